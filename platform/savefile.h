@@ -1,0 +1,39 @@
+#pragma once
+// The one place that writes files. A save writes a temporary file beside the
+// target and renames it over the target only when everything was written, so
+// a failure never damages the previous file and never leaves a stale tail.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <utility>
+
+class QIODevice;
+
+namespace platform {
+
+// Writes `data` to `path` atomically. On failure answers false and, when
+// `error` is given, a readable reason.
+bool saveFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Streams into the file through `writer`; a writer that answers false or
+// throws cancels the save and the previous file stays as it was.
+bool saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer,
+              QString* error = nullptr);
+
+// Reads the whole file; answers false when it cannot be opened or read.
+bool readFile(const QString& path, QByteArray* data, QString* error = nullptr);
+
+// Loads into a fresh object and moves it over `target` only when `load`
+// succeeds, so a failed load leaves what was there before.
+template <typename T, typename Load>
+bool loadReplacing(T& target, Load&& load)
+{
+    T fresh{};
+    if (!std::forward<Load>(load)(fresh))
+        return false;
+    target = std::move(fresh);
+    return true;
+}
+
+} // namespace platform
