@@ -1,0 +1,646 @@
+#include "platform/painterdc.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+COLORREF colorRef(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+
+QRect deviceRect(const Rect& r)
+{
+    Rect n = r;
+    n.NormalizeRect();
+    return n.toQRect();
+}
+
+// The ellipse inscribed in a device box runs through the centres of its
+// outer pixels, the right and bottom edges excluded.
+QRectF pixelEllipse(const Rect& d)
+{
+    return QRectF(d.left + 0.5, d.top + 0.5, std::max(d.Width() - 1, 0), std::max(d.Height() - 1, 0));
+}
+
+// The dash patterns of the system's cosmetic styled pens, in pixels.
+QList<qreal> cosmeticPattern(int style)
+{
+    switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE: return {1, 1};
+    default: return {};
+    }
+}
+
+// The em size of a family's characters for one pixel of cell height.
+double emPerCell(const QFont& font)
+{
+    static QHash<QString, double> cache;
+    const QString key = font.families().join(QLatin1Char(',')) + QString::number(font.weight());
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    QFont probe = font;
+    probe.setPixelSize(100);
+    const QFontMetricsF fm(probe);
+    const double cell = fm.ascent() + fm.descent();
+    const double ratio = cell > 0 ? 100.0 / cell : 1.0;
+    cache.insert(key, ratio);
+    return ratio;
+}
+
+} // namespace
+
+PainterDc::PainterDc(QPaintDevice* device) : m_own(std::make_unique<QPainter>(device))
+{
+    m_painter = m_own.get();
+    readDevice(device);
+}
+
+PainterDc::PainterDc(QPainter* painter) : m_painter(painter), m_borrowed(true)
+{
+    m_painter->save();
+    m_base = painter->transform();
+    readDevice(painter->device());
+}
+
+PainterDc::PainterDc(MemoryTag, int dpiX, int dpiY)
+    : m_own(std::make_unique<QPainter>()), m_dpiX(dpiX), m_dpiY(dpiY)
+{
+    m_painter = m_own.get();
+    setMemory(true);
+    setBitmapHandle(CreateCompatibleBitmap(1, 1));
+    bitmapChanged();
+}
+
+PainterDc::~PainterDc()
+{
+    if (m_borrowed)
+        m_painter->restore();
+    else if (m_painter->isActive())
+        m_painter->end();
+}
+
+void PainterDc::readDevice(QPaintDevice* device)
+{
+    m_device = device;
+    if (!device)
+        return;
+    m_dpiX = device->logicalDpiX();
+    m_dpiY = device->logicalDpiY();
+    m_printing = device->devType() == QInternal::Printer || dynamic_cast<QPagedPaintDevice*>(device);
+}
+
+Rect PainterDc::deviceBounds() const
+{
+    if (isMemoryDc() || !m_device)
+        return Dc::deviceBounds();
+    return Rect(0, 0, m_device->width(), m_device->height());
+}
+
+int PainterDc::GetDeviceCaps(int index) const
+{
+    QPaintDevice* device = m_device;
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(device);
+    switch (index) {
+    case LOGPIXELSX: return m_dpiX;
+    case LOGPIXELSY: return m_dpiY;
+    case HORZRES: return device ? device->width() : 0;
+    case VERTRES: return device ? device->height() : 0;
+    case HORZSIZE: return device ? device->widthMM() : 0;
+    case VERTSIZE: return device ? device->heightMM() : 0;
+    case TECHNOLOGY: return m_printing ? DT_RASPRINTER : DT_RASDISPLAY;
+    case PLANES: return 1;
+    case BITSPIXEL: return device ? std::max(device->depth(), 1) : 32;
+    case NUMCOLORS: return -1;
+    case PHYSICALWIDTH:
+        return paged ? paged->pageLayout().fullRectPixels(m_dpiX).width() : GetDeviceCaps(HORZRES);
+    case PHYSICALHEIGHT:
+        return paged ? paged->pageLayout().fullRectPixels(m_dpiY).height() : GetDeviceCaps(VERTRES);
+    case PHYSICALOFFSETX: return paged ? paged->pageLayout().paintRectPixels(m_dpiX).left() : 0;
+    case PHYSICALOFFSETY: return paged ? paged->pageLayout().paintRectPixels(m_dpiY).top() : 0;
+    default: return 0;
+    }
+}
+
+// ---- painter preparation ----
+
+QImage* PainterDc::targetImage() const
+{
+    if (isMemoryDc())
+        return GetCurrentBitmap().image();
+    if (m_device && m_device->devType() == QInternal::Image)
+        return static_cast<QImage*>(m_device);
+    return nullptr;
+}
+
+bool PainterDc::rasterOps() const
+{
+    return m_painter->paintEngine() && m_painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+}
+
+double PainterDc::penScale() const
+{
+    return std::abs(scaleX());
+}
+
+void PainterDc::prepare(bool forPen)
+{
+    m_painter->setTransform(m_base);
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    if (m_state.clip)
+        m_painter->setClipRect(m_state.clip->toQRect());
+    else
+        m_painter->setClipping(false);
+    m_painter->setBackgroundMode(m_state.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_painter->setBackground(qtColor(m_state.bkColor));
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    if (forPen && rasterOps()) {
+        switch (m_state.rop2) {
+        case R2_XORPEN: mode = QPainter::RasterOp_SourceXorDestination; break;
+        case R2_NOTXORPEN: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+        case R2_NOT: mode = QPainter::RasterOp_NotDestination; break;
+        default: break;
+        }
+    }
+    m_painter->setCompositionMode(mode);
+    m_painter->setPen(qtPen(m_state.pen));
+    m_painter->setBrush(qtBrush(m_state.brush));
+    if (m_state.rop2 == R2_BLACK || m_state.rop2 == R2_WHITE) {
+        QPen pen = m_painter->pen();
+        pen.setColor(m_state.rop2 == R2_BLACK ? Qt::black : Qt::white);
+        m_painter->setPen(pen);
+    }
+}
+
+QPen PainterDc::qtPen(const Pen& pen) const
+{
+    if (pen.isNull() || m_state.rop2 == R2_NOP)
+        return QPen(Qt::NoPen);
+    QPen q(qtColor(pen.color()));
+    const int style = pen.lineStyle();
+    const bool cosmetic = pen.isExtended() ? !pen.isGeometric() : pen.width() == 0;
+    const double width = cosmetic ? 1.0 : std::max(1.0, pen.width() * penScale());
+    q.setWidthF(width);
+    if (cosmetic || width <= 1.0) {
+        q.setCapStyle(Qt::FlatCap);
+        q.setJoinStyle(Qt::MiterJoin);
+    } else {
+        const int cap = pen.style() & PS_ENDCAP_MASK;
+        const int join = pen.style() & PS_JOIN_MASK;
+        q.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
+        q.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
+    }
+    if (style == PS_USERSTYLE && !pen.userStyle().empty()) {
+        // Dash and gap lengths are logical units; Qt counts in pen widths.
+        QList<qreal> pattern;
+        const double unit = pen.isGeometric() ? penScale() : 1.0;
+        for (std::uint32_t len : pen.userStyle())
+            pattern << std::max(len * unit / width, 1e-3);
+        if (pattern.size() % 2)
+            pattern += QList<qreal>(pattern);
+        q.setDashPattern(pattern);
+    } else if (width <= 1.0 && !cosmeticPattern(style).isEmpty()) {
+        // Styled pens dash only when one pixel wide, as on the system.
+        q.setDashPattern(cosmeticPattern(style));
+    }
+    return q;
+}
+
+QBrush PainterDc::qtBrush(const Brush& brush) const
+{
+    if (brush.isNull())
+        return QBrush(Qt::NoBrush);
+    if (brush.isHatched()) {
+        Qt::BrushStyle style = Qt::HorPattern;
+        switch (brush.hatch()) {
+        case HS_VERTICAL: style = Qt::VerPattern; break;
+        case HS_FDIAGONAL: style = Qt::FDiagPattern; break;
+        case HS_BDIAGONAL: style = Qt::BDiagPattern; break;
+        case HS_CROSS: style = Qt::CrossPattern; break;
+        case HS_DIAGCROSS: style = Qt::DiagCrossPattern; break;
+        default: break;
+        }
+        return QBrush(qtColor(brush.color()), style);
+    }
+    return QBrush(qtColor(brush.color()));
+}
+
+// ---- lines and shapes ----
+
+bool PainterDc::LineTo(int x, int y)
+{
+    const QPoint from = LPtoDP(m_state.currentPosition);
+    m_state.currentPosition = QPoint(x, y);
+    const QPoint to = LPtoDP(QPoint(x, y));
+    prepare(true);
+    if (from != to)
+        m_painter->drawLine(from, to);
+    return true;
+}
+
+bool PainterDc::Arc(const Rect& box, QPoint start, QPoint end)
+{
+    Rect d = box;
+    LPtoDP(&d);
+    d.NormalizeRect();
+    const QPoint s = LPtoDP(start);
+    const QPoint e = LPtoDP(end);
+    const QRectF ellipse = pixelEllipse(d);
+    const QPointF c = ellipse.center();
+    const double a = std::max(ellipse.width() / 2, 1e-9);
+    const double b = std::max(ellipse.height() / 2, 1e-9);
+    // Angles of the radials on the ellipse's own parameter, counter-clockwise
+    // as seen on the device (whose y runs down).
+    auto angleOf = [&](QPoint p) {
+        return std::atan2(-(p.y() - c.y()) / b, (p.x() - c.x()) / a) * 180.0 / M_PI;
+    };
+    const double from = angleOf(s);
+    double sweep = angleOf(e) - from;
+    while (sweep <= 1e-9)
+        sweep += 360.0;
+    if (sweep > 360.0)
+        sweep = 360.0;
+    QPainterPath path;
+    path.arcMoveTo(ellipse, from);
+    path.arcTo(ellipse, from, sweep);
+    prepare(true);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawPath(path);
+    return true;
+}
+
+bool PainterDc::Ellipse(const Rect& box)
+{
+    Rect d = box;
+    LPtoDP(&d);
+    d.NormalizeRect();
+    prepare(true);
+    m_painter->drawEllipse(pixelEllipse(d));
+    return true;
+}
+
+bool PainterDc::Polygon(const QPoint* points, int count)
+{
+    if (count < 2)
+        return false;
+    QPolygon poly;
+    for (int i = 0; i < count; ++i)
+        poly << LPtoDP(points[i]);
+    prepare(true);
+    m_painter->drawPolygon(poly, m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return true;
+}
+
+bool PainterDc::Polyline(const QPoint* points, int count)
+{
+    if (count < 2)
+        return false;
+    QPolygon poly;
+    for (int i = 0; i < count; ++i)
+        poly << LPtoDP(points[i]);
+    prepare(true);
+    m_painter->drawPolyline(poly);
+    return true;
+}
+
+bool PainterDc::Rectangle(const Rect& rect)
+{
+    Rect d = rect;
+    LPtoDP(&d);
+    d.NormalizeRect();
+    prepare(true);
+    // The outline runs on the last pixels inside the right and bottom edges.
+    if (m_state.pen.isNull()) {
+        fillDeviceRect(QRect(d.left, d.top, d.Width() - 1, d.Height() - 1), m_state.brush);
+        return true;
+    }
+    m_painter->drawRect(QRect(d.left, d.top, d.Width() - 1, d.Height() - 1));
+    return true;
+}
+
+void PainterDc::fillDeviceRect(const QRect& r, const Brush& brush)
+{
+    if (brush.isNull() || r.isEmpty())
+        return;
+    if (brush.isHatched() && m_state.bkMode == OPAQUE)
+        m_painter->fillRect(r, qtColor(m_state.bkColor));
+    m_painter->fillRect(r, qtBrush(brush));
+}
+
+void PainterDc::FillRect(const Rect& rect, const Brush& brush)
+{
+    Rect d = rect;
+    LPtoDP(&d);
+    prepare(false);
+    fillDeviceRect(deviceRect(d), brush);
+}
+
+bool PainterDc::FillRgn(const Region& region, const Brush& brush)
+{
+    if (region.points().size() < 3 || brush.isNull())
+        return false;
+    QPolygon poly;
+    for (const QPoint& p : region.points())
+        poly << LPtoDP(p);
+    prepare(false);
+    m_painter->setPen(Qt::NoPen);
+    const Qt::FillRule rule = region.fillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    if (brush.isHatched() && m_state.bkMode == OPAQUE) {
+        m_painter->setBrush(qtColor(m_state.bkColor));
+        m_painter->drawPolygon(poly, rule);
+    }
+    m_painter->setBrush(qtBrush(brush));
+    m_painter->drawPolygon(poly, rule);
+    return true;
+}
+
+void PainterDc::DrawFocusRect(const Rect& rect)
+{
+    Rect d = rect;
+    LPtoDP(&d);
+    d.NormalizeRect();
+    if (d.IsRectEmpty())
+        return;
+    prepare(false);
+    QImage* image = targetImage();
+    if (image && rasterOps()) {
+        // Every other pixel of the outline inverted, so a second call restores.
+        m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        m_painter->setPen(QPen(Qt::white, 1));
+        QList<QPoint> dots;
+        for (int x = d.left; x < d.right; x += 2) {
+            dots << QPoint(x, d.top);
+            if (d.bottom - 1 != d.top)
+                dots << QPoint(x, d.bottom - 1);
+        }
+        for (int y = d.top + 2; y < d.bottom - 1; y += 2) {
+            dots << QPoint(d.left, y);
+            if (d.right - 1 != d.left)
+                dots << QPoint(d.right - 1, y);
+        }
+        m_painter->drawPoints(dots.data(), int(dots.size()));
+        return;
+    }
+    QPen pen(Qt::gray, 1, Qt::DotLine);
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(QRect(d.left, d.top, d.Width() - 1, d.Height() - 1));
+}
+
+void PainterDc::InvertRect(const Rect& rect)
+{
+    if (!rasterOps())
+        return;
+    Rect d = rect;
+    LPtoDP(&d);
+    prepare(false);
+    m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    m_painter->fillRect(deviceRect(d), Qt::black);
+}
+
+COLORREF PainterDc::SetPixel(int x, int y, COLORREF color)
+{
+    const QPoint p = LPtoDP(QPoint(x, y));
+    prepare(false);
+    m_painter->setPen(QPen(qtColor(color), 1));
+    m_painter->drawPoint(p);
+    return color;
+}
+
+COLORREF PainterDc::GetPixel(int x, int y) const
+{
+    const QImage* image = targetImage();
+    const QPoint p = LPtoDP(QPoint(x, y));
+    if (!image || !image->valid(p))
+        return CLR_NONE;
+    return colorRef(image->pixel(p));
+}
+
+bool PainterDc::DrawState(QPoint at, const QImage& image, unsigned flags)
+{
+    if (image.isNull())
+        return false;
+    prepare(false);
+    QImage shown = image;
+    if (flags & DSS_DISABLED) {
+        shown = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < shown.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+            for (int x = 0; x < shown.width(); ++x) {
+                const int g = 128 + qGray(line[x]) / 2;
+                line[x] = qRgba(g, g, g, qAlpha(line[x]));
+            }
+        }
+    }
+    m_painter->drawImage(LPtoDP(at), shown);
+    return true;
+}
+
+// ---- text ----
+
+QFont PainterDc::qtFont(const LogFont& lf) const
+{
+    QFont font;
+    QStringList families{substituteFace(lf.lfFaceName)};
+    for (const char* fallback : {"Noto Sans CJK SC", "DejaVu Sans"}) {
+        const QString name = QString::fromLatin1(fallback);
+        if (!families.contains(name))
+            families << name;
+    }
+    font.setFamilies(families);
+    font.setWeight(QFont::Weight(std::clamp(lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight, 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    const double sy = std::abs(scaleY());
+    double em = 16.0;
+    if (lf.lfHeight < 0)
+        em = -lf.lfHeight * sy;
+    else if (lf.lfHeight > 0)
+        em = lf.lfHeight * sy * emPerCell(font);
+    font.setPixelSize(std::max(1, int(std::lround(em))));
+    if (lf.lfWidth != 0) {
+        const QFontMetricsF fm(font);
+        const double natural = fm.averageCharWidth();
+        const double wanted = std::abs(lf.lfWidth) * std::abs(scaleX());
+        if (natural > 0)
+            font.setStretch(std::clamp(int(std::lround(wanted / natural * 100)), 1, 4000));
+    }
+    return font;
+}
+
+QSize PainterDc::GetTextExtent(const QString& text) const
+{
+    const QFontMetricsF fm(qtFont(m_state.font.logFont()));
+    const double width = fm.horizontalAdvance(text);
+    const double height = fm.ascent() + fm.descent();
+    return QSize(int(std::lround(width / std::abs(scaleX()))), int(std::lround(height / std::abs(scaleY()))));
+}
+
+TextMetric PainterDc::GetTextMetrics() const
+{
+    const QFont font = qtFont(m_state.font.logFont());
+    const QFontMetricsF fm(font);
+    const double sx = std::abs(scaleX());
+    const double sy = std::abs(scaleY());
+    TextMetric tm;
+    tm.tmAscent = int(std::lround(fm.ascent() / sy));
+    tm.tmDescent = int(std::lround(fm.descent() / sy));
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - int(std::lround(font.pixelSize() / sy)));
+    tm.tmExternalLeading = int(std::lround(std::max(0.0, fm.leading()) / sy));
+    tm.tmAveCharWidth = int(std::lround(fm.averageCharWidth() / sx));
+    tm.tmMaxCharWidth = int(std::lround(fm.maxWidth() / sx));
+    tm.tmWeight = font.weight();
+    return tm;
+}
+
+void PainterDc::drawTextAt(QPoint logical, const QString& text, unsigned align, bool rotate)
+{
+    const LogFont& lf = m_state.font.logFont();
+    const QFont font = qtFont(lf);
+    const QFontMetricsF fm(font);
+    const double width = fm.horizontalAdvance(text);
+    prepare(false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter->translate(LPtoDP(logical));
+    if (rotate && lf.lfEscapement)
+        m_painter->rotate(-lf.lfEscapement / 10.0); // counter-clockwise on the device
+    double x = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        x = -width / 2;
+    else if (align & TA_RIGHT)
+        x = -width;
+    double baseline = fm.ascent();
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (align & TA_BOTTOM)
+        baseline = -fm.descent();
+    if (m_state.bkMode == OPAQUE)
+        m_painter->fillRect(QRectF(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()), qtColor(m_state.bkColor));
+    m_painter->setFont(font);
+    m_painter->setPen(qtColor(m_state.textColor));
+    m_painter->drawText(QPointF(x, baseline), text);
+}
+
+bool PainterDc::TextOut(int x, int y, const QString& text)
+{
+    QPoint at(x, y);
+    if (m_state.textAlign & TA_UPDATECP) {
+        at = m_state.currentPosition;
+        m_state.currentPosition.rx() += GetTextExtent(text).width();
+    }
+    drawTextAt(at, text, m_state.textAlign, true);
+    return true;
+}
+
+void PainterDc::drawTextLines(const std::vector<TextLine>& lines, const Rect* clip)
+{
+    const std::optional<Rect> saved = m_state.clip;
+    if (clip)
+        IntersectClipRect(*clip);
+    for (const TextLine& line : lines)
+        drawTextAt(line.at, line.text, TA_LEFT | TA_TOP, false);
+    m_state.clip = saved;
+}
+
+// ---- bitmaps ----
+
+std::unique_ptr<Dc> PainterDc::CreateCompatibleDC()
+{
+    return std::unique_ptr<Dc>(new PainterDc(MemoryTag{}, m_dpiX, m_dpiY));
+}
+
+Bitmap PainterDc::CreateCompatibleBitmap(int width, int height) const
+{
+    Bitmap bitmap = Bitmap::create(width, height);
+    bitmap.image()->setDotsPerMeterX(int(std::lround(m_dpiX / 0.0254)));
+    bitmap.image()->setDotsPerMeterY(int(std::lround(m_dpiY / 0.0254)));
+    return bitmap;
+}
+
+void PainterDc::bitmapChanged()
+{
+    if (m_painter->isActive())
+        m_painter->end();
+    QImage* image = GetCurrentBitmap().image();
+    m_device = image;
+    if (!image)
+        return;
+    image->setDotsPerMeterX(int(std::lround(m_dpiX / 0.0254)));
+    image->setDotsPerMeterY(int(std::lround(m_dpiY / 0.0254)));
+    m_painter->begin(image);
+}
+
+bool PainterDc::BitBlt(int x, int y, int width, int height, Dc* source, int xSrc, int ySrc,
+                       unsigned rop)
+{
+    return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
+}
+
+bool PainterDc::StretchBlt(int x, int y, int width, int height, Dc* source, int xSrc, int ySrc,
+                           int srcWidth, int srcHeight, unsigned rop)
+{
+    Rect dest(x, y, x + width, y + height);
+    LPtoDP(&dest);
+    prepare(false);
+    const bool raster = rasterOps();
+    switch (rop) {
+    case BLACKNESS: m_painter->fillRect(deviceRect(dest), Qt::black); return true;
+    case WHITENESS: m_painter->fillRect(deviceRect(dest), Qt::white); return true;
+    case PATCOPY: fillDeviceRect(deviceRect(dest), m_state.brush); return true;
+    case DSTINVERT:
+        if (raster) {
+            m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+            m_painter->fillRect(deviceRect(dest), Qt::black);
+        }
+        return raster;
+    default: break;
+    }
+    auto* src = dynamic_cast<PainterDc*>(source);
+    if (!src || !src->GetCurrentBitmap().image())
+        return false;
+    Rect from(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
+    src->LPtoDP(&from);
+    // A flip between the two rectangles mirrors the picture.
+    const bool flipX = (dest.Width() < 0) != (from.Width() < 0);
+    const bool flipY = (dest.Height() < 0) != (from.Height() < 0);
+    dest.NormalizeRect();
+    from.NormalizeRect();
+    QImage picture = src->GetCurrentBitmap().image()->copy(from.toQRect());
+    if (flipX || flipY)
+        picture = picture.mirrored(flipX, flipY);
+    QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+    if (raster) {
+        switch (rop) {
+        case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
+        case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
+        case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+        case NOTSRCCOPY: mode = QPainter::RasterOp_NotSource; break;
+        default: break;
+        }
+    } else {
+        mode = QPainter::CompositionMode_SourceOver;
+    }
+    m_painter->setCompositionMode(mode);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_state.stretchBltMode == HALFTONE);
+    m_painter->drawImage(dest.toQRect(), picture);
+    return true;
+}
+
+} // namespace platform
