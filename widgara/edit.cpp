@@ -1,0 +1,1 @@
+#include "widgara/edit.h"
