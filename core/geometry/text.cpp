@@ -358,6 +358,20 @@ QString CVes_Variable::valueText(bool nameWhenEmpty)
     return QString::asprintf(degrees ? "%d°～%d°" : "%d～%d", start, end);
 }
 
+namespace {
+
+// A graded value shown alone ("3000～2000", "1000～1500 △100") as two lines
+// broken after its "～"; empty for any other text.
+QStringList gradedLines(const QString& text, int showName)
+{
+    const qsizetype tilde = text.indexOf(QChar(0xFF5E));
+    if (showName || tilde <= 0 || tilde + 1 >= text.size())
+        return {};
+    return {text.left(tilde + 1), text.mid(tilde + 1).trimmed()};
+}
+
+} // namespace
+
 void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double scale, int originX,
                          int originY, int showName, int showValue, unsigned int mirrorFlags,
                          QPoint mirrorCentre, bool nameWhenEmpty)
@@ -406,25 +420,45 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const unsigned int oldAlign = dc->SetTextAlign(p.align | TA_BASELINE);
     if (!text.isEmpty()) {
-        const auto widthAt = [&](int h) {
+        const auto widthOf = [&](const QString& shown, int h) {
             if (h == height)
-                return dc->GetTextExtent(text).width();
-            const platform::Font shown = dc->SelectObject(fontOf(h));
-            const int width = dc->GetTextExtent(text).width();
-            dc->SelectObject(shown);
+                return dc->GetTextExtent(shown).width();
+            const platform::Font drawn = dc->SelectObject(fontOf(h));
+            const int width = dc->GetTextExtent(shown).width();
+            dc->SelectObject(drawn);
             return width;
         };
+        const auto widthAt = [&](int h) { return widthOf(text, h); };
+        // A graded value shown alone may be set on two lines, broken after
+        // its "～", where it finds no room on one.
+        const QStringList lines = gradedLines(text, showName);
+        ShapeTextFrame::TwoLines twoLines;
+        if (lines.size() == 2) {
+            twoLines.first = [&](int h) { return widthOf(lines[0], h); };
+            twoLines.second = [&](int h) { return widthOf(lines[1], h); };
+        }
         const ShapeTextFrame::Placed placed =
             ShapeTextFrame::place(*dc, outputPoint(p, m_height, sign, scale, originX, originY),
-                                  widthAt, height, p.align | TA_BASELINE, -p.angle, m_text);
+                                  widthAt, height, p.align | TA_BASELINE, -p.angle, m_text,
+                                  twoLines);
         // Made smaller to clear the shape's other texts and lines.
         if (placed.height != height)
             dc->SelectObject(fontOf(placed.height));
         if (!ShapeTextFrame::rehearsing()) {
-            dc->TextOut(placed.anchor, text);
-            m_drawnBox = textBounds(*dc, placed.anchor, widthAt(placed.height), placed.height,
-                                    p.align | TA_BASELINE, -p.angle)
-                             .toAlignedRect();
+            const auto boxOf = [&](QPoint at, const QString& shown) {
+                return textBounds(*dc, at, widthOf(shown, placed.height), placed.height,
+                                  p.align | TA_BASELINE, -p.angle);
+            };
+            if (placed.secondLine) {
+                dc->TextOut(placed.anchor, lines[0]);
+                dc->TextOut(*placed.secondLine, lines[1]);
+                m_drawnBox = boxOf(placed.anchor, lines[0])
+                                 .united(boxOf(*placed.secondLine, lines[1]))
+                                 .toAlignedRect();
+            } else {
+                dc->TextOut(placed.anchor, text);
+                m_drawnBox = boxOf(placed.anchor, text).toAlignedRect();
+            }
         }
     }
     dc->SetTextAlign(oldAlign);
@@ -730,9 +764,9 @@ class ShapeTextFrame::Search {
 public:
     Search(ShapeTextFrame& frame, const platform::Dc& dc, QPoint anchor,
            const std::function<int(int)>& width, int height, unsigned int align, int angle,
-           const QString& owner)
-        : m_frame(frame), m_dc(dc), m_anchor(anchor), m_width(width), m_height(height),
-          m_align(align), m_angle(angle), m_owner(owner)
+           const QString& owner, const TwoLines& twoLines)
+        : m_frame(frame), m_dc(dc), m_anchor(anchor), m_width(width), m_twoLines(twoLines),
+          m_height(height), m_align(align), m_angle(angle), m_owner(owner)
     {
         frame.m_asked = std::max(frame.m_asked, std::abs(height));
         const int full = std::max(std::min(std::abs(height), frame.m_highest), 1);
@@ -753,30 +787,24 @@ public:
         // to whole pixels.
         const double pixels = 2 * std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
         m_edgeGap = std::max(1.0, std::isfinite(pixels) ? pixels : 0.0);
-        m_best = {insideFrame(anchor, full), signedHeight(full)};
+        m_best = placedAt(insideFrame(anchor, full), full);
     }
 
     Placed run()
     {
-        // Where it is asked for, smaller and smaller; then a dimension beside
-        // its own legs, any other text along and across its own direction.
-        for (const int h : m_heights) {
-            if (tryAt(m_anchor, h))
+        // On one line, then (a text that may be) on two: where it is asked
+        // for, smaller and smaller; then a dimension beside its own legs,
+        // any other text along and across its own direction.
+        const int forms = m_twoLines.first && m_twoLines.second ? 2 : 1;
+        for (m_lines = 1; m_lines <= forms; ++m_lines) {
+            if (placedNearby())
                 return m_best;
-        }
-        for (const int h : m_heights) {
-            const std::vector<QPointF> moves = m_ownLegs.empty() ? alongAndAcross(h)
-                                                                 : besideOwnLegs(h);
-            for (const QPointF& move : moves) {
-                if (tryAt(QPointF(m_anchor) + move, h))
-                    return m_best;
-            }
         }
         // A dimension with no clear place beside its legs: farther off, at
         // the smallest height, where it is still nearer its own legs than
         // any other (or, kept as the best of a crowded layout, at least over
         // no other text and crossed by no line).
-        if (!m_ownLegs.empty()) {
+        for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty(); ++m_lines) {
             for (const QPointF& move : alongAndAcross(m_heights.back())) {
                 if (tryAt(QPointF(m_anchor) + move, m_heights.back()))
                     return m_best;
@@ -790,29 +818,77 @@ public:
     }
 
 private:
+    bool placedNearby()
+    {
+        for (const int h : m_heights) {
+            if (tryAt(m_anchor, h))
+                return true;
+        }
+        for (const int h : m_heights) {
+            const std::vector<QPointF> moves = m_ownLegs.empty() ? alongAndAcross(h)
+                                                                 : besideOwnLegs(h);
+            for (const QPointF& move : moves) {
+                if (tryAt(QPointF(m_anchor) + move, h))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // What a place fails of: the stretches of line that cross the text,
     // the area of other texts it lies over, and how much nearer another
     // leg it lies than its own.
     struct Fault {
+        // How far the text is wider or higher than the bounds: cut there.
+        double spilt = 0;
         int crossed = 0;
         double covered = 0;
         double stray = 0;
-        bool clear() const { return crossed == 0 && covered <= 0 && stray <= 0; }
-        // Over another text is worst: neither reads.
+        bool clear() const { return spilt <= 0 && crossed == 0 && covered <= 0 && stray <= 0; }
+        // Cut by the cell's edge is worst: it cannot be read whole. Over
+        // another text next: neither reads.
         bool operator<(const Fault& o) const
         {
-            return std::tie(covered, crossed, stray) < std::tie(o.covered, o.crossed, o.stray);
+            return std::tie(spilt, covered, crossed, stray)
+                   < std::tie(o.spilt, o.covered, o.crossed, o.stray);
         }
     };
 
     int signedHeight(int h) const { return m_height < 0 ? -h : h; }
-    // The text's width at the height `h`, measured once.
+    // The text's width at the height `h` in the form tried (the wider of
+    // its lines on two), measured once.
     double widthAt(int h) const
     {
-        const auto known = m_widths.find(h);
+        const auto key = std::pair(m_lines, h);
+        const auto known = m_widths.find(key);
         if (known != m_widths.end())
             return known->second;
-        return m_widths[h] = m_width(signedHeight(h));
+        const int sh = signedHeight(h);
+        return m_widths[key] = m_lines == 1
+            ? m_width(sh)
+            : std::max(m_twoLines.first(sh), m_twoLines.second(sh));
+    }
+    // From the first line's anchor to the second's: a line's height towards
+    // the bottom of its characters.
+    QPointF lineBelow(int h) const
+    {
+        const double radians = m_angle * kDegreesToRadians;
+        return QPointF(std::sin(radians), ySign(m_dc) * std::cos(radians)) * double(h);
+    }
+    // The box of the text in the form tried, its first line at `at`.
+    QRectF boxAt(QPointF at, int h) const
+    {
+        const QRectF first = textBounds(m_dc, at, widthAt(h), h, m_align, m_angle);
+        if (m_lines == 1)
+            return first;
+        return first.united(textBounds(m_dc, at + lineBelow(h), widthAt(h), h, m_align, m_angle));
+    }
+    Placed placedAt(QPoint at, int h) const
+    {
+        Placed placed{at, signedHeight(h), std::nullopt};
+        if (m_lines == 2)
+            placed.secondLine = (QPointF(at) + lineBelow(h)).toPoint();
+        return placed;
     }
     // Texts keep a little space between them and from the lines.
     static double gapAt(int h) { return std::max(1.0, h / 8.0); }
@@ -824,7 +900,7 @@ private:
     // and the clip cuts what its letters reach past their advance.
     QPoint insideFrame(QPointF tried, int h) const
     {
-        const QRectF box = textBounds(m_dc, tried, widthAt(h), h, m_align, m_angle);
+        const QRectF box = boxAt(tried, h);
         // A text wider than that room is set as it was: from the left edge.
         const double room = (m_frame.m_bounds.Width() - box.width()) / 2;
         const double gap = std::clamp(std::max(m_edgeGap, gapAt(h) / 2), 0.0, std::max(room, 0.0));
@@ -906,6 +982,9 @@ private:
         const double gap = gapAt(h);
         const QRectF spaced = box.adjusted(-gap, -gap, gap, gap);
         Fault fault;
+        const platform::Rect& bounds = m_frame.m_bounds;
+        fault.spilt = std::max(0.0, box.width() + 2 * m_edgeGap - bounds.Width())
+                      + std::max(0.0, box.height() - bounds.Height());
         fault.covered = coveredArea(spaced, m_frame.m_taken);
         if (m_frame.m_outline)
             fault.crossed = crossingsOf(m_frame.m_outline->lines, spaced);
@@ -928,27 +1007,26 @@ private:
 
     bool tryAt(QPointF tried, int h)
     {
-        const double w = widthAt(h);
         const QPoint at = insideFrame(tried, h);
         // Moves past the bounds are pushed back onto the same places: a
         // place weighs the same every time until a text is placed.
         const std::uint64_t key = (std::uint64_t(std::uint32_t(at.x())) << 32) | std::uint32_t(at.y());
-        if (!m_tried[h].insert(key).second)
+        if (!m_tried[std::pair(m_lines, h)].insert(key).second)
             return false;
-        const QRectF box = textBounds(m_dc, at, w, h, m_align, m_angle);
+        const QRectF box = boxAt(at, h);
         const bool keepsBest = h == m_heights.back();
         const std::optional<Fault> fault = faultOf(box, h, keepsBest);
         if (!fault)
             return false;
         if (keepsBest && (!m_bestFault || *fault < *m_bestFault)) {
-            m_best = {at, signedHeight(h)};
+            m_best = placedAt(at, h);
             m_bestBox = box;
             m_bestFault = fault;
         }
         if (!fault->clear())
             return false;
         m_frame.m_taken.push_back(box);
-        m_best = {at, signedHeight(h)};
+        m_best = placedAt(at, h);
         return true;
     }
 
@@ -978,7 +1056,7 @@ private:
     std::vector<QPointF> besideOwnLegs(int h) const
     {
         std::vector<QPointF> moves;
-        const QRectF box = textBounds(m_dc, m_anchor, widthAt(h), h, m_align, m_angle);
+        const QRectF box = boxAt(m_anchor, h);
         const QPointF centre = box.center();
         const double gap = gapAt(h) + 1;
         // From a point of a leg to the centre of the box beside it in the
@@ -1019,9 +1097,13 @@ private:
     const platform::Dc& m_dc;
     QPoint m_anchor;
     const std::function<int(int)>& m_width;
-    mutable std::map<int, int> m_widths;
-    // The places tried at each height.
-    std::map<int, std::unordered_set<std::uint64_t>> m_tried;
+    const TwoLines& m_twoLines;
+    // The form tried: on one line or on two.
+    int m_lines = 1;
+    // By form and height.
+    mutable std::map<std::pair<int, int>, int> m_widths;
+    // The places tried in each form at each height.
+    std::map<std::pair<int, int>, std::unordered_set<std::uint64_t>> m_tried;
     int m_height;
     unsigned int m_align;
     int m_angle;
@@ -1088,11 +1170,12 @@ QPoint ShapeTextFrame::keptInside(const platform::Dc& dc, QPoint anchor, int wid
 
 ShapeTextFrame::Placed ShapeTextFrame::place(const platform::Dc& dc, QPoint anchor,
                                              const std::function<int(int)>& width, int height,
-                                             unsigned int align, int angle, const QString& owner)
+                                             unsigned int align, int angle, const QString& owner,
+                                             const TwoLines& twoLines)
 {
     if (!t_frame)
-        return {anchor, height};
-    return Search(*t_frame, dc, anchor, width, height, align, angle, owner).run();
+        return {anchor, height, std::nullopt};
+    return Search(*t_frame, dc, anchor, width, height, align, angle, owner, twoLines).run();
 }
 
 bool ShapeTextFrame::rehearsing()

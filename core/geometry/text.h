@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform { class Dc; }
@@ -215,6 +216,14 @@ public:
     struct Placed {
         QPoint anchor;
         int height; // the sign of the height asked for kept
+        // Set on two lines: where the second starts, a line below the first.
+        std::optional<QPoint> secondLine;
+    };
+    // The widths, at a height, of a text's two lines where it may be set on
+    // two (a graded value "3000～" over "2000"); empty where it may not.
+    struct TwoLines {
+        std::function<int(int)> first;
+        std::function<int(int)> second;
     };
     // Where the text of keptInside() goes and how high it is drawn, clear
     // of the texts placed before it in the current frame and of the lines
@@ -223,10 +232,12 @@ public:
     // clear even at the smallest height, the place that fails least at
     // that height (the cell's clip cuts the rest). Without a frame,
     // `anchor` and `height` unchanged.
-    // `width` measures the text at a height.
+    // `width` measures the text at a height. A text given `twoLines` that
+    // finds no clear place on one line is tried on two before it is left
+    // where it fails least.
     static Placed place(const platform::Dc& dc, QPoint anchor, const std::function<int(int)>& width,
                         int height, unsigned int align, int angle,
-                        const QString& owner = QString());
+                        const QString& owner = QString(), const TwoLines& twoLines = {});
 
     // How a rehearsal laid texts out: the owners (see place()) of the texts
     // that found no clear place, and how many of those lie over another

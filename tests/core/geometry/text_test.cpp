@@ -210,13 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
 // its bounds, 2 pixels short of their left and right edges (where a cell's
 // border is drawn) where it is narrower than they are. Unframed, the value "1000～1500 △100" (16 bytes) is drawn
 // 10 high at (60, 48), left-aligned on its baseline; at 30 it is 16 × 15 =
-// 240 wide and reaches 24 above the baseline and 6 below it.
+// 240 wide and reaches 24 above the baseline and 6 below it. A plain 1000
+// is 60 wide at 30.
 struct FrameCase {
     const char* name;
     int minimum;         // -1: no frame
     Rect bounds;
     int height;
     QPoint at;
+    double value2 = 1500; // 1000: not graded
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
@@ -233,6 +235,7 @@ TEST_P(VariableInFrame, RaisedToTheMinimumAndKeptInside)
         std::optional<ShapeTextFrame> frame;
         if (c.minimum >= 0)
             frame.emplace(c.minimum, c.bounds);
+        v.m_value2 = c.value2;
         v.draw(&dc, 0x123456, 2.0, 10, 20, 0, 1, 0, QPoint());
     }
     EXPECT_EQ(ShapeTextFrame::current(), nullptr);
@@ -251,12 +254,67 @@ INSTANTIATE_TEST_SUITE_P(
                                 QPoint(60, 48)},
                       FrameCase{"MovedBackFromTheRightEdge", 30, Rect(0, 0, 280, 1000), 30,
                                 QPoint(38, 48)},
-                      FrameCase{"WiderThanTheBoundsStartsAtTheLeft", 30, Rect(10, 0, 200, 1000),
-                                30, QPoint(10, 48)},
+                      FrameCase{"WiderThanTheBoundsStartsAtTheLeft", 30, Rect(10, 0, 50, 1000),
+                                30, QPoint(10, 48), 1000},
                       FrameCase{"MovedDownFromTheTop", 30, Rect(0, 40, 1000, 1000), 30,
                                 QPoint(60, 64)},
                       FrameCase{"MovedUpFromTheBottom", 30, Rect(0, 0, 1000, 50), 30,
                                 QPoint(60, 44)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A graded value too wide for its frame on one line, shown alone, is set on
+// two broken after its "～", a line's height apart, at the height it asks
+// for rather than cut at the frame's edge; with its name it stays one text.
+struct TwoLineCase {
+    const char* name;
+    int showName;
+    Rect bounds;
+    std::vector<const char*> texts;
+};
+
+void PrintTo(const TwoLineCase& c, std::ostream* os) { *os << c.name; }
+
+class GradedValueInFrame : public ::testing::TestWithParam<TwoLineCase> {};
+
+TEST_P(GradedValueInFrame, GoesOnTwoLinesWhereOneIsTooWide)
+{
+    const TwoLineCase& c = GetParam();
+    ShowStep show(true);
+    CVes_Variable v = rangeVariable();
+    RecordingDc dc;
+    {
+        const ShapeTextFrame frame(30, c.bounds);
+        v.draw(&dc, 0x123456, 2.0, 10, 20, c.showName, 1, 0, QPoint());
+    }
+    const auto out = dc.records(DcOp::TextOut);
+    ASSERT_EQ(out.size(), c.texts.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i].text, QString::fromUtf8(c.texts[i]));
+        EXPECT_EQ(out[i].font.logFont().lfHeight, 30);
+    }
+    if (out.size() != 2)
+        return;
+    const QPoint first = out[0].points.at(0);
+    const QPoint second = out[1].points.at(0);
+    EXPECT_EQ(second - first, QPoint(0, 30));
+    // "1500 △100", the wider line, is 150 wide; both lines lie inside.
+    EXPECT_GE(first.x(), c.bounds.left);
+    EXPECT_LE(first.x() + 150, c.bounds.right);
+    EXPECT_GE(first.y() - 24, c.bounds.top);
+    EXPECT_LE(second.y() + 6, c.bounds.bottom);
+    EXPECT_EQ(v.m_drawnBox, QRect(QPoint(first.x(), first.y() - 24), QSize(150, 60)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, GradedValueInFrame,
+    ::testing::Values(TwoLineCase{"FitsOnOneLine", 0, Rect(0, 0, 1000, 1000),
+                                  {"1000～1500 △100"}},
+                      TwoLineCase{"TooWideForOne", 0, Rect(0, 0, 190, 1000),
+                                  {"1000～", "1500 △100"}},
+                      TwoLineCase{"TooWideAndLow", 0, Rect(0, 30, 190, 100),
+                                  {"1000～", "1500 △100"}},
+                      TwoLineCase{"WithItsNameStaysOneText", 1, Rect(0, 0, 190, 1000),
+                                  {"L1：1000～1500 △100"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeTextFrame, TheInnermostFrameApplies)
@@ -274,9 +332,10 @@ TEST(ShapeTextFrame, TheInnermostFrameApplies)
 }
 
 // Several dimensions of one shape drawn at the same place in a frame, as
-// the graded dimensions of a small shape cell come: each is drawn once,
-// inside the bounds, clear of the others where the bounds leave room, made
-// smaller only as far as that needs and never below the frame's smallest.
+// the graded dimensions of a small shape cell come: each is drawn once (on
+// one line or two), inside the bounds, clear of the others where the bounds
+// leave room, made smaller only as far as that needs and never below the
+// frame's smallest.
 struct LayoutCase {
     const char* name;
     Rect bounds;
@@ -306,24 +365,32 @@ TEST_P(ShapeTextLayout, DimensionsClearOneAnother)
         });
     }
     const auto out = dc.records(DcOp::TextOut);
-    ASSERT_EQ(out.size(), std::size_t(c.texts)) << "each text is drawn once";
     std::vector<QRect> boxes;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const int h = std::abs(out[i].font.logFont().lfHeight);
-        if (i == 0) {
+        if (boxes.empty()) {
             EXPECT_EQ(h, c.firstHeight);
         } else {
             EXPECT_GE(h, c.lowestHeight) << i;
             EXPECT_LE(h, c.firstHeight) << i;
         }
-        // Left-aligned on its baseline, y downwards.
+        // Left-aligned on its baseline, y downwards; "1000～" over
+        // "1500 △100" is as wide as its second line.
         const QPoint at = out[i].points.at(0);
-        const QRect box(QPoint(at.x(), at.y() - h * 4 / 5), QSize(8 * h, h));
+        QRect box(QPoint(at.x(), at.y() - h * 4 / 5), QSize(8 * h, h));
+        if (out[i].text == QStringLiteral("1000～")) {
+            ASSERT_LT(i + 1, out.size());
+            EXPECT_EQ(out[++i].text, QStringLiteral("1500 △100"));
+            box = QRect(box.topLeft(), QSize(5 * h, 2 * h));
+        } else {
+            EXPECT_EQ(out[i].text, QStringLiteral("1000～1500 △100"));
+        }
         EXPECT_TRUE(QRect(c.bounds.left, c.bounds.top, c.bounds.Width() + 1, c.bounds.Height() + 1)
                         .contains(box))
             << i << " at " << at.x() << "," << at.y();
         boxes.push_back(box);
     }
+    ASSERT_EQ(boxes.size(), std::size_t(c.texts)) << "each text is drawn once";
     if (!c.clear)
         return;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -340,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"RoomToMoveKeepsTheHeight", Rect(0, 0, 400, 200), 12, 3, 20, 20, true},
         LayoutCase{"SideBySideInAWideLowCell", Rect(0, 30, 600, 55), 12, 3, 20, 20, true},
         LayoutCase{"SmallerWhereMovingIsNotEnough", Rect(0, 20, 180, 70), 12, 2, 20, 12, true},
-        LayoutCase{"NoRoomAtAllGivesTheSmallest", Rect(0, 30, 180, 55), 12, 2, 12, 12, false},
+        LayoutCase{"TwoLinesWhereOneIsTooWide", Rect(0, 30, 180, 55), 12, 2, 12, 12, true},
+        LayoutCase{"NoRoomAtAllGivesTheSmallest", Rect(0, 30, 150, 50), 12, 2, 12, 12, false},
         LayoutCase{"WithoutASmallestKeepsTheMinimum", Rect(0, 30, 180, 55), -1, 2, 20, 20, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

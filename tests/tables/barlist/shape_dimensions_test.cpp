@@ -290,6 +290,35 @@ QRectF boxOf(const DcRecord& record)
     return QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom));
 }
 
+// A text as a reader sees it: one record, or a graded value set on two
+// lines ("3000～" right over "2000") read as one.
+struct ShownText {
+    QString text;
+    QRectF box;          // on the device
+    const DcRecord* first;
+};
+
+std::vector<ShownText> shownTexts(const std::vector<const DcRecord*>& records)
+{
+    std::vector<ShownText> out;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const DcRecord& r = *records[i];
+        ShownText shown{r.text, boxOf(r), &r};
+        if (r.text.endsWith(QChar(0xFF5E)) && i + 1 < records.size()) {
+            const QRectF below = boxOf(*records[i + 1]);
+            const bool stacked = std::abs(below.top() - shown.box.bottom()) <= 2
+                                 && below.left() < shown.box.right()
+                                 && shown.box.left() < below.right();
+            if (stacked) {
+                shown.text += records[++i]->text;
+                shown.box = shown.box.united(below);
+            }
+        }
+        out.push_back(std::move(shown));
+    }
+    return out;
+}
+
 // A shape as one drawing put it: its record (for the sides and formulas),
 // the variables it showed and where.
 struct DrawnShape {
@@ -319,28 +348,23 @@ struct ValueCheck {
     const std::vector<Polyline>& sides; // on the device; empty for joints
     QRectF cell;                        // on the device
 
-    QStringList operator()(const CVes_Variable& v, const QString& value, const DcRecord& text) const
+    QStringList operator()(const CVes_Variable& v, const QString& value, const ShownText& text) const
     {
         QStringList faults;
         // Heights are whole logical units: a unit's rounding is allowed.
-        const double scaleY = std::abs(test::mappingOf(text)->scaleY());
-        const double pixels = std::abs(text.font.logFont().lfHeight) * scaleY;
+        const double scaleY = std::abs(test::mappingOf(*text.first)->scaleY());
+        const double pixels = std::abs(text.first->font.logFont().lfHeight) * scaleY;
         if (pixels + std::max(scaleY, 0.1) < drawn.legiblePixels)
             faults << QStringLiteral("%1: %2 \"%3\" is %4 px high, below the legible %5")
                           .arg(drawn.where, v.m_text, value)
                           .arg(pixels, 0, 'f', 1)
                           .arg(drawn.legiblePixels, 0, 'f', 1);
-        const QRectF box = boxOf(text);
+        const QRectF box = text.box;
         // Inside the cell (the box is rounded to device units), and clear of
         // its left and right edges, where the border would be drawn over the
-        // value's last letter. A long graded value on a screen can be wider
-        // than a narrow cell even at its smallest height; it is cut there,
-        // and is not held to this.
-        const bool widerThanCell = box.width() >= cell.width() - 2;
-        const QRectF room = widerThanCell
-            ? QRectF(box.left(), cell.top() - 1, box.width(), cell.height() + 2)
-            : cell.adjusted(1, -1, -1, 1);
-        if (!room.contains(box))
+        // value's last letter: a graded value too long for a narrow cell is
+        // set on two lines, never cut.
+        if (!cell.adjusted(1, -1, -1, 1).contains(box))
             faults << QStringLiteral("%1: %2 \"%3\" runs onto its cell's edge").arg(drawn.where, v.m_text, value);
         const std::vector<bool> own = ownSides(*drawn.shape, v);
         double ownDistance = std::numeric_limits<double>::infinity();
@@ -422,11 +446,12 @@ QStringList faultsOf(const DrawnShape& drawn, const std::vector<DcRecord>& recor
         shown.setMutiVal(drawn.multi);
         byValue[shown.valueText()].push_back(v.get());
     }
+    const std::vector<ShownText> shown = shownTexts(texts);
     for (const auto& [value, variables] : byValue) {
-        std::vector<const DcRecord*> found;
-        for (const DcRecord* text : texts) {
-            if (text->text == value)
-                found.push_back(text);
+        std::vector<const ShownText*> found;
+        for (const ShownText& text : shown) {
+            if (text.text == value)
+                found.push_back(&text);
         }
         if (found.size() != variables.size()) {
             for (const CVes_Variable* v : variables) {
@@ -563,6 +588,12 @@ TEST(ShapeDimensionClicks, FindEachValueWhereItIsDrawn)
         for (int page = 1; page <= table.getPages(); ++page) {
             RecordingDc dc = test::deviceFor(test::Device::Screen);
             test::drawPage(dc, table, page, test::Device::Screen);
+            std::vector<const DcRecord*> records;
+            for (const DcRecord& r : dc.records()) {
+                if (r.op == DcOp::TextOut && r.state.clip)
+                    records.push_back(&r);
+            }
+            const std::vector<ShownText> texts = shownTexts(records);
             for (CVes_ModelReference* bar : shapesOnPage(table)) {
                 for (const auto& v : bar->getVarArray()) {
                     if (!isGradable(*v))
@@ -570,26 +601,26 @@ TEST(ShapeDimensionClicks, FindEachValueWhereItIsDrawn)
                     CVes_Variable shown(*v);
                     shown.setMutiVal(bar->isMultiVal());
                     const QString value = shown.valueText();
-                    // The value's record among the texts drawn in the bar's area.
-                    const DcRecord* drawn = nullptr;
-                    for (const DcRecord& r : dc.records()) {
-                        if (r.op != DcOp::TextOut || r.text != value || !r.state.clip)
+                    // The value among the texts drawn in the bar's area.
+                    const ShownText* drawn = nullptr;
+                    for (const ShownText& t : texts) {
+                        if (t.text != value)
                             continue;
                         Rect area = bar->drawnRect();
-                        test::mappingOf(r)->LPtoDP(&area);
+                        test::mappingOf(*t.first)->LPtoDP(&area);
                         area.NormalizeRect();
-                        if (r.state.clip->PtInRect(area.CenterPoint()))
-                            drawn = &r;
+                        if (t.first->state.clip->PtInRect(area.CenterPoint()))
+                            drawn = &t;
                     }
                     if (!drawn)
                         continue;
                     ++values;
-                    const Rect box = test::textBox(*drawn);
-                    const std::unique_ptr<RecordingDc> mapping = test::mappingOf(*drawn);
-                    for (QPoint p : {box.CenterPoint(), QPoint(box.left + 1, box.top + 1),
-                                     QPoint(box.right - 1, box.top + 1),
-                                     QPoint(box.left + 1, box.bottom - 1),
-                                     QPoint(box.right - 1, box.bottom - 1)}) {
+                    const QRect box = drawn->box.toRect();
+                    const std::unique_ptr<RecordingDc> mapping = test::mappingOf(*drawn->first);
+                    for (QPoint p : {box.center(), QPoint(box.left() + 1, box.top() + 1),
+                                     QPoint(box.right(), box.top() + 1),
+                                     QPoint(box.left() + 1, box.bottom()),
+                                     QPoint(box.right(), box.bottom())}) {
                         mapping->DPtoLP(&p);
                         if (bar->getSelectVar(p) != v.get())
                             faults << QStringLiteral("%1 page %2 shape %3 bar %4: %5 \"%6\" not found at (%7, %8)")
@@ -620,11 +651,12 @@ TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
             continue;
         CVes_Steel& bar = line->m_steel;
         for (const QSize size : {QSize(180, 32), QSize(120, 32)}) {
-            // Four or five graded values do not find room beside their own
-            // sides in the summary's small picture even at the legible
-            // height: that size is held to it for bars graded in one
-            // dimension.
-            if (size.width() == 120 && gradedDimensions(bar) > 1)
+            // A bent-up bar graded in all five dimensions finds no room for
+            // them all beside their own sides in the summary's small picture
+            // even at the legible height, on two lines: that one is not held
+            // to it.
+            if (size.width() == 120 && gradedDimensions(bar) > 1
+                && bar.getRecordId().ToString() == QStringLiteral("191-005"))
                 continue;
             std::unique_ptr<CVes_ModelRecord> record = bar.makeWorkingRecord();
             ASSERT_TRUE(record);
