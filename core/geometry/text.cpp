@@ -792,10 +792,12 @@ public:
 
     Placed run()
     {
-        // On one line, then (a text that may be) on two: where it is asked
-        // for, smaller and smaller; then a dimension beside its own legs,
-        // any other text along and across its own direction.
-        const int forms = m_twoLines.first && m_twoLines.second ? 2 : 1;
+        // On one line, then (a text that may be, already at the smallest
+        // height it may take) on two: where it is asked for, smaller and
+        // smaller; then a dimension beside its own legs, any other text
+        // along and across its own direction.
+        const bool atSmallest = m_heights.size() == 1;
+        const int forms = atSmallest && m_twoLines.first && m_twoLines.second ? 2 : 1;
         for (m_lines = 1; m_lines <= forms; ++m_lines) {
             if (placedNearby())
                 return m_best;
