@@ -9,6 +9,7 @@
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/shared/sumhelpers.h"
+#include "tables/shared/titleblock.h"
 
 #include <array>
 
@@ -101,8 +102,7 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
     target->m_sortOrder = m_sortOrder;
     target->m_reserved = m_reserved;
     target->m_filter = m_filter;
-    for (std::size_t i = 2; i < m_texts.size(); ++i)
-        target->m_texts[i] = m_texts[i];
+    barsum::takeTitleBlock(*target, *this);
     target->growColumnLists();
     target->m_units[kColShape - 1] = m_units.value(kColShape, kMillimetre);
     target->m_units[kColLength - 1] = m_units.value(kColLength, kMillimetre);
