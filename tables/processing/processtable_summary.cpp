@@ -31,17 +31,6 @@ constexpr TotalsBlock kBlocks[kTotalsKinds] = {
 };
 constexpr const char* kGrandTotalCaption = "合计总重";
 
-// The total length of a bar row in the shape column's unit.
-double totalLength(CVes_ProcessSteel& bar, double toShape)
-{
-    if (bar.isMultiVal()) {
-        return (double(bar.getLength(0, toShape)) + bar.getLength(1, toShape))
-               * bar.getMultiGroup() * bar.count * 0.5;
-    }
-    const double single = bar.calcLength ? bar.getLength(0, toShape) : bar.length;
-    return double(barsum::truncated(single)) * bar.count;
-}
-
 TotalsKind totalsKind(CVes_ProcessSteel& bar)
 {
     if (bar.isGuJin())
@@ -121,7 +110,8 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
             if (!bar.isNull())
                 joining.join(bar);
             if (m_filter)
-                addLengthItem(&bar, totalLength(bar, toShape) * toMetre, totals[totalsKind(bar)]);
+                addLengthItem(&bar, barsum::countedMetres(bar, 1, toShape, toMetre),
+                              totals[totalsKind(bar)]);
         }
     }
     target->SortList(target->m_sortOrder);

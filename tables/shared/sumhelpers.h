@@ -114,7 +114,7 @@ inline StirrupFee stirrupFee(const CVes_SortRules& rules, std::int64_t counted)
 // The metres a bar row adds in an element of `pieces` pieces: a graded group
 // bar by the mean of its first and last length, any other bar by its cut
 // length in whole shape units.
-inline double countedMetres(CVes_Steel& bar, int pieces, double toShape, double toMetre)
+inline double countedMetres(CVes_BarCore& bar, int pieces, double toShape, double toMetre)
 {
     if (bar.isMultiVal())
         return meanLength(bar, toShape) * pieces * bar.getMultiGroup() * bar.count * toMetre;
