@@ -250,6 +250,11 @@ struct TagWeightCase {
     const char* weight;
 };
 
+void PrintTo(const TagWeightCase& c, std::ostream* os)
+{
+    *os << c.count << " × " << c.length << " mm of " << c.diameter << " mm bar";
+}
+
 class ProcessTagWeights : public ProcessTags, public ::testing::WithParamInterface<TagWeightCase> {};
 
 TEST_P(ProcessTagWeights, FollowTheSheetsRule)
