@@ -163,7 +163,7 @@ BarQuantity barQuantity(const CVes_Steel& bar, const BarLengths& lengths, int pi
         q.shownLength = double(bar.count) * length * pieces * f.lenFactor;
         q.base = double(roundHalfUp(length)) * bar.count * pieces;
     }
-    q.weight = q.base * barsum::unitWeight(bar.grade, bar.DN) * f.toWeight * f.toMetre;
+    q.weight = barsum::barWeight(bar.grade, bar.DN, q.base, f.toMetre, f.toWeight);
     return q;
 }
 

@@ -4,13 +4,14 @@
 
 #include "tables/barlist/setuptable.h"
 
-#include "core/geometry/datafolder.h"
 #include "core/model/processsteel.h"
 #include "platform/archive.h"
 #include "platform/gbk.h"
 #include "tables/barlist/cuttingjob.h"
 #include "tables/processing/processtablelistline.h"
 #include "tables/quantity/sortbarsheet.h"
+#include "tables/shared/titleblock.h"
+#include "tables/shared/userstock.h"
 
 #include <algorithm>
 #include <array>
@@ -85,8 +86,7 @@ CVes_SortBarSheet* CVes_SetupTable::SortSteel(CVes_SortBarSheet* sheet, unsigned
     sheet->m_units[CVes_SortBarSheet::kColCutLength] = m_units.value(kColCutLength, kMillimetre);
     sheet->m_units[CVes_SortBarSheet::kColTotalLength] = m_units.value(kColTotalLength, kMetre);
     sheet->m_units[CVes_SortBarSheet::kColWeight] = m_units.value(kColTotalWeight, kKilogram);
-    for (int i = 2; i <= 7; ++i)
-        sheet->m_texts[std::size_t(i)].set(&m_texts[std::size_t(i)]);
+    barsum::takeTitleBlock(*sheet, *this);
 
     ProcessRows processing{transformProcessList(m_rules.m_mergeSame, 1, 0)};
     sortRows(processing.rows, CVes_SortBarSheet::sortKey(m_rules));
@@ -107,9 +107,7 @@ CVes_SortBarSheet* CVes_SetupTable::SortSteel(CVes_SortBarSheet* sheet, unsigned
 CuttingJob CVes_SetupTable::prepareDuanLiao()
 {
     CuttingJob job;
-    CVes_SteelYuanCaiDataLib stockFile;
-    stockFile.readFile(GetRODOFilePath() + QStringLiteral("KUCUN.xml"));
-    job.setStockFile(std::move(stockFile));
+    job.setStockFile(barsum::userStockFile());
     ProcessRows processing{transformProcessList(m_rules.m_mergeSame, 1, 0)};
     sortRows(processing.rows, kBySize);
     job.gather(processing.rows, m_units.value(kColShape, kMillimetre), m_yuanCai);

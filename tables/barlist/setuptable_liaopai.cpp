@@ -11,6 +11,7 @@
 #include "tables/processing/liaopaitable.h"
 #include "tables/processing/processtexts.h"
 #include "tables/processing/tagsheetbuilder.h"
+#include "tables/shared/sumhelpers.h"
 
 #include <QtGlobal>
 
@@ -97,7 +98,7 @@ CVes_LiaoPaiTable* CVes_SetupTable::toLiaoPaiTable(CVes_LiaoPaiTable* tags)
         const QString length = groupsByMember && isBarGroup(bar) && bar.getRecord()
             ? groupLengthText(bar, toShape, toLength, metres)
             : processtext::lengthText(bar, toShape, toLength, lengthUnit);
-        const double perBar = TagSheetBuilder::metresPerBar(bar, toShape, toMetre);
+        const double perBar = barsum::meanLength(bar, toShape);
         const QString number = QString::asprintf("%s [%d]", qUtf8Printable(bar.number), bar.getPID());
         const LiaoPaiArray barTags = bar.tags;
         for (const CVes_LiaoPai& tag : barTags) {
@@ -111,7 +112,7 @@ CVes_LiaoPaiTable* CVes_SetupTable::toLiaoPaiTable(CVes_LiaoPaiTable* tags)
                                     TagSheetBuilder::countText(tag),
                                     TagSheetBuilder::gradeText(bar, tag.text),
                                     length,
-                                    TagSheetBuilder::weightText(bar, tag, perBar)};
+                                    TagSheetBuilder::weightText(bar, tag, perBar, toMetre)};
             builder.addBarTag(texts, &bar, tag.mark);
         }
     });

@@ -4,13 +4,13 @@
 
 #include "tables/barlist/setuptable.h"
 
-#include "core/geometry/datafolder.h"
 #include "core/model/barlimits.h"
 #include "core/model/processsteel.h"
 #include "core/model/samebarindex.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/processing/tagsheetbuilder.h"
 #include "tables/shared/sumhelpers.h"
+#include "tables/shared/userstock.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,8 +79,7 @@ struct Walk {
 
 TableLineList CVes_SetupTable::transformProcess(int, int)
 {
-    CVes_SteelYuanCaiDataLib stockFile;
-    stockFile.readFile(GetRODOFilePath() + QStringLiteral("KUCUN.xml"));
+    const CVes_SteelYuanCaiDataLib stockFile = barsum::userStockFile();
 
     TableLineList rows;
     // A title text of blanks names nothing.

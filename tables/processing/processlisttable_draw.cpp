@@ -72,10 +72,7 @@ namespace {
 double totalShapeLength(CVes_ProcessSteel& bar, double toShape)
 {
     const double groups = bar.isMultiVal() ? bar.getMultiGroup() : 1;
-    const double mean = bar.isMultiVal()
-        ? (double(bar.getLength(0, toShape)) + bar.getLength(1, toShape)) / 2
-        : bar.getLength(0, toShape);
-    return mean * groups * bar.count;
+    return barsum::meanLength(bar, toShape) * groups * bar.count;
 }
 
 } // namespace
@@ -91,8 +88,8 @@ CVes_ProcessListTable::RowTotals CVes_ProcessListTable::rowTotals(CVes_ProcessSt
 
 double CVes_ProcessListTable::barKilograms(CVes_ProcessSteel& bar, const LengthUnits& units) const
 {
-    return totalShapeLength(bar, units.f0) * transUnit(units.shapeUnit, kMetre)
-        * barsum::unitWeight(bar.grade, bar.DN);
+    return barsum::barWeight(bar.grade, bar.DN, totalShapeLength(bar, units.f0),
+                             transUnit(units.shapeUnit, kMetre), 1.0);
 }
 
 double CVes_ProcessListTable::shownWeight(double kilograms) const

@@ -8,6 +8,7 @@
 #include "tables/processing/liaopaitable.h"
 #include "tables/processing/processtexts.h"
 #include "tables/processing/tagsheetbuilder.h"
+#include "tables/shared/sumhelpers.h"
 
 #include <memory>
 
@@ -56,7 +57,7 @@ CVes_LiaoPaiTable* CVes_ProcessTable::toLiaoPaiTable(CVes_LiaoPaiTable* table)
         if (!TagSheetBuilder::modeTakes(type, bar))
             return;
         const QString length = processtext::lengthText(bar, toShape, toLength, lengthUnit);
-        const double metres = TagSheetBuilder::metresPerBar(bar, toShape, toMetre);
+        const double perBar = barsum::meanLength(bar, toShape);
         // A copy: adding tags must not move the tags being walked.
         const LiaoPaiArray tags = bar.tags;
         for (const CVes_LiaoPai& tag : tags) {
@@ -70,7 +71,7 @@ CVes_LiaoPaiTable* CVes_ProcessTable::toLiaoPaiTable(CVes_LiaoPaiTable* table)
                                     TagSheetBuilder::countText(tag),
                                     TagSheetBuilder::gradeText(bar, tag.text),
                                     length,
-                                    TagSheetBuilder::weightText(bar, tag, metres)};
+                                    TagSheetBuilder::weightText(bar, tag, perBar, toMetre)};
             builder.addBarTag(texts, &bar, tag.mark);
         }
     });

@@ -9,6 +9,7 @@
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/shared/sumhelpers.h"
+#include "tables/shared/titleblock.h"
 
 #include <array>
 
@@ -29,17 +30,6 @@ constexpr TotalsBlock kBlocks[kTotalsKinds] = {
     {CVes_ProcessListTable::kStraight, "直条钢筋合计", "直条钢筋总重"},
 };
 constexpr const char* kGrandTotalCaption = "合计总重";
-
-// The total length of a bar row in the shape column's unit.
-double totalLength(CVes_ProcessSteel& bar, double toShape)
-{
-    if (bar.isMultiVal()) {
-        return (double(bar.getLength(0, toShape)) + bar.getLength(1, toShape))
-               * bar.getMultiGroup() * bar.count * 0.5;
-    }
-    const double single = bar.calcLength ? bar.getLength(0, toShape) : bar.length;
-    return double(barsum::truncated(single)) * bar.count;
-}
 
 TotalsKind totalsKind(CVes_ProcessSteel& bar)
 {
@@ -101,8 +91,7 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
     target->m_sortOrder = m_sortOrder;
     target->m_reserved = m_reserved;
     target->m_filter = m_filter;
-    for (std::size_t i = 2; i < m_texts.size(); ++i)
-        target->m_texts[i] = m_texts[i];
+    barsum::takeTitleBlock(*target, *this);
     target->growColumnLists();
     target->m_units[kColShape - 1] = m_units.value(kColShape, kMillimetre);
     target->m_units[kColLength - 1] = m_units.value(kColLength, kMillimetre);
@@ -121,7 +110,8 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
             if (!bar.isNull())
                 joining.join(bar);
             if (m_filter)
-                addLengthItem(&bar, totalLength(bar, toShape) * toMetre, totals[totalsKind(bar)]);
+                addLengthItem(&bar, barsum::countedMetres(bar, 1, toShape, toMetre),
+                              totals[totalsKind(bar)]);
         }
     }
     target->SortList(target->m_sortOrder);

@@ -59,19 +59,12 @@ QString TagSheetBuilder::gradeText(const CVes_ProcessSteel& bar, const QString& 
     return stockText.isEmpty() ? grade : grade + QStringLiteral(" (") + stockText + u')';
 }
 
-double TagSheetBuilder::metresPerBar(CVes_ProcessSteel& bar, double toShape, double toMetre)
-{
-    if (bar.isMultiVal())
-        return (double(bar.getLength(0, toShape)) + double(bar.getLength(1, toShape))) * 0.5
-            * toMetre;
-    return double(bar.getLength(0, toShape)) * toMetre;
-}
-
 QString TagSheetBuilder::weightText(const CVes_ProcessSteel& bar, const CVes_LiaoPai& tag,
-                                    double metresPerBar)
+                                    double lengthPerBar, double toMetre)
 {
-    return QString::asprintf("%.2f", double(bar.tagBars(tag)) * metresPerBar
-                                         * barsum::unitWeight(bar.grade, bar.DN));
+    return QString::asprintf("%.2f", barsum::barWeight(bar.grade, bar.DN,
+                                                       double(bar.tagBars(tag)) * lengthPerBar,
+                                                       toMetre, 1.0));
 }
 
 TagSheetBuilder::TagSheetBuilder(CVes_LiaoPaiTable& table, Options options)

@@ -53,13 +53,11 @@ public:
     // The grade-and-diameter text of a bar, with the tag's stock text in
     // brackets when it has one.
     static QString gradeText(const CVes_ProcessSteel& bar, const QString& stockText);
-    // The metres of one bar of the row: a graded bar's mean length, any
-    // other bar its length. `toShape` turns millimetres into the shape unit,
-    // `toMetre` that unit into metres.
-    static double metresPerBar(CVes_ProcessSteel& bar, double toShape, double toMetre);
-    // "%.2f" of the weight in kg of the bars `tag` stands for.
+    // "%.2f" of the weight in kg of the bars `tag` stands for, each bar
+    // `lengthPerBar` long (barsum::meanLength) in the unit that `toMetre`
+    // turns into metres.
     static QString weightText(const CVes_ProcessSteel& bar, const CVes_LiaoPai& tag,
-                              double metresPerBar);
+                              double lengthPerBar, double toMetre);
 
     TagSheetBuilder(CVes_LiaoPaiTable& table, Options options);
 

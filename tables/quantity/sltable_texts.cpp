@@ -54,7 +54,7 @@ CVes_SLTable::BarTexts CVes_SLTable::barTexts(CVes_BarCore& bar, int pieces,
         texts.totalCount = QString::asprintf("%.0f", perElement);
     }
     texts.totalLength = total * fL7;
-    texts.weight = barsum::unitWeight(bar.grade, bar.DN) * total * fW * fM;
+    texts.weight = barsum::barWeight(bar.grade, bar.DN, total, fM, fW);
     texts.remarkBreaks = int(bar.remark.count(QStringLiteral("\r\n")) + bar.remark.count(u'|'));
     texts.remark = remarkText(bar.remark);
     return texts;

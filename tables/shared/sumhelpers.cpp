@@ -1,9 +1,9 @@
 #include "tables/shared/sumhelpers.h"
 
-#include "core/geometry/datafolder.h"
 #include "core/model/midconnect.h"
 #include "platform/saturate.h"
 #include "tables/framework/template.h"
+#include "tables/shared/userstock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,8 +135,7 @@ void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rule
 void forEachSize(SumLengthItems& items, int dnOrder, CVes_SteelYuanCaiDataLib& own,
                  const SizeVisit& visit)
 {
-    CVes_SteelYuanCaiDataLib stockFile;
-    stockFile.readFile(GetRODOFilePath() + QStringLiteral("KUCUN.xml"));
+    const CVes_SteelYuanCaiDataLib stockFile = userStockFile();
     sortLengths(items, dnOrder);
     int number = 1;
     for (const CVes_SumLengthItem& item : items)

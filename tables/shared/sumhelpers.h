@@ -48,20 +48,38 @@ inline double unitWeight(int grade, float diameter)
     return Info_getSteelWeight(diameter, kind);
 }
 
+// The weight of `length` of bar of that grade and diameter, the length in
+// the unit that `toMetre` converts to metres, the weight in the unit that
+// `toWeight` converts kilograms to. Every sheet weighs its bar rows, tags
+// and sizes by it, the factors always in this order, so that the same bars
+// weigh the same to the last digit on every sheet.
+inline double barWeight(int grade, float diameter, double length, double toMetre, double toWeight)
+{
+    return unitWeight(grade, diameter) * length * toMetre * toWeight;
+}
+
 // The weight of `metres` of bar of that grade and diameter, in the unit that
 // `toWeight` converts kilograms to.
 inline double weightOf(int grade, float diameter, double metres, double toWeight)
 {
-    return unitWeight(grade, diameter) * metres * toWeight;
+    return barWeight(grade, diameter, metres, 1.0, toWeight);
 }
 
 // The weight of a length item whose length is in the unit that `toMetre`
-// converts to metres (1 for an item summed in metres). The factors are
-// taken in this order so that a sheet in other units shows, to the last
-// digit, the weights it always has.
+// converts to metres (1 for an item summed in metres).
 inline double weightOf(const CVes_SumLengthItem& item, double toWeight, double toMetre = 1.0)
 {
-    return unitWeight(item.grade, item.diameter) * item.length * toMetre * toWeight;
+    return barWeight(item.grade, item.diameter, item.length, toMetre, toWeight);
+}
+
+// The length of one bar of a row in the shape column's unit (`toShape`
+// converts millimetres to it): a graded bar's the mean of its first and
+// last length.
+inline double meanLength(CVes_BarCore& bar, double toShape)
+{
+    if (bar.isMultiVal())
+        return (double(bar.getLength(0, toShape)) + bar.getLength(1, toShape)) * 0.5;
+    return bar.getLength(0, toShape);
 }
 
 // What `weight` of raw stock priced `price` a tonne costs; `perTonne`
@@ -96,13 +114,10 @@ inline StirrupFee stirrupFee(const CVes_SortRules& rules, std::int64_t counted)
 // The metres a bar row adds in an element of `pieces` pieces: a graded group
 // bar by the mean of its first and last length, any other bar by its cut
 // length in whole shape units.
-inline double countedMetres(CVes_Steel& bar, int pieces, double toShape, double toMetre)
+inline double countedMetres(CVes_BarCore& bar, int pieces, double toShape, double toMetre)
 {
-    if (bar.isMultiVal()) {
-        const int groupCount = bar.getMultiGroup();
-        return (double(bar.getLength(0, toShape)) + bar.getLength(1, toShape)) * pieces
-               * groupCount * bar.count * 0.5 * toMetre;
-    }
+    if (bar.isMultiVal())
+        return meanLength(bar, toShape) * pieces * bar.getMultiGroup() * bar.count * toMetre;
     const int cut = bar.calcLength ? truncated(bar.getLength(0, toShape)) : truncated(bar.length);
     return double(cut) * pieces * bar.count * toMetre;
 }

@@ -238,6 +238,41 @@ TEST_F(ProcessTags, AGradedBarShowsItsRangeAndWeighsItsBarsOnce)
     EXPECT_EQ(tags.m_lpList[0].texts()[10], t[10]);
 }
 
+// A tag weighs its bars as every sheet weighs a bar row: the unit weight
+// times the length, then turned into metres. A weight that falls on half a
+// hundredth in decimals (2.9 m × 3.85 kg/m = 11.165 kg) rounds up, as the
+// bar list and the processing sheet show it, not down as the tag's own
+// order of factors rounded it.
+struct TagWeightCase {
+    float diameter;
+    double length;
+    int count;
+    const char* weight;
+};
+
+void PrintTo(const TagWeightCase& c, std::ostream* os)
+{
+    *os << c.count << " × " << c.length << " mm of " << c.diameter << " mm bar";
+}
+
+class ProcessTagWeights : public ProcessTags, public ::testing::WithParamInterface<TagWeightCase> {};
+
+TEST_P(ProcessTagWeights, FollowTheSheetsRule)
+{
+    const TagWeightCase& c = GetParam();
+    sheet.appendLine(test::barRow(test::shapedBar("W", test::kStraight, "L", c.length, c.count, 3, c.diameter)));
+    sheet.setLiaoPaiType(1);
+    build();
+    ASSERT_EQ(tags.m_lpList.size(), 1u);
+    EXPECT_EQ(tags.m_lpList[0].texts()[10], QString::fromLatin1(c.weight));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProcessTagWeights,
+                         ::testing::Values(TagWeightCase{25.0f, 2900, 1, "11.17"},
+                                           TagWeightCase{25.0f, 1450, 2, "11.17"},
+                                           TagWeightCase{25.0f, 8100, 1, "31.19"},
+                                           TagWeightCase{12.0f, 3000, 2, "5.33"}));
+
 struct LayoutCase {
     int sheetLayout;
     unsigned layout;

@@ -1,0 +1,12 @@
+#include "tables/shared/userstock.h"
+
+namespace barsum {
+
+CVes_SteelYuanCaiDataLib userStockFile()
+{
+    CVes_SteelYuanCaiDataLib stock;
+    stock.readFile(envora::defaultYuanCaiPath());
+    return stock;
+}
+
+} // namespace barsum
