@@ -113,40 +113,70 @@ Font Font::stock(int index)
     return Font(lf);
 }
 
-QString substituteFace(const QString& face)
+namespace {
+
+// A face of the program and what draws it: the installed family, and
+// whether the face's cell is its em, as the Chinese faces' is.
+struct FaceStandIn {
+    QString family;
+    bool cellIsEm = false;
+};
+
+const FaceStandIn* standInFor(const QString& face)
 {
-    static const QHash<QString, QString> map = {
-        {QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("新宋体"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("NSimSun"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("仿宋"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("仿宋_GB2312"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("楷体"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("楷体_GB2312"), QStringLiteral("Noto Serif CJK SC")},
-        {QStringLiteral("黑体"), QStringLiteral("Noto Sans CJK SC")},
-        {QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC")},
-        {QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")},
-        {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")},
-        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
-        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("MS Shell Dlg"), QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("MS Shell Dlg 2"), QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("System"), QStringLiteral("DejaVu Sans")},
-        {QString(), QStringLiteral("DejaVu Sans")},
+    const QString serif = QStringLiteral("Noto Serif CJK SC");
+    const QString sans = QStringLiteral("Noto Sans CJK SC");
+    static const QHash<QString, FaceStandIn> map = {
+        {QStringLiteral("宋体"), {serif, true}},
+        {QStringLiteral("新宋体"), {serif, true}},
+        {QStringLiteral("SimSun"), {serif, true}},
+        {QStringLiteral("NSimSun"), {serif, true}},
+        {QStringLiteral("仿宋"), {serif, true}},
+        {QStringLiteral("仿宋_GB2312"), {serif, true}},
+        {QStringLiteral("楷体"), {serif, true}},
+        {QStringLiteral("楷体_GB2312"), {serif, true}},
+        {QStringLiteral("黑体"), {sans, true}},
+        {QStringLiteral("SimHei"), {sans, true}},
+        // Its cell is near its stand-in's own.
+        {QStringLiteral("微软雅黑"), {sans}},
+        {QStringLiteral("Microsoft YaHei"), {sans}},
+        {QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif")}},
+        {QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono")}},
+        {QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("MS Shell Dlg"), {QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("MS Shell Dlg 2"), {QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("System"), {QStringLiteral("DejaVu Sans")}},
+        {QString(), {QStringLiteral("DejaVu Sans")}},
     };
     const QString trimmed = face.trimmed();
     auto it = map.constFind(trimmed);
     if (it != map.constEnd())
-        return it.value();
+        return &it.value();
     for (auto i = map.constBegin(); i != map.constEnd(); ++i) {
         if (!i.key().isEmpty() && i.key().compare(trimmed, Qt::CaseInsensitive) == 0)
-            return i.value();
+            return &i.value();
     }
-    return trimmed;
+    return nullptr;
+}
+
+} // namespace
+
+QString substituteFace(const QString& face)
+{
+    const FaceStandIn* standIn = standInFor(face);
+    return standIn ? standIn->family : face.trimmed();
+}
+
+std::optional<FaceCell> originalCell(const QString& face)
+{
+    const FaceStandIn* standIn = standInFor(face);
+    if (!standIn || !standIn->cellIsEm)
+        return std::nullopt;
+    // The ideographic em box of the stand-ins: their ideographs are drawn
+    // in it, 0.88 em above the baseline and 0.12 below.
+    return FaceCell{0.88, 0.12};
 }
 
 QStringList substituteFamilies(const QString& face)

@@ -140,6 +140,22 @@ QString substituteFace(const QString& face);
 // copied.
 QStringList substituteFamilies(const QString& face);
 
+// The character cell of a face of the program, in ems of its characters,
+// where the family standing in for it has a cell of another height. The
+// Chinese faces the sheets are laid out for have a cell as high as their
+// em, their characters filling it; the families standing in for them have a
+// cell near one and a half ems high, so a font asked for by its cell height
+// would draw its characters a third smaller than the face it stands in for.
+// Such a face takes the em box of its stand-in's ideographs as its cell.
+// None where the stand-in's own cell is the face's (the Latin stand-ins are
+// made to the metrics of the faces they replace).
+struct FaceCell {
+    double ascent = 0;  // ems above the baseline
+    double descent = 0; // ems below it
+    double height() const { return ascent + descent; }
+};
+std::optional<FaceCell> originalCell(const QString& face);
+
 // A bitmap: a handle to shared pixels, so that what a memory context draws
 // into it is seen through every copy of the handle.
 class Bitmap {

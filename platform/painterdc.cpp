@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace platform {
@@ -753,11 +754,14 @@ PainterDc::MadeFont PainterDc::makeFont(const LogFont& lf) const
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     const double sy = std::abs(scaleY());
+    // A face standing in for another is sized and placed by the cell of the
+    // face it stands in for.
+    const std::optional<FaceCell> cell = originalCell(lf.lfFaceName);
     double em = 16.0;
     if (lf.lfHeight < 0)
         em = -lf.lfHeight * sy;
     else if (lf.lfHeight > 0)
-        em = lf.lfHeight * sy * emPerCell(font);
+        em = lf.lfHeight * sy * (cell ? 1.0 / cell->height() : emPerCell(font));
     font.setPixelSize(std::max(1, int(std::lround(em))));
     if (lf.lfWidth != 0) {
         const QFontMetricsF fm(font);
@@ -779,6 +783,12 @@ PainterDc::MadeFont PainterDc::makeFont(const LogFont& lf) const
     const QFontMetricsF fm(font);
     made.ascent = fm.ascent();
     made.descent = fm.descent();
+    if (cell) {
+        // Whole pixels, as the face's own metrics are: the baseline of a
+        // text set from a whole pixel falls on one.
+        made.ascent = std::round(cell->ascent * font.pixelSize());
+        made.descent = font.pixelSize() - made.ascent;
+    }
     return made;
 }
 
@@ -808,13 +818,14 @@ QSize PainterDc::GetTextExtent(const QString& text) const
 
 TextMetric PainterDc::GetTextMetrics() const
 {
-    const QFont font = qtFont(m_state.font.logFont());
+    const MadeFont& made = madeFont(m_state.font.logFont());
+    const QFont& font = made.font;
     const QFontMetricsF fm(font);
     const double sx = std::abs(scaleX());
     const double sy = std::abs(scaleY());
     TextMetric tm;
-    tm.tmAscent = int(std::lround(fm.ascent() / sy));
-    tm.tmDescent = int(std::lround(fm.descent() / sy));
+    tm.tmAscent = int(std::lround(made.ascent / sy));
+    tm.tmDescent = int(std::lround(made.descent / sy));
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = std::max(0, tm.tmHeight - int(std::lround(font.pixelSize() / sy)));
     tm.tmExternalLeading = int(std::lround(std::max(0.0, fm.leading()) / sy));
@@ -846,9 +857,12 @@ void PainterDc::drawTextAt(QPoint logical, const QString& text, unsigned align, 
         baseline = 0;
     else if (align & TA_BOTTOM)
         baseline = -made.descent;
+    // The background is the cell's; the painter's own would be its
+    // family's line, which for a face standing in for another is taller.
     if (m_state.bkMode == OPAQUE)
         m_painter->fillRect(QRectF(x, baseline - made.ascent, width, made.ascent + made.descent),
                             qtColor(m_state.bkColor));
+    m_painter->setBackgroundMode(Qt::TransparentMode);
     // Setting a font makes the painter look its face up again.
     if (m_fontOnPainter != m_fontInUse) {
         m_painter->setFont(made.drawing);

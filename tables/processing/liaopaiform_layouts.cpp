@@ -190,13 +190,10 @@ std::vector<Cell> defaultCells(const DefaultGeometry& g)
 }
 
 // The weight row: label and value, drawn after the shape (default layout) or
-// last (landscape variant). The weight is digits only, drawn in the Latin
-// serif face whichever face is named; named in the Chinese face, whose height
-// is that of a cell far taller than its digits, they came out at three quarters
-// of the size they read at in the Latin face, on paper and on the screen.
+// last (landscape variant).
 std::vector<Cell> weightRow(int x0, int x1, int x2, int y1, int y2)
 {
-    return {label(x0, y1, x1, y2, "重量(kg)"), value(x1, y1, x2, y2, Content::Weight, kRoman, 38)};
+    return {label(x0, y1, x1, y2, "重量(kg)"), value(x1, y1, x2, y2, Content::Weight, kSong, 38)};
 }
 
 const Layout& defaultLayout()

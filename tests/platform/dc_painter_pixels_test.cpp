@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace platform;
@@ -186,20 +188,25 @@ TEST_P(PainterTextPixels, TextsPaintWhatThePainterPaints)
             p.setClipRect(clip);
         p.translate(at);
         p.rotate(-c.escapement / 10.0);
+        // A Chinese face's cell is the em box its characters are drawn in,
+        // not its stand-in's own cell.
         const QFontMetricsF metrics(measured);
+        const std::optional<FaceCell> cell = originalCell(c.face);
+        const double ascent = cell ? std::round(cell->ascent * measured.pixelSize()) : metrics.ascent();
+        const double descent = cell ? measured.pixelSize() - ascent : metrics.descent();
         const double width = QFontMetricsF(drawing).horizontalAdvance(c.text);
         double x = 0;
         if ((c.align & TA_CENTER) == TA_CENTER)
             x = -width / 2;
         else if (c.align & TA_RIGHT)
             x = -width;
-        double baseline = metrics.ascent();
+        double baseline = ascent;
         if ((c.align & TA_BASELINE) == TA_BASELINE)
             baseline = 0;
         else if (c.align & TA_BOTTOM)
-            baseline = -metrics.descent();
+            baseline = -descent;
         if (c.opaque)
-            p.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+            p.fillRect(QRectF(x, baseline - ascent, width, ascent + descent),
                        QColor(200, 230, 255));
         p.setFont(drawing);
         p.setPen(QColor(10, 10, 10));

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 
 using namespace platform;
 
@@ -190,20 +193,112 @@ TEST(PainterDc, TextAlignsToTopBaselineAndBottom)
     }
 }
 
-TEST(PainterDc, FontHeightsFollowTheCellAndCharacterRules)
+// How a face fills a cell asked for by its height: the Chinese faces'
+// characters fill the whole cell, a Latin face's letters less of it.
+struct FaceFillCase {
+    const char* face;
+    const char* text;
+    double leastInk; // the drawn characters' height, as a share of the cell
+    double mostInk;
+    bool cellIsEm;   // a character height gives a cell of the same height
+};
+
+void PrintTo(const FaceFillCase& c, std::ostream* os) { *os << c.face; }
+
+// A cell height asked on a screen (pixels) or on a 300-dpi printer page in
+// tenths of a millimetre.
+struct FaceScale {
+    const char* name;
+    int height;
+    bool printer;
+};
+
+void PrintTo(const FaceScale& s, std::ostream* os) { *os << s.name; }
+
+class PainterFaceCell : public ::testing::TestWithParam<std::tuple<FaceFillCase, FaceScale>> {};
+
+TEST_P(PainterFaceCell, CellHeightIsWhatTheFaceDrawsAndReports)
+{
+    const auto& [c, s] = GetParam();
+    const QString face = QString::fromUtf8(c.face);
+    const QString text = QString::fromUtf8(c.text);
+    QImage image = whiteImage(900, 400, s.printer ? 300 : 96);
+    PainterDc dc(&image);
+    if (s.printer) {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(254, 254);
+        dc.SetViewportExt(300, 300);
+    }
+    dc.SelectObject(Font::create(s.height, 0, 0, 0, 0, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, face));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const QPoint at = dc.DPtoLP(QPoint(10, 40));
+    dc.TextOut(at.x(), at.y(), text);
+    const TextMetric tm = dc.GetTextMetrics();
+    EXPECT_NEAR(tm.tmHeight, s.height, 1) << c.face;
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << c.face;
+    EXPECT_NEAR(dc.GetTextExtent(text).height(), s.height, 1) << c.face;
+    dc.painter()->end();
+
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (inked(image, x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(bottom, top) << "nothing drawn";
+    const double cell = s.printer ? s.height * 300.0 / 254.0 : s.height;
+    const double ink = bottom - top + 1;
+    EXPECT_GE(ink, c.leastInk * cell - 1) << c.face << " draws " << ink << " of a " << cell << " cell";
+    EXPECT_LE(ink, c.mostInk * cell + 1) << c.face << " draws " << ink << " of a " << cell << " cell";
+    // Inside the cell, whatever the face's own cell is.
+    EXPECT_GE(top, 40 - 1) << c.face;
+    EXPECT_LE(bottom, 40 + cell + 1) << c.face;
+
+    // A character height is the characters' em: the Chinese faces' cell is
+    // as high, a Latin face's taller.
+    dc.SelectObject(Font::create(-s.height, 0, 0, 0, 0, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, face));
+    if (c.cellIsEm)
+        EXPECT_NEAR(dc.GetTextMetrics().tmHeight, s.height, 1) << c.face;
+    else
+        EXPECT_GT(dc.GetTextMetrics().tmHeight, s.height * 1.05) << c.face;
+}
+
+std::string faceCellName(const ::testing::TestParamInfo<std::tuple<FaceFillCase, FaceScale>>& info)
+{
+    static const std::map<std::string, std::string> names{
+        {"宋体", "Song"}, {"黑体", "Hei"}, {"仿宋_GB2312", "FangSong"}, {"楷体", "Kai"},
+        {"Times New Roman", "Times"}, {"Arial", "Arial"}};
+    const auto& [c, s] = info.param;
+    const bool digits = std::string(c.text) == "2950";
+    return names.at(c.face) + (digits ? "Digits" : "") + s.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FacesAndScales, PainterFaceCell,
+    ::testing::Combine(
+        ::testing::Values(FaceFillCase{"宋体", "钢筋配料国", 0.85, 1.0, true},
+                          FaceFillCase{"黑体", "钢筋配料国", 0.85, 1.0, true},
+                          FaceFillCase{"仿宋_GB2312", "钢筋配料国", 0.85, 1.0, true},
+                          FaceFillCase{"楷体", "钢筋配料国", 0.85, 1.0, true},
+                          // The digits of a Chinese face's text are drawn in
+                          // a Latin family of its style at the same em.
+                          FaceFillCase{"宋体", "2950", 0.6, 0.75, true},
+                          FaceFillCase{"Times New Roman", "2950", 0.55, 0.7, false},
+                          FaceFillCase{"Arial", "2950", 0.55, 0.7, false}),
+        ::testing::Values(FaceScale{"Screen8", 8, false}, FaceScale{"Screen12", 12, false},
+                          FaceScale{"Screen40", 40, false}, FaceScale{"Printer25", 25, true},
+                          FaceScale{"Printer50", 50, true})),
+    faceCellName);
+
+TEST(PainterDc, TextExtentsAreLogicalUnits)
 {
     QImage image = whiteImage(100, 100);
     PainterDc dc(&image);
-    for (const char* face : {"Times New Roman", "宋体", "黑体", "Arial"}) {
-        const QString name = QString::fromUtf8(face);
-        dc.SelectObject(Font::create(40, 0, 0, 0, 0, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, name));
-        // A positive height is the whole cell.
-        EXPECT_NEAR(dc.GetTextExtent(QStringLiteral("Hg")).height(), 40, 1) << face;
-        dc.SelectObject(Font::create(-40, 0, 0, 0, 0, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, name));
-        // A negative one is the characters' size; the cell is taller.
-        EXPECT_GT(dc.GetTextExtent(QStringLiteral("Hg")).height(), 41) << face;
-    }
-    // Text extents are logical units.
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(2, 2);
     dc.SetViewportExt(1, 1);

@@ -12,6 +12,7 @@
 #include "barlist_pages.h"
 
 #include "core/geometry/steeltext.h"
+#include "platform/painterdc.h"
 #include "platform/recordingdc.h"
 #include "platform/xlsx/workbook.h"
 #include "tables/framework/form.h"
@@ -20,6 +21,7 @@
 #include "tests/support/exportedbook.h"
 #include "tests/support/recordinghost.h"
 
+#include <QImage>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -165,6 +167,31 @@ private:
     QStringList m_small;
 };
 
+// The size a text's characters are drawn at, in logical units of its
+// record: the em of the font a painter makes of the font asked for, under
+// the record's mapping. The height asked is a cell, which a family standing
+// in for a face may fill with smaller characters than the face would. A
+// font is made at whole pixels, up to half a pixel below the size asked.
+class DrawnType {
+public:
+    double em(const DcRecord& record)
+    {
+        m_dc.SetMapMode(record.state.mapMode);
+        m_dc.SetWindowExt(record.state.windowExt);
+        m_dc.SetViewportExt(record.state.viewportExt);
+        return (m_dc.qtFont(record.font.logFont()).pixelSize() + 0.5) / std::abs(m_dc.scaleY());
+    }
+
+private:
+    QImage m_surface{1, 1, QImage::Format_RGB32};
+    platform::PainterDc m_dc{&m_surface};
+};
+
+// The share of a legible cell the characters must be drawn at: the faces
+// the sheets use fill at least that much of their cell with their em (the
+// Chinese faces all of it).
+constexpr double kLeastEmOfCell = 0.85;
+
 // Draws every page of the sheet and answers what fails: texts that leave
 // the cell they are clipped to, texts below the legible height, texts of a
 // shape over one another, a "|" printed where a line should break.
@@ -186,6 +213,7 @@ QStringList pageFaults(const test::NamedSheet& sheet, Device device)
         // another.
         const int onScreen = std::max(legible, screenLegibleHeight(dc));
         bool afterSymbol = false;
+        DrawnType drawnType;
         CellTexts cellTexts(sheet, page, faults, device == Device::Screen);
         for (const DcRecord& record : dc.records()) {
             if (record.op == DcOp::Arc)
@@ -203,14 +231,15 @@ QStringList pageFaults(const test::NamedSheet& sheet, Device device)
                 continue;
             if (record.text.contains(u'|'))
                 faults << placeOf(sheet, page, record) + QStringLiteral(" prints its \"|\"");
-            const int height = std::abs(record.font.logFont().lfHeight);
+            const double type = drawnType.em(record) / kLeastEmOfCell;
             const QString small = placeOf(sheet, page, record)
-                                  + QStringLiteral(" is %1 high, below %2")
-                                        .arg(height)
-                                        .arg(height < legible ? legible : onScreen);
-            if (height < legible || (height < onScreen && !record.state.clip))
+                                  + QStringLiteral(" is drawn at %1 (asked %2), below %3")
+                                        .arg(type * kLeastEmOfCell, 0, 'f', 1)
+                                        .arg(record.font.logFont().lfHeight)
+                                        .arg(type < legible ? legible : onScreen);
+            if (type < legible || (type < onScreen && !record.state.clip))
                 faults << small;
-            else if (height < onScreen)
+            else if (type < onScreen)
                 cellTexts.smallText(*record.state.clip, small);
             if (!record.state.clip)
                 continue;

@@ -1,8 +1,8 @@
 // The numbers of a tag page as the program draws them when the tag sheet
 // opens: the recorded fonts made into the fonts a screen draws with, so that
-// what is measured is the size a reader sees, not the height asked for (a
-// Chinese face's height is the height of its whole cell, of which its
-// characters fill less than a Latin face's do).
+// what is measured is the size a reader sees, not the height asked for (the
+// height of a cell, which a family standing in for a face could fill with
+// smaller characters than the face it stands in for).
 
 #include "tests/tables/processing/liaopai_support.h"
 
