@@ -13,6 +13,7 @@
 
 #include "app/documents/documentfiles.h"
 #include "app/documents/sheetbuild.h"
+#include "platform/disposal.h"
 #include "platform/ui/document.h"
 
 #include <QByteArray>
@@ -189,7 +190,9 @@ protected:
     // table `own`, taken a part at a time (its rows, then the rest of it
     // with them once every row is copied). The end of a build that ran
     // through gives `own` the raw stock the copy registered, then runs
-    // `adopt` on the copy.
+    // `adopt` on the copy. The end lets the copy go to be freed on the
+    // disposal thread: freeing a long list takes longer than the window may
+    // stand still.
     template <typename Table>
     static SheetBuild::Job copyingJob(Table& own, const std::function<void(Table&)>& build,
                                       const std::function<void(Table&)>& adopt = {})
@@ -202,11 +205,12 @@ protected:
         taken->rows = own.rowCopies();
         return {[taken, build] { build(*taken->copy); },
                 [taken, &own, adopt](bool ok) {
-                    if (!ok)
-                        return;
-                    adoptRawStock(own, *taken->copy);
-                    if (adopt)
-                        adopt(*taken->copy);
+                    if (ok) {
+                        adoptRawStock(own, *taken->copy);
+                        if (adopt)
+                            adopt(*taken->copy);
+                    }
+                    platform::disposeInBackground([copy = std::move(taken->copy)] {});
                 },
                 [taken, &own](std::chrono::milliseconds budget) {
                     if (!taken->rows->copySome(budget))

@@ -130,17 +130,21 @@ PictureThreads& pictureThreads()
 
 // Does job(i) for every i below `count` on up to `threads` threads, 0 for
 // as many as the pool has. Each job writes its own result only, so the
-// order the threads take them in changes nothing.
+// order the threads take them in changes nothing. One thread asked for is
+// the caller's own; the pool's threads are used even when it has only one
+// (a machine of two cores): a thread new to drawing loads its fonts
+// afresh, holding the lock every thread's text waits for, the
+// user-interface thread's too.
 void forEachOnThreads(std::size_t count, int threads, const std::function<void(std::size_t)>& job)
 {
-    if (threads <= 0)
-        threads = PictureThreads::size();
-    threads = int(std::min<std::size_t>(std::size_t(std::max(threads, 1)), count));
-    if (threads <= 1) {
+    if (threads == 1 || count == 0) {
         for (std::size_t i = 0; i < count; ++i)
             job(i);
         return;
     }
+    if (threads <= 0)
+        threads = PictureThreads::size();
+    threads = int(std::min<std::size_t>(std::size_t(threads), count));
     // Tasks beyond the pool's threads wait for one and find the work done.
     PictureThreads& pool = pictureThreads();
     // The end is counted under a mutex, not a semaphore: a thread that finds

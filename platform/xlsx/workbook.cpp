@@ -269,16 +269,16 @@ QString Workbook::show(const QString& baseName, const WorkbookFill& filling)
     ProgressJob job;
     job.take = filling.take;
     job.work = [&](const std::atomic<bool>& cancel, const WorkProgress&) {
-        if (filling.fill && !filling.fill(cancel))
-            return false;
         QByteArray bytes;
-        if (cancel || !build(&bytes, &error, &cancel))
-            return false;
+        const bool built = (!filling.fill || filling.fill(cancel)) && !cancel
+            && build(&bytes, &error, &cancel);
+        // Let go here also when cancelled: the pictures still being drawn
+        // are waited for.
         std::vector<std::unique_ptr<Worksheet>> filled;
         filled.swap(m_sheets);
         const std::shared_ptr<PictureStore> pictures =
             std::exchange(m_pictures, std::make_shared<PictureStore>());
-        return file.write(path, bytes, &error) && !cancel;
+        return built && file.write(path, bytes, &error) && !cancel;
     };
     job.give = [&] {
         saved = file.commit(&error);

@@ -34,6 +34,7 @@ Worksheet::Worksheet(SheetTemplate layout, std::shared_ptr<PictureStore> picture
 
 bool Worksheet::write(int row, int column, Cell::Kind kind, QString text, double number, int decimals)
 {
+    throwWhenStopped();
     if (!CellRef{row, column}.isValid())
         return false;
     Cell& cell = m_cells[{row, column}];
@@ -288,6 +289,7 @@ const std::vector<Picture>& Worksheet::pictures() const
 
 bool Worksheet::place(int row, int column, int stored, double left, double top)
 {
+    throwWhenStopped();
     if (stored < 0)
         return false;
     Picture picture;

@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,9 @@ struct Picture {
     QByteArray png; // the picture as stored in the workbook
     int stored = -1; // its place among the workbook's pictures, one each
 };
+
+// Thrown by a sheet's writing once the fill it belongs to is to stop.
+struct FillStopped {};
 
 class Worksheet {
 public:
@@ -134,6 +138,11 @@ public:
     bool select(QStringView cell);
     CellRef selection() const { return m_selection; }
 
+    // From now on every cell and picture written first looks at `stop`
+    // (null: at nothing) and, once it is set, throws FillStopped, so that a
+    // fill of many rows ends within a row of being cancelled.
+    void stopWhen(const std::atomic<bool>* stop) { m_stop = stop; }
+
     // The cells in row order, for the writer and for tests.
     const std::map<std::pair<int, int>, Cell>& cells() const { return m_cells; }
     const std::map<std::pair<int, int>, int>& merges() const { return m_merges; }
@@ -142,6 +151,11 @@ private:
     // Gives the cell its kind, text, number and decimals; its border stays.
     // False, changing nothing, for a cell outside the sheet.
     bool write(int row, int column, Cell::Kind kind, QString text, double number, int decimals);
+    void throwWhenStopped() const
+    {
+        if (m_stop && m_stop->load(std::memory_order_relaxed))
+            throw FillStopped{};
+    }
     bool place(int row, int column, int stored, double left, double top);
     bool isBlank(int row, int column) const;
     // The template's width of the columns, in its character units.
@@ -157,6 +171,7 @@ private:
     mutable std::size_t m_withBytes = 0;
     std::map<std::pair<int, int>, int> m_merges; // (row, first column) → last column
     CellRef m_selection{1, 1};
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 } // namespace platform::xlsx

@@ -73,15 +73,20 @@ void exportWorkbook(CVes_TableBase& table, const QString& templateName,
     if (shown >= targets.size() || !targets[shown])
         return failed();
     // A fault while filling ends the export as a message, not the program.
+    // A cancel stops the worksheet being filled at its next cell.
     std::atomic<bool> broken{false};
     const auto fillFrom = [&](CVes_TableBase& from, const std::atomic<bool>& cancel) {
-        try {
-            for (std::size_t i = 0; i < sheets.size() && !cancel; ++i) {
-                if (targets[i])
-                    sheets[i].fill(from, *targets[i]);
+        for (std::size_t i = 0; i < sheets.size() && !cancel && !broken; ++i) {
+            if (!targets[i])
+                continue;
+            targets[i]->stopWhen(&cancel);
+            try {
+                sheets[i].fill(from, *targets[i]);
+            } catch (const xlsx::FillStopped&) {
+            } catch (const std::exception&) {
+                broken = true;
             }
-        } catch (const std::exception&) {
-            broken = true;
+            targets[i]->stopWhen(nullptr);
         }
         return !cancel && !broken;
     };

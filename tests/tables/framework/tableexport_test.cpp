@@ -4,6 +4,7 @@
 #include "tests/support/recordinghost.h"
 
 #include "platform/xlsx/workbook.h"
+#include "tables/framework/tableexport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -150,5 +153,126 @@ TEST_F(TableExport, SheetTypeWithoutTemplateOrMissingTemplateShowsTheMessageAndR
     ASSERT_TRUE(QFile::rename(moved, file));
     EXPECT_FALSE(exportSheet().isEmpty());
 }
+
+// A sheet of a few rows that gives a working copy, as the long sheets do:
+// its workbook is filled on a worker.
+class CopiedSheet : public test::DrawSheet {
+public:
+    explicit CopiedSheet(int rows)
+    {
+        for (int i = 0; i < rows; ++i)
+            appendLine(new test::KeyLine(i, i));
+    }
+
+protected:
+    RowCopier workerRowCopier() const override
+    {
+        return [](const CVes_TableBaseLine& row) -> std::unique_ptr<CVes_TableBaseLine> {
+            return std::make_unique<test::KeyLine>(static_cast<const test::KeyLine&>(row));
+        };
+    }
+};
+
+// Saves to `path` and runs a job's steps in turn on this thread, with a
+// cancel button whose flag the test sets (cancel) while the work runs.
+class CancellingHost final : public platform::HostServices {
+public:
+    explicit CancellingHost(QString path) : m_path(std::move(path)) {}
+    platform::Answer message(const QString&, platform::MessageIcon, platform::Buttons buttons,
+                             const QString&) override
+    {
+        ++messages;
+        return platform::safeAnswer(buttons);
+    }
+    void beginWait() override {}
+    void endWait() override {}
+    bool openWithDesktop(const QString&) override
+    {
+        ++opened;
+        return true;
+    }
+    QString askSaveFileName(const QString&, const QString&, const QString&) override { return m_path; }
+    bool runWithProgress(const QString&, bool, const platform::ProgressJob& job) override
+    {
+        while (job.take && !job.take()) {
+        }
+        const bool finished = job.work(cancel, [](int, int) {});
+        if (!finished || cancel)
+            return false;
+        while (job.give && !job.give()) {
+        }
+        return true;
+    }
+
+    std::atomic<bool> cancel{false};
+    int messages = 0;
+    int opened = 0;
+
+private:
+    QString m_path;
+};
+
+struct CancelWhileFillingCase {
+    const char* name;
+    std::size_t sheet; // the worksheet being filled when the user cancels
+    int row;           // after this many of its rows
+};
+
+class CancelWhileFilling : public TableExport,
+                           public ::testing::WithParamInterface<CancelWhileFillingCase> {};
+
+// A cancel while a worksheet's rows are filled stops the fill at its next
+// row: no later row and no later worksheet is filled, nothing is written,
+// and the workbook saved before at that place is left as it was.
+TEST_P(CancelWhileFilling, StopsAtTheNextRowAndWritesNothing)
+{
+    constexpr int kRows = 12;
+    const CancelWhileFillingCase& c = GetParam();
+    const QString path = QDir(m_temp.path()).filePath(QStringLiteral("older.xlsx"));
+    {
+        QFile older(path);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("the workbook of last week");
+    }
+    CopiedSheet table(kRows);
+    CancellingHost user(path);
+    int filled[2] = {0, 0};
+    const auto fill = [&](std::size_t index) {
+        return [&, index](CVes_TableBase& copy, platform::xlsx::Worksheet& sheet) {
+            for (int i = 0; i < int(copy.lines().size()); ++i) {
+                sheet.setText(6 + i, 1, QString::number(i));
+                ++filled[index];
+                if (index == c.sheet && filled[index] == c.row)
+                    user.cancel = true;
+            }
+        };
+    };
+    test::RecordingHost& recorder = test::RecordingHost::current();
+    platform::setHost(&user);
+    exportWorkbook(table, QStringLiteral("jgd.xlt"),
+                   {{QStringLiteral("加工明细单"), fill(0)}, {QStringLiteral("加工汇总单"), fill(1)}}, 0,
+                   QStringLiteral("加工明细单"));
+    platform::setHost(&recorder);
+
+    for (std::size_t i = 0; i < 2; ++i) {
+        const int expected = i < c.sheet ? kRows : i == c.sheet ? c.row : 0;
+        EXPECT_EQ(filled[i], expected) << "worksheet " << i;
+    }
+    EXPECT_EQ(user.messages, 0);
+    EXPECT_EQ(user.opened, 0);
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("the workbook of last week"));
+    EXPECT_EQ(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("older.xlsx")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CancelWhileFilling,
+    ::testing::Values(CancelWhileFillingCase{"FirstRowOfTheFirstWorksheet", 0, 1},
+                      CancelWhileFillingCase{"MidwayThroughTheFirstWorksheet", 0, 5},
+                      CancelWhileFillingCase{"MidwayThroughTheLastWorksheet", 1, 7},
+                      CancelWhileFillingCase{"AtTheLastRowOfTheLastWorksheet", 1, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
