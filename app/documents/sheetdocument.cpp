@@ -3,7 +3,7 @@
 #include "app/documents/documenthost.h"
 #include "app/documents/documentids.h"
 #include "app/documents/sharedfiles.h"
-#include "core/geometry/datafolder.h"
+#include "envora/steelyuancaidata.h"
 #include "platform/archive.h"
 #include "platform/datarevision.h"
 #include "platform/hostservices.h"
@@ -395,7 +395,7 @@ SheetDocument::BuildSource SheetDocument::buildSource() const
     // by any program counts as well. Its time is taken as the system keeps
     // it, with no local time worked out (a worker may be doing that).
     const std::filesystem::path stock(
-        QFile::encodeName(GetRODOFilePath() + QStringLiteral("KUCUN.xml")).toStdString());
+        QFile::encodeName(envora::defaultYuanCaiPath()).toStdString());
     std::error_code failed;
     const auto time = std::filesystem::last_write_time(stock, failed);
     const std::int64_t stockTime = failed ? -1 : std::int64_t(time.time_since_epoch().count());
