@@ -384,13 +384,11 @@ private:
     QString m_oldSaveFolder;
 };
 
-// Answers the save question with a path and plays a user who cancels just
-// as the work ends: what the work reads is taken, the work runs whole, but
-// the window reports it cancelled. It notes whether the work was given a
-// step that takes what it reads (slices on the user-interface thread).
-class CancelAtEndHost final : public platform::HostServices {
+// Answers the save question with `path`, every message with its safe
+// answer, and counts the messages and the files opened.
+class SavingHost : public platform::HostServices {
 public:
-    explicit CancelAtEndHost(QString path) : m_path(std::move(path)) {}
+    explicit SavingHost(QString path) : m_path(std::move(path)) {}
     platform::Answer message(const QString&, platform::MessageIcon, platform::Buttons buttons,
                              const QString&) override
     {
@@ -405,6 +403,21 @@ public:
         return true;
     }
     QString askSaveFileName(const QString&, const QString&, const QString&) override { return m_path; }
+
+    int messages = 0;
+    int opened = 0;
+
+private:
+    QString m_path;
+};
+
+// Plays a user who cancels just as the work ends: what the work reads is
+// taken, the work runs whole, but the window reports it cancelled. It notes
+// whether the work was given a step that takes what it reads (slices on the
+// user-interface thread).
+class CancelAtEndHost final : public SavingHost {
+public:
+    using SavingHost::SavingHost;
     bool runWithProgress(const QString&, bool cancellable, const platform::BackgroundWork& work) override
     {
         const std::atomic<bool> cancel{false};
@@ -417,13 +430,8 @@ public:
         return platform::HostServices::runWithProgress(text, cancellable, job);
     }
 
-    int messages = 0;
-    int opened = 0;
     bool ran = false;
     bool taken = false;
-
-private:
-    QString m_path;
 };
 
 // Whether the unzip tool that reads workbooks back is installed.

@@ -175,23 +175,9 @@ protected:
 
 // Saves to `path` and runs a job's steps in turn on this thread, with a
 // cancel button whose flag the test sets (cancel) while the work runs.
-class CancellingHost final : public platform::HostServices {
+class CancellingHost final : public test::SavingHost {
 public:
-    explicit CancellingHost(QString path) : m_path(std::move(path)) {}
-    platform::Answer message(const QString&, platform::MessageIcon, platform::Buttons buttons,
-                             const QString&) override
-    {
-        ++messages;
-        return platform::safeAnswer(buttons);
-    }
-    void beginWait() override {}
-    void endWait() override {}
-    bool openWithDesktop(const QString&) override
-    {
-        ++opened;
-        return true;
-    }
-    QString askSaveFileName(const QString&, const QString&, const QString&) override { return m_path; }
+    using SavingHost::SavingHost;
     bool runWithProgress(const QString&, bool, const platform::ProgressJob& job) override
     {
         while (job.take && !job.take()) {
@@ -205,11 +191,6 @@ public:
     }
 
     std::atomic<bool> cancel{false};
-    int messages = 0;
-    int opened = 0;
-
-private:
-    QString m_path;
 };
 
 struct CancelWhileFillingCase {
