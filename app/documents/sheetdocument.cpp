@@ -6,6 +6,7 @@
 #include "envora/steelyuancaidata.h"
 #include "platform/archive.h"
 #include "platform/datarevision.h"
+#include "platform/filebytes.h"
 #include "platform/hostservices.h"
 #include "platform/profile.h"
 #include "platform/savefile.h"
@@ -123,11 +124,11 @@ bool SheetDocument::readContents(const QString& path, QString* error)
     std::unique_ptr<CVes_TableBase> fresh = mainTable()->createEmpty();
     bool opened = false;
     readMaybeAway(path, [&] {
-        QByteArray bytes;
-        opened = platform::readFile(path, &bytes, error);
+        platform::FileBytes file;
+        opened = file.open(path, error);
         if (!opened)
             return;
-        platform::Archive ar(bytes);
+        platform::Archive ar(file.bytes());
         fresh->Serialize(ar);
     });
     if (!opened)

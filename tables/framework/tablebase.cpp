@@ -3,6 +3,7 @@
 #include "core/geometry/text.h"
 #include "core/model/barcore.h"
 #include "platform/archive.h"
+#include "platform/filebytes.h"
 #include "platform/hostservices.h"
 #include "platform/saturate.h"
 #include "platform/savefile.h"
@@ -104,9 +105,10 @@ int CVes_TableBase::OpenFile(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return 0;
     platform::WaitCursor wait;
-    QByteArray bytes;
-    if (!platform::readFile(path, &bytes))
+    platform::FileBytes file;
+    if (!file.open(path))
         return 0;
+    const QByteArray& bytes = file.bytes();
 
     std::unique_ptr<CVes_TableBase> fresh = createEmpty();
     if (!fresh || typeid(*fresh) != typeid(*this))

@@ -17,6 +17,7 @@
 #include "tests/app/support/documents_support.h"
 #include "app/documents/setupmainview.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/generatedbarlist.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -736,6 +737,63 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BigFile,
     ::testing::Values(BigFileCase{"Sound", 0, nullptr}, BigFileCase{"Newer", 99, "版本不符"},
                       BigFileCase{"Damaged", -1, "已损坏"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each kind of sheet, opened and saved again unchanged, writes its file
+// back byte for byte: a small file read at once and one of several
+// megabytes read behind the progress window alike. The processing sheet
+// the test makes outside the program is first given the program's own
+// save once.
+struct ResaveCase {
+    const char* name;
+    const char* file;
+    int elements; // of fifty generated bars; 0: the office block's list
+};
+
+class Resave : public DocumentFiles, public ::testing::WithParamInterface<ResaveCase> {
+protected:
+    // The file `file` opened and saved as "again" with the same extension.
+    QString resaved(const QString& file)
+    {
+        platform::Document* doc = app->docManager().OpenDocumentFile(file);
+        EXPECT_NE(doc, nullptr);
+        const QString again = path("again") + file.mid(file.lastIndexOf(u'.'));
+        EXPECT_TRUE(doc && doc->OnSaveDocument(again));
+        app->docManager().CloseAllDocuments();
+        return again;
+    }
+};
+
+TEST_P(Resave, GivesTheFileBackByteForByte)
+{
+    const ResaveCase& c = GetParam();
+    const QString name = QString::fromUtf8(c.file);
+    const auto fill = [&c](CVes_SetupTable& list) {
+        if (c.elements > 0)
+            test::fillGeneratedList(list, c.elements, 50);
+    };
+    QString file = name.endsWith(QStringLiteral(".pld"))   ? saveBarList(c.file, fill)
+                   : name.endsWith(QStringLiteral(".jgd")) ? saveProcessSheet(c.file, fill)
+                                                           : saveQuantitySheet(c.file, fill);
+    if (name.endsWith(QStringLiteral(".jgd"))) {
+        const QString settled = path("settled.jgd");
+        ASSERT_TRUE(QFile::rename(resaved(file), settled));
+        file = settled;
+    }
+    const QByteArray written = bytesOf(file);
+    host->clear();
+    const QString again = resaved(file);
+    EXPECT_EQ(host->progressRuns().size(), written.size() > (1 << 20) ? 1u : 0u);
+    EXPECT_EQ(bytesOf(again), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Resave,
+    ::testing::Values(ResaveCase{"SmallBarList", "a.pld", 0}, ResaveCase{"BigBarList", "a.pld", 40},
+                      ResaveCase{"SmallProcessingSheet", "a.jgd", 0},
+                      ResaveCase{"BigProcessingSheet", "a.jgd", 40},
+                      ResaveCase{"SmallQuantitySheet", "a.ylb", 0},
+                      ResaveCase{"BigQuantitySheet", "a.ylb", 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // names of untitled documents
