@@ -17,6 +17,7 @@
 
 #include "bench/benchsupport.h"
 #include "bench/openprogram.h"
+#include "bench/rawread.h"
 
 #include "app/documents/documentframe.h"
 #include "app/documents/documentids.h"
@@ -323,16 +324,23 @@ private:
     }
 
     // The open, from the command until the list shows, against reading the
-    // same bytes raw (the fastest of a few reads; the file is in the
-    // system's cache by then, as it is for the open's own read).
+    // same bytes raw. The open finds the file in the system's page cache
+    // (it was just written), so the yardstick is a read from the page cache
+    // too, into memory the process has not used yet, as the open's first
+    // read of a large file is; a read into memory used before (the copy
+    // alone) and a read from the disk are printed beside it.
     void compareWithRawRead(const QString& path, double openMs) const
     {
-        const double raw = bench::bestMs([&] {
-            QByteArray bytes;
-            platform::readFile(path, &bytes);
-        }, 5);
-        std::printf("%8d rows opened in %.0f ms, a raw read of its %.1f MB %.1f ms: %.1fx\n",
-                    m_size.rows, openMs, QFileInfo(path).size() / 1e6, raw, openMs / raw);
+        using bench::Cache;
+        using bench::Memory;
+        const double fresh = bench::rawReadMs(path, Cache::Warm, Memory::Fresh);
+        const double used = bench::rawReadMs(path, Cache::Warm, Memory::Used);
+        const double disk = bench::rawReadMs(path, Cache::Cold, Memory::Fresh, 3);
+        std::printf("%8d rows opened in %.0f ms, its %.1f MB in the page cache; a raw read of them "
+                    "from the page cache into fresh memory %.1f ms: %.1fx (into memory used "
+                    "before %.1f ms: %.0fx; from the disk %.1f ms)\n",
+                    m_size.rows, openMs, QFileInfo(path).size() / 1e6, fresh, openMs / fresh, used,
+                    openMs / used, disk);
     }
 
     void commits()
