@@ -87,6 +87,15 @@ bool clickButton(QWidget* dialog, const QString& text)
     return false;
 }
 
+QStringList buttonTexts(QWidget* dialog)
+{
+    QStringList texts;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->isVisible() && !button->text().isEmpty())
+            texts << withoutKeys(button->text());
+    return texts;
+}
+
 void retype(QWidget* field, const QString& text)
 {
     QTest::mouseClick(field, Qt::LeftButton);
@@ -256,6 +265,8 @@ void Day::SetUp()
     qputenv("TMPDIR", QDir(dir.path()).filePath(QStringLiteral("tmp")).toUtf8());
     AppFixture::SetUp();
     platform::setProfileValue(QStringLiteral("setting"), QStringLiteral("projectPath"), dir.path());
+    platform::setHost(&m_desktop);
+    dialogs = std::make_unique<DialogAnswers>();
     ASSERT_TRUE(app->InitInstance({}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
 }
@@ -264,6 +275,9 @@ void Day::TearDown()
 {
     if (app && QApplication::activeModalWidget())
         test::closeLeftOpen(QApplication::activeModalWidget(), "a dialog was left open");
+    // Dialogs still expected fail the test.
+    dialogs.reset();
+    platform::setHost(&recorder);
     if (app)
         app->docManager().CloseAllDocuments();
     AppFixture::TearDown();
@@ -450,7 +464,7 @@ bool Day::chooseFromSheetMenu(int row, int column, const QString& item)
 QString Day::newProject(const char* name)
 {
     QString folder;
-    test::onNextModal<CNewProjectDlg>([name, &folder](CNewProjectDlg* dialog) {
+    dialogs->expect<CNewProjectDlg>(QStringLiteral("the new project dialog"), [name, &folder](CNewProjectDlg* dialog) {
         // One building of one storey above ground, without a foundation.
         clickToState(dialog->m_foundationBox, false);
         retypeNumber(dialog->m_belowBox, 0);
@@ -464,6 +478,7 @@ QString Day::newProject(const char* name)
         folder = dialog->m_strFolder;
     });
     EXPECT_TRUE(chooseMenu({QStringLiteral("工程"), QStringLiteral("新建工程...")}));
+    EXPECT_TRUE(dialogs->allCame());
     return folder;
 }
 
@@ -526,11 +541,12 @@ platform::Document* Day::newSheetIn(const QStringList& path, const QString& item
     // On the folder's name, however wide its row.
     const QRect row = tree->visualItemRect(folder);
     const QPoint at(std::min(row.center().x(), row.left() + 12), row.center().y());
-    test::onNextModal<CInputNameDlg>([name](CInputNameDlg* dialog) {
+    dialogs->expect<CInputNameDlg>(QStringLiteral("the name of the new sheet"), [name](CInputNameDlg* dialog) {
         typeText(dialog->m_edit, QString::fromUtf8(name));
         QTest::keyClick(dialog->m_edit, Qt::Key_Return);
     });
     EXPECT_TRUE(chooseFromContextMenu(tree->viewport(), at, item));
+    EXPECT_TRUE(dialogs->allCame());
     return activeDocument();
 }
 
@@ -720,6 +736,27 @@ void Day::chooseTab(SheetDocument* document, int tab)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     document->finishBuilds();
     QApplication::processEvents();
+}
+
+void Day::showPage(int page)
+{
+    CVes_TableViewBase* view = activeSheet();
+    ASSERT_TRUE(view && view->getTable());
+    // 第一页 is greyed on the first page.
+    if (view->getTable()->getCurPage() > page)
+        ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_PAGE_FIRST));
+    while (view->getTable()->getCurPage() < page)
+        ASSERT_TRUE(nextPage()) << "后一页 stays on page " << view->getTable()->getCurPage();
+    ASSERT_EQ(view->getTable()->getCurPage(), page);
+}
+
+bool Day::nextPage()
+{
+    CVes_TableViewBase* view = activeSheet();
+    if (!view || !view->getTable())
+        return false;
+    const int before = view->getTable()->getCurPage();
+    return clickToolbar(frame()->GetCommandBars(), ID_PAGE_NEXT) && view->getTable()->getCurPage() > before;
 }
 
 platform::Document* Day::activeDocument() const
