@@ -1,6 +1,7 @@
 #include "tests/e2e/day.h"
 
 #include "app/documents/documentids.h"
+#include "app/documents/sheetbuild.h"
 #include "app/panes/resourceids.h"
 #include "app/projects/inputnamedlg.h"
 #include "app/projects/newprojectdlg.h"
@@ -43,6 +44,9 @@
 namespace e2e {
 
 namespace {
+
+// How long the sheet of a tab may take to be made on a loaded machine.
+constexpr int kSheetBuiltMs = 60000;
 
 QString withoutKeys(QString text)
 {
@@ -734,7 +738,11 @@ void Day::chooseTab(SheetDocument* document, int tab)
     ASSERT_TRUE(view);
     QTabBar* tabs = view->tabCtrl()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    document->finishBuilds();
+    // As the user waits for the sheet to be made.
+    const auto built = [] {
+        return SheetBuild::running(SheetBuild::Kind::BarList) == 0 && SheetBuild::running(SheetBuild::Kind::Quantity) == 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(built, kSheetBuiltMs)) << "the sheet of tab " << tab << " is still being made";
     QApplication::processEvents();
 }
 

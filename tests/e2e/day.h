@@ -173,8 +173,8 @@ protected:
     void typeTheDay();
     // Types the zoom into the zoom box ("100%").
     void setZoom(const QString& percent);
-    // Chooses a sheet tab of the bar list's window by clicking it; lets a
-    // background rebuild end.
+    // Chooses a sheet tab of the bar list's window by clicking it; waits
+    // until no sheet is being made in the background.
     void chooseTab(int tab);
     // The same in the window of another document.
     static void chooseTab(SheetDocument* document, int tab);
