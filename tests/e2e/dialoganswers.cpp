@@ -21,12 +21,10 @@ namespace {
 // How often the front window is looked at: a dialog comes up inside the
 // step that opened it, so it is answered within a turn or two of its loop.
 constexpr int kLookMs = 5;
-// How long a step may take to bring up the dialogs it expects.
-constexpr int kComeUpMs = 30000;
 
 } // namespace
 
-DialogAnswers::DialogAnswers()
+DialogAnswers::DialogAnswers(int comeUpMs) : m_comeUpMs(comeUpMs)
 {
     // A dialog runs a loop of its own: the timer fires there too.
     m_watch.setInterval(kLookMs);
@@ -100,7 +98,7 @@ void DialogAnswers::expectOpen(const QString& path)
 
 bool DialogAnswers::allCame()
 {
-    QTest::qWaitFor([this] { return m_expected.empty() && m_answering.empty(); }, kComeUpMs);
+    QTest::qWaitFor([this] { return m_expected.empty(); }, m_comeUpMs);
     const bool came = m_expected.empty();
     for (const Expected& expected : m_expected)
         ADD_FAILURE() << "the expected dialog never came: " << expected.what.toStdString();
@@ -110,6 +108,10 @@ bool DialogAnswers::allCame()
 
 void DialogAnswers::look()
 {
+    // A dialog closed before its answer ran is answered no more.
+    m_answering.erase(std::remove_if(m_answering.begin(), m_answering.end(),
+                                     [](const QPointer<QWidget>& dialog) { return dialog.isNull(); }),
+                      m_answering.end());
     QWidget* front = QApplication::activeModalWidget();
     if (!front || !front->isVisible())
         return;
@@ -132,13 +134,19 @@ void DialogAnswers::look()
     }
     Expected expected = std::move(m_expected.front());
     m_expected.pop_front();
-    // The dialog is answered inside its own loop; a dialog it brings up in
-    // turn is looked at meanwhile.
+    // Answered from a timer of its own inside the dialog's loop: the watch's
+    // timer, done with this look, then looks at a dialog the answer brings
+    // up in turn (a timer never fires again inside its own call).
     m_answering.emplace_back(front);
-    test::actAndClose<QWidget>(front, expected.answer);
-    m_answering.erase(std::remove_if(m_answering.begin(), m_answering.end(),
-                                     [front](const QPointer<QWidget>& window) { return !window || window == front; }),
-                      m_answering.end());
+    QTimer::singleShot(0, &m_watch, [this, dialog = QPointer<QWidget>(front), answer = std::move(expected.answer)] {
+        if (dialog)
+            test::actAndClose<QWidget>(dialog, answer);
+        m_answering.erase(std::remove_if(m_answering.begin(), m_answering.end(),
+                                         [&dialog](const QPointer<QWidget>& window) {
+                                             return window.isNull() || window == dialog;
+                                         }),
+                          m_answering.end());
+    });
 }
 
 } // namespace e2e

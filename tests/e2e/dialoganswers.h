@@ -19,8 +19,12 @@ namespace e2e {
 
 class DialogAnswers final {
 public:
-    // Watches for dialogs from now on, until it is gone.
-    DialogAnswers();
+    // How long a step may take to bring up the dialogs it expects.
+    static constexpr int kComeUpMs = 30000;
+
+    // Watches for dialogs from now on, until it is gone; allCame() waits
+    // `comeUpMs` for dialogs still expected.
+    explicit DialogAnswers(int comeUpMs = kComeUpMs);
     ~DialogAnswers();
     DialogAnswers(const DialogAnswers&) = delete;
     DialogAnswers& operator=(const DialogAnswers&) = delete;
@@ -68,6 +72,7 @@ private:
     // The dialogs being answered, the one in front last.
     std::vector<QPointer<QWidget>> m_answering;
     QStringList m_unexpected;
+    int m_comeUpMs;
     QTimer m_watch;
 };
 
