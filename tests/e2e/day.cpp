@@ -70,7 +70,9 @@ void shot(QWidget* window, const char* name)
     const QString folder = qEnvironmentVariable("RODO_SCREENSHOT_DIR");
     if (folder.isEmpty() || !window)
         return;
-    QTest::qWait(100);
+    // What is still to be laid out and painted first.
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
     window->grab().save(QDir(folder).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
 }
 

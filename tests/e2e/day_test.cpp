@@ -751,8 +751,10 @@ TEST_F(Day, OnASmallScreenEveryToolbarCommandIsWithinReach)
     frame()->showNormal();
     for (const QSize size : {QSize(1366, 768), QSize(1366, 640)}) {
         frame()->resize(size);
-        QTest::qWait(50);
-        EXPECT_EQ(frame()->size(), size);
+        // The window system may take a moment; the toolbars are laid out anew then.
+        EXPECT_TRUE(QTest::qWaitFor([this, size] { return frame()->size() == size; }, 5000)) << size.height();
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
         EXPECT_TRUE(test::everyCommandReachable(*frame()->GetCommandBars(), *frame())) << size.height();
         EXPECT_TRUE(test::everyCommandReachable(*container()->frame()->GetCommandBars(), *frame()->mdiArea()))
             << size.height();

@@ -51,10 +51,7 @@ protected:
         clickCell(kEditedRow, T::kColCount);
         typeEntry(QString::number(kEditedCount));
         const QString recovery = file + QStringLiteral("$$$");
-        QDeadlineTimer deadline(60000);
-        while (!QFileInfo::exists(recovery) && !deadline.hasExpired())
-            QTest::qWait(50);
-        ASSERT_TRUE(QFileInfo::exists(recovery)) << "no auto-save into " << recovery.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&recovery] { return QFileInfo::exists(recovery); }, 60000)) << "no auto-save into " << recovery.toStdString();
         waitToBeEnded(kAutoSavedLine);
     }
 
