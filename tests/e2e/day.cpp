@@ -742,7 +742,8 @@ void Day::chooseTab(SheetDocument* document, int tab)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     // As the user waits for the sheet to be made.
     const auto built = [] {
-        return SheetBuild::running(SheetBuild::Kind::BarList) == 0 && SheetBuild::running(SheetBuild::Kind::Quantity) == 0;
+        return SheetBuild::running(SheetBuild::Kind::BarList) == 0
+               && SheetBuild::running(SheetBuild::Kind::Quantity) == 0;
     };
     ASSERT_TRUE(QTest::qWaitFor(built, kSheetBuiltMs)) << "the sheet of tab " << tab << " is still being made";
     QApplication::processEvents();

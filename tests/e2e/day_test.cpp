@@ -159,9 +159,10 @@ protected:
     // of grade 三级钢 and the `diameter`.
     void chooseCuttingTab(const QString& diameter)
     {
-        dialogs->expect<CCutOptimizeSpecDlg>(QStringLiteral("the cutting list's size"), [diameter](CCutOptimizeSpecDlg* dialog) {
-            e2e::chooseCuttingSize(dialog, QStringLiteral("三级钢"), diameter);
-        });
+        dialogs->expect<CCutOptimizeSpecDlg>(QStringLiteral("the cutting list's size"),
+                                             [diameter](CCutOptimizeSpecDlg* dialog) {
+                                                 e2e::chooseCuttingSize(dialog, QStringLiteral("三级钢"), diameter);
+                                             });
         chooseTab(Tab::kCutting);
         EXPECT_TRUE(dialogs->allCame());
     }

@@ -51,7 +51,8 @@ protected:
         clickCell(kEditedRow, T::kColCount);
         typeEntry(QString::number(kEditedCount));
         const QString recovery = file + QStringLiteral("$$$");
-        ASSERT_TRUE(QTest::qWaitFor([&recovery] { return QFileInfo::exists(recovery); }, 60000)) << "no auto-save into " << recovery.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&recovery] { return QFileInfo::exists(recovery); }, 60000))
+            << "no auto-save into " << recovery.toStdString();
         waitToBeEnded(kAutoSavedLine);
     }
 
