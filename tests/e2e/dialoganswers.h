@@ -8,12 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
 #include <vector>
-
-class QWidget;
 
 namespace e2e {
 
