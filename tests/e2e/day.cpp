@@ -1,6 +1,7 @@
 #include "tests/e2e/day.h"
 
 #include "app/documents/documentids.h"
+#include "app/documents/sheetbuild.h"
 #include "app/panes/resourceids.h"
 #include "app/projects/inputnamedlg.h"
 #include "app/projects/newprojectdlg.h"
@@ -44,6 +45,9 @@ namespace e2e {
 
 namespace {
 
+// How long the sheet of a tab may take to be made on a loaded machine.
+constexpr int kSheetBuiltMs = 60000;
+
 QString withoutKeys(QString text)
 {
     text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&');
@@ -66,7 +70,9 @@ void shot(QWidget* window, const char* name)
     const QString folder = qEnvironmentVariable("RODO_SCREENSHOT_DIR");
     if (folder.isEmpty() || !window)
         return;
-    QTest::qWait(100);
+    // What is still to be laid out and painted first.
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
     window->grab().save(QDir(folder).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
 }
 
@@ -85,6 +91,15 @@ bool clickButton(QWidget* dialog, const QString& text)
             return true;
         }
     return false;
+}
+
+QStringList buttonTexts(QWidget* dialog)
+{
+    QStringList texts;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->isVisible() && !button->text().isEmpty())
+            texts << withoutKeys(button->text());
+    return texts;
 }
 
 void retype(QWidget* field, const QString& text)
@@ -256,6 +271,8 @@ void Day::SetUp()
     qputenv("TMPDIR", QDir(dir.path()).filePath(QStringLiteral("tmp")).toUtf8());
     AppFixture::SetUp();
     platform::setProfileValue(QStringLiteral("setting"), QStringLiteral("projectPath"), dir.path());
+    platform::setHost(&m_desktop);
+    dialogs = std::make_unique<DialogAnswers>();
     ASSERT_TRUE(app->InitInstance({}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
 }
@@ -264,6 +281,9 @@ void Day::TearDown()
 {
     if (app && QApplication::activeModalWidget())
         test::closeLeftOpen(QApplication::activeModalWidget(), "a dialog was left open");
+    // Dialogs still expected fail the test.
+    dialogs.reset();
+    platform::setHost(&recorder);
     if (app)
         app->docManager().CloseAllDocuments();
     AppFixture::TearDown();
@@ -450,7 +470,7 @@ bool Day::chooseFromSheetMenu(int row, int column, const QString& item)
 QString Day::newProject(const char* name)
 {
     QString folder;
-    test::onNextModal<CNewProjectDlg>([name, &folder](CNewProjectDlg* dialog) {
+    dialogs->expect<CNewProjectDlg>(QStringLiteral("the new project dialog"), [name, &folder](CNewProjectDlg* dialog) {
         // One building of one storey above ground, without a foundation.
         clickToState(dialog->m_foundationBox, false);
         retypeNumber(dialog->m_belowBox, 0);
@@ -464,6 +484,7 @@ QString Day::newProject(const char* name)
         folder = dialog->m_strFolder;
     });
     EXPECT_TRUE(chooseMenu({QStringLiteral("工程"), QStringLiteral("新建工程...")}));
+    EXPECT_TRUE(dialogs->allCame());
     return folder;
 }
 
@@ -526,11 +547,12 @@ platform::Document* Day::newSheetIn(const QStringList& path, const QString& item
     // On the folder's name, however wide its row.
     const QRect row = tree->visualItemRect(folder);
     const QPoint at(std::min(row.center().x(), row.left() + 12), row.center().y());
-    test::onNextModal<CInputNameDlg>([name](CInputNameDlg* dialog) {
+    dialogs->expect<CInputNameDlg>(QStringLiteral("the name of the new sheet"), [name](CInputNameDlg* dialog) {
         typeText(dialog->m_edit, QString::fromUtf8(name));
         QTest::keyClick(dialog->m_edit, Qt::Key_Return);
     });
     EXPECT_TRUE(chooseFromContextMenu(tree->viewport(), at, item));
+    EXPECT_TRUE(dialogs->allCame());
     return activeDocument();
 }
 
@@ -718,8 +740,34 @@ void Day::chooseTab(SheetDocument* document, int tab)
     ASSERT_TRUE(view);
     QTabBar* tabs = view->tabCtrl()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    document->finishBuilds();
+    // As the user waits for the sheet to be made.
+    const auto built = [] {
+        return SheetBuild::running(SheetBuild::Kind::BarList) == 0
+               && SheetBuild::running(SheetBuild::Kind::Quantity) == 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(built, kSheetBuiltMs)) << "the sheet of tab " << tab << " is still being made";
     QApplication::processEvents();
+}
+
+void Day::showPage(int page)
+{
+    CVes_TableViewBase* view = activeSheet();
+    ASSERT_TRUE(view && view->getTable());
+    // 第一页 is greyed on the first page.
+    if (view->getTable()->getCurPage() > page)
+        ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_PAGE_FIRST));
+    while (view->getTable()->getCurPage() < page)
+        ASSERT_TRUE(nextPage()) << "后一页 stays on page " << view->getTable()->getCurPage();
+    ASSERT_EQ(view->getTable()->getCurPage(), page);
+}
+
+bool Day::nextPage()
+{
+    CVes_TableViewBase* view = activeSheet();
+    if (!view || !view->getTable())
+        return false;
+    const int before = view->getTable()->getCurPage();
+    return clickToolbar(frame()->GetCommandBars(), ID_PAGE_NEXT) && view->getTable()->getCurPage() > before;
 }
 
 platform::Document* Day::activeDocument() const

@@ -14,6 +14,8 @@
 #include "tables/barlist/setuptable.h"
 #include "tables/framework/ui/tableview.h"
 #include "tests/app/support/appfixture.h"
+#include "tests/e2e/desktophost.h"
+#include "tests/e2e/dialoganswers.h"
 
 #include <QMenu>
 #include <QString>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 class CCutOptimizeSpecDlg;
 class QAbstractButton;
@@ -46,6 +49,8 @@ void typeText(QWidget* widget, const QString& text);
 // Clicks the shown, enabled button of `dialog` that reads `text` (its "&"
 // key left out); false when there is none.
 bool clickButton(QWidget* dialog, const QString& text);
+// The texts of the shown buttons of `dialog`, their "&" keys left out.
+QStringList buttonTexts(QWidget* dialog);
 // Clicks into a text field, selects what it holds with Ctrl+A and types
 // `text` over it.
 void retype(QWidget* field, const QString& text);
@@ -168,8 +173,8 @@ protected:
     void typeTheDay();
     // Types the zoom into the zoom box ("100%").
     void setZoom(const QString& percent);
-    // Chooses a sheet tab of the bar list's window by clicking it; lets a
-    // background rebuild end.
+    // Chooses a sheet tab of the bar list's window by clicking it; waits
+    // until no sheet is being made in the background.
     void chooseTab(int tab);
     // The same in the window of another document.
     static void chooseTab(SheetDocument* document, int tab);
@@ -179,12 +184,25 @@ protected:
     // The texts the shown page of a sheet draws.
     static QStringList pageTexts(CVes_TableBase& table);
 
+    // Clicks the toolbar's 第一页 when the sheet shown is past `page`, then
+    // 后一页 until the page is up.
+    void showPage(int page);
+    // Clicks 后一页: false when the sheet stays on its page.
+    bool nextPage();
+
     QTemporaryDir dir;
     QString projectFolder;
     CRODOSetUpDoc* doc = nullptr;
+    // The dialogs each step expects, answered by clicks and keys.
+    std::unique_ptr<DialogAnswers> dialogs;
+    // What the program handed to the desktop: the files opened with the
+    // desktop's program.
+    test::RecordingHost& recorder = test::RecordingHost::current();
 
 private:
     QByteArray m_oldTemp;
+    // Message boxes and the save question come up on the screen.
+    DesktopHost m_desktop{recorder};
 };
 
 } // namespace e2e

@@ -19,13 +19,11 @@
 #include "tables/quantity/ui/cutoptimizesizedlg.h"
 #include "tests/app/support/toolbarreach.h"
 #include "tests/support/exportedbook.h"
-#include "tests/support/modal.h"
 #include "tests/support/pdftext.h"
 #include "widgara/propertygrid.h"
 #include "widgara/propertygriditem.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -107,8 +105,15 @@ protected:
         CVes_TableBase* table = activeSheet() ? activeSheet()->getTable() : nullptr;
         if (!table)
             return pages;
-        for (int page = 1; page <= table->getPages(); ++page) {
-            table->setPageTo(page, 1);
+        showPage(1);
+        if (HasFatalFailure())
+            return pages;
+        pages.push_back(pageTexts(*table));
+        while (table->getCurPage() < table->getPages()) {
+            if (!nextPage()) {
+                ADD_FAILURE() << "后一页 stays on page " << table->getCurPage();
+                break;
+            }
             pages.push_back(pageTexts(*table));
         }
         return pages;
@@ -134,18 +139,49 @@ protected:
     }
     // The print button of the main window's toolbar; in its dialog, the
     // PDF file is chosen (the only printer without printers installed), its
-    // name typed and 打印 pressed. The text of that file.
+    // name typed and 打印 pressed; the message that says where it went is
+    // read and clicked away. The text of that file.
     QString printToPdf(const QString& name)
     {
         const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
-        test::onNextModal<QPrintDialog>([this, pdf](QPrintDialog* dialog) {
+        dialogs->expect<QPrintDialog>(QStringLiteral("the print dialog"), [this, pdf](QPrintDialog* dialog) {
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
                 proposedPdf = name->text();
             e2e::printToFile(dialog, pdf);
         });
+        dialogs->expectMessage(QStringLiteral("已打印到文件：\n") + pdf, QStringLiteral("确定"));
         EXPECT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_PRINT)) << name.toStdString();
+        EXPECT_TRUE(dialogs->allCame()) << name.toStdString();
         keepFirstPage(pdf, name);
         return test::pdfText(pdf);
+    }
+    // The tab of the cutting list: its question is answered with the bars
+    // of grade 三级钢 and the `diameter`.
+    void chooseCuttingTab(const QString& diameter)
+    {
+        dialogs->expect<CCutOptimizeSpecDlg>(QStringLiteral("the cutting list's size"),
+                                             [diameter](CCutOptimizeSpecDlg* dialog) {
+                                                 e2e::chooseCuttingSize(dialog, QStringLiteral("三级钢"), diameter);
+                                             });
+        chooseTab(Tab::kCutting);
+        EXPECT_TRUE(dialogs->allCame());
+    }
+    // `item` of the context menu of the sheet's cell at `row`, `column`
+    // (导出到Excel): the save dialog answered with `name`.xlsx in the test's
+    // folder, the message that says where it went read and clicked away. The
+    // workbook when it was written and handed to the desktop, else empty;
+    // `proposed` is what the save dialog proposed.
+    QString exportFromSheetMenu(int row, int column, const QString& item, const QString& name,
+                                QString* proposed = nullptr)
+    {
+        recorder.clear();
+        const QString chosen = dir.filePath(name + QStringLiteral(".xlsx"));
+        dialogs->expectSave(chosen, proposed);
+        dialogs->expectMessage(QStringLiteral("工作簿已保存到：\n") + chosen, QStringLiteral("确定"));
+        EXPECT_TRUE(chooseFromSheetMenu(row, column, item)) << item.toStdString();
+        EXPECT_TRUE(dialogs->allCame()) << item.toStdString();
+        EXPECT_EQ(recorder.opened(), QStringList{chosen});
+        return recorder.opened() == QStringList{chosen} && QFileInfo::exists(chosen) ? chosen : QString();
     }
     // The PDF file the last print dialog proposed.
     QString proposedPdf;
@@ -223,7 +259,7 @@ TEST_F(TypedDay, EditedWithTheChooserAndTheToolbarsUndoneAndRedone)
     const CSteelRecordId chosen(192, 3);
     const int stirrupRow = kBeamBarsRow + 3;
     bool offered = false;
-    test::onNextModal<CVes_SelectShapeDlg>([&](CVes_SelectShapeDlg* dialog) {
+    dialogs->expect<CVes_SelectShapeDlg>(QStringLiteral("the shape chooser"), [&](CVes_SelectShapeDlg* dialog) {
         // Each category's tab is clicked until one shows the stirrup; the
         // stirrup is clicked, then OK.
         QTabBar* tabs = dialog->tabCtrl()->tabBar();
@@ -243,6 +279,7 @@ TEST_F(TypedDay, EditedWithTheChooserAndTheToolbarsUndoneAndRedone)
     });
     clickCell(stirrupRow, T::kColShape);
     QTest::keyClick(activeSheet(), Qt::Key_Space);
+    ASSERT_TRUE(dialogs->allCame());
     ASSERT_TRUE(offered) << "the chooser offers no 192-003";
     auto* stirrup = dynamic_cast<CVes_SetupTableLine*>(barList()->pageLines().value(stirrupRow - 1));
     ASSERT_TRUE(stirrup);
@@ -320,10 +357,7 @@ TEST_F(TypedDay, EveryDerivedSheetAgreesWithTheBarList)
     EXPECT_EQ(numbersAfter(tags, QStringLiteral("料牌")).size(), 20u);
 
     // The cutting list of the C20 bars.
-    test::onNextModal<CCutOptimizeSpecDlg>([](CCutOptimizeSpecDlg* dialog) {
-        e2e::chooseCuttingSize(dialog, QStringLiteral("三级钢"), QStringLiteral("20"));
-    });
-    chooseTab(Tab::kCutting);
+    chooseCuttingTab(QStringLiteral("20"));
     e2e::shot(frame(), "cutting-list");
     const QStringList cutting = allTexts();
     // 12 × 3 m + 2 × 4.459 m + 2 × 4.088 m of C20 bars are cut: 53.094 m.
@@ -353,9 +387,6 @@ TEST_F(TypedDay, EverySheetPrintsToPdfAndTheListExportsToAWorkbook)
 {
     if (!test::hasPdfText())
         GTEST_SKIP() << "pdftotext is not installed";
-    test::onNextModal<CCutOptimizeSpecDlg>([](CCutOptimizeSpecDlg* dialog) {
-        e2e::chooseCuttingSize(dialog, QStringLiteral("三级钢"), QStringLiteral("25"));
-    });
     const PrintedSheet sheets[] = {
         {Tab::kBarList, "barlist", {"钢筋配料单", "KZ1", "4246", "261.554", "9000", "△250", "变长筋", "409.39"}},
         {Tab::kSort, "sorted", {"钢筋规格排序表", "6000/3000", "277.200", "1345.28"}},
@@ -367,7 +398,11 @@ TEST_F(TypedDay, EverySheetPrintsToPdfAndTheListExportsToAWorkbook)
         {Tab::kContents, "contents", {"目", "KZ1(2件)", "LB1(3件)"}},
     };
     for (const PrintedSheet& sheet : sheets) {
-        chooseTab(sheet.tab);
+        // The cutting list of the C25 bars.
+        if (sheet.tab == Tab::kCutting)
+            chooseCuttingTab(QStringLiteral("25"));
+        else
+            chooseTab(sheet.tab);
         const QString text = printToPdf(QString::fromUtf8(sheet.name));
         // The dialog proposed the file beside the list, named after it and the sheet.
         if (sheet.tab == Tab::kBarList) {
@@ -384,14 +419,11 @@ TEST_F(TypedDay, EverySheetPrintsToPdfAndTheListExportsToAWorkbook)
     // The bar list's workbook: the list and three of its sheets, saved
     // where the user said, proposed beside the list; the user is told where.
     chooseTab(Tab::kBarList);
-    host->clear();
-    const QString chosen = dir.filePath(QStringLiteral("交给工地.xlsx"));
-    host->scriptSaveFile(chosen);
-    ASSERT_TRUE(chooseFromSheetMenu(kColumnBarsRow, T::kColNumber, QStringLiteral("导出到Excel")));
-    EXPECT_EQ(host->proposedSaves(), QStringList{listFolder() + QStringLiteral("一层柱梁板_钢筋配料单.xlsx")});
-    ASSERT_EQ(host->opened(), QStringList{chosen});
-    EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("工作簿已保存到：\n") + chosen});
-    const QString workbook = host->opened().front();
+    QString proposed;
+    const QString workbook = exportFromSheetMenu(kColumnBarsRow, T::kColNumber, QStringLiteral("导出到Excel"),
+                                                 QStringLiteral("交给工地"), &proposed);
+    ASSERT_FALSE(workbook.isEmpty());
+    EXPECT_EQ(proposed, listFolder() + QStringLiteral("一层柱梁板_钢筋配料单.xlsx"));
     const test::ExportedBook list(workbook, 1);
     EXPECT_EQ(list.sheetNames(), (QStringList{QStringLiteral("配料单"), QStringLiteral("钢筋排序表"),
                                               QStringLiteral("钢筋汇总表"), QStringLiteral("钢筋接头汇总表")}));
@@ -418,10 +450,9 @@ TEST_F(TypedDay, SavedClosedAndReopenedEverySheetIsTheSame)
         std::vector<std::vector<QStringList>> sheets;
         for (int tab = 0; tab < container()->tabCount(); ++tab) {
             if (tab == Tab::kCutting)
-                test::onNextModal<CCutOptimizeSpecDlg>([](CCutOptimizeSpecDlg* dialog) {
-        e2e::chooseCuttingSize(dialog, QStringLiteral("三级钢"), QStringLiteral("25"));
-    });
-            chooseTab(tab);
+                chooseCuttingTab(QStringLiteral("25"));
+            else
+                chooseTab(tab);
             sheets.push_back(sheetPages());
         }
         chooseTab(Tab::kBarList);
@@ -432,7 +463,7 @@ TEST_F(TypedDay, SavedClosedAndReopenedEverySheetIsTheSame)
     ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     EXPECT_FALSE(doc->IsModified());
     ASSERT_TRUE(chooseMenu({QStringLiteral("文件"), QStringLiteral("关闭")}));
-    EXPECT_TRUE(host->messageTexts().isEmpty()) << host->messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs->unexpected().isEmpty()) << dialogs->unexpected().join(u'|').toStdString();
     EXPECT_TRUE(app->docManager().documents().size() <= 1u) << "only the start page is left";
 
     // The recent files of the file menu open it again.
@@ -458,9 +489,11 @@ TEST_F(TypedDay, NumberedCheckedAndEditedInThePropertyPane)
 {
     goToPage(1);
     clickCell(kColumnBarsRow, T::kColNumber);
-    host->script({platform::Answer::Yes});
+    dialogs->expectMessage(QStringLiteral("此命令将把钢筋编号列所有内容清空并自动重新编号，请确认是否进行此操作？"),
+                           QStringLiteral("是"));
     ASSERT_TRUE(chooseFromSheetMenu(kColumnBarsRow, T::kColNumber,
                                     QStringLiteral("钢筋编号 > 全部钢筋行编号且归并")));
+    ASSERT_TRUE(dialogs->allCame());
     // Twenty bars, twenty numbers (no two bars are the same).
     QSet<QString> numbers;
     for (CVes_SetupTableLine* line : bars())
@@ -483,10 +516,11 @@ TEST_F(TypedDay, NumberedCheckedAndEditedInThePropertyPane)
             printed.insert(it.next().captured(1));
         EXPECT_TRUE(printed.contains(expected)) << QStringList(printed.values()).join(u' ').toStdString();
     }
-    ASSERT_TRUE(chooseFromSheetMenu(kColumnBarsRow, T::kColNumber, QStringLiteral("导出到Excel")));
-    ASSERT_EQ(host->opened().size(), 1);
+    const QString workbook = exportFromSheetMenu(kColumnBarsRow, T::kColNumber, QStringLiteral("导出到Excel"),
+                                                 QStringLiteral("编号后"));
+    ASSERT_FALSE(workbook.isEmpty());
     QSet<QString> exported;
-    const test::ExportedBook book(host->opened().front(), 1);
+    const test::ExportedBook book(workbook, 1);
     const QRegularExpression numberCell(QStringLiteral("<c r=\"(A[0-9]+)\""));
     for (auto it = numberCell.globalMatch(book.sheet()); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -497,10 +531,11 @@ TEST_F(TypedDay, NumberedCheckedAndEditedInThePropertyPane)
     }
     EXPECT_TRUE(exported.contains(expected)) << QStringList(exported.values()).join(u' ').toStdString();
 
-    host->clear();
+    recorder.clear();
+    dialogs->expectMessage(QStringLiteral("钢筋行数据检查通过！"), QStringLiteral("确定"));
     QTest::keyClick(activeSheet(), Qt::Key_F3);
-    EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("钢筋行数据检查通过！")});
-    for (const QString& report : host->opened()) {
+    EXPECT_TRUE(dialogs->allCame());
+    for (const QString& report : recorder.opened()) {
         QFile file(report);
         file.open(QIODevice::ReadOnly);
         ADD_FAILURE() << "the check reports: " << file.readAll().toStdString();
@@ -585,9 +620,9 @@ TEST_F(TypedDay, TheStoreysQuantitySheetAgreesWithTheBarList)
             weight += it.next().captured(1).toDouble();
         EXPECT_NEAR(weight, listWeight, 0.02) << printed.toStdString();
     }
-    ASSERT_TRUE(chooseFromSheetMenu(1, 0, QStringLiteral("导出到excel")));
-    ASSERT_EQ(host->opened().size(), 1);
-    EXPECT_TRUE(cellTexts(test::ExportedBook(host->opened().front(), 1)).contains(QStringLiteral("变长筋")));
+    const QString workbook = exportFromSheetMenu(1, 0, QStringLiteral("导出到excel"), QStringLiteral("用量表"));
+    ASSERT_FALSE(workbook.isEmpty());
+    EXPECT_TRUE(cellTexts(test::ExportedBook(workbook, 1)).contains(QStringLiteral("变长筋")));
 }
 
 } // namespace
@@ -604,9 +639,10 @@ TEST_F(TypedDay, TheProcessingSheetImportsTheBarListAndAgreesWithIt)
     ASSERT_TRUE(sheet);
     // 从钢筋配料单导入: the bar list is picked in the file dialog; equal bars
     // are merged into one processing row.
-    test::onNextModal<QFileDialog>([list](QFileDialog* dialog) { e2e::chooseFile(dialog, list); });
-    host->script({platform::Answer::Yes});
+    dialogs->expectOpen(list);
+    dialogs->expectMessage(QStringLiteral("配料单中相同钢筋是否归并为一种加工钢筋？"), QStringLiteral("是"));
     ASSERT_TRUE(chooseFromSheetMenu(1, 0, QStringLiteral("从钢筋配料单导入")));
+    ASSERT_TRUE(dialogs->allCame());
     // Every bar got its tag number in the detail sheet.
     chooseTab(sheet, CRODO_ProcessMainView::kDetail);
     const QStringList detail = allTexts();
@@ -634,9 +670,9 @@ TEST_F(TypedDay, TheProcessingSheetImportsTheBarListAndAgreesWithIt)
         }
     }
     chooseTab(sheet, CRODO_ProcessMainView::kDetail);
-    ASSERT_TRUE(chooseFromSheetMenu(1, 0, QStringLiteral("导出到excel")));
-    ASSERT_EQ(host->opened().size(), 1);
-    const test::ExportedBook book(host->opened().front(), 1);
+    const QString workbook = exportFromSheetMenu(1, 0, QStringLiteral("导出到excel"), QStringLiteral("加工单"));
+    ASSERT_FALSE(workbook.isEmpty());
+    const test::ExportedBook book(workbook, 1);
     EXPECT_EQ(book.sheetNames(), (QStringList{QStringLiteral("加工明细单"), QStringLiteral("加工汇总单")}));
     const QStringList cells = cellTexts(book);
     for (const char* text : {"构件编号：KZ1", "4246", "料牌 20", "变长筋"}) {
@@ -716,8 +752,10 @@ TEST_F(Day, OnASmallScreenEveryToolbarCommandIsWithinReach)
     frame()->showNormal();
     for (const QSize size : {QSize(1366, 768), QSize(1366, 640)}) {
         frame()->resize(size);
-        QTest::qWait(50);
-        EXPECT_EQ(frame()->size(), size);
+        // The window system may take a moment; the toolbars are laid out anew then.
+        EXPECT_TRUE(QTest::qWaitFor([this, size] { return frame()->size() == size; }, 5000)) << size.height();
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
         EXPECT_TRUE(test::everyCommandReachable(*frame()->GetCommandBars(), *frame())) << size.height();
         EXPECT_TRUE(test::everyCommandReachable(*container()->frame()->GetCommandBars(), *frame()->mdiArea()))
             << size.height();

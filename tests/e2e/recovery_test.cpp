@@ -15,12 +15,11 @@
 
 #include "app/panes/resourceids.h"
 #include "app/shell/autosavedlg.h"
-#include "tests/support/modal.h"
 
 #include <QDeadlineTimer>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
@@ -52,10 +51,8 @@ protected:
         clickCell(kEditedRow, T::kColCount);
         typeEntry(QString::number(kEditedCount));
         const QString recovery = file + QStringLiteral("$$$");
-        QDeadlineTimer deadline(60000);
-        while (!QFileInfo::exists(recovery) && !deadline.hasExpired())
-            QTest::qWait(50);
-        ASSERT_TRUE(QFileInfo::exists(recovery)) << "no auto-save into " << recovery.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&recovery] { return QFileInfo::exists(recovery); }, 60000))
+            << "no auto-save into " << recovery.toStdString();
         waitToBeEnded(kAutoSavedLine);
     }
 
@@ -66,8 +63,7 @@ protected:
         // Each run starts with the settings of a new user, whose auto-save
         // would save the recovered edit into the list itself.
         autoSaveIntoRecoveryFiles();
-        host->script({platform::Answer::Yes});
-        ASSERT_TRUE(open(file));
+        ASSERT_TRUE(open(file, [this] { offeredBackAndTaken(); }));
         ASSERT_EQ(editedCount(), kEditedCount);
         waitToBeEnded(kRecoveredLine);
     }
@@ -75,13 +71,17 @@ protected:
     // 设置 → 自动保存与备份: auto-save on, into a recovery file beside the list.
     void autoSaveIntoRecoveryFiles()
     {
-        test::onNextModal<CAutoSaveDlg>([](CAutoSaveDlg* dialog) {
+        dialogs->expect<CAutoSaveDlg>(QStringLiteral("the auto-save settings"), [](CAutoSaveDlg* dialog) {
             e2e::clickToState(dialog->m_autoSave, true);
             e2e::clickToState(dialog->m_intoRecoveryFile, true);
             ASSERT_TRUE(e2e::clickButton(dialog, QStringLiteral("确定")));
         });
         ASSERT_TRUE(chooseMenu({QStringLiteral("设置"), QStringLiteral("自动保存与备份...")}));
+        ASSERT_TRUE(dialogs->allCame());
     }
+
+    // The question whether to take back what was auto-saved: 是.
+    void offeredBackAndTaken() { dialogs->expectMessage(QStringLiteral("恢复"), QStringLiteral("是")); }
 
     // Says `line` and waits to be ended from outside, without saving.
     static void waitToBeEnded(const char* line)
@@ -92,11 +92,15 @@ protected:
             QTest::qWait(1000);
     }
 
-    // 文件 → 打开, the file's path typed into the file dialog.
-    bool open(const QString& file)
+    // 文件 → 打开, the file's path typed into the file dialog; `expectAfter`
+    // says which dialogs opening it brings up then.
+    bool open(const QString& file, const std::function<void()>& expectAfter = {})
     {
-        test::onNextModal<QFileDialog>([file](QFileDialog* dialog) { e2e::chooseFile(dialog, file); });
-        if (!chooseMenu({QStringLiteral("文件"), QStringLiteral("打开...")}))
+        dialogs->expectOpen(file);
+        if (expectAfter)
+            expectAfter();
+        const bool chosen = chooseMenu({QStringLiteral("文件"), QStringLiteral("打开...")});
+        if (!dialogs->allCame() || !chosen)
             return false;
         doc = dynamic_cast<CRODOSetUpDoc*>(app->docManager().activeDocument());
         return doc && doc->GetPathName() == QFileInfo(file).absoluteFilePath();
@@ -145,9 +149,9 @@ protected:
         return output.contains(line);
     }
 
-    int editedCount() const
+    int editedCount()
     {
-        barList()->setPageTo(1, 1);
+        showPage(1);
         const auto* line = dynamic_cast<CVes_SetupTableLine*>(barList()->pageLines().value(kEditedRow - 1));
         return line ? line->m_steel.count : -1;
     }
@@ -166,10 +170,7 @@ TEST_F(Recovery, AnAutoSavedEditIsOfferedBackAfterTheProgramWasEndedWithoutSavin
 
     // The file itself still holds what was saved; opening it offers the
     // edit back.
-    host->script({platform::Answer::Yes});
-    ASSERT_TRUE(open(file));
-    ASSERT_FALSE(host->messageTexts().isEmpty());
-    EXPECT_TRUE(host->messageTexts().front().contains(QStringLiteral("恢复"))) << host->messageTexts().front().toStdString();
+    ASSERT_TRUE(open(file, [this] { offeredBackAndTaken(); }));
     EXPECT_EQ(editedCount(), kEditedCount);
     EXPECT_TRUE(doc->IsModified()) << "what was recovered is not saved yet";
 }
@@ -194,10 +195,7 @@ TEST_F(Recovery, AProgramEndedRightAfterRecoveringOffersTheRecoveryFileAgain)
     ASSERT_TRUE(runChildUntilEnded(test, kRecoverFileVariable, file, kRecoveredLine));
 
     // The third run is offered the edit again.
-    host->script({platform::Answer::Yes});
-    ASSERT_TRUE(open(file));
-    ASSERT_FALSE(host->messageTexts().isEmpty());
-    EXPECT_TRUE(host->messageTexts().front().contains(QStringLiteral("恢复"))) << host->messageTexts().front().toStdString();
+    ASSERT_TRUE(open(file, [this] { offeredBackAndTaken(); }));
     EXPECT_EQ(editedCount(), kEditedCount);
 }
 
@@ -217,22 +215,28 @@ TEST_F(Recovery, ADamagedListOffersItsRecoveryFileInItsPlace)
     ASSERT_TRUE(list.resize(list.size() / 2));
     list.close();
 
-    host->script({platform::Answer::Yes});
-    ASSERT_TRUE(open(file));
-    ASSERT_EQ(host->messages().size(), 1u);
-    const QString question = host->messages().front().text;
+    QString question;
+    QStringList buttons;
+    ASSERT_TRUE(open(file, [&] {
+        dialogs->expect<QMessageBox>(QStringLiteral("the question whether to open the recovery file"),
+                                     [&](QMessageBox* box) {
+                                         question = box->text();
+                                         buttons = e2e::buttonTexts(box);
+                                         EXPECT_TRUE(e2e::clickButton(box, QStringLiteral("是")));
+                                     });
+    }));
     EXPECT_TRUE(question.contains(QStringLiteral("已损坏"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("自动保存"))) << question.toStdString();
-    EXPECT_EQ(host->messages().front().buttons, platform::Buttons::YesNo);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
     EXPECT_EQ(editedCount(), kEditedCount) << "the edit the program auto-saved";
     EXPECT_TRUE(doc->IsModified()) << "what was recovered is not saved yet";
 
     // Saved, the list is whole again and opens without a question.
     ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     ASSERT_TRUE(chooseMenu({QStringLiteral("文件"), QStringLiteral("关闭")}));
-    host->clear();
     ASSERT_TRUE(open(file));
-    EXPECT_TRUE(host->messages().empty());
+    EXPECT_TRUE(dialogs->unexpected().isEmpty()) << dialogs->unexpected().join(u'|').toStdString();
     EXPECT_EQ(editedCount(), kEditedCount);
 }
 
