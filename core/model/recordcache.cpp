@@ -1,7 +1,9 @@
 #include "core/model/recordcache.h"
 
 #include "core/model/modelrecordlib.h"
+#include "core/model/modelreference.h"
 #include "envora/rules.h"
+#include "platform/folders.h"
 
 #include <QFile>
 
@@ -30,6 +32,10 @@ CVes_ModelRecord* CVes_ModelRecordArrayEx::add(const CVes_ModelRecord& record)
 
 CVes_ModelRecord* CVes_ModelRecordArrayEx::append(std::unique_ptr<CVes_ModelRecord> record)
 {
+    // A cache that holds nothing has nothing to follow: it belongs to the
+    // data folder of its first record.
+    if (m_records.empty())
+        m_folder = platform::dataFolderGeneration();
     CVes_ModelRecord* added = record.get();
     m_records.push_back(std::move(record));
     const quint64 key = keyOf(added->getID());
@@ -51,6 +57,27 @@ void CVes_ModelRecordArrayEx::clear()
     m_byKey.clear();
     m_records.clear();
     m_placeholders = 0;
+}
+
+void CVes_ModelRecordArrayEx::retake(
+    const std::function<std::unique_ptr<CVes_ModelRecord>(CSteelRecordId)>& current)
+{
+    m_byKey.clear();
+    m_placeholders = 0;
+    for (const auto& held : m_records) {
+        const quint64 key = keyOf(held->getID());
+        // A key is answered by its first record only; the others stay as
+        // they are for those holding them.
+        if (m_byKey.contains(key))
+            continue;
+        const std::unique_ptr<CVes_ModelRecord> now = current(held->getID());
+        if (!now)
+            continue;
+        held->set(now.get());
+        if (isPlaceholderRecord(*held))
+            ++m_placeholders;
+        m_byKey.insert(key, held.get());
+    }
 }
 
 CVes_ModelRecordArrayEx& useModelCache()
@@ -183,6 +210,35 @@ std::unique_ptr<CVes_ModelRecord> placeholder(CSteelRecordId key)
     return record;
 }
 
+// The records of the used shapes follow a moved data folder: a key the new
+// folder's libraries hold is their shape, one they lack a placeholder.
+void followDataFolder(CVes_ModelRecordArrayEx& cache)
+{
+    const std::uint64_t now = platform::dataFolderGeneration();
+    if (cache.folder() == now)
+        return;
+    cache.setFolder(now);
+    LibrarySnapshot& snapshot = librarySnapshot();
+    cache.retake([&snapshot](CSteelRecordId key) {
+        const CVes_ModelRecord* found = snapshot.find(key);
+        return found ? std::make_unique<CVes_ModelRecord>(*found) : placeholder(key);
+    });
+}
+
+// The same for the start styles: one the new folder lacks is no longer found.
+void followDataFolderOfStarts(CVes_ModelRecordArrayEx& cache)
+{
+    const std::uint64_t now = platform::dataFolderGeneration();
+    if (cache.folder() == now)
+        return;
+    cache.setFolder(now);
+    CVes_ModelStartMainLib lib;
+    cache.retake([&lib](CSteelRecordId key) -> std::unique_ptr<CVes_ModelRecord> {
+        const CVes_ModelRecord* found = lib.getStartModel(key);
+        return found ? std::make_unique<CVes_ModelRecord>(*found) : nullptr;
+    });
+}
+
 } // namespace
 
 QString placeholderText(CSteelRecordId key)
@@ -196,6 +252,7 @@ CVes_ModelRecord* getUseModelRecord(CSteelRecordId key)
         return nullptr;
     CVes_ModelRecordArrayEx& cache = useModelCache();
     std::lock_guard lock(cache.mutex());
+    followDataFolder(cache);
     CVes_ModelRecord* record = cache.find(key);
     if (!record) {
         if (const CVes_ModelRecord* found = librarySnapshot().find(key))
@@ -213,6 +270,7 @@ CVes_ModelRecord* getUseModelRecordOfStart(CSteelRecordId key)
         return nullptr;
     CVes_ModelRecordArrayEx& cache = useModelCache();
     std::lock_guard lock(cache.mutex());
+    followDataFolder(cache);
     if (CVes_ModelRecord* held = cache.find(key))
         return held;
     const CVes_ModelRecord* found = librarySnapshot().find(key);
@@ -225,6 +283,7 @@ CVes_ModelRecord* getUseStartRecord(CSteelRecordId key)
         return nullptr;
     CVes_ModelRecordArrayEx& cache = useStartCache();
     std::lock_guard lock(cache.mutex());
+    followDataFolderOfStarts(cache);
     if (CVes_ModelRecord* held = cache.find(key))
         return held;
     CVes_ModelStartMainLib lib;
@@ -248,6 +307,7 @@ void refreshTheUseRecordArray()
     // changed.
     LibrarySnapshot& snapshot = librarySnapshot();
     snapshot.forget();
+    followDataFolder(cache);
     for (int i = 0; i < cache.size(); ++i) {
         CVes_ModelRecord* record = cache.at(i);
         if (const CVes_ModelRecord* found = snapshot.find(record->getID()))

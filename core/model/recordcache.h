@@ -4,12 +4,16 @@
 // first request. A key that no library holds is answered with a placeholder
 // that says so, so that tables with another user's shapes still open.
 // The caches are guarded by a lock; records handed out stay valid until the
-// cache is cleared.
+// cache is cleared. The records belong to the data folder they were read
+// from: when the data folder moves, the next request takes every record held
+// again from the new folder's libraries.
 
 #include "core/model/modelrecord.h"
 
 #include <QHash>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -33,12 +37,22 @@ public:
     CVes_ModelRecord* at(int index) const { return m_records[size_t(index)].get(); }
     void clear();
 
+    // Takes every record held again, in place (bars hold the records handed
+    // out): `current` answers a key's record as it is now, or null, and a
+    // record whose key it no longer answers is kept for those holding it
+    // but no longer found. Placeholders it answers count toward the bound.
+    void retake(const std::function<std::unique_ptr<CVes_ModelRecord>(CSteelRecordId)>& current);
+    // The data folder (its generation) the records were read from.
+    std::uint64_t folder() const { return m_folder; }
+    void setFolder(std::uint64_t folder) { m_folder = folder; }
+
     std::recursive_mutex& mutex() const { return m_mutex; }
 
 private:
     std::vector<std::unique_ptr<CVes_ModelRecord>> m_records;
     QHash<quint64, CVes_ModelRecord*> m_byKey; // the first record of each key
     int m_placeholders = 0;
+    std::uint64_t m_folder = 0;
     mutable std::recursive_mutex m_mutex;
 };
 

@@ -6,6 +6,7 @@
 #include "envora/settings.h"
 #include "platform/archive.h"
 #include "platform/savefile.h"
+#include "tests/support/datafolder.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/recordinghost.h"
 
@@ -379,6 +380,94 @@ TEST_F(LibraryFiles, CacheKeepsABoundedNumberOfPlaceholders)
 
     clearTheUseRecordArray();
     EXPECT_NE(getUseModelRecord(CSteelRecordId(210, bound + 1)), nullptr);
+}
+
+// The libraries belong to the data folder: when it moves to another one, a
+// shape handed out before is the new folder's shape of that key, a
+// stand-in for a key the old folder lacked gives way to the shape the new
+// one holds, and a key only the old folder held is missing. Back in the
+// first folder, its own shapes are back.
+struct FolderMoveCase {
+    CSteelRecordId key;
+    int firstLength;  // 0: the folder's libraries lack the key
+    int secondLength;
+};
+
+std::ostream& operator<<(std::ostream& out, const FolderMoveCase& c)
+{
+    return out << c.key.m_mainId << '-' << c.key.m_recordNo;
+}
+
+const FolderMoveCase kFolderMoves[] = {
+    {CSteelRecordId(202, 1), 500, 700},
+    {CSteelRecordId(203, 1), 0, 300},
+    {CSteelRecordId(201, 2), 1000, 0},
+};
+
+// The length of the shape `key` answers with, 0 for a stand-in.
+int shapeLength(CSteelRecordId key)
+{
+    const CVes_ModelRecord* record = getUseModelRecord(key);
+    if (!record || isPlaceholderRecord(*record))
+        return 0;
+    return record->m_arrSide.empty() ? -1 : record->m_arrSide[0]->m_length;
+}
+
+TEST_F(LibraryFiles, CachedShapesFollowTheDataFolder)
+{
+    saveUserLibrary();
+    for (const FolderMoveCase& c : kFolderMoves)
+        ASSERT_EQ(shapeLength(c.key), c.firstLength) << c;
+    {
+        test::FreshDataFolder other;
+        CVes_ModelRecordMainLib lib;
+        for (int length : {2000, 700, 300})
+            lib.AddNewSubLib(QStringLiteral("另"), 0)->Add_Copy(straightBar(length).get());
+        ASSERT_EQ(lib.saveLib(QString(), 0), 1);
+        for (const FolderMoveCase& c : kFolderMoves) {
+            EXPECT_EQ(shapeLength(c.key), c.secondLength) << c;
+            CVes_BarCore bar;
+            bar.setRecordId(c.key);
+            EXPECT_EQ(bar.isShapeMissing(), c.secondLength == 0) << c;
+        }
+    }
+    for (const FolderMoveCase& c : kFolderMoves)
+        EXPECT_EQ(shapeLength(c.key), c.firstLength) << c << " back in the first folder";
+}
+
+// The start styles as well: a style of the first folder is the second
+// folder's style of that key there, and one the second folder lacks is not
+// found.
+TEST_F(LibraryFiles, CachedStartStylesFollowTheDataFolder)
+{
+    // A style's width, 0 when it is not found.
+    const auto width = [](CSteelRecordId key) {
+        const CVes_ModelRecord* record = getUseStartRecord(key);
+        return record ? record->m_rectW : 0;
+    };
+    CVes_ModelStartMainLib shipped;
+    ASSERT_EQ(shipped.loadLib(QString(), 1), 1);
+    ASSERT_FALSE(shipped.getSyslibArray().empty());
+    const auto& records = shipped.getSyslibArray()[0]->getModelArray();
+    ASSERT_GE(records.size(), 2u);
+    const CSteelRecordId changed = records[0]->getID();
+    const CSteelRecordId dropped = records[1]->getID();
+    const int shippedWidth = width(changed);
+    ASSERT_GT(shippedWidth, 0);
+    ASSERT_NE(width(dropped), 0);
+    {
+        test::FreshDataFolder other;
+        CVes_ModelStartMainLib lib;
+        ASSERT_EQ(lib.loadLib(QString(), 1), 1);
+        lib.getSyslibArray()[0]->getModelArray()[0]->m_rectW = shippedWidth + 1;
+        lib.getSyslibArray()[0]->delete_Copy(dropped);
+        ASSERT_EQ(lib.saveLib(QString(), 1), 1);
+        EXPECT_EQ(width(changed), shippedWidth + 1);
+        EXPECT_EQ(width(dropped), 0);
+    }
+    EXPECT_EQ(width(changed), shippedWidth);
+    EXPECT_NE(width(dropped), 0);
+    useStartCache().clear();
 }
 
 TEST_F(LibraryFiles, CacheReadsTheFileAgainAfterClearingAndAppliesTheDimensionSetting)
