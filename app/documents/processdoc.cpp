@@ -64,7 +64,13 @@ void CRODOProcessDoc::markTableSaved()
 
 void CRODOProcessDoc::BuildListSheet()
 {
-    m_pProcessTable->toListSheet(m_pProcessListTable.get());
+    // A short sheet is joined at once; a long one behind the progress
+    // window, which would only flash for a short one.
+    constexpr qsizetype kJoinedHere = 2000; // rows
+    if (m_pProcessTable->lines().size() < kJoinedHere)
+        m_pProcessTable->toListSheet(m_pProcessListTable.get());
+    else
+        m_pProcessTable->buildListSheetAway(*m_pProcessListTable);
 }
 
 void CRODOProcessDoc::BuildLiaoPai()

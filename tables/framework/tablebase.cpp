@@ -891,15 +891,21 @@ platform::UiSlices CVes_TableBase::takeWorkerCopy(std::unique_ptr<CVes_TableBase
     return [this, rows, &copy] {
         if (!rows->copySome(RowCopies::kSlice))
             return false;
-        std::unique_ptr<CVes_TableBase> made = createEmpty();
-        made->copy(this);
-        static_cast<TemplateLayout&>(*made) = static_cast<const TemplateLayout&>(*this);
-        copyWorkerState(*made);
-        made->deleteAllLines();
+        std::unique_ptr<CVes_TableBase> made = emptyWorkerCopy();
         made->m_lines = rows->take();
         copy = std::move(made);
         return true;
     };
+}
+
+std::unique_ptr<CVes_TableBase> CVes_TableBase::emptyWorkerCopy() const
+{
+    std::unique_ptr<CVes_TableBase> made = createEmpty();
+    made->copy(this);
+    static_cast<TemplateLayout&>(*made) = static_cast<const TemplateLayout&>(*this);
+    copyWorkerState(*made);
+    made->deleteAllLines();
+    return made;
 }
 
 // RowCopies

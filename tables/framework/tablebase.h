@@ -213,6 +213,9 @@ public:
     // else the sheet's workbook reads of it (copyWorkerState) and copies of
     // its rows (workerRowCopier). Empty for a sheet that gives no copy.
     virtual platform::UiSlices takeWorkerCopy(std::unique_ptr<CVes_TableBase>& copy) const;
+    // The same copy without rows: a sheet a worker builds anew, for the
+    // sheet to take over (takeOver) once it is built.
+    std::unique_ptr<CVes_TableBase> emptyWorkerCopy() const;
     virtual void sortUp() {}
     virtual void sortDown() {}
     virtual void sortShot() {}
