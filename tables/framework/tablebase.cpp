@@ -245,8 +245,20 @@ int CVes_TableBase::forEachLinePlace(
 
 int CVes_TableBase::resetPages()
 {
-    return walkLinePlaces(m_lines, rowsPerPage(),
-                          [](CVes_TableBaseLine*, const LinePlace&) { return true; });
+    const int perPage = rowsPerPage();
+    const std::uint64_t heights = CVes_TableBaseLine::heightChanges();
+    PageCount& counted = m_pageCount;
+    if (counted.rowsPerPage == perPage && counted.changes == m_changes
+        && counted.heights == heights && counted.lines.size() == m_lines.size()
+        && counted.lines.constData() == m_lines.constData())
+        return counted.pages;
+    counted.pages = walkLinePlaces(m_lines, perPage,
+                                   [](CVes_TableBaseLine*, const LinePlace&) { return true; });
+    counted.lines = m_lines;
+    counted.changes = m_changes;
+    counted.heights = heights;
+    counted.rowsPerPage = perPage;
+    return counted.pages;
 }
 
 TableLineList CVes_TableBase::getlineOfPage(int first, int last)
