@@ -209,6 +209,7 @@ void CRODOSortTableView::mergeInfo(int display)
     // worker.
     if (CRODOSetUpDoc* doc = setupDocument(); doc && display > 0) {
         (main->*show)();
+        (sort->*show)();
         rebuildFromList(*doc, *sort);
         return;
     }
