@@ -8,7 +8,7 @@
 // processor time; and how the processor time grows from 10,000 to 50,000
 // rows (the power of the row count it follows). Then, "exports", the
 // workbook exports of a quantity sheet, a processing sheet and a processing
-// summary made of the same list.
+// summary made of the same list, and choosing the processing summary's tab.
 //
 //   bench_wholeprogram [1000|10000|50000]... [--only ACTION,...]
 //
@@ -23,8 +23,10 @@
 #include "app/documents/documentids.h"
 #include "app/documents/processmainview.h"
 #include "app/documents/slmainview.h"
+#include "app/views/viewids.h"
 #include "tables/processing/processtable.h"
 #include "tables/quantity/sltable.h"
+#include "tables/quantity/sortbarsheet.h"
 #include "tables/barlist/ui/setupview2.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
@@ -272,6 +274,7 @@ public:
         }
         commits();
         tabs();
+        sortOrders();
         findAll();
         act("data check", [&] { setupView()->checkTable(); });
         closeWindows();
@@ -297,10 +300,11 @@ private:
             || QLatin1String(action) == QLatin1String("open")
             || QLatin1String(action) == QLatin1String("close");
     }
+    // `group`: the name --only chooses the action by, when not its own.
     void act(const char* name, const std::function<void()>& action,
-             const std::function<bool()>& done = {})
+             const std::function<bool()>& done = {}, const char* group = nullptr)
     {
-        if (!wanted(name))
+        if (!wanted(group ? group : name))
             return;
         std::fprintf(stderr, "%d rows: %s\n", m_size.rows, name);
         m_figures.emplace_back(name, measure(action, done));
@@ -394,6 +398,38 @@ private:
             }
             m_figures.emplace_back(name, worst);
         }
+    }
+
+    // The order commands of the sorted sheet, each from its own menu.
+    void sortOrders()
+    {
+        const std::pair<const char*, int> orders[] = {
+            {"sort: small first", ID_SORT_SMALL_FIRST},
+            {"sort: large first", ID_SORT_LARGE_FIRST},
+            {"sort: long first", ID_SORT_LONG_FIRST},
+            {"sort: merge info", ID_MERGE_INFO_NONE + 1},
+            {"sort: no merge info", ID_MERGE_INFO_NONE},
+        };
+        if (!wanted("sort"))
+            return;
+        container()->selectTab(CRODO_SetUpMainView::kSort);
+        auto* doc = dynamic_cast<CRODOSetUpDoc*>(document());
+        // Until the sheet stands built, as the user sees it.
+        const auto built = [&] {
+            return doc && !doc->isBuilding(doc->sortTable())
+                && container()->getActiveSheetView() != nullptr;
+        };
+        runUntil(built);
+        auto* target = dynamic_cast<platform::CommandTarget*>(
+            container()->sheetView(CRODO_SetUpMainView::kSort));
+        if (!target)
+            return;
+        for (const auto& [name, id] : orders)
+            act(name, [&] { target->OnCmdMsg(id, nullptr); }, built, "sort");
+        if (doc)
+            std::fprintf(stderr, "  %lld sorted rows\n", (long long)doc->sortTable()->lines().size());
+        container()->selectTab(CRODO_SetUpMainView::kBarList);
+        bench::OpenList::settle();
     }
 
     void findAll()
@@ -517,6 +553,29 @@ public:
         exportOf<CRODO_ProcessMainView>(processingFile(m_home, m_size),
                                         CRODO_ProcessMainView::kList,
                                         "export: processing summary", figures, true);
+        summaryTab(figures);
+    }
+
+    // Choosing the processing summary's tab builds it from the sheet.
+    void summaryTab(Figures& figures)
+    {
+        platform::Document* doc =
+            m_program.app.docManager().OpenDocumentFile(processingFile(m_home, m_size));
+        auto* container = doc && !doc->views().empty()
+            ? dynamic_cast<CRODO_ProcessMainView*>(doc->views().front())
+            : nullptr;
+        runUntil([&] { return container && container->sheetView(CRODO_ProcessMainView::kDetail); });
+        if (container) {
+            std::fprintf(stderr, "%d rows: tab: processing summary\n", m_size.rows);
+            figures.emplace_back("tab: processing summary", measure([&] {
+                container->selectTab(CRODO_ProcessMainView::kList);
+            }));
+        }
+        if (doc) {
+            doc->SetModifiedFlag(false);
+            doc->OnFileClose();
+        }
+        bench::OpenList::settle();
     }
 
 private:

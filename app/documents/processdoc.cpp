@@ -62,9 +62,15 @@ void CRODOProcessDoc::markTableSaved()
     m_pProcessTable->setSaved();
 }
 
-void CRODOProcessDoc::BuildListSheet()
+bool CRODOProcessDoc::BuildListSheet()
 {
+    // A short sheet is joined at once; a long one behind the progress
+    // window, which would only flash for a short one.
+    constexpr qsizetype kJoinedHere = 2000; // rows
+    if (m_pProcessTable->lines().size() >= kJoinedHere)
+        return m_pProcessTable->buildListSheetAway(*m_pProcessListTable);
     m_pProcessTable->toListSheet(m_pProcessListTable.get());
+    return true;
 }
 
 void CRODOProcessDoc::BuildLiaoPai()

@@ -25,7 +25,9 @@ public:
     std::vector<docfiles::TemplatePart> templateParts() const override;
     QString templateFolder() const override;
 
-    void BuildListSheet();
+    // Builds the summary from the sheet; false when the user cancelled a
+    // long build, which changed nothing.
+    bool BuildListSheet();
     void BuildLiaoPai();
 
 protected:

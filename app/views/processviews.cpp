@@ -100,10 +100,16 @@ CVes_ProcessTable* CRODOProcessListView::mainTable() const
 void CRODOProcessListView::changeSummary(const std::function<void(CVes_ProcessTable&)>& change)
 {
     if (CVes_ProcessTable* sheet = mainTable()) {
+        const int order = sheet->m_sortOrder;
+        const int filter = sheet->m_filter;
         change(*sheet);
         // The summary is built from the sheet's order and totals: it shows
-        // the change at once, not only when its tab is chosen again.
-        dynamic_cast<CRODOProcessDoc*>(GetDocument())->BuildListSheet();
+        // the change at once, not only when its tab is chosen again. A build
+        // the user cancelled leaves both as they were.
+        if (!dynamic_cast<CRODOProcessDoc*>(GetDocument())->BuildListSheet()) {
+            sheet->m_sortOrder = order;
+            sheet->m_filter = filter;
+        }
     }
     viewport()->update();
 }

@@ -139,15 +139,43 @@ CRODOSortTableView::CRODOSortTableView(QWidget* parent) : DerivedSheetView(paren
     addCommands();
 }
 
-void CRODOSortTableView::resort(bool keepPage)
+bool CRODOSortTableView::resort(bool keepPage)
 {
+    bool sorted = true;
     if (CVes_SortBarSheet* sort = sortTable(); sort && getTable()) {
         const int page = sort->getCurPage();
-        sort->sortSteel();
-        if (keepPage || setupDocument())
+        sorted = sortAgain(*sort);
+        if (sorted && (keepPage || setupDocument()))
             sort->setPageTo(page, 1);
     }
     viewport()->update();
+    return sorted;
+}
+
+bool CRODOSortTableView::sortAgain(CVes_SortBarSheet& sort)
+{
+    // Fewer bars sort at once; the progress window would only flash.
+    constexpr std::size_t kSortedHere = 2000;
+    if (sort.bars().size() < kSortedHere) {
+        sort.sortSteel();
+        return true;
+    }
+    return sort.sortSteelAway();
+}
+
+bool CRODOSortTableView::changeAndResort(const std::function<void(CVes_SortBarSheet&)>& change,
+                                         bool keepPage)
+{
+    CVes_SortBarSheet* sort = sortTable();
+    if (!sort || !getTable())
+        return false;
+    const CVes_SortRules before = sort->m_rules;
+    change(*sort);
+    if (resort(keepPage))
+        return true;
+    // A cancelled sort leaves the sheet's rules as they were, as its rows.
+    sort->m_rules = before;
+    return false;
 }
 
 void CRODOSortTableView::order(void (CVes_TableBase::*change)(), bool keepPage)
@@ -155,11 +183,15 @@ void CRODOSortTableView::order(void (CVes_TableBase::*change)(), bool keepPage)
     // While the sheet is rebuilt the view shows none and leaves it alone.
     if (!getTable())
         return;
-    if (CVes_TableBase* main = mainTable())
+    CVes_TableBase* main = mainTable();
+    if (!sortTable()) {
+        if (main)
+            (main->*change)();
+        viewport()->update();
+        return;
+    }
+    if (changeAndResort([change](CVes_SortBarSheet& sort) { (sort.*change)(); }, keepPage) && main)
         (main->*change)();
-    if (CVes_SortBarSheet* sort = sortTable())
-        (sort->*change)();
-    resort(keepPage);
 }
 
 void CRODOSortTableView::mergeInfo(int display)
@@ -171,14 +203,30 @@ void CRODOSortTableView::mergeInfo(int display)
     static constexpr std::array<void (CVes_TableBase::*)(), 4> kShow{
         &CVes_TableBase::guibingShow0, &CVes_TableBase::guibingShow1,
         &CVes_TableBase::guibingShow2, &CVes_TableBase::guibingShow3};
-    (main->*kShow[std::size_t(display)])();
+    const auto show = kShow[std::size_t(display)];
     // A bar list's sorted sheet notes where its bars came from only when it
-    // is built with that display.
-    if (CRODOSetUpDoc* doc = setupDocument(); doc && display > 0)
-        doc->setupTable()->SortSteel(sort, 0);
-    else
-        (sort->*kShow[std::size_t(display)])();
-    resort();
+    // is built with that display: it is built again from the list, on a
+    // worker.
+    if (CRODOSetUpDoc* doc = setupDocument(); doc && display > 0) {
+        (main->*show)();
+        (sort->*show)();
+        rebuildFromList(*doc, *sort);
+        return;
+    }
+    if (changeAndResort([show](CVes_SortBarSheet& s) { (s.*show)(); }))
+        (main->*show)();
+}
+
+void CRODOSortTableView::rebuildFromList(CRODOSetUpDoc& doc, CVes_SortBarSheet& sort)
+{
+    const int page = sort.getCurPage();
+    if (SheetContainerView* tabs = container())
+        tabs->StartSortRebuild();
+    // The worker now writes the sheet: it keeps its page when it is built
+    // here at once.
+    if (!doc.isBuilding(&sort))
+        sort.setPageTo(page, 1);
+    viewport()->update();
 }
 
 void CRODOSortTableView::addCommands()
@@ -192,35 +240,20 @@ void CRODOSortTableView::addCommands()
         CVes_SortBarSheet* sort = sortTable();
         if (!getTable() || !sort)
             return;
-        mainTable()->sortLenNone();
         if (CRODOSetUpDoc* doc = setupDocument()) {
-            const int page = sort->getCurPage();
-            if (SheetContainerView* tabs = container())
-                tabs->StartSortRebuild();
-            // The worker now writes the sheet: it keeps its page when it is
-            // built here at once.
-            if (!doc->isBuilding(sort))
-                sort->setPageTo(page, 1);
-        } else {
-            sort->sortLenNone();
-            sort->sortSteel();
+            mainTable()->sortLenNone();
+            rebuildFromList(*doc, *sort);
+        } else if (changeAndResort([](CVes_SortBarSheet& s) { s.sortLenNone(); }, true)) {
+            mainTable()->sortLenNone();
         }
-        viewport()->update();
     });
     map.add(ID_SHOW_ZERO_COUNT, [this] {
-        if (!getTable())
+        if (!getTable() || !sortTable())
             return;
-        mainTable()->showZeroNum();
-        sortTable()->showZeroNum();
-        sortTable()->sortSteel();
-        viewport()->update();
+        if (changeAndResort([](CVes_SortBarSheet& s) { s.showZeroNum(); }, true))
+            mainTable()->showZeroNum();
     });
-    map.add(ID_SORT_BENDS, [this] {
-        if (CVes_SortBarSheet* sort = sortTable(); sort && getTable()) {
-            sort->sortZheshu();
-            resort();
-        }
-    });
+    map.add(ID_SORT_BENDS, [this] { changeAndResort([](CVes_SortBarSheet& s) { s.sortZheshu(); }); });
     const auto chosen = [this](int (CVes_SetupTable::*ask)(), unsigned mode) {
         return [this, ask, mode] {
             CRODOSetUpDoc* doc = setupDocument();

@@ -58,8 +58,17 @@ protected:
 private:
     void addCommands();
     // Sorts the sheet again; its page stays in a bar-list window, and in
-    // every window with `keepPage`.
-    void resort(bool keepPage = false);
+    // every window with `keepPage`. Answers false when the user cancelled
+    // the sort, which changed nothing.
+    bool resort(bool keepPage = false);
+    // Many bars are sorted behind the progress window.
+    static bool sortAgain(CVes_SortBarSheet& sort);
+    // Changes the sheet's rules by `change` and sorts it again; a cancelled
+    // sort leaves the rules as they were. Answers whether it was sorted.
+    bool changeAndResort(const std::function<void(CVes_SortBarSheet&)>& change,
+                         bool keepPage = false);
+    // The sheet built again from the bar list on a worker, its page kept.
+    void rebuildFromList(CRODOSetUpDoc& doc, CVes_SortBarSheet& sort);
     // Changes the order of the main table and the sorted sheet alike.
     void order(void (CVes_TableBase::*change)(), bool keepPage);
     void mergeInfo(int display);

@@ -36,7 +36,7 @@ void CVes_SetupTableLine::copy(const CVes_SetupTableLine* other)
         return;
     m_null = other->m_null;
     m_lock = other->getLock();
-    m_rows = other->getRows();
+    setRows(other->getRows());
     m_type = other->m_type;
     switch (m_type) {
     case kSteelLine:
@@ -179,7 +179,7 @@ void CVes_SetupTableLine::Serialize(platform::Archive& ar)
 {
     if (ar.IsStoring()) {
         ar << std::int32_t(kSchema) << std::int32_t(m_type) << std::int32_t(m_null)
-           << std::int32_t(m_lock) << std::int32_t(m_rows) << std::int32_t(m_show)
+           << std::int32_t(m_lock) << std::int32_t(getRows()) << std::int32_t(m_show)
            << std::uint32_t(m_textColor);
         switch (m_type) {
         case kSteelLine:
@@ -215,7 +215,7 @@ void CVes_SetupTableLine::Serialize(platform::Archive& ar)
     m_type = unsigned(kind);
     m_null = empty;
     m_lock = lock;
-    m_rows = rows;
+    setRows(rows);
     if (schema >= 3) {
         std::int32_t shown = 0;
         ar >> shown;

@@ -127,7 +127,7 @@ QByteArray SharedRow::fingerprint(const CVes_TableBaseLine& row)
 {
     platform::Archive ar;
     ar << std::uint32_t(row.m_type) << std::int32_t(row.m_null) << std::int32_t(row.m_show)
-       << std::uint32_t(row.m_textColor) << std::int32_t(row.m_lock) << std::int32_t(row.m_rows);
+       << std::uint32_t(row.m_textColor) << std::int32_t(row.m_lock) << std::int32_t(row.getRows());
     try {
         // Writing a row reads it only.
         const_cast<CVes_TableBaseLine&>(row).Serialize(ar);

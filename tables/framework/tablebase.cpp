@@ -247,8 +247,20 @@ int CVes_TableBase::forEachLinePlace(
 
 int CVes_TableBase::resetPages()
 {
-    return walkLinePlaces(m_lines, rowsPerPage(),
-                          [](CVes_TableBaseLine*, const LinePlace&) { return true; });
+    const int perPage = rowsPerPage();
+    const std::uint64_t heights = CVes_TableBaseLine::heightChanges();
+    PageCount& counted = m_pageCount;
+    if (counted.rowsPerPage == perPage && counted.changes == m_changes
+        && counted.heights == heights && counted.lines.size() == m_lines.size()
+        && counted.lines.constData() == m_lines.constData())
+        return counted.pages;
+    counted.pages = walkLinePlaces(m_lines, perPage,
+                                   [](CVes_TableBaseLine*, const LinePlace&) { return true; });
+    counted.lines = m_lines;
+    counted.changes = m_changes;
+    counted.heights = heights;
+    counted.rowsPerPage = perPage;
+    return counted.pages;
 }
 
 TableLineList CVes_TableBase::getlineOfPage(int first, int last)
@@ -893,15 +905,21 @@ platform::UiSlices CVes_TableBase::takeWorkerCopy(std::unique_ptr<CVes_TableBase
     return [this, rows, &copy] {
         if (!rows->copySome(RowCopies::kSlice))
             return false;
-        std::unique_ptr<CVes_TableBase> made = createEmpty();
-        made->copy(this);
-        static_cast<TemplateLayout&>(*made) = static_cast<const TemplateLayout&>(*this);
-        copyWorkerState(*made);
-        made->deleteAllLines();
+        std::unique_ptr<CVes_TableBase> made = emptyWorkerCopy();
         made->m_lines = rows->take();
         copy = std::move(made);
         return true;
     };
+}
+
+std::unique_ptr<CVes_TableBase> CVes_TableBase::emptyWorkerCopy() const
+{
+    std::unique_ptr<CVes_TableBase> made = createEmpty();
+    made->copy(this);
+    static_cast<TemplateLayout&>(*made) = static_cast<const TemplateLayout&>(*this);
+    copyWorkerState(*made);
+    made->deleteAllLines();
+    return made;
 }
 
 // RowCopies

@@ -143,6 +143,8 @@ public:
     // Whether the framework's page drawing puts the page number under the
     // table; a sheet that numbers its pages itself answers false.
     virtual bool showsPageNumber() const { return true; }
+    // The page count of the rows as they fill pages of m_rowNum row units;
+    // kept until the rows, their printed rows or the rows a page change.
     virtual int resetPages();
     // Where a row falls when the rows fill pages of m_rowNum row units in
     // order: its page and position on it (both from 1) and the row units
@@ -213,6 +215,9 @@ public:
     // else the sheet's workbook reads of it (copyWorkerState) and copies of
     // its rows (workerRowCopier). Empty for a sheet that gives no copy.
     virtual platform::UiSlices takeWorkerCopy(std::unique_ptr<CVes_TableBase>& copy) const;
+    // The same copy without rows: a sheet a worker builds anew, for the
+    // sheet to take over (takeOver) once it is built.
+    std::unique_ptr<CVes_TableBase> emptyWorkerCopy() const;
     virtual void sortUp() {}
     virtual void sortDown() {}
     virtual void sortShot() {}
@@ -610,6 +615,19 @@ private:
     int lengthByRule(int grade, int diameter, int barType, int seismic, double factor,
                      bool lap) const;
     int loadInPlace(const QByteArray& bytes);
+
+    // The page count last counted and what it was counted from: the rows
+    // (a list that shares their buffer, so that any change of the table's
+    // list leaves it behind), the change count, the rows' height changes
+    // and the rows a page.
+    struct PageCount {
+        TableLineList lines;
+        std::uint64_t changes = 0;
+        std::uint64_t heights = 0;
+        int rowsPerPage = -1;
+        int pages = 0;
+    };
+    PageCount m_pageCount;
 };
 
 // Copies of a sheet's rows for a copy of the sheet that a worker reads,

@@ -5,6 +5,8 @@
 
 #include "platform/gdi.h"
 
+#include <cstdint>
+
 class CVes_BarCore;
 class SharedRow;
 
@@ -14,7 +16,8 @@ class CVes_TableBaseLine {
 public:
     CVes_TableBaseLine() = default;
     CVes_TableBaseLine(const CVes_TableBaseLine&) = default;
-    CVes_TableBaseLine& operator=(const CVes_TableBaseLine&) = default;
+    // Takes the other row's printed rows as setRows does.
+    CVes_TableBaseLine& operator=(const CVes_TableBaseLine& other);
     virtual ~CVes_TableBaseLine();
 
     // The base row stores nothing; every derived row writes its own fields.
@@ -43,14 +46,17 @@ public:
     platform::COLORREF getTextColor() const { return m_textColor; }
     void setTextColor(platform::COLORREF colour) { m_textColor = colour; }
     void setLock(int lock) { m_lock = lock; }
-    void setRows(int rows) { m_rows = rows; }
+    void setRows(int rows);
+    // Grows whenever a row anywhere may have changed the printed rows it
+    // takes (setRows, a row assigned over): a table's page count stands
+    // while this and its rows stay as they are.
+    static std::uint64_t heightChanges();
 
     unsigned int m_type = 0;              // the row kind within its sheet
     int m_null = 0;                       // nonzero: an empty filler row
     int m_show = 1;
     platform::COLORREF m_textColor = 0;   // black
     int m_lock = 0;                       // batch edits and deletions leave a locked row alone
-    int m_rows = 1;
 
     // The undo snapshots' state of this row while it is unchanged since they
     // took it (sharedrows.h). It belongs to the row object: a copy of the
@@ -63,4 +69,7 @@ public:
         SharedRow* state = nullptr;
     };
     SharedLink m_shared;
+
+private:
+    int m_rows = 1;                       // changed only through setRows
 };

@@ -8,6 +8,7 @@
 #include "tables/processing/processtablelistline.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -112,6 +113,17 @@ void CVes_ProcessListTable::join(const CVes_ProcessListTable* other)
         copy.remark.clear();
         joining.join(copy);
     }
+}
+
+void CVes_ProcessListTable::takeBuilt(CVes_ProcessListTable& built)
+{
+    if (&built == this)
+        return;
+    static_cast<TemplateLayout&>(*this) = static_cast<const TemplateLayout&>(built);
+    built.copyWorkerState(*this);
+    clearnAllLineOnly();
+    m_lines = std::exchange(built.m_lines, {});
+    markEdited();
 }
 
 CVes_ProcessListTable::Joining::Joining(CVes_ProcessListTable& sheet)

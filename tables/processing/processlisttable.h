@@ -81,6 +81,10 @@ public:
     // Joins a copy of the bar of every bar row of the other sheet, in order,
     // each with an empty remark.
     void join(const CVes_ProcessListTable* other);
+    // Takes the rows, title block, layout and summary settings of `built`,
+    // a copy of this sheet without rows (emptyWorkerCopy) that a worker
+    // rebuilt; the rows held until now go.
+    void takeBuilt(CVes_ProcessListTable& built);
 
     // Joins many bars, as join(bar) does one by one, trying only the rows a
     // bar may be the same as: a sheet of many bars is joined in near-linear

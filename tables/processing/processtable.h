@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class CVes_LiaoPaiTable;
@@ -170,7 +171,14 @@ public:
 
     // Builds the summary sheet into `target` (emptied first) or into a new
     // sheet that the caller then owns, and answers it.
-    CVes_ProcessListTable* toListSheet(CVes_ProcessListTable* target);
+    // A set `stop` ends the joining early, the sheet left part-built.
+    CVes_ProcessListTable* toListSheet(CVes_ProcessListTable* target,
+                                       const std::atomic<bool>* stop = nullptr);
+    // The same into `target`, built on a worker from copies behind the
+    // progress window, which the user may cancel: a long sheet's join never
+    // holds the window up. Answers whether `target` was built; a cancelled
+    // build leaves it as it was.
+    bool buildListSheetAway(CVes_ProcessListTable& target);
     // Builds the bar-tag sheet into `table` (refilled) or into a new one that
     // the caller then owns, and answers it (processtable_liaopai.cpp).
     CVes_LiaoPaiTable* toLiaoPaiTable(CVes_LiaoPaiTable* table);

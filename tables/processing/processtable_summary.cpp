@@ -6,6 +6,8 @@
 #include "tables/processing/processtable.h"
 
 #include "core/model/processsteel.h"
+#include "platform/disposal.h"
+#include "platform/hostservices.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/shared/sumhelpers.h"
@@ -81,7 +83,8 @@ double appendTotals(CVes_ProcessListTable& target, const TotalsBlock& block, Sum
 
 } // namespace
 
-CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* target)
+CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* target,
+                                                     const std::atomic<bool>* stop)
 {
     if (target)
         target->clearnAllLineOnly();
@@ -103,6 +106,8 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
     {
         CVes_ProcessListTable::Joining joining(*target);
         for (CVes_TableBaseLine* row : std::as_const(m_lines)) {
+            if (stop && *stop)
+                return target;
             auto* line = dynamic_cast<CVes_ProcessTableEditLine*>(row);
             if (!line || line->isNull() || !line->isSteelLine())
                 continue;
@@ -128,4 +133,32 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
     if (weighed > 1)
         appendWeightRow(*target, QString::fromUtf8(kGrandTotalCaption), weight);
     return target;
+}
+
+bool CVes_ProcessTable::buildListSheetAway(CVes_ProcessListTable& target)
+{
+    std::unique_ptr<CVes_TableBase> copy;
+    std::unique_ptr<CVes_TableBase> built;
+    const platform::UiSlices copyRows = takeWorkerCopy(copy);
+    platform::ProgressJob job;
+    job.take = [&] {
+        if (!copyRows())
+            return false;
+        built = target.emptyWorkerCopy();
+        return true;
+    };
+    job.work = [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+        static_cast<CVes_ProcessTable&>(*copy).toListSheet(
+            static_cast<CVes_ProcessListTable*>(built.get()), &cancel);
+        return !cancel;
+    };
+    job.give = [&] {
+        target.takeBuilt(static_cast<CVes_ProcessListTable&>(*built));
+        return true;
+    };
+    const bool done = platform::runWithProgress(QStringLiteral("正在生成加工汇总单……"), true, job);
+    // Freeing a long sheet's copies takes longer than the window may stand
+    // still.
+    platform::disposeInBackground(copy, built);
+    return done;
 }

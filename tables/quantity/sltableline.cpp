@@ -55,7 +55,7 @@ void CVes_SLTableLine::copy(const CVes_SLTableLine* other)
     auto& source = const_cast<CVes_SLTableLine&>(*other);
     m_null = source.isNull();
     m_lock = source.getLock();
-    m_rows = source.getRows();
+    setRows(source.getRows());
     m_type = source.m_type;
     m_location = source.m_location;
     m_eleNum = source.m_eleNum;
@@ -97,7 +97,7 @@ void CVes_SLTableLine::Serialize(platform::Archive& ar)
 {
     if (ar.IsStoring()) {
         ar << std::int32_t(kSchema) << std::int32_t(m_type) << std::int32_t(m_null)
-           << std::int32_t(m_lock) << std::int32_t(m_rows);
+           << std::int32_t(m_lock) << std::int32_t(getRows());
         switch (m_type) {
         case kEleRow:
             ar << m_element << std::int32_t(m_eleNum);
@@ -122,7 +122,7 @@ void CVes_SLTableLine::Serialize(platform::Archive& ar)
     m_type = unsigned(kind);
     m_null = empty;
     m_lock = lock;
-    m_rows = rows;
+    setRows(rows);
     switch (m_type) {
     case kEleRow: {
         std::int32_t count = 0;

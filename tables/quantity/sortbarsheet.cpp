@@ -5,6 +5,8 @@
 #include "core/geometry/steeltext.h"
 #include "core/model/steel.h"
 #include "platform/dc.h"
+#include "platform/disposal.h"
+#include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
 #include "tables/framework/form.h"
 #include "tables/framework/lengthtext.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 using platform::gdi::RGB;
 
@@ -274,6 +278,43 @@ double CVes_SortBarSheet::weightOf(const CVes_BarCore& bar, double total) const
     const double metres = total * transUnit(m_units.value(kColTotalLength, kMetre), kMetre);
     return barsum::weightOf(bar.grade, bar.DN, metres,
                             transUnit(kKilogram, m_units.value(kColWeight, kKilogram)));
+}
+
+bool CVes_SortBarSheet::sortSteelAway()
+{
+    std::unique_ptr<CVes_TableBase> made = emptyWorkerCopy();
+    auto& twin = static_cast<CVes_SortBarSheet&>(*made);
+    twin.m_rules = m_rules;
+    std::vector<CVes_BarCore*> order;
+    order.reserve(m_barList.size());
+    for (const std::unique_ptr<CVes_BarCore>& bar : m_barList)
+        order.push_back(bar.get());
+    twin.m_barList = std::exchange(m_barList, {});
+    const bool sorted = platform::runWithProgress(
+        QStringLiteral("正在排序钢筋……"), true,
+        [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+            twin.sortSteel();
+            return !cancel;
+        });
+    if (sorted) {
+        m_pageLines.clear();
+        clearSelect();
+        std::swap(m_lines, twin.m_lines);
+        m_barList = std::exchange(twin.m_barList, {});
+        forgetSameBars();
+        noteChange();
+    } else {
+        // The bars come back in the order they were lent in, which a later
+        // stable sort starts from.
+        std::unordered_map<const CVes_BarCore*, std::unique_ptr<CVes_BarCore>> lent;
+        for (std::unique_ptr<CVes_BarCore>& bar : twin.m_barList)
+            lent.emplace(bar.get(), std::move(bar));
+        for (CVes_BarCore* bar : order)
+            m_barList.push_back(std::move(lent[bar]));
+    }
+    // The rows shown until now go with the copy: freeing many takes long.
+    platform::disposeInBackground(made);
+    return sorted;
 }
 
 void CVes_SortBarSheet::sortSteel()

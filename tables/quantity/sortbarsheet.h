@@ -81,6 +81,12 @@ public:
     // Orders the bar list by the rules and rebuilds every row: the bars, the
     // merge notes, the subtotals by bar size and the total weight.
     void sortSteel();
+    // The same on a worker behind the progress window, which the user may
+    // cancel: the bars are lent to a copy of the sheet without rows that the
+    // worker sorts and fills, and the sheet takes its rows at the end; it
+    // shows its old rows meanwhile. Answers whether the sheet was sorted; a
+    // cancelled sort leaves it as it was.
+    bool sortSteelAway();
     // Recounts the bends of every bar of the list.
     void CalSteelZheshu();
     // The sort mode the rules give (the bar model's sort bits).

@@ -23,14 +23,14 @@ public:
     void Serialize(platform::Archive& ar) override
     {
         if (ar.IsStoring()) {
-            ar << std::int32_t(m_id) << std::int32_t(m_key) << std::int32_t(m_rows)
+            ar << std::int32_t(m_id) << std::int32_t(m_key) << std::int32_t(getRows())
                << std::int32_t(m_lock);
         } else {
             std::int32_t id = 0, key = 0, rows = 0, lock = 0;
             ar >> id >> key >> rows >> lock;
             m_id = id;
             m_key = key;
-            m_rows = rows;
+            setRows(rows);
             m_lock = lock;
         }
     }

@@ -63,6 +63,48 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"NoRoomAtAll", 0, {1, 1}, {2, 3}, {1, 1}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The page count, once counted, follows every change of what it is counted
+// from, also a change no edit of the table noted.
+struct RecountCase {
+    const char* name;
+    std::function<void(KeyTable&)> change;
+    int pages;
+};
+
+class Recount : public testing::TestWithParam<RecountCase> {};
+
+TEST_P(Recount, PageCountFollowsTheRows)
+{
+    const RecountCase& c = GetParam();
+    KeyTable table;
+    table.m_rowNum = 10;
+    table.addRows({3, 3, 3, 3});
+    ASSERT_EQ(table.resetPages(), 2);
+    c.change(table);
+    EXPECT_EQ(table.resetPages(), c.pages);
+    EXPECT_EQ(table.forEachLinePlace([](CVes_TableBaseLine*, const auto&) { return true; }), c.pages)
+        << "as a walk over the rows counts them";
+    EXPECT_EQ(table.resetPages(), c.pages) << "counted again with nothing changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableBase, Recount,
+    testing::Values(
+        RecountCase{"NothingChanged", [](KeyTable&) {}, 2},
+        RecountCase{"RowAppendedToTheList", [](KeyTable& t) { t.m_lines.append(new KeyLine(9, 0, 8)); }, 3},
+        RecountCase{"LastRowTakenFromTheList", [](KeyTable& t) { delete t.m_lines.takeLast(); }, 1},
+        RecountCase{"RowReplacedInItsPlace",
+                    [](KeyTable& t) {
+                        delete t.m_lines[1];
+                        t.m_lines[1] = new KeyLine(9, 0, 9);
+                    },
+                    3},
+        RecountCase{"RowTakesMorePrintedRows", [](KeyTable& t) { t.row(1)->setRows(8); }, 3},
+        RecountCase{"RowAssignedOverByATallerOne",
+                    [](KeyTable& t) { *static_cast<KeyLine*>(t.row(2)) = KeyLine(0, 0, 9); }, 3},
+        RecountCase{"FewerRowsAPage", [](KeyTable& t) { t.m_rowNum = 5; }, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TableBase, NewTableHasNoPageAndPortraitSongtiTexts)
 {
     KeyTable table;

@@ -1,8 +1,12 @@
 // The processing summary: joining equal bars with their tags, the totals
 // blocks by bar kind with their lengths and weights, the sort orders, the
-// filter bits and the pages of rows split over two pages.
+// filter bits, the pages of rows split over two pages, and the summary
+// built on a worker behind the progress window.
 
 #include "tests/tables/processing/processing_support.h"
+
+#include "tests/support/exportedbook.h"
+#include "tests/support/recordinghost.h"
 
 #include "envora/rules.h"
 #include "envora/settings.h"
@@ -105,6 +109,76 @@ TEST_F(ProcessListTableTest, TakesTheSheetsSettingsTitleAndUnits)
     EXPECT_EQ(target.m_texts[0].m_formula, "钢筋加工单") << "the summary keeps its own title";
     EXPECT_EQ(target.m_units[CVes_ProcessListTable::kColShape], CVes_Template::kCentimetre);
     EXPECT_EQ(target.m_units[CVes_ProcessListTable::kColLength], CVes_Template::kMetre);
+}
+
+// built on a worker
+
+// A sheet of bars that join, a heading and totals blocks, with settings of
+// its own; and a summary of its own layout holding an old row.
+class ProcessListAway : public ProcessListTableTest {
+protected:
+    void SetUp() override
+    {
+        sheet.m_filter = CVes_ProcessListTable::kStirrups | CVes_ProcessListTable::kStraight;
+        sheet.m_sortOrder = CVes_ProcessListTable::kSortUp;
+        sheet.m_reserved = 4;
+        sheet.m_texts[3].m_formula = QStringLiteral("JG-9");
+        add(test::shapedBar("1", test::kStraight, "L", 3000, 2));
+        add(test::shapedBar("2", test::kStraight, "L", 2000, 4));
+        sheet.appendLine(test::headingRow(EditLine::kEleRow, QStringLiteral("KL1")));
+        add(test::shapedBar("3", test::kStraight, "L", 3000, 3));
+        sheet.regenData();
+        for (CVes_ProcessListTable* summary : {&target, &here}) {
+            summary->m_rowNum = 7;
+            summary->m_texts[0].m_formula = QStringLiteral("本工地加工单");
+            summary->setScale(1.5);
+            summary->Add(QStringList{QStringLiteral("old")});
+        }
+    }
+    // What the summary shows and is set to.
+    static Rows state(const CVes_ProcessListTable& summary)
+    {
+        Rows out = summaryRows(summary);
+        out.push_back("order " + std::to_string(summary.m_sortOrder) + " reserved "
+                      + std::to_string(summary.m_reserved) + " filter "
+                      + std::to_string(summary.m_filter) + " rows a page "
+                      + std::to_string(summary.m_rowNum) + " zoom "
+                      + std::to_string(summary.getScale()));
+        for (const CVes_Variable& text : summary.m_texts)
+            out.push_back(text.m_formula.toStdString());
+        return out;
+    }
+
+    CVes_ProcessListTable target;
+    CVes_ProcessListTable here;
+};
+
+TEST_F(ProcessListAway, BuildsWhatABuildHereBuilds)
+{
+    test::HostScope host;
+    sheet.toListSheet(&here);
+    const std::uint64_t changes = target.changeCount();
+    ASSERT_TRUE(sheet.buildListSheetAway(target));
+    EXPECT_EQ(state(target), state(here));
+    EXPECT_NE(summaryRows(target), Rows{"old"});
+    EXPECT_GT(target.changeCount(), changes);
+    EXPECT_EQ(target.isModified(), here.isModified());
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_TRUE(host->progressRuns().front().cancellable);
+}
+
+TEST_F(ProcessListAway, ACancelledBuildChangesNothing)
+{
+    test::HostScope recorder;
+    const Rows before = state(target);
+    test::RecordingHost& own = test::RecordingHost::current();
+    test::CancelAtEndHost user{QString()};
+    platform::setHost(&user);
+    const bool built = sheet.buildListSheetAway(target);
+    platform::setHost(&own);
+    EXPECT_TRUE(user.ran);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(state(target), before);
 }
 
 // totals blocks

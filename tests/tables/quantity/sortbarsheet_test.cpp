@@ -1,9 +1,12 @@
 // The sorted and merged bar table: its filters, merging, orders, the merge
 // notes, the subtotals and totals, the look of its rows on screen and on
-// paper, its workbook rows, and sorting on several threads at once.
+// paper, its workbook rows, sorting on several threads at once, and sorting
+// behind the progress window.
 
 #include "tables/quantity/sortbarsheet.h"
 
+#include "tests/support/exportedbook.h"
+#include "tests/support/recordinghost.h"
 #include "tests/tables/quantity/derived_shapes.h"
 
 #include "envora/rules.h"
@@ -55,7 +58,8 @@ protected:
     }
 
     // Each row's texts joined by '|': a bar row as "number|size|total".
-    std::vector<std::string> rows()
+    std::vector<std::string> rows() { return rowsOf(sheet); }
+    static std::vector<std::string> rowsOf(CVes_SortBarSheet& sheet)
     {
         std::vector<std::string> out;
         for (CVes_TableBaseLine* line : sheet.lines()) {
@@ -619,6 +623,74 @@ TEST_F(SortSheetTest, SheetsSortOnSeveralThreadsAtOnce)
     };
     EXPECT_TRUE(ordered(up, true));
     EXPECT_TRUE(ordered(down, false));
+}
+
+// Sorting behind the progress window
+
+// Bars that tie on size, so that their order after a sort by size alone is
+// the order they stood in before it.
+class SortSheetAway : public SortSheetTest {
+protected:
+    void SetUp() override
+    {
+        SortSheetTest::SetUp();
+        sheet.m_rules.m_mergeSame = 0;
+        sheet.m_rules.m_lenOrder = 2; // size alone
+        fill({bar("1", 3, 20, 2, 3000), bar("2", 3, 25, 1, 4000), bar("3", 3, 20, 4, 6000),
+              bar("4", 3, 25, 3, 2000), bar("5", 3, 20, 1, 4500)});
+    }
+    std::vector<std::string> listOrder()
+    {
+        std::vector<std::string> out;
+        for (const auto& b : sheet.bars())
+            out.push_back(b->number.toStdString());
+        return out;
+    }
+};
+
+TEST_F(SortSheetAway, GivesTheRowsAndBarOrderOfASortHere)
+{
+    test::HostScope host;
+    CVes_SortBarSheet here;
+    here.m_rules = sheet.m_rules;
+    for (const auto& b : sheet.bars())
+        here.Add(b.get());
+    for (const int lenOrder : {0, 1, 2}) {
+        sheet.m_rules.m_lenOrder = lenOrder;
+        here.m_rules.m_lenOrder = lenOrder;
+        here.sortSteel();
+        const std::uint64_t changes = sheet.changeCount();
+        ASSERT_TRUE(sheet.sortSteelAway());
+        EXPECT_GT(sheet.changeCount(), changes) << "a sheet made from it sees the change";
+        EXPECT_EQ(rows(), rowsOf(here)) << "length order " << lenOrder;
+    }
+    ASSERT_EQ(host->progressRuns().size(), 3u);
+    EXPECT_TRUE(host->progressRuns().front().cancellable);
+}
+
+TEST_F(SortSheetAway, ACancelledSortChangesNothing)
+{
+    test::HostScope recorder;
+    const std::vector<std::string> shown = rows();
+    const std::vector<std::string> order = listOrder();
+    ASSERT_EQ(order, (std::vector<std::string>{"2", "4", "1", "3", "5"}));
+
+    // Long bars first, sorted on the worker, but the user cancelled.
+    sheet.m_rules.m_lenOrder = 0;
+    test::RecordingHost& own = test::RecordingHost::current();
+    test::CancelAtEndHost user{QString()};
+    platform::setHost(&user);
+    const bool sorted = sheet.sortSteelAway();
+    platform::setHost(&own);
+    ASSERT_TRUE(user.ran);
+    EXPECT_FALSE(sorted);
+    EXPECT_EQ(rows(), shown);
+    EXPECT_EQ(listOrder(), order) << "a later sort starts from the order the bars had";
+
+    // By size alone again: the ties stand as before the cancelled sort.
+    sheet.m_rules.m_lenOrder = 2;
+    sheet.sortSteel();
+    EXPECT_EQ(rows(), shown);
 }
 
 } // namespace
