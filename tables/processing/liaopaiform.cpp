@@ -5,6 +5,8 @@
 #include "tables/framework/cell.h"
 #include "tables/framework/tablehelpers.h"
 
+#include <algorithm>
+
 using namespace platform::gdi;
 using platform::Rect;
 
@@ -61,6 +63,16 @@ public:
         m_cell.setTextAligh(align);
         m_cell.SetDrawBorder(border);
         draw(rect);
+    }
+
+    // The width `text` takes on one line at `height` (tag units), with the
+    // room a cell keeps on either side of it, in logical units; on a screen
+    // at no less than the height a reader reads there.
+    int textWidth(const QString& text, const QString& font, int height)
+    {
+        m_cell.SetText(text, font);
+        m_cell.setTxtHigh(int(height * m_form.m_scale));
+        return m_cell.textWidth(m_dc);
     }
 
     // The bar's shape fitted into the cell; an empty bordered cell without one.
@@ -216,15 +228,42 @@ void CVes_LiaoPaiForm::drawLayout(platform::Dc* dc, const LayoutSpec& layout)
     if (layout.hit)
         m_hitRect = drawing.box(layout.hit->left, layout.hit->top, layout.hit->right,
                                 layout.hit->bottom);
-    for (const CellSpec& cell : layout.cells) {
-        const Rect rect = drawing.box(cell.x1, cell.y1, cell.x2, cell.y2);
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+        const CellSpec& cell = layout.cells[i];
+        Rect rect = drawing.box(cell.x1, cell.y1, cell.x2, cell.y2);
         if (cell.content == Content::Shape) {
             drawing.shape(rect, cell.border);
             continue;
         }
-        const QString text = cellText(cell);
-        const int height = cell.height < 0 ? cutLengthHeight() : cell.height;
-        drawing.text(rect, text, QString::fromUtf8(cell.font ? cell.font : "黑体"), height,
-                     cell.align, cell.border);
+        const QString font = QString::fromUtf8(cell.font ? cell.font : "黑体");
+        // A run set from the left takes its row up to the text the next run
+        // sets from the right end of the same row.
+        const CellSpec* beside = i + 1 < layout.cells.size() ? &layout.cells[i + 1] : nullptr;
+        if (isLeftRun(cell) && beside && isRightRunBeside(*beside, cell)) {
+            const Rect besideRect = drawing.box(beside->x1, beside->y1, beside->x2, beside->y2);
+            const int taken = drawing.textWidth(cellText(*beside),
+                                                QString::fromUtf8(beside->font ? beside->font : "黑体"),
+                                                textHeight(*beside));
+            rect.right = std::max(rect.left, besideRect.right - std::min(taken, besideRect.Width()));
+        }
+        drawing.text(rect, cellText(cell), font, textHeight(cell), cell.align, cell.border);
     }
+}
+
+int CVes_LiaoPaiForm::textHeight(const CellSpec& cell) const
+{
+    return cell.height < 0 ? cutLengthHeight() : cell.height;
+}
+
+bool CVes_LiaoPaiForm::isLeftRun(const CellSpec& cell)
+{
+    return cell.text && cell.content != Content::Label && cell.border == 0
+        && cell.align == CVes_Cell::kAlignLeft;
+}
+
+bool CVes_LiaoPaiForm::isRightRunBeside(const CellSpec& cell, const CellSpec& left)
+{
+    return cell.text && cell.content != Content::Label && cell.border == 0
+        && cell.align == CVes_Cell::kAlignRight && cell.y1 == left.y1 && cell.y2 == left.y2
+        && cell.x2 <= left.x2 && cell.x1 >= left.x1;
 }
