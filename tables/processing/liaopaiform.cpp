@@ -6,6 +6,7 @@
 #include "tables/framework/tablehelpers.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace platform::gdi;
 using platform::Rect;
@@ -228,6 +229,9 @@ void CVes_LiaoPaiForm::drawLayout(platform::Dc* dc, const LayoutSpec& layout)
     if (layout.hit)
         m_hitRect = drawing.box(layout.hit->left, layout.hit->top, layout.hit->right,
                                 layout.hit->bottom);
+    // Where the run beside a left run begins, once the two have shared
+    // their row.
+    std::optional<int> besideFrom;
     for (std::size_t i = 0; i < layout.cells.size(); ++i) {
         const CellSpec& cell = layout.cells[i];
         Rect rect = drawing.box(cell.x1, cell.y1, cell.x2, cell.y2);
@@ -235,19 +239,38 @@ void CVes_LiaoPaiForm::drawLayout(platform::Dc* dc, const LayoutSpec& layout)
             drawing.shape(rect, cell.border);
             continue;
         }
-        const QString font = QString::fromUtf8(cell.font ? cell.font : "黑体");
-        // A run set from the left takes its row up to the text the next run
-        // sets from the right end of the same row.
+        if (besideFrom) {
+            rect.left = *besideFrom;
+            besideFrom.reset();
+        }
         const CellSpec* beside = i + 1 < layout.cells.size() ? &layout.cells[i + 1] : nullptr;
         if (isLeftRun(cell) && beside && isRightRunBeside(*beside, cell)) {
             const Rect besideRect = drawing.box(beside->x1, beside->y1, beside->x2, beside->y2);
-            const int taken = drawing.textWidth(cellText(*beside),
-                                                QString::fromUtf8(beside->font ? beside->font : "黑体"),
-                                                textHeight(*beside));
-            rect.right = std::max(rect.left, besideRect.right - std::min(taken, besideRect.Width()));
+            const int split = splitRow(drawing, cell, *beside, rect.left, besideRect.left, rect.right);
+            rect.right = split;
+            besideFrom = std::max(split, besideRect.left);
         }
-        drawing.text(rect, cellText(cell), font, textHeight(cell), cell.align, cell.border);
+        drawing.text(rect, cellText(cell), fontOf(cell), textHeight(cell), cell.align, cell.border);
     }
+}
+
+// A run set from the left takes its row up to the text the run beside it
+// sets from the right end; where the two need more than the row, the left
+// one keeps what it needs, down to its own column, and the right one gets
+// smaller in the rest.
+int CVes_LiaoPaiForm::splitRow(Drawing& drawing, const CellSpec& left, const CellSpec& right,
+                               int rowLeft, int rightColumn, int rowRight) const
+{
+    const int leftNeeds = drawing.textWidth(cellText(left), fontOf(left), textHeight(left));
+    const int rightNeeds = drawing.textWidth(cellText(right), fontOf(right), textHeight(right));
+    if (rowRight - rightNeeds >= rowLeft + leftNeeds)
+        return rowRight - rightNeeds;
+    return std::clamp(rowLeft + leftNeeds, std::min(rightColumn, rowRight), rowRight);
+}
+
+QString CVes_LiaoPaiForm::fontOf(const CellSpec& cell)
+{
+    return QString::fromUtf8(cell.font ? cell.font : "黑体");
 }
 
 int CVes_LiaoPaiForm::textHeight(const CellSpec& cell) const

@@ -129,4 +129,9 @@ private:
     // right end of the same row beside it.
     static bool isLeftRun(const CellSpec& cell);
     static bool isRightRunBeside(const CellSpec& cell, const CellSpec& left);
+    // Where a left run ends and the run beside it may begin, in logical
+    // units: `rightColumn` is where the right run's own column begins.
+    int splitRow(Drawing& drawing, const CellSpec& left, const CellSpec& right, int rowLeft,
+                 int rightColumn, int rowRight) const;
+    static QString fontOf(const CellSpec& cell);
 };
