@@ -332,6 +332,31 @@ void drawCover(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
     dc->RestoreDC(saved);
 }
 
+// The title and the heading lines under it (texts 0, 2, 3 and 4), set from
+// their baselines: on a screen that draws them larger than paper spaces
+// them, each line above the next goes up until a little leading parts them
+// and the title above them all, so that none is drawn over another while
+// the last line keeps its place above the table.
+void keepHeadingLinesApart(QPoint* anchor, const bool* drawn,
+                           const std::array<int, TemplateLayout::kTitleTextCount>& heights)
+{
+    // Baselines are at least the lower line's height apart, and the upper
+    // line's characters with a little leading reach this share of its
+    // height below its own.
+    constexpr double kLinePitch = 1.0;
+    constexpr double kDescent = 0.2;
+    int below = -1;
+    for (int i : {4, 3, 2, 0}) {
+        if (!drawn[i])
+            continue;
+        if (below >= 0) {
+            const double apart = kLinePitch * heights[std::size_t(below)] + kDescent * heights[std::size_t(i)];
+            anchor[i].setY(std::min(anchor[i].y(), int(anchor[below].y() - apart)));
+        }
+        below = i;
+    }
+}
+
 // Lays out and draws the title block; answers the top of the table and, in
 // `footerHeight`, the height the footer takes (both 0.1 mm).
 int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
@@ -385,6 +410,16 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         place(7, left + width, foot);
         if (heights[7] > 1)
             footerHeight = heights[7];
+    }
+
+    const int onScreen = screenLegibleHeight(*dc);
+    if (onScreen > 0 && map.scale > 0) {
+        // The height each text is drawn at on this screen, in 0.1 mm.
+        std::array<int, TemplateLayout::kTitleTextCount> drawnHeights;
+        for (int i = 0; i < TemplateLayout::kTitleTextCount; ++i)
+            drawnHeights[std::size_t(i)] =
+                std::max(heights[std::size_t(i)], int(std::ceil(onScreen / map.scale)));
+        keepHeadingLinesApart(anchor, drawn, drawnHeights);
     }
 
     const bool printing = dc->IsPrinting();
