@@ -333,27 +333,24 @@ void drawCover(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
 }
 
 // The title and the heading lines under it (texts 0, 2, 3 and 4), set from
-// their baselines: on a screen that draws them larger than paper spaces
-// them, each line above the next goes up until a little leading parts them
-// and the title above them all, so that none is drawn over another while
-// the last line keeps its place above the table.
+// their baselines above the table's top: on a screen each line from the
+// last up goes up until a little leading parts it from the line or the
+// table below, so that none is drawn over another while the table keeps
+// its place.
 void keepHeadingLinesApart(QPoint* anchor, const bool* drawn,
-                           const std::array<int, TemplateLayout::kTitleTextCount>& heights)
+                           const std::array<int, TemplateLayout::kTitleTextCount>& heights,
+                           int tableTop)
 {
-    // Baselines are at least the lower line's height apart, and the upper
-    // line's characters with a little leading reach this share of its
-    // height below its own.
-    constexpr double kLinePitch = 1.0;
-    constexpr double kDescent = 0.2;
-    int below = -1;
+    // A line's characters reach its height above its baseline, and below it
+    // this share of its height with the leading under them.
+    constexpr double kBelowBaseline = 0.3;
+    double limit = tableTop;
     for (int i : {4, 3, 2, 0}) {
         if (!drawn[i])
             continue;
-        if (below >= 0) {
-            const double apart = kLinePitch * heights[std::size_t(below)] + kDescent * heights[std::size_t(i)];
-            anchor[i].setY(std::min(anchor[i].y(), int(anchor[below].y() - apart)));
-        }
-        below = i;
+        const int height = heights[std::size_t(i)];
+        anchor[i].setY(std::min(anchor[i].y(), int(limit - kBelowBaseline * height)));
+        limit = anchor[i].y() - height;
     }
 }
 
@@ -412,6 +409,8 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
             footerHeight = heights[7];
     }
 
+    // A screen draws lines a pixel or two high apart that paper sets their
+    // height apart, and may draw them larger than paper: it parts them.
     const int onScreen = screenLegibleHeight(*dc);
     if (onScreen > 0 && map.scale > 0) {
         // The height each text is drawn at on this screen, in 0.1 mm.
@@ -419,7 +418,7 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         for (int i = 0; i < TemplateLayout::kTitleTextCount; ++i)
             drawnHeights[std::size_t(i)] =
                 std::max(heights[std::size_t(i)], int(std::ceil(onScreen / map.scale)));
-        keepHeadingLinesApart(anchor, drawn, drawnHeights);
+        keepHeadingLinesApart(anchor, drawn, drawnHeights, y);
     }
 
     const bool printing = dc->IsPrinting();
