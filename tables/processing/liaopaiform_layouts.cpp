@@ -139,11 +139,12 @@ const Layout& compact()
         l.hit = tag;
         // The element shares its row with the tag number, so that two tags
         // of the same bar number in different elements tell apart by their
-        // own numbers too.
+        // own numbers too. The tag number is read as large as the runs
+        // below it, as much as its cell holds.
         l.cells = {label(0, 0, 150, 110, "构件\n信息"),
                    value(150, 0, 600, 55, Content::ProjectStorey, kHei, 25),
                    value(150, 55, 400, 110, Content::Element, kSong, 25),
-                   value(400, 55, 600, 110, Content::TagNumber, kHei, 25),
+                   value(400, 55, 600, 110, Content::TagNumber, kHei, 36),
                    shape(0, 250, 600, 400)};
         l.cells = join(l.cells, ruledRuns(0, 150, 600, 110, 70));
         return l;
