@@ -8,11 +8,8 @@
 #include "every_sheet.h"
 #include "drawn_records.h"
 
-#include "platform/painterdc.h"
 #include "platform/recordingdc.h"
 #include "tables/framework/tablehelpers.h"
-
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -27,27 +24,9 @@ using platform::DcRecord;
 using platform::RecordingDc;
 using platform::Rect;
 
-// The view a sheet opens in beside the project tree and the tool bars of
-// a 1366 × 768 screen, in pixels.
-constexpr int kOpenedViewWidth = 1160;
-constexpr int kOpenedViewHeight = 625;
-constexpr int kReadablePixels = 8;
-
-// The em, in pixels, of the font a screen makes of what a record asked for.
-class ViewedType {
-public:
-    int pixels(const DcRecord& record)
-    {
-        m_dc.SetMapMode(record.state.mapMode);
-        m_dc.SetWindowExt(record.state.windowExt);
-        m_dc.SetViewportExt(record.state.viewportExt);
-        return m_dc.qtFont(record.font.logFont()).pixelSize();
-    }
-
-private:
-    QImage m_surface{1, 1, QImage::Format_RGB32};
-    platform::PainterDc m_dc{&m_surface};
-};
+using test::kOpenedViewHeight;
+using test::kOpenedViewWidth;
+using test::kReadablePixels;
 
 struct ViewedText {
     const DcRecord* record;
@@ -93,7 +72,7 @@ QStringList unreadableInView(CVes_TableBase& table, int page)
     table.Draw(&dc, client);
 
     const auto shapes = viewedShapeClips(dc);
-    ViewedType type;
+    test::ScreenFonts type;
     QStringList faults;
     std::vector<ViewedText> shown;
     bool afterSymbol = false;
@@ -112,7 +91,7 @@ QStringList unreadableInView(CVes_TableBase& table, int page)
                 continue;
         }
         ViewedText text{&r, test::textBox(r)};
-        const int pixels = type.pixels(r);
+        const int pixels = type.emPixels(r);
         if (pixels < kReadablePixels)
             faults << describeViewed(text) + QStringLiteral(" in %1 is %2 px").arg(r.font.logFont().lfFaceName).arg(pixels);
         // What the cell cuts off is not shown.

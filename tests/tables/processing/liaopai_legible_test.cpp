@@ -7,10 +7,7 @@
 #include "tests/tables/processing/liaopai_support.h"
 #include "tests/tables/barlist/drawn_records.h"
 
-#include "platform/painterdc.h"
 #include "tables/framework/tablehelpers.h"
-
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +20,9 @@ using platform::DcOp;
 using platform::DcRecord;
 using platform::RecordingDc;
 
-// The view the tag sheet opens in beside the project tree and the tool
-// bars of a 1366 × 768 screen, in pixels.
-constexpr int kViewWidth = 1160;
-constexpr int kViewHeight = 625;
-constexpr int kLegiblePixels = 8;
+constexpr int kViewWidth = test::kOpenedViewWidth;
+constexpr int kViewHeight = test::kOpenedViewHeight;
+constexpr int kLegiblePixels = test::kReadablePixels;
 
 // A tag sheet of one tag row as the window draws its first page when the
 // sheet opens, and a screen of the same mapping to make fonts with.
@@ -44,12 +39,11 @@ public:
         platform::Rect client(0, 0, kViewWidth, kViewHeight);
         m_dc.DPtoLP(&client);
         m_table.Draw(&m_dc, client);
-        setTableMapping(&m_painter, 1);
     }
 
     const RecordingDc& dc() const { return m_dc; }
     // The em, in pixels, the screen draws a recorded text's characters at.
-    int pixels(const DcRecord& r) const { return m_painter.qtFont(r.font.logFont()).pixelSize(); }
+    int pixels(const DcRecord& r) { return m_fonts.emPixels(r); }
 
 private:
     static RecordingDc::Device device()
@@ -62,8 +56,7 @@ private:
 
     CVes_LiaoPaiTable m_table;
     RecordingDc m_dc;
-    QImage m_screen{kViewWidth, kViewHeight, QImage::Format_RGB32};
-    platform::PainterDc m_painter{&m_screen};
+    test::ScreenFonts m_fonts;
 };
 
 struct TagNumberCase {
@@ -78,7 +71,7 @@ TEST_P(TagNumbersAtOpeningZoom, ReadAtLeastEightPixels)
     const TagNumberCase c = GetParam();
     QStringList texts = test::tagRow(11).texts();
     texts[10] = QString::fromUtf8(c.text);
-    const OpenedTagSheet sheet(texts, c.layout);
+    OpenedTagSheet sheet(texts, c.layout);
 
     bool drawn = false;
     for (const DcRecord& r : sheet.dc().records(DcOp::TextOut)) {
@@ -119,7 +112,7 @@ TEST_P(TagRunsAtOpeningZoom, ReadWholeOnOneLine)
     texts[8] = QStringLiteral("%%C25");
     texts[9] = QStringLiteral("4246");
     CVes_ProcessSteel bar = test::processBar("B", 3, 25, 16, 4246);
-    const OpenedTagSheet sheet(texts, c.layout, &bar);
+    OpenedTagSheet sheet(texts, c.layout, &bar);
 
     std::vector<DcRecord> shown;
     for (const DcRecord& r : sheet.dc().records(DcOp::TextOut)) {
