@@ -5,7 +5,12 @@
 #include "core/geometry/text.h"
 #include "core/model/referencebase.h"
 #include "platform/dc.h"
+#include "platform/gbk.h"
+#include "platform/painterdc.h"
 
+#include <QHash>
+#include <QImage>
+#include <QMutex>
 #include <QStringList>
 
 #include <algorithm>
@@ -113,6 +118,32 @@ QStringList breakablePieces(const QString& line)
     if (!piece.isEmpty())
         pieces << piece;
     return pieces;
+}
+
+// The share of its cell a face's characters fill on a screen: the em of the
+// font a screen makes of a cell asked for in the face the text is drawn in
+// (a name of two bytes or fewer draws in Times New Roman). The Chinese faces
+// fill their cell; a Latin face keeps room in it above its capitals and
+// below its letters.
+double screenEmShare(const QString& fontName)
+{
+    const QString face = platform::gbk::byteLength(fontName) > 2 ? fontName
+                                                                  : QStringLiteral("Times New Roman");
+    static QMutex lock;
+    static QHash<QString, double> shares;
+    QMutexLocker locked(&lock);
+    const auto found = shares.constFind(face);
+    if (found != shares.constEnd())
+        return *found;
+    constexpr int kCell = 1000;
+    QImage surface(1, 1, QImage::Format_RGB32);
+    platform::LogFont font;
+    font.lfHeight = kCell;
+    font.lfFaceName = face;
+    const double share =
+        std::clamp(platform::PainterDc(&surface).qtFont(font).pixelSize() / double(kCell), 0.5, 1.0);
+    shares.insert(face, share);
+    return share;
 }
 
 } // namespace
@@ -370,11 +401,20 @@ void CVes_Cell::drawLinesOfText(platform::Dc* dc, const Rect& rect, int ySign)
 
 int CVes_Cell::textWidth(platform::Dc* dc) const
 {
-    const int h = std::max(m_txtHigh, legibleHeight(dc));
+    const int h = std::max(m_txtHigh, legibleTextHeight(dc));
     int widest = 0;
     for (const QString& line : m_text.split(u'\n'))
         widest = std::max(widest, writeTextWidth(dc, line, h, m_fontName, m_txtWeight, m_scale));
     return widest + int(std::ceil(2 * kSideRoom * h));
+}
+
+int CVes_Cell::legibleTextHeight(const platform::Dc* dc) const
+{
+    const int onPaper = legibleHeight(nullptr);
+    const int onScreen = dc ? screenLegibleHeight(*dc) : 0;
+    if (onScreen <= 0)
+        return onPaper;
+    return std::max(onPaper, int(std::ceil(onScreen / screenEmShare(m_fontName))));
 }
 
 int CVes_Cell::legibleHeight(const platform::Dc* dc) const
@@ -390,7 +430,7 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
     // 0 and below ask for the font's own default or character height.
     if (m_txtHigh <= 0 || !dc || isRule(m_text))
         return layout;
-    const int legible = legibleHeight(dc);
+    const int legible = legibleTextHeight(dc);
     const int start = std::max(m_txtHigh, legible);
     const int width = std::abs(rect.Width());
     const int height = std::abs(rect.Height());

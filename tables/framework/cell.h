@@ -62,6 +62,10 @@ public:
     // a screen no smaller than a reader reads there, whatever the page's
     // size in the window.
     int legibleHeight(const platform::Dc* = nullptr) const;
+    // The least cell height the main text is drawn at: on a screen as high
+    // as its face needs for characters a reader reads there, a Latin face's
+    // characters filling less of their cell than a Chinese face's.
+    int legibleTextHeight(const platform::Dc* dc) const;
     void setTriCell(int flag) { m_triCell = flag; }
     void setScale(double scale) { m_scale = scale; }
     double getScale() const { return m_scale; }

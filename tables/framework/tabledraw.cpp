@@ -332,6 +332,28 @@ void drawCover(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
     dc->RestoreDC(saved);
 }
 
+// The title and the heading lines under it (texts 0, 2, 3 and 4), set from
+// their baselines above the table's top: on a screen each line from the
+// last up goes up until a little leading parts it from the line or the
+// table below, so that none is drawn over another while the table keeps
+// its place.
+void keepHeadingLinesApart(QPoint* anchor, const bool* drawn,
+                           const std::array<int, TemplateLayout::kTitleTextCount>& heights,
+                           int tableTop)
+{
+    // A line's characters reach its height above its baseline, and below it
+    // this share of its height with the leading under them.
+    constexpr double kBelowBaseline = 0.3;
+    double limit = tableTop;
+    for (int i : {4, 3, 2, 0}) {
+        if (!drawn[i])
+            continue;
+        const int height = heights[std::size_t(i)];
+        anchor[i].setY(std::min(anchor[i].y(), int(limit - kBelowBaseline * height)));
+        limit = anchor[i].y() - height;
+    }
+}
+
 // Lays out and draws the title block; answers the top of the table and, in
 // `footerHeight`, the height the footer takes (both 0.1 mm).
 int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
@@ -385,6 +407,18 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         place(7, left + width, foot);
         if (heights[7] > 1)
             footerHeight = heights[7];
+    }
+
+    // A screen draws lines a pixel or two high apart that paper sets their
+    // height apart, and may draw them larger than paper: it parts them.
+    const int onScreen = screenLegibleHeight(*dc);
+    if (onScreen > 0 && map.scale > 0) {
+        // The height each text is drawn at on this screen, in 0.1 mm.
+        std::array<int, TemplateLayout::kTitleTextCount> drawnHeights;
+        for (int i = 0; i < TemplateLayout::kTitleTextCount; ++i)
+            drawnHeights[std::size_t(i)] =
+                std::max(heights[std::size_t(i)], int(std::ceil(onScreen / map.scale)));
+        keepHeadingLinesApart(anchor, drawn, drawnHeights, y);
     }
 
     const bool printing = dc->IsPrinting();

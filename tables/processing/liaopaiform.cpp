@@ -5,6 +5,9 @@
 #include "tables/framework/cell.h"
 #include "tables/framework/tablehelpers.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace platform::gdi;
 using platform::Rect;
 
@@ -61,6 +64,16 @@ public:
         m_cell.setTextAligh(align);
         m_cell.SetDrawBorder(border);
         draw(rect);
+    }
+
+    // The width `text` takes on one line at `height` (tag units), with the
+    // room a cell keeps on either side of it, in logical units; on a screen
+    // at no less than the height a reader reads there.
+    int textWidth(const QString& text, const QString& font, int height)
+    {
+        m_cell.SetText(text, font);
+        m_cell.setTxtHigh(int(height * m_form.m_scale));
+        return m_cell.textWidth(m_dc);
     }
 
     // The bar's shape fitted into the cell; an empty bordered cell without one.
@@ -216,15 +229,64 @@ void CVes_LiaoPaiForm::drawLayout(platform::Dc* dc, const LayoutSpec& layout)
     if (layout.hit)
         m_hitRect = drawing.box(layout.hit->left, layout.hit->top, layout.hit->right,
                                 layout.hit->bottom);
-    for (const CellSpec& cell : layout.cells) {
-        const Rect rect = drawing.box(cell.x1, cell.y1, cell.x2, cell.y2);
+    // Where the run beside a left run begins, once the two have shared
+    // their row.
+    std::optional<int> besideFrom;
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+        const CellSpec& cell = layout.cells[i];
+        Rect rect = drawing.box(cell.x1, cell.y1, cell.x2, cell.y2);
         if (cell.content == Content::Shape) {
             drawing.shape(rect, cell.border);
             continue;
         }
-        const QString text = cellText(cell);
-        const int height = cell.height < 0 ? cutLengthHeight() : cell.height;
-        drawing.text(rect, text, QString::fromUtf8(cell.font ? cell.font : "黑体"), height,
-                     cell.align, cell.border);
+        if (besideFrom) {
+            rect.left = *besideFrom;
+            besideFrom.reset();
+        }
+        const CellSpec* beside = i + 1 < layout.cells.size() ? &layout.cells[i + 1] : nullptr;
+        if (isLeftRun(cell) && beside && isRightRunBeside(*beside, cell)) {
+            const Rect besideRect = drawing.box(beside->x1, beside->y1, beside->x2, beside->y2);
+            const int split = splitRow(drawing, cell, *beside, rect.left, besideRect.left, rect.right);
+            rect.right = split;
+            besideFrom = std::max(split, besideRect.left);
+        }
+        drawing.text(rect, cellText(cell), fontOf(cell), textHeight(cell), cell.align, cell.border);
     }
+}
+
+// A run set from the left takes its row up to the text the run beside it
+// sets from the right end; where the two need more than the row, the left
+// one keeps what it needs, down to its own column, and the right one gets
+// smaller in the rest.
+int CVes_LiaoPaiForm::splitRow(Drawing& drawing, const CellSpec& left, const CellSpec& right,
+                               int rowLeft, int rightColumn, int rowRight) const
+{
+    const int leftNeeds = drawing.textWidth(cellText(left), fontOf(left), textHeight(left));
+    const int rightNeeds = drawing.textWidth(cellText(right), fontOf(right), textHeight(right));
+    if (rowRight - rightNeeds >= rowLeft + leftNeeds)
+        return rowRight - rightNeeds;
+    return std::clamp(rowLeft + leftNeeds, std::min(rightColumn, rowRight), rowRight);
+}
+
+QString CVes_LiaoPaiForm::fontOf(const CellSpec& cell)
+{
+    return QString::fromUtf8(cell.font ? cell.font : "黑体");
+}
+
+int CVes_LiaoPaiForm::textHeight(const CellSpec& cell) const
+{
+    return cell.height < 0 ? cutLengthHeight() : cell.height;
+}
+
+bool CVes_LiaoPaiForm::isLeftRun(const CellSpec& cell)
+{
+    return cell.text && cell.content != Content::Label && cell.border == 0
+        && cell.align == CVes_Cell::kAlignLeft;
+}
+
+bool CVes_LiaoPaiForm::isRightRunBeside(const CellSpec& cell, const CellSpec& left)
+{
+    return cell.text && cell.content != Content::Label && cell.border == 0
+        && cell.align == CVes_Cell::kAlignRight && cell.y1 == left.y1 && cell.y2 == left.y2
+        && cell.x2 <= left.x2 && cell.x1 >= left.x1;
 }

@@ -123,4 +123,15 @@ private:
     QString contentText(Content content) const;
     // What a cell of a layout draws: its label, or its prefix and content.
     QString cellText(const CellSpec& cell) const;
+    // The text height a cell asks for, in tag units.
+    int textHeight(const CellSpec& cell) const;
+    // A text run set from the left end of its row, and the run set from the
+    // right end of the same row beside it.
+    static bool isLeftRun(const CellSpec& cell);
+    static bool isRightRunBeside(const CellSpec& cell, const CellSpec& left);
+    // Where a left run ends and the run beside it may begin, in logical
+    // units: `rightColumn` is where the right run's own column begins.
+    int splitRow(Drawing& drawing, const CellSpec& left, const CellSpec& right, int rowLeft,
+                 int rightColumn, int rowRight) const;
+    static QString fontOf(const CellSpec& cell);
 };

@@ -63,16 +63,17 @@ std::vector<Cell> firstPartCells()
 
 // The bar number, count, grade and cut length as runs in two ruled rows.
 // `x0` the rows' left edge, `x1` where the counts and cut lengths begin,
-// `x2` the right edge, `y` the rows' top, `h` each row's height; the bar
-// number's run spans `barTo` and the grade's `gradeTo`.
-std::vector<Cell> ruledRuns(int x0, int x1, int x2, int y, int h, int barTo, int gradeTo)
+// `x2` the right edge, `y` the rows' top, `h` each row's height. The bar
+// number and the grade run on along their row up to the count and the cut
+// length beside them, so that neither is squeezed into its label's column.
+std::vector<Cell> ruledRuns(int x0, int x1, int x2, int y, int h)
 {
     return {
         label(x0, y, x2, y + h, ""),
         label(x0, y + h, x2, y + 2 * h, ""),
-        run(x0, y, barTo, y + h, Content::BarNumber, "钢筋编号：", kLeft),
+        run(x0, y, x2, y + h, Content::BarNumber, "钢筋编号：", kLeft),
         run(x1, y, x2, y + h, Content::Count, "根数：", kRight),
-        run(x0, y + h, gradeTo, y + 2 * h, Content::Grade, "规格：", kLeft),
+        run(x0, y + h, x2, y + 2 * h, Content::Grade, "规格：", kLeft),
         run(x1, y + h, x2, y + 2 * h, Content::CutLength, "下料长度：", kRight),
     };
 }
@@ -112,7 +113,7 @@ const Layout& twoPartsVertical()
          Stroke{1, {{606, 484}, {582, 460}, {606, 436}}}},
         join({label(0, 490, 150, 630, "构件\n编号"), value(150, 490, 600, 630, Content::Element),
               shape(0, 770, 600, 920)},
-             ruledRuns(0, 150, 600, 630, 70, 150, 150)));
+             ruledRuns(0, 150, 600, 630, 70)));
     return layout;
 }
 
@@ -124,7 +125,7 @@ const Layout& twoPartsSideBySide()
          Stroke{1, {{606, 436}, {630, 412}, {654, 436}}}},
         join({label(660, 0, 810, 120, "构件\n编号"), value(810, 0, 1260, 120, Content::Element),
               shape(660, 280, 1260, 430)},
-             ruledRuns(660, 810, 1260, 120, 80, 1260, 810)));
+             ruledRuns(660, 810, 1260, 120, 80)));
     return layout;
 }
 
@@ -138,13 +139,14 @@ const Layout& compact()
         l.hit = tag;
         // The element shares its row with the tag number, so that two tags
         // of the same bar number in different elements tell apart by their
-        // own numbers too.
+        // own numbers too. The tag number is read as large as the runs
+        // below it, as much as its cell holds.
         l.cells = {label(0, 0, 150, 110, "构件\n信息"),
                    value(150, 0, 600, 55, Content::ProjectStorey, kHei, 25),
                    value(150, 55, 400, 110, Content::Element, kSong, 25),
-                   value(400, 55, 600, 110, Content::TagNumber, kHei, 25),
+                   value(400, 55, 600, 110, Content::TagNumber, kHei, 36),
                    shape(0, 250, 600, 400)};
-        l.cells = join(l.cells, ruledRuns(0, 150, 600, 110, 70, 600, 150));
+        l.cells = join(l.cells, ruledRuns(0, 150, 600, 110, 70));
         return l;
     }();
     return layout;

@@ -3,10 +3,12 @@
 // pages are drawn on, a page drawn on one, the mapping a record was drawn
 // under, and the box a text covers on the device.
 
+#include "platform/painterdc.h"
 #include "platform/recordingdc.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablehelpers.h"
 
+#include <QImage>
 #include <QPolygon>
 
 #include <cmath>
@@ -14,6 +16,12 @@
 #include <utility>
 
 namespace test {
+
+// The view a sheet opens in beside the project tree and the tool bars of a
+// 1366 × 768 screen, in pixels, and the least em a text reads at there.
+constexpr int kOpenedViewWidth = 1160;
+constexpr int kOpenedViewHeight = 625;
+constexpr int kReadablePixels = 8;
 
 // How a page is drawn: by a 600 dpi printer, or by a window at the zoom a
 // sheet opens with.
@@ -99,6 +107,25 @@ inline platform::Rect textBox(const platform::DcRecord& record)
     const QRect box = corners.boundingRect();
     return platform::Rect(box.left(), box.top(), box.right(), box.bottom());
 }
+
+// The em, in pixels, of the font a screen makes of the font a record asked
+// for, under the record's mapping: the height asked is a cell, which a
+// family standing in for a face may fill with smaller characters than the
+// face would. A font is made at whole pixels.
+class ScreenFonts {
+public:
+    int emPixels(const platform::DcRecord& record)
+    {
+        m_dc.SetMapMode(record.state.mapMode);
+        m_dc.SetWindowExt(record.state.windowExt);
+        m_dc.SetViewportExt(record.state.viewportExt);
+        return m_dc.qtFont(record.font.logFont()).pixelSize();
+    }
+
+private:
+    QImage m_surface{1, 1, QImage::Format_RGB32};
+    platform::PainterDc m_dc{&m_surface};
+};
 
 // Whether the record is the letter a grade symbol carries (drawn right
 // after the symbol's ellipse): part of the symbol, not a text of its own.

@@ -168,23 +168,17 @@ private:
 };
 
 // The size a text's characters are drawn at, in logical units of its
-// record: the em of the font a painter makes of the font asked for, under
-// the record's mapping. The height asked is a cell, which a family standing
-// in for a face may fill with smaller characters than the face would. A
-// font is made at whole pixels, up to half a pixel below the size asked.
+// record: the em of the font a screen makes of the font asked for, up to
+// half a pixel below the size asked.
 class DrawnType {
 public:
     double em(const DcRecord& record)
     {
-        m_dc.SetMapMode(record.state.mapMode);
-        m_dc.SetWindowExt(record.state.windowExt);
-        m_dc.SetViewportExt(record.state.viewportExt);
-        return (m_dc.qtFont(record.font.logFont()).pixelSize() + 0.5) / std::abs(m_dc.scaleY());
+        return (m_fonts.emPixels(record) + 0.5) / std::abs(mappingOf(record)->scaleY());
     }
 
 private:
-    QImage m_surface{1, 1, QImage::Format_RGB32};
-    platform::PainterDc m_dc{&m_surface};
+    test::ScreenFonts m_fonts;
 };
 
 // The share of a legible cell the characters must be drawn at: the faces

@@ -2,7 +2,10 @@
 
 #include "core/model/modelrecord.h"
 #include "core/model/steel.h"
+#include "platform/painterdc.h"
 #include "platform/recordingdc.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +491,49 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenFitCase{"ANumberTooWideEndsInAMark", "123456789012", false, Rect(0, 0, 162, 62),
                       {"1234567…"}, 32}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On that screen a cell's text has characters 8 pixels high at the least in
+// whatever face it is set: a Latin face, whose characters fill less of their
+// cell than a Chinese face's, is drawn in a taller cell for them. Measured
+// as the screen makes the font asked for.
+struct ScreenFaceCase {
+    const char* face;
+    const char* text;
+};
+
+void PrintTo(const ScreenFaceCase& c, std::ostream* os) { *os << c.face << " " << c.text; }
+
+class CellFaceOnScreen : public ::testing::TestWithParam<ScreenFaceCase> {};
+
+TEST_P(CellFaceOnScreen, DrawsCharactersAtLeastEightPixelsHigh)
+{
+    RecordingDc dc;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(QSize(4, 4));
+    dc.SetViewportExt(QSize(1, 1));
+    CVes_Cell cell(0, 0);
+    cell.SetText(QString::fromUtf8(GetParam().text), QString::fromUtf8(GetParam().face));
+    cell.setTxtHigh(12);
+    cell.Draw(&dc, 0, 0, Rect(0, 0, 802, 162), 0);
+
+    QImage surface(1, 1, QImage::Format_RGB32);
+    platform::PainterDc screen(&surface);
+    screen.SetMapMode(MM_ANISOTROPIC);
+    screen.SetWindowExt(QSize(4, 4));
+    screen.SetViewportExt(QSize(1, 1));
+    const auto texts = textOuts(dc);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GE(screen.qtFont(texts[0].font.logFont()).pixelSize(), 8)
+        << "asked " << texts[0].font.logFont().lfHeight << " in "
+        << texts[0].font.logFont().lfFaceName.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, CellFaceOnScreen,
+                         ::testing::Values(ScreenFaceCase{"宋体", "KL1"}, ScreenFaceCase{"黑体", "料牌5"},
+                                           ScreenFaceCase{"Times New Roman", "2950"},
+                                           ScreenFaceCase{"Arial", "2950"},
+                                           // A face too short to name draws in Times New Roman.
+                                           ScreenFaceCase{"", "4246"}));
 
 TEST(CellTextColour, MainTextInTheCellsColourRunsInTheContextsOwn)
 {

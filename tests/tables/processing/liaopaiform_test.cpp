@@ -357,9 +357,9 @@ TEST(TagForm, TheCompactTagJoinsProjectAndStorey)
     EXPECT_EQ(textRecord(dc, "工程-层").font.logFont().lfHeight, 25);
     EXPECT_EQ(textRecord(dc, "KL1").font.logFont().lfFaceName, "宋体");
     // Beside the element its tag number: two tags of bar B7 in two elements
-    // differ by number too.
+    // differ by number too. It reads as large as the runs below it.
     const DcRecord number = textRecord(dc, "料牌5");
-    EXPECT_EQ(number.font.logFont().lfHeight, 25);
+    EXPECT_EQ(number.font.logFont().lfHeight, 36);
     EXPECT_GT(number.points.at(0).x(), textRecord(dc, "KL1").points.at(0).x());
 
     RecordingDc alone;
