@@ -281,14 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"A", "Z", 0, {"A", "B", "C", "B"}},
                     RangeCase{"Z", "C", 0, {}}));
 
-struct KeyCase {
+struct HuizongKeyCase {
     const char* key;
     int whole;
     const char* text;
     int match;
 };
 
-class HuizongKey : public testing::TestWithParam<KeyCase> {};
+class HuizongKey : public testing::TestWithParam<HuizongKeyCase> {};
 
 TEST_P(HuizongKey, Matches)
 {
@@ -299,11 +299,11 @@ TEST_P(HuizongKey, Matches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HuizongKey,
-                         testing::Values(KeyCase{"12", 0, "12", 1}, KeyCase{"12", 0, "12a", 1},
-                                         KeyCase{"12", 0, "312", 1}, KeyCase{"12", 0, "1a2", 0},
-                                         KeyCase{"12", 1, "12", 1}, KeyCase{"12", 1, "12a", 0},
-                                         KeyCase{"12", 1, "312", 0}, KeyCase{"", 0, "any", 1},
-                                         KeyCase{"", 1, "any", 0}, KeyCase{"梁", 0, "KL梁1", 1}));
+                         testing::Values(HuizongKeyCase{"12", 0, "12", 1}, HuizongKeyCase{"12", 0, "12a", 1},
+                                         HuizongKeyCase{"12", 0, "312", 1}, HuizongKeyCase{"12", 0, "1a2", 0},
+                                         HuizongKeyCase{"12", 1, "12", 1}, HuizongKeyCase{"12", 1, "12a", 0},
+                                         HuizongKeyCase{"12", 1, "312", 0}, HuizongKeyCase{"", 0, "any", 1},
+                                         HuizongKeyCase{"", 1, "any", 0}, HuizongKeyCase{"梁", 0, "KL梁1", 1}));
 
 TEST(SetupTable, SummaryDefaultsAndStaleElementsAreForgotten)
 {
