@@ -15,6 +15,7 @@
 #include "core/model/steelrecordid.h"
 
 #include <QString>
+#include <optional>
 
 class CVes_ProcessTable;
 
@@ -129,4 +130,12 @@ private:
 
     QString m_editVariable;
     QString m_notice;
+    // The cell a click opened the editor on and the text it showed: that
+    // text given back unchanged (the focus leaving, Enter) changes nothing.
+    struct ClickEdit {
+        int row;
+        int column;
+        QString text;
+    };
+    std::optional<ClickEdit> m_clickEdit;
 };

@@ -240,6 +240,14 @@ void CVes_SLTableView::EndCellEdit(int row, int column, const QString& text)
             changed();
         return;
     }
+    // An editor that opened empty over an empty cell and is given back
+    // empty (the focus leaving for a dialog, Enter) is no edit: an empty row
+    // stays empty and a heading keeps its name.
+    if (text.isEmpty() && column != CVes_SLTable::kColShape) {
+        const std::optional<QString> shown = cellText(row, column, QPoint(), false);
+        if (shown && shown->isEmpty())
+            return;
+    }
     if (line->isEleTypeRow()) {
         if (!cellentry::storableText(text))
             return;

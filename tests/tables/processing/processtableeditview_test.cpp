@@ -140,6 +140,50 @@ TEST_F(ProcessEditView, EscapeCommitsNothing)
     EXPECT_EQ(sheet.CanUndo(), 0);
 }
 
+// An editor a click opened on a cell, ended with the text it showed (the
+// focus leaving for a dialog, or Enter), is no edit: an empty row stays
+// empty and the document stays as it was.
+struct UnchangedEditCase {
+    const char* name;
+    int row;
+    int column;
+    bool byEnter; // else the focus leaves
+};
+
+class ProcessUnchangedEdits : public ProcessEditView,
+                              public ::testing::WithParamInterface<UnchangedEditCase> {};
+
+TEST_P(ProcessUnchangedEdits, CommitNothing)
+{
+    const UnchangedEditCase& c = GetParam();
+    const bool wasEmpty = sheet.getLine(c.row)->isNull() != 0;
+    QSignalSpy modified(&view, &CVes_TableViewBase::modifyRequested);
+    view.EditCell(c.row, c.column, QPoint());
+    CVes_InPlaceEdit* box = editBox();
+    ASSERT_NE(box, nullptr);
+    QCoreApplication::processEvents();
+    if (c.byEnter)
+        QTest::keyClick(box, Qt::Key_Return);
+    else
+        box->EndEdit();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(sheet.getLine(c.row)->isNull() != 0, wasEmpty);
+    EXPECT_EQ(sheet.CanUndo(), 0);
+    EXPECT_EQ(sheet.isModified(), 0);
+    EXPECT_EQ(modified.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClickEdits, ProcessUnchangedEdits,
+    ::testing::Values(UnchangedEditCase{"EmptyRowCountFocusLeaves", 4, CVes_ProcessTable::kColCount, false},
+                      UnchangedEditCase{"EmptyRowCountEnter", 4, CVes_ProcessTable::kColCount, true},
+                      UnchangedEditCase{"EmptyRowRemarkFocusLeaves", 5, CVes_ProcessTable::kColRemark, false},
+                      UnchangedEditCase{"BarGradeFocusLeaves", 2, CVes_ProcessTable::kColGrade, false},
+                      UnchangedEditCase{"BarCountEnter", 3, CVes_ProcessTable::kColCount, true}),
+    [](const ::testing::TestParamInfo<UnchangedEditCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ProcessEditView, RowKindListOffersTheFourNames)
 {
     view.EditCell(1, CVes_ProcessTable::kColPart, QPoint());

@@ -357,6 +357,42 @@ TEST_F(SLView, AnEmptyRowStartsFromTheBarAbove)
     EXPECT_EQ(added.remark, "north");
 }
 
+// An empty cell's editor ended empty (the focus leaving for a dialog,
+// Enter) is no edit: an empty row stays empty, a heading keeps its name, and
+// the sheet records no step.
+struct UnchangedCase {
+    const char* name;
+    int row;
+    int column;
+};
+
+class UnchangedEntry : public SLView, public testing::WithParamInterface<UnchangedCase> {};
+
+TEST_P(UnchangedEntry, ChangesNothing)
+{
+    const UnchangedCase& c = GetParam();
+    Info_SetUserCustomTableEditMode(1);
+    view.EditCell(c.row, c.column, QPoint());
+    ASSERT_NE(editor(), nullptr);
+    const QString opened = editor()->initialText();
+    closeEditors();
+
+    EXPECT_EQ(t.lineAt(0)->getElement(), "KL1");
+    EXPECT_EQ(t.lineAt(1)->m_steel.number, "A1");
+    EXPECT_EQ(t.lineAt(2)->isNull(), 1) << "opened with \"" << opened.toStdString() << '"';
+    EXPECT_EQ(t.CanUndo(), 0);
+    EXPECT_EQ(t.isModified(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, UnchangedEntry,
+                         testing::Values(UnchangedCase{"EmptyRowNumber", 3, 1},
+                                         UnchangedCase{"EmptyRowRemark", 3, 9},
+                                         UnchangedCase{"EmptyRowCount", 3, 5},
+                                         UnchangedCase{"HeadingBesideItsName", 1, 4}),
+                         [](const testing::TestParamInfo<UnchangedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(SLView, SpaceInTheShapeColumnOpensTheChooser)
 {
     t.setCurCol(3);
