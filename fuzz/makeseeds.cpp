@@ -177,7 +177,7 @@ void barList()
 
     // The bar list as a quantity sheet, as its import makes it.
     CVes_SLTable quantities;
-    for (CVes_SLTableLine* row : quantities.rowsFromSetup(table))
+    for (CVes_SLTableLine* row : table.transformSL(0))
         quantities.appendLine(row);
     write("ylb_fuzz", "bars.ylb", stored(quantities));
     CVes_SLTable emptyQuantities;
