@@ -1,7 +1,8 @@
 // Damaged sheet files opened the way the user opens them: every kind of sheet
-// cut short, emptied, scrambled, given an impossible row count or replaced by
-// a folder is refused with one message naming it, the file stays as it was
-// and the sheet already open is neither closed nor changed.
+// cut short, emptied, given an impossible row count or replaced by a folder
+// is refused with one message naming it (scrambled bytes likewise, unless
+// what they left still reads as a sheet); the file stays as it was and the
+// sheet already open is neither closed nor changed.
 
 #include "tests/app/support/documents_support.h"
 
@@ -11,18 +12,24 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
-struct DamageCase {
+struct DamagedSheetKind {
     const char* name;
-    const char* file;   // the kind of sheet by its extension
-    const char* damage; // "empty", "half", "tail", "scrambled", "count", "folder"
-    const char* reason; // in the message; nullptr: what is left reads as a sheet
+    const char* file; // the kind of sheet by its extension
+};
+
+struct SheetDamage {
+    const char* name;
+    const char* damage;   // "empty", "half", "tail", "scrambled", "count", "folder"
+    const char* reason;   // in the message
+    const char* readsAs;  // the one kind whose sheet still reads past this damage
 };
 
 class DamagedOpen : public test::DocumentsFixture,
-                    public ::testing::WithParamInterface<DamageCase> {
+                    public ::testing::WithParamInterface<std::tuple<DamagedSheetKind, SheetDamage>> {
 protected:
     // The sheet saved with its rows, or with none when `empty`.
     QString saveSheet(const char* name, bool empty)
@@ -43,7 +50,7 @@ protected:
     QByteArray withHugeCount(const QByteArray& bytes)
     {
         const QByteArray none = bytesOf(saveSheet(
-            QStringLiteral("none.%1").arg(QFileInfo(QString::fromUtf8(GetParam().file)).suffix()).toUtf8().constData(),
+            QStringLiteral("none.%1").arg(QFileInfo(QString::fromUtf8(std::get<0>(GetParam()).file)).suffix()).toUtf8().constData(),
             true));
         qsizetype at = 0;
         while (at < none.size() && at < bytes.size() && none[at] == bytes[at])
@@ -62,13 +69,14 @@ protected:
 
 TEST_P(DamagedOpen, IsRefusedWithAMessageAndNothingIsLost)
 {
-    const DamageCase& c = GetParam();
+    const auto& [kind, c] = GetParam();
+    const bool refused = !c.readsAs || !QString::fromUtf8(kind.file).endsWith(QString::fromUtf8(c.readsAs));
     CRODOSetUpDoc* other = open<CRODOSetUpDoc>(saveBarList("other.pld"));
     ASSERT_TRUE(other);
     const qsizetype othersRows = other->setupTable()->lines().size();
     const std::size_t openBefore = app->docManager().documents().size();
 
-    const QString file = saveSheet(c.file, false);
+    const QString file = saveSheet(kind.file, false);
     const QByteArray sound = bytesOf(file);
     const QString damage = QString::fromUtf8(c.damage);
     QByteArray bytes;
@@ -92,7 +100,7 @@ TEST_P(DamagedOpen, IsRefusedWithAMessageAndNothingIsLost)
     host->clear();
 
     platform::Document* opened = app->docManager().OpenDocumentFile(file);
-    if (c.reason) {
+    if (refused) {
         EXPECT_EQ(opened, nullptr);
         ASSERT_EQ(host->messageTexts().size(), 1u);
         const QString message = host->messageTexts().front();
@@ -116,24 +124,19 @@ TEST_P(DamagedOpen, IsRefusedWithAMessageAndNothingIsLost)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedOpen,
-    ::testing::Values(DamageCase{"BarListEmpty", "a.pld", "empty", "已损坏"},
-                      DamageCase{"BarListHalf", "a.pld", "half", "已损坏"},
-                      DamageCase{"BarListTail", "a.pld", "tail", "已损坏"},
-                      DamageCase{"BarListScrambled", "a.pld", "scrambled", nullptr},
-                      DamageCase{"BarListHugeCount", "a.pld", "count", "已损坏"},
-                      DamageCase{"BarListFolder", "a.pld", "folder", "文件夹"},
-                      DamageCase{"ProcessingSheetEmpty", "a.jgd", "empty", "已损坏"},
-                      DamageCase{"ProcessingSheetHalf", "a.jgd", "half", "已损坏"},
-                      DamageCase{"ProcessingSheetTail", "a.jgd", "tail", "已损坏"},
-                      DamageCase{"ProcessingSheetScrambled", "a.jgd", "scrambled", "已损坏"},
-                      DamageCase{"ProcessingSheetHugeCount", "a.jgd", "count", "已损坏"},
-                      DamageCase{"ProcessingSheetFolder", "a.jgd", "folder", "文件夹"},
-                      DamageCase{"QuantitySheetEmpty", "a.ylb", "empty", "已损坏"},
-                      DamageCase{"QuantitySheetHalf", "a.ylb", "half", "已损坏"},
-                      DamageCase{"QuantitySheetTail", "a.ylb", "tail", "已损坏"},
-                      DamageCase{"QuantitySheetScrambled", "a.ylb", "scrambled", "已损坏"},
-                      DamageCase{"QuantitySheetHugeCount", "a.ylb", "count", "已损坏"},
-                      DamageCase{"QuantitySheetFolder", "a.ylb", "folder", "文件夹"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(DamagedSheetKind{"BarList", "a.pld"},
+                                         DamagedSheetKind{"ProcessingSheet", "a.jgd"},
+                                         DamagedSheetKind{"QuantitySheet", "a.ylb"}),
+                       ::testing::Values(SheetDamage{"Empty", "empty", "已损坏", nullptr},
+                                         SheetDamage{"Half", "half", "已损坏", nullptr},
+                                         SheetDamage{"Tail", "tail", "已损坏", nullptr},
+                                         // Inverted bytes inside the bar list's rows make
+                                         // other values still in range.
+                                         SheetDamage{"Scrambled", "scrambled", "已损坏", "pld"},
+                                         SheetDamage{"HugeCount", "count", "已损坏", nullptr},
+                                         SheetDamage{"Folder", "folder", "文件夹", nullptr})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 } // namespace
