@@ -116,6 +116,13 @@ bool StagedFile::commit(QString* error)
 
 bool readFile(const QString& path, QByteArray* data, QString* error)
 {
+    // Qt refuses a folder with an English text of its own; the user is told
+    // in the program's words.
+    if (QFileInfo(path).isDir()) {
+        if (error)
+            *error = QStringLiteral("这是一个文件夹，不是文件。");
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -488,19 +488,19 @@ protected:
     }
 };
 
-struct PageCase {
+struct PageItemCase {
     const char* name;
     int id;
     const char* value;
     std::function<bool(const CVes_SetupTable&)> holds;
 };
 
-std::ostream& operator<<(std::ostream& os, const PageCase& c)
+std::ostream& operator<<(std::ostream& os, const PageItemCase& c)
 {
     return os << c.name;
 }
 
-class PageItem : public PageEdits, public ::testing::WithParamInterface<PageCase> {};
+class PageItem : public PageEdits, public ::testing::WithParamInterface<PageItemCase> {};
 
 TEST_P(PageItem, IsWrittenAndMarksTheTable)
 {
@@ -512,19 +512,19 @@ TEST_P(PageItem, IsWrittenAndMarksTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Items, PageItem,
     ::testing::Values(
-        PageCase{"LeftMargin", kMarginLeft, "25", [](const auto& t) { return t.m_leftMargin == 25; }},
-        PageCase{"Gutter", kGutterPos, "上", [](const auto& t) { return t.m_gutterPos == 1; }},
-        PageCase{"Portrait", kOrientation, "纵向", [](const auto& t) { return t.m_orientation == 1; }},
-        PageCase{"RowsPerPage", kRowsPerPage, "20", [](const auto& t) { return t.m_rowNum == 20; }},
-        PageCase{"ShapeText", kShapeTextHeight, "3", [](const auto& t) { return t.m_shapeTextHeight == 30; }},
-        PageCase{"Title", kTitle, "钢筋配料单（二）",
+        PageItemCase{"LeftMargin", kMarginLeft, "25", [](const auto& t) { return t.m_leftMargin == 25; }},
+        PageItemCase{"Gutter", kGutterPos, "上", [](const auto& t) { return t.m_gutterPos == 1; }},
+        PageItemCase{"Portrait", kOrientation, "纵向", [](const auto& t) { return t.m_orientation == 1; }},
+        PageItemCase{"RowsPerPage", kRowsPerPage, "20", [](const auto& t) { return t.m_rowNum == 20; }},
+        PageItemCase{"ShapeText", kShapeTextHeight, "3", [](const auto& t) { return t.m_shapeTextHeight == 30; }},
+        PageItemCase{"Title", kTitle, "钢筋配料单（二）",
                  [](const auto& t) { return t.m_texts[0].m_formula == "钢筋配料单（二）"; }},
-        PageCase{"Location", kTitle + 2, "第三层", [](const auto& t) { return t.m_texts[3].m_formula == "第三层"; }},
-        PageCase{"DefaultPieces", kDefaultPieces, "3", [](const auto& t) { return t.getDefaultEleNum() == 3; }},
-        PageCase{"English", kLanguage, "English", [](const auto& t) { return t.m_language == 1u; }},
-        PageCase{"SumWeight", kSumWeight, "否", [](const auto& t) { return t.m_sumWeight == 0; }},
-        PageCase{"Caption", kColumnCaption + 10, "说明", [](const auto& t) { return t.m_captions[10] == "说明"; }},
-        PageCase{"Unit", kColumnUnit + CVes_SetupTable::kColTotalWeight, "吨(t)",
+        PageItemCase{"Location", kTitle + 2, "第三层", [](const auto& t) { return t.m_texts[3].m_formula == "第三层"; }},
+        PageItemCase{"DefaultPieces", kDefaultPieces, "3", [](const auto& t) { return t.getDefaultEleNum() == 3; }},
+        PageItemCase{"English", kLanguage, "English", [](const auto& t) { return t.m_language == 1u; }},
+        PageItemCase{"SumWeight", kSumWeight, "否", [](const auto& t) { return t.m_sumWeight == 0; }},
+        PageItemCase{"Caption", kColumnCaption + 10, "说明", [](const auto& t) { return t.m_captions[10] == "说明"; }},
+        PageItemCase{"Unit", kColumnUnit + CVes_SetupTable::kColTotalWeight, "吨(t)",
                  [](const auto& t) { return t.m_units[CVes_SetupTable::kColTotalWeight] == 5; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
