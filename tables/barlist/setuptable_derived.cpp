@@ -6,9 +6,7 @@
 
 #include "core/model/processsteel.h"
 #include "platform/archive.h"
-#include "platform/disposal.h"
 #include "platform/gbk.h"
-#include "platform/hostservices.h"
 #include "tables/barlist/cuttingjob.h"
 #include "tables/processing/processtablelistline.h"
 #include "tables/quantity/sortbarsheet.h"
@@ -108,31 +106,17 @@ CVes_SortBarSheet* CVes_SetupTable::SortSteel(CVes_SortBarSheet* sheet, unsigned
 
 bool CVes_SetupTable::sortSteelAway(CVes_SortBarSheet& sheet, unsigned int mode)
 {
-    std::unique_ptr<CVes_SetupTable> copy;
-    std::unique_ptr<CVes_TableBase> built;
-    const platform::UiSlices copyRows = takeWorkingCopy(copy);
-    platform::ProgressJob job;
-    job.take = [&] {
-        if (!copyRows())
-            return false;
-        built = sheet.emptyWorkerCopy();
-        return true;
-    };
-    job.work = [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
-        copy->SortSteel(static_cast<CVes_SortBarSheet*>(built.get()), mode);
-        return !cancel;
-    };
-    job.give = [&] {
-        // What the sort on the copy stored of the selection.
-        m_huizong.m_mode = copy->m_huizong.m_mode;
-        sheet.takeBuilt(static_cast<CVes_SortBarSheet&>(*built));
-        return true;
-    };
-    const bool done = platform::runWithProgress(QStringLiteral("正在排序钢筋……"), true, job);
-    // Freeing a long list's copy takes longer than the window may stand
-    // still.
-    platform::disposeInBackground(copy, built);
-    return done;
+    return buildAway(
+        sheet, QStringLiteral("正在排序钢筋……"),
+        [mode](CVes_TableBase& copy, CVes_TableBase& built, const std::atomic<bool>&) {
+            static_cast<CVes_SetupTable&>(copy).SortSteel(static_cast<CVes_SortBarSheet*>(&built), mode);
+            return true;
+        },
+        [this, &sheet](CVes_TableBase& copy, CVes_TableBase& built) {
+            // What the sort on the copy stored of the selection.
+            m_huizong.m_mode = static_cast<CVes_SetupTable&>(copy).m_huizong.m_mode;
+            sheet.takeBuilt(static_cast<CVes_SortBarSheet&>(built));
+        });
 }
 
 CuttingJob CVes_SetupTable::prepareDuanLiao()
