@@ -27,6 +27,8 @@
 #include "tables/processing/processtable.h"
 #include "tables/quantity/sltable.h"
 #include "tables/quantity/sortbarsheet.h"
+#include "tables/barlist/ui/keywordhuizongdlg.h"
+#include "tables/barlist/ui/selecteledlg.h"
 #include "tables/barlist/ui/setupview2.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
@@ -44,6 +46,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -426,6 +429,32 @@ private:
             return;
         for (const auto& [name, id] : orders)
             act(name, [&] { target->OnCmdMsg(id, nullptr); }, built, "sort");
+        // The sorts of a chosen part: every other element, and bar numbers
+        // holding "1"; each dialog answered once it is shown.
+        act("sort: chosen elements", [&] {
+            ModalAnswer choose([](QWidget* window) {
+                auto* dialog = dynamic_cast<CVes_SelectEleDlg*>(window);
+                if (!dialog)
+                    return false;
+                QTreeWidget* tree = dialog->tree();
+                for (int i = 0; i < tree->topLevelItemCount(); i += 2)
+                    tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                dialog->okButton()->click();
+                return true;
+            });
+            target->OnCmdMsg(ID_SORT_ELEMENTS, nullptr);
+        }, built, "sort");
+        act("sort: keyword", [&] {
+            ModalAnswer choose([](QWidget* window) {
+                auto* dialog = dynamic_cast<CVes_KeyWordHuizongDlg*>(window);
+                if (!dialog)
+                    return false;
+                dialog->keyEdit()->setText(QStringLiteral("1"));
+                dialog->okButton()->click();
+                return true;
+            });
+            target->OnCmdMsg(ID_SORT_KEYWORD, nullptr);
+        }, built, "sort");
         if (doc)
             std::fprintf(stderr, "  %lld sorted rows\n", (long long)doc->sortTable()->lines().size());
         container()->selectTab(CRODO_SetUpMainView::kBarList);

@@ -255,18 +255,30 @@ void CRODOSortTableView::addCommands()
     });
     map.add(ID_SORT_BENDS, [this] { changeAndResort([](CVes_SortBarSheet& s) { s.sortZheshu(); }); });
     const auto chosen = [this](int (CVes_SetupTable::*ask)(), unsigned mode) {
-        return [this, ask, mode] {
-            CRODOSetUpDoc* doc = setupDocument();
-            if (doc && getTable() && (doc->setupTable()->*ask)()) {
-                doc->setupTable()->SortSteel(doc->sortTable(), mode);
-                resort();
-            }
-        };
+        return [this, ask, mode] { sortChosen(ask, mode); };
     };
     map.add(ID_SORT_ELEMENTS, chosen(&CVes_SetupTable::selectEleHuizong, kChosenElements));
     map.add(ID_SORT_KEYWORD, chosen(&CVes_SetupTable::selectKeyWordHuizong, kStoredSelection));
     map.addRange(ID_MERGE_INFO_NONE, ID_MERGE_INFO_LAST,
                  [this](int id) { mergeInfo(id - ID_MERGE_INFO_NONE); });
+}
+
+void CRODOSortTableView::sortChosen(int (CVes_SetupTable::*ask)(), unsigned mode)
+{
+    CRODOSetUpDoc* doc = setupDocument();
+    CVes_SortBarSheet* sort = sortTable();
+    if (!doc || !sort || !getTable())
+        return;
+    CVes_SetupTable& list = *doc->setupTable();
+    const CVes_HuizongRules before = list.getHuizongRules();
+    if (!(list.*ask)())
+        return;
+    const int page = sort->getCurPage();
+    if (list.sortSteelAway(*sort, mode))
+        sort->setPageTo(page, 1);
+    else
+        list.getHuizongRules() = before; // the user cancelled: the choice is not kept
+    viewport()->update();
 }
 
 void CRODOSortTableView::fillContextMenu(BCMenu& bcMenu, CVes_TableBase& table)

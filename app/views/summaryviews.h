@@ -13,6 +13,7 @@
 
 class CRODOSetUpDoc;
 class CRODOSLDoc;
+class CVes_SetupTable;
 class CVes_SortBarSheet;
 
 // What the derived views share: the window's main table, sorted sheet and
@@ -67,6 +68,10 @@ private:
     // sort leaves the rules as they were. Answers whether it was sorted.
     bool changeAndResort(const std::function<void(CVes_SortBarSheet&)>& change,
                          bool keepPage = false);
+    // Asks by `ask` which part of the bar list the sheet covers and builds
+    // it again from that part behind the progress window, its page kept; a
+    // cancelled build keeps the sheet and the list's choice as they were.
+    void sortChosen(int (CVes_SetupTable::*ask)(), unsigned mode);
     // The sheet built again from the bar list on a worker, its page kept.
     void rebuildFromList(CRODOSetUpDoc& doc, CVes_SortBarSheet& sort);
     // Changes the order of the main table and the sorted sheet alike.

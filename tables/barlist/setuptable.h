@@ -384,6 +384,11 @@ public:
     // mode. The order comes from the rules alone, so it may run on another
     // thread, on a working copy.
     CVes_SortBarSheet* SortSteel(CVes_SortBarSheet* sheet, unsigned int mode);
+    // The same on a worker behind the progress window, which the user may
+    // cancel: a working copy of the list sorts into a copy of `sheet`
+    // without rows, which `sheet` takes at the end. Answers whether it was
+    // built; a cancelled build leaves the sheet and the list as they were.
+    bool sortSteelAway(CVes_SortBarSheet& sheet, unsigned int mode);
     // The first step of the cutting list, on the list's thread: the pieces of
     // the processing bars by size, with the user's stock file; sizes missing
     // from the list's raw stock get records there.

@@ -104,6 +104,21 @@ CVes_SortBarSheet* CVes_SetupTable::SortSteel(CVes_SortBarSheet* sheet, unsigned
     return sheet;
 }
 
+bool CVes_SetupTable::sortSteelAway(CVes_SortBarSheet& sheet, unsigned int mode)
+{
+    return buildAway(
+        sheet, QStringLiteral("正在排序钢筋……"),
+        [mode](CVes_TableBase& copy, CVes_TableBase& built, const std::atomic<bool>&) {
+            static_cast<CVes_SetupTable&>(copy).SortSteel(static_cast<CVes_SortBarSheet*>(&built), mode);
+            return true;
+        },
+        [this, &sheet](CVes_TableBase& copy, CVes_TableBase& built) {
+            // What the sort on the copy stored of the selection.
+            m_huizong.m_mode = static_cast<CVes_SetupTable&>(copy).m_huizong.m_mode;
+            sheet.takeBuilt(static_cast<CVes_SortBarSheet&>(built));
+        });
+}
+
 CuttingJob CVes_SetupTable::prepareDuanLiao()
 {
     CuttingJob job;

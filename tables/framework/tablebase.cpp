@@ -3,6 +3,7 @@
 #include "core/geometry/text.h"
 #include "core/model/barcore.h"
 #include "platform/archive.h"
+#include "platform/disposal.h"
 #include "platform/filebytes.h"
 #include "platform/hostservices.h"
 #include "platform/saturate.h"
@@ -920,6 +921,33 @@ std::unique_ptr<CVes_TableBase> CVes_TableBase::emptyWorkerCopy() const
     copyWorkerState(*made);
     made->deleteAllLines();
     return made;
+}
+
+bool CVes_TableBase::buildAway(CVes_TableBase& target, const QString& text,
+                               const BuildFromCopy& build, const AdoptBuilt& adopt) const
+{
+    std::unique_ptr<CVes_TableBase> copy;
+    std::unique_ptr<CVes_TableBase> built;
+    const platform::UiSlices copyRows = takeWorkerCopy(copy);
+    platform::ProgressJob job;
+    job.take = [&] {
+        if (!copyRows())
+            return false;
+        built = target.emptyWorkerCopy();
+        return true;
+    };
+    job.work = [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+        return build(*copy, *built, cancel) && !cancel;
+    };
+    job.give = [&] {
+        adopt(*copy, *built);
+        return true;
+    };
+    const bool done = platform::runWithProgress(text, true, job);
+    // Freeing a long sheet's copies takes longer than the window may stand
+    // still.
+    platform::disposeInBackground(copy, built);
+    return done;
 }
 
 // RowCopies

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -218,6 +219,18 @@ public:
     // The same copy without rows: a sheet a worker builds anew, for the
     // sheet to take over (takeOver) once it is built.
     std::unique_ptr<CVes_TableBase> emptyWorkerCopy() const;
+    // Builds `target` anew from a worker copy of this table behind the
+    // progress window showing `text`, which the user may cancel: the copy
+    // and an empty worker copy of `target` are taken on this thread, `build`
+    // fills the latter from the former on a worker (answering false when it
+    // stopped at the flag), and `adopt` hands it to `target` on this thread
+    // at the end. Answers whether `target` was built; a cancelled build
+    // changes nothing.
+    using BuildFromCopy =
+        std::function<bool(CVes_TableBase& copy, CVes_TableBase& built, const std::atomic<bool>& cancel)>;
+    using AdoptBuilt = std::function<void(CVes_TableBase& copy, CVes_TableBase& built)>;
+    bool buildAway(CVes_TableBase& target, const QString& text, const BuildFromCopy& build,
+                   const AdoptBuilt& adopt) const;
     virtual void sortUp() {}
     virtual void sortDown() {}
     virtual void sortShot() {}

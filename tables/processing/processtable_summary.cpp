@@ -6,8 +6,6 @@
 #include "tables/processing/processtable.h"
 
 #include "core/model/processsteel.h"
-#include "platform/disposal.h"
-#include "platform/hostservices.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/shared/sumhelpers.h"
@@ -137,28 +135,14 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
 
 bool CVes_ProcessTable::buildListSheetAway(CVes_ProcessListTable& target)
 {
-    std::unique_ptr<CVes_TableBase> copy;
-    std::unique_ptr<CVes_TableBase> built;
-    const platform::UiSlices copyRows = takeWorkerCopy(copy);
-    platform::ProgressJob job;
-    job.take = [&] {
-        if (!copyRows())
-            return false;
-        built = target.emptyWorkerCopy();
-        return true;
-    };
-    job.work = [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
-        static_cast<CVes_ProcessTable&>(*copy).toListSheet(
-            static_cast<CVes_ProcessListTable*>(built.get()), &cancel);
-        return !cancel;
-    };
-    job.give = [&] {
-        target.takeBuilt(static_cast<CVes_ProcessListTable&>(*built));
-        return true;
-    };
-    const bool done = platform::runWithProgress(QStringLiteral("正在生成加工汇总单……"), true, job);
-    // Freeing a long sheet's copies takes longer than the window may stand
-    // still.
-    platform::disposeInBackground(copy, built);
-    return done;
+    return buildAway(
+        target, QStringLiteral("正在生成加工汇总单……"),
+        [](CVes_TableBase& copy, CVes_TableBase& built, const std::atomic<bool>& cancel) {
+            static_cast<CVes_ProcessTable&>(copy).toListSheet(
+                static_cast<CVes_ProcessListTable*>(&built), &cancel);
+            return true;
+        },
+        [&target](CVes_TableBase&, CVes_TableBase& built) {
+            target.takeBuilt(static_cast<CVes_ProcessListTable&>(built));
+        });
 }

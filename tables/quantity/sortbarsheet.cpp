@@ -13,6 +13,7 @@
 #include "tables/framework/sheetsetup.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/shared/sumhelpers.h"
+#include "tables/shared/titleblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,12 +298,7 @@ bool CVes_SortBarSheet::sortSteelAway()
             return !cancel;
         });
     if (sorted) {
-        m_pageLines.clear();
-        clearSelect();
-        std::swap(m_lines, twin.m_lines);
-        m_barList = std::exchange(twin.m_barList, {});
-        forgetSameBars();
-        noteChange();
+        takeRows(twin);
     } else {
         // The bars come back in the order they were lent in, which a later
         // stable sort starts from.
@@ -315,6 +311,24 @@ bool CVes_SortBarSheet::sortSteelAway()
     // The rows shown until now go with the copy: freeing many takes long.
     platform::disposeInBackground(made);
     return sorted;
+}
+
+void CVes_SortBarSheet::takeRows(CVes_SortBarSheet& twin)
+{
+    m_pageLines.clear();
+    clearSelect();
+    std::swap(m_lines, twin.m_lines);
+    m_barList = std::exchange(twin.m_barList, {});
+    forgetSameBars();
+    noteChange();
+}
+
+void CVes_SortBarSheet::takeBuilt(CVes_SortBarSheet& built)
+{
+    m_rules = built.m_rules;
+    m_units = built.m_units;
+    barsum::takeTitleBlock(*this, built);
+    takeRows(built);
 }
 
 void CVes_SortBarSheet::sortSteel()

@@ -87,6 +87,10 @@ public:
     // shows its old rows meanwhile. Answers whether the sheet was sorted; a
     // cancelled sort leaves it as it was.
     bool sortSteelAway();
+    // Takes what a build made into `built`, an empty worker copy of this
+    // sheet filled away from this thread: its rows and bars, rules, units
+    // and title block; `built` is left without rows or bars.
+    void takeBuilt(CVes_SortBarSheet& built);
     // Recounts the bends of every bar of the list.
     void CalSteelZheshu();
     // The sort mode the rules give (the bar model's sort bits).
@@ -118,6 +122,8 @@ public:
     std::vector<std::unique_ptr<CVes_BarCore>> m_barList;
 
 private:
+    // Takes the rows and bars of `twin`, which the sheet shows from now on.
+    void takeRows(CVes_SortBarSheet& twin);
     bool passes(CVes_BarCore& bar) const;
     // The bar of the list that a new bar of that merging key merges into,
     // or null; every bar of the list is indexed after.

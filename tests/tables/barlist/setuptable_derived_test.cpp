@@ -1,10 +1,12 @@
 // The bar list's sorted table and cutting list: the sorted sheet's rows from
-// the processing bars, sorting a working copy on another thread, and the
+// the processing bars, sorting a working copy on another thread or behind
+// the progress window for a chosen part of the list, and the
 // cutting list with its size asked on the user-interface thread, its
 // cutting on a worker, and cancelling either.
 
 #include "tables/barlist/setuptable.h"
 
+#include "tests/support/exportedbook.h"
 #include "tests/support/recordinghost.h"
 #include "tests/tables/barlist/summary_support.h"
 #include "tests/tables/quantity/derived_shapes.h"
@@ -195,6 +197,107 @@ TEST_F(BarListDerived, WorkingCopyKeepsWhatTheSheetsRead)
     EXPECT_EQ(copy->m_units[CVes_SetupTable::kColTotalLength], CVes_Template::kCentimetre);
     EXPECT_EQ(copy->getYuanCaiLib(), t.getYuanCaiLib());
     EXPECT_EQ(copy->m_texts[2].m_formula, "综合楼");
+}
+
+// The sorted table of a chosen part of the list, built behind the progress
+// window: elements KL1 and KL2 with bars 1, 2 and 7; the sheet to build
+// holds an old row and settings of its own.
+class SortChosenAway : public BarListDerived {
+protected:
+    void SetUp() override
+    {
+        BarListDerived::SetUp();
+        t.appendLine(elementLine("KL1", 2));
+        t.appendLine(shapedBar("1", 3, 20.0f, 2, 3000));
+        t.appendLine(shapedBar("2", 3, 12.0f, 5, 2000));
+        t.appendLine(elementLine("KL2", 1));
+        t.appendLine(shapedBar("7", 3, 20.0f, 3, 3000));
+        t.m_units[CVes_SetupTable::kColTotalLength] = CVes_Template::kCentimetre;
+        for (CVes_SortBarSheet* sheet : {&target, &here}) {
+            sheet->m_rules.m_mergeSame = 0;
+            sheet->m_texts[2].m_formula = QStringLiteral("旧工程");
+            sheet->Add(QStringList{QStringLiteral("old")});
+        }
+    }
+    // What the sheet shows and is set to, and the selection the list keeps.
+    std::vector<std::string> state(CVes_SortBarSheet& sheet)
+    {
+        std::vector<std::string> out = sheetRows(sheet);
+        out.push_back(sheet.m_texts[2].m_formula.toStdString());
+        out.push_back("merge " + std::to_string(sheet.m_rules.m_mergeSame) + " total unit "
+                      + std::to_string(sheet.m_units[CVes_SortBarSheet::kColTotalLength]));
+        const CVes_HuizongRules& chosen = t.getHuizongRules();
+        out.push_back("mode " + std::to_string(chosen.m_mode) + " key "
+                      + chosen.m_key.toStdString() + " elements "
+                      + std::to_string(chosen.m_elements.size()));
+        return out;
+    }
+
+    CVes_SortBarSheet target;
+    CVes_SortBarSheet here;
+};
+
+struct ChosenCase {
+    const char* name;
+    unsigned mode;          // as the sort is asked for
+    int storedMode;         // the selection stored before it
+    const char* key;
+    int chosenElement;      // the element line chosen, -1 none
+};
+
+const ChosenCase kChosenCases[] = {
+    {"EveryBar", 0, 1, "", -1},
+    {"TheSecondElement", 1, 0, "", 3},
+    {"TheFirstElementAsStored", 6, 1, "", 0},
+    {"BarNumbersHolding7", 6, CVes_HuizongRules::kBarNumberKey, "7", -1},
+};
+
+class SortChosenCases : public SortChosenAway, public testing::WithParamInterface<ChosenCase> {};
+
+TEST_P(SortChosenCases, BuildsWhatASortHereBuilds)
+{
+    const ChosenCase& c = GetParam();
+    test::HostScope host;
+    const auto choose = [&] {
+        CVes_HuizongRules& chosen = t.getHuizongRules();
+        chosen.m_mode = c.storedMode;
+        chosen.m_key = QString::fromUtf8(c.key);
+        chosen.m_elements.clear();
+        if (c.chosenElement >= 0)
+            chosen.m_elements.append(static_cast<CVes_SetupTableLine*>(t.lineAt(c.chosenElement)));
+    };
+    choose();
+    t.SortSteel(&here, c.mode);
+    const std::vector<std::string> expected = state(here);
+    choose();
+    const std::uint64_t changes = target.changeCount();
+    ASSERT_TRUE(t.sortSteelAway(target, c.mode));
+    EXPECT_EQ(state(target), expected);
+    EXPECT_NE(sheetRows(target).front(), "old");
+    EXPECT_GT(target.changeCount(), changes) << "a sheet made from it sees the change";
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_TRUE(host->progressRuns().front().cancellable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, SortChosenCases, testing::ValuesIn(kChosenCases),
+                         [](const testing::TestParamInfo<ChosenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SortChosenAway, ACancelledBuildChangesNothing)
+{
+    test::HostScope recorder;
+    t.getHuizongRules().m_mode = 3;
+    t.getHuizongRules().m_key = QStringLiteral("7");
+    const std::vector<std::string> before = state(target);
+    test::RecordingHost& own = test::RecordingHost::current();
+    test::CancelAtEndHost user{QString()};
+    platform::setHost(&user);
+    const bool built = t.sortSteelAway(target, 1);
+    platform::setHost(&own);
+    EXPECT_TRUE(user.ran);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(state(target), before);
 }
 
 // A working copy taken a part at a time, the list changed between two
