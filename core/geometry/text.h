@@ -271,9 +271,9 @@ public:
     // nothing.
     static bool rehearsing();
 
-    // Whether texts placed in the current frame may get smaller than its
-    // smallest height, down to its last resort (not unless told): a shape
-    // first tries smaller drawings of itself with its texts at the smallest.
+    // Whether rehearsals of the current frame may go down to its last
+    // resort height (they may unless told not to): a shape first tries
+    // smaller drawings of itself with its texts at the smallest height.
     static void allowLastResort(bool allowed);
     static bool lastResortAllowed();
 
@@ -292,7 +292,7 @@ private:
     int m_minimum;
     int m_smallest;
     int m_lastResort;
-    bool m_lastResortAllowed = false;
+    bool m_lastResortAllowed = true;
     platform::Rect m_bounds;
     ShapeTextFrame* m_outer;
     // The boxes of the texts placed so far.

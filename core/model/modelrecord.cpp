@@ -346,7 +346,7 @@ void CVes_ModelRecord::DrawEx(platform::Dc* dc, platform::COLORREF auxColour,
             drawTexts(); // as rehearsed
         else
             ShapeTextFrame::layOut(drawTexts);
-        ShapeTextFrame::allowLastResort(false);
+        ShapeTextFrame::allowLastResort(true);
     }
     if (!m_arrSide.empty()) {
         if (m_hookLeft.enabled)
@@ -355,13 +355,8 @@ void CVes_ModelRecord::DrawEx(platform::Dc* dc, platform::COLORREF auxColour,
         if (m_hookRight.enabled)
             m_arrSide.back()->drawEnd(dc, scale, ratio, sideColour, x, y, mirrorFlags, mid,
                                       unsigned(m_hookRight.kind | m_hookRight.param));
-        if (m_showVar) {
-            // A joint's label comes after the dimensions and gets as small as
-            // it must to keep clear of the lines and texts they left it.
-            ShapeTextFrame::allowLastResort(true);
+        if (m_showVar)
             drawConnectLabels(dc, x, y, mirrorFlags, rect, scale);
-            ShapeTextFrame::allowLastResort(false);
-        }
     }
     dc->RestoreDC(saved);
 }

@@ -344,8 +344,6 @@ struct LayoutCase {
     int firstHeight;
     int lowestHeight; // the others lie between this and the first's
     bool clear;       // whether no two boxes may meet
-    int lastResort = -1; // -1: the smallest
-    bool lastResortAllowed = false;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -360,8 +358,7 @@ TEST_P(ShapeTextLayout, DimensionsClearOneAnother)
     std::vector<CVes_Variable> dimensions(std::size_t(c.texts), rangeVariable());
     RecordingDc dc;
     {
-        const ShapeTextFrame frame(20, c.bounds, c.smallest, c.lastResort);
-        ShapeTextFrame::allowLastResort(c.lastResortAllowed);
+        const ShapeTextFrame frame(20, c.bounds, c.smallest);
         ShapeTextFrame::layOut([&] {
             for (CVes_Variable& v : dimensions)
                 v.draw(&dc, 0x123456, 2.0, 10, 20, 0, 1, 0, QPoint());
@@ -412,11 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"SmallerWhereMovingIsNotEnough", Rect(0, 20, 180, 70), 12, 2, 20, 12, true},
         LayoutCase{"TwoLinesWhereOneIsTooWide", Rect(0, 30, 180, 55), 12, 2, 12, 12, true},
         LayoutCase{"NoRoomAtAllGivesTheSmallest", Rect(0, 30, 150, 50), 12, 2, 12, 12, false},
-        LayoutCase{"WithoutASmallestKeepsTheMinimum", Rect(0, 30, 180, 55), -1, 2, 20, 20, false},
-        LayoutCase{"NoRoomAtTheSmallestGivesTheLastResort", Rect(0, 30, 150, 50), 12, 2, 6, 6,
-                   true, 6, true},
-        LayoutCase{"TheLastResortOnlyWhereAllowed", Rect(0, 30, 150, 50), 12, 2, 12, 12, false,
-                   6}),
+        LayoutCase{"WithoutASmallestKeepsTheMinimum", Rect(0, 30, 180, 55), -1, 2, 20, 20, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeTextLayout, WithoutAFrameTextsAreDrawnAsTheyAre)
