@@ -770,7 +770,7 @@ public:
     {
         frame.m_asked = std::max(frame.m_asked, std::abs(height));
         const int full = std::max(std::min(std::abs(height), frame.m_highest), 1);
-        const int smallest = std::clamp(frame.smallest(), 1, std::max(full, 1));
+        const int smallest = std::clamp(frame.m_smallest, 1, std::max(full, 1));
         // The full height first, then smaller in three steps down to the
         // smallest.
         m_heights.push_back(full);
@@ -1120,11 +1120,9 @@ private:
     double m_edgeGap = 0;
 };
 
-ShapeTextFrame::ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight,
-                               int lastResortHeight)
+ShapeTextFrame::ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight)
     : m_minimum(std::max(minimumHeight, 0)),
       m_smallest(smallestHeight < 0 ? m_minimum : std::min(smallestHeight, m_minimum)),
-      m_lastResort(lastResortHeight < 0 ? m_smallest : std::min(lastResortHeight, m_smallest)),
       m_bounds(bounds), m_outer(t_frame), m_highest(std::numeric_limits<int>::max())
 {
     m_bounds.NormalizeRect();
@@ -1182,22 +1180,6 @@ ShapeTextFrame::Placed ShapeTextFrame::place(const platform::Dc& dc, QPoint anch
     return Search(*t_frame, dc, anchor, width, height, align, angle, owner, twoLines).run();
 }
 
-void ShapeTextFrame::allowLastResort(bool allowed)
-{
-    if (t_frame)
-        t_frame->m_lastResortAllowed = allowed;
-}
-
-int ShapeTextFrame::smallest() const
-{
-    return m_lastResortAllowed ? m_lastResort : m_smallest;
-}
-
-bool ShapeTextFrame::lastResortAllowed()
-{
-    return t_frame && t_frame->m_lastResortAllowed;
-}
-
 bool ShapeTextFrame::rehearsing()
 {
     return t_frame && t_frame->m_rehearsing;
@@ -1216,7 +1198,7 @@ ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& d
         return {};
     const std::vector<QRectF> before = frame->m_taken;
     std::optional<int> last;
-    for (const int cap : {std::numeric_limits<int>::max(), frame->m_minimum, frame->smallest()}) {
+    for (const int cap : {std::numeric_limits<int>::max(), frame->m_minimum, frame->m_smallest}) {
         // No text asked for more than the cap: the rehearsal would repeat.
         if (last && (cap >= *last || cap >= frame->m_asked))
             continue;

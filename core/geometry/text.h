@@ -165,12 +165,8 @@ public:
 class ShapeTextFrame {
 public:
     // `smallestHeight` below 0 means the minimum height: texts are not made
-    // smaller to clear one another. `lastResortHeight` (below 0: the
-    // smallest) is how small texts may get to clear one another where last
-    // resorts are allowed: smaller than a reader reads with ease, but over
-    // no other text and crossed by no line.
-    ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight = -1,
-                   int lastResortHeight = -1);
+    // smaller to clear one another.
+    ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight = -1);
     ~ShapeTextFrame();
     ShapeTextFrame(const ShapeTextFrame&) = delete;
     ShapeTextFrame& operator=(const ShapeTextFrame&) = delete;
@@ -259,8 +255,7 @@ public:
     // they are laid out against one another as a whole, not only each
     // against those before it: place() answers and nothing is drawn, first
     // at the texts' own heights, then no higher than the frame's minimum,
-    // then its smallest (or, where allowed, its last resort); the first of
-    // these where every text finds a clear
+    // then its smallest; the first of these where every text finds a clear
     // place is kept for the texts drawn next (else the last). Answers how
     // the texts were laid out at the height kept; clear without a frame.
     static Crowding rehearse(const std::function<void()>& drawTexts);
@@ -271,28 +266,15 @@ public:
     // nothing.
     static bool rehearsing();
 
-    // Whether rehearsals of the current frame may go down to its last
-    // resort height (they may unless told not to): a shape first tries
-    // smaller drawings of itself with its texts at the smallest height.
-    static void allowLastResort(bool allowed);
-    static bool lastResortAllowed();
-
     int minimumHeight() const { return m_minimum; }
     int smallestHeight() const { return m_smallest; }
-    int lastResortHeight() const { return m_lastResort; }
     const platform::Rect& bounds() const { return m_bounds; }
 
 private:
     class Search;
 
-    // The least height texts are made to clear one another: the smallest,
-    // or the last resort where that is allowed.
-    int smallest() const;
-
     int m_minimum;
     int m_smallest;
-    int m_lastResort;
-    bool m_lastResortAllowed = true;
     platform::Rect m_bounds;
     ShapeTextFrame* m_outer;
     // The boxes of the texts placed so far.

@@ -346,7 +346,6 @@ void CVes_ModelRecord::DrawEx(platform::Dc* dc, platform::COLORREF auxColour,
             drawTexts(); // as rehearsed
         else
             ShapeTextFrame::layOut(drawTexts);
-        ShapeTextFrame::allowLastResort(true);
     }
     if (!m_arrSide.empty()) {
         if (m_hookLeft.enabled)
@@ -388,7 +387,7 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
 {
     // The shares of its size the shape is tried at, about the middle of its
     // lines.
-    static constexpr double kShares[] = {1.0, 0.85, 0.7, 0.55, 0.4, 0.3, 0.22, 1.0 / 6};
+    static constexpr double kShares[] = {1.0, 0.85, 0.7, 0.55, 0.4};
     // The orders tried at each: the shape's own, then each time with the
     // dimensions that found no place moved first.
     static constexpr int kOrders = 4;
@@ -438,48 +437,33 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         double share;
         double shift;
         std::vector<CVes_Variable*> order;
-        bool lastResort;
     };
-    Drawing best{kShares[0], 0, order, false};
+    Drawing best{kShares[0], 0, order};
     std::optional<ShapeTextFrame::Crowding> fewest;
     bool lastIsBest = false;
-    // Every drawing of the shape, smaller and smaller, each with its texts
-    // in a few orders, until one lays them out clear.
-    const auto tryDrawings = [&](bool lastResort) {
-        ShapeTextFrame::allowLastResort(lastResort);
-        for (const double share : kShares) {
-            for (const double shift : shifts(share)) {
-                drawnAt(share, shift);
-                if (!(scale > 0) || !std::isfinite(scale))
-                    continue;
-                const ShapeTextFrame::OutlineScope outline(textOutline(scale, x, y, mirrorFlags));
-                for (int attempt = 0; attempt < kOrders; ++attempt) {
-                    const ShapeTextFrame::Crowding crowding = ShapeTextFrame::rehearse(drawTexts);
-                    lastIsBest = !fewest || crowding < *fewest;
-                    if (lastIsBest) {
-                        fewest = crowding;
-                        best = {share, shift, order, lastResort};
-                    }
-                    if (crowding.clear())
-                        return true;
-                    const auto firstPlaced = std::stable_partition(
-                        order.begin(), order.end(), [&](const CVes_Variable* v) {
-                            return crowding.unplaced.contains(v->m_text);
-                        });
-                    if (firstPlaced == order.begin())
-                        break;
+    for (const double share : kShares) {
+        for (const double shift : shifts(share)) {
+            drawnAt(share, shift);
+            if (!(scale > 0) || !std::isfinite(scale))
+                continue;
+            const ShapeTextFrame::OutlineScope outline(textOutline(scale, x, y, mirrorFlags));
+            for (int attempt = 0; attempt < kOrders; ++attempt) {
+                const ShapeTextFrame::Crowding crowding = ShapeTextFrame::rehearse(drawTexts);
+                lastIsBest = !fewest || crowding < *fewest;
+                if (lastIsBest) {
+                    fewest = crowding;
+                    best = {share, shift, order};
                 }
+                if (crowding.clear())
+                    return true;
+                const auto firstPlaced = std::stable_partition(
+                    order.begin(), order.end(),
+                    [&](const CVes_Variable* v) { return crowding.unplaced.contains(v->m_text); });
+                if (firstPlaced == order.begin())
+                    break;
             }
         }
-        return false;
-    };
-    // Its texts are made smaller than the smallest height (a reader's
-    // least) only where no drawing of the shape, however small, gives them
-    // room at that height.
-    if (tryDrawings(false)
-        || (frame.lastResortHeight() < frame.smallestHeight() && tryDrawings(true)))
-        return true;
-    ShapeTextFrame::allowLastResort(best.lastResort);
+    }
     drawnAt(best.share, best.shift);
     order = best.order;
     return lastIsBest;
