@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -555,11 +557,58 @@ namespace {
 
 thread_local ShapeTextFrame* t_frame = nullptr;
 
+// Values written one after another as their bytes, for a description that
+// is only compared: a string and a line with their lengths first, so that
+// no two sequences of them write the same bytes.
+template <typename T>
+    requires std::is_arithmetic_v<T>
+void appendBytes(QByteArray& out, T value)
+{
+    out.append(reinterpret_cast<const char*>(&value), qsizetype(sizeof value));
+}
+
+void appendBytes(QByteArray& out, const QString& text)
+{
+    appendBytes(out, text.size());
+    out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
+
+void appendBytes(QByteArray& out, const StrokePoints& line)
+{
+    appendBytes(out, line.size());
+    for (const QPointF& p : line) {
+        appendBytes(out, p.x());
+        appendBytes(out, p.y());
+    }
+}
+
+template <typename First, typename... Rest>
+    requires(sizeof...(Rest) > 0)
+void appendBytes(QByteArray& out, const First& first, const Rest&... rest)
+{
+    appendBytes(out, first);
+    (appendBytes(out, rest), ...);
+}
+
+// A text's directions in a context, as unit vectors: along it, and towards
+// the bottom of its characters.
+struct TextAxes {
+    QPointF along;
+    QPointF down;
+};
+
+TextAxes textAxes(const platform::Dc& dc, int angle)
+{
+    const double s = ySign(dc);
+    const double radians = angle * kDegreesToRadians;
+    return {QPointF(std::cos(radians), -s * std::sin(radians)),
+            QPointF(std::sin(radians), s * std::cos(radians))};
+}
+
 // The box, in the context's logical units, of a text `width` wide and
-// `height` high drawn at `anchor` with the TA_ alignment `align` and the
-// escapement `angle` (degrees, counter-clockwise).
-QRectF textBounds(const platform::Dc& dc, QPointF anchor, double width, int height,
-                  unsigned int align, int angle)
+// `height` high drawn at `anchor` with the TA_ alignment `align` in the
+// directions `axes` (those of its escapement in the context).
+QRectF textBounds(const TextAxes& axes, QPointF anchor, double width, int height, unsigned int align)
 {
     const int h = std::abs(height);
     // The box in the text's own directions: along it from `a0`, towards the
@@ -574,12 +623,10 @@ QRectF textBounds(const platform::Dc& dc, QPointF anchor, double width, int heig
         b0 = -0.8 * h;
     else if (align & TA_BOTTOM)
         b0 = -h;
-    const double s = ySign(dc);
-    const double radians = angle * kDegreesToRadians;
-    const double ux = std::cos(radians);
-    const double uy = -s * std::sin(radians);
-    const double vx = std::sin(radians);
-    const double vy = s * std::cos(radians);
+    const double ux = axes.along.x();
+    const double uy = axes.along.y();
+    const double vx = axes.down.x();
+    const double vy = axes.down.y();
     double left = 0, right = 0, top = 0, bottom = 0;
     bool first = true;
     for (const double a : {a0, a0 + width}) {
@@ -594,6 +641,13 @@ QRectF textBounds(const platform::Dc& dc, QPointF anchor, double width, int heig
         }
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// The same, the escapement `angle` given in degrees, counter-clockwise.
+QRectF textBounds(const platform::Dc& dc, QPointF anchor, double width, int height,
+                  unsigned int align, int angle)
+{
+    return textBounds(textAxes(dc, angle), anchor, width, height, align);
 }
 
 // How far a span from `low` to `high` moves to lie within `min` … `max`:
@@ -765,12 +819,13 @@ public:
     Search(ShapeTextFrame& frame, const platform::Dc& dc, QPoint anchor,
            const std::function<int(int)>& width, int height, unsigned int align, int angle,
            const QString& owner, const TwoLines& twoLines)
-        : m_frame(frame), m_dc(dc), m_anchor(anchor), m_width(width), m_twoLines(twoLines),
-          m_height(height), m_align(align), m_angle(angle), m_owner(owner)
+        : m_frame(frame), m_along(textAxes(dc, angle).along), m_down(textAxes(dc, angle).down),
+          m_anchor(anchor), m_width(width),
+          m_twoLines(twoLines), m_height(height), m_align(align), m_owner(owner)
     {
         frame.m_asked = std::max(frame.m_asked, std::abs(height));
         const int full = std::max(std::min(std::abs(height), frame.m_highest), 1);
-        const int smallest = std::clamp(frame.m_smallest, 1, std::max(full, 1));
+        const int smallest = std::clamp(frame.smallest(), 1, std::max(full, 1));
         // The full height first, then smaller in three steps down to the
         // smallest.
         m_heights.push_back(full);
@@ -787,7 +842,7 @@ public:
         // to whole pixels.
         const double pixels = 2 * std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
         m_edgeGap = std::max(1.0, std::isfinite(pixels) ? pixels : 0.0);
-        m_best = placedAt(insideFrame(anchor, full), full);
+        m_best = placedAt(insideFrame(anchor, formAt(full)), full);
     }
 
     Placed run()
@@ -806,7 +861,8 @@ public:
         // the smallest height, where it is still nearer its own legs than
         // any other (or, kept as the best of a crowded layout, at least over
         // no other text and crossed by no line).
-        for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty(); ++m_lines) {
+        for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty() && m_frame.m_farPlacesAllowed;
+             ++m_lines) {
             for (const QPointF& move : alongAndAcross(m_heights.back())) {
                 if (tryAt(QPointF(m_anchor) + move, m_heights.back()))
                     return m_best;
@@ -826,13 +882,17 @@ private:
             if (tryAt(m_anchor, h))
                 return true;
         }
-        for (const int h : m_heights) {
-            const std::vector<QPointF> moves = m_ownLegs.empty() ? alongAndAcross(h)
-                                                                 : besideOwnLegs(h);
+        const auto placedByMoves = [&](const std::vector<QPointF>& moves, int h) {
             for (const QPointF& move : moves) {
                 if (tryAt(QPointF(m_anchor) + move, h))
                     return true;
             }
+            return false;
+        };
+        for (const int h : m_heights) {
+            if (m_ownLegs.empty() ? placedByMoves(alongAndAcross(h), h)
+                                  : placedByMoves(besideOwnLegs(h), h))
+                return true;
         }
         return false;
     }
@@ -857,33 +917,45 @@ private:
     };
 
     int signedHeight(int h) const { return m_height < 0 ? -h : h; }
-    // The text's width at the height `h` in the form tried (the wider of
-    // its lines on two), measured once.
-    double widthAt(int h) const
+    // The text in the form tried at the height `h`: its width (the wider of
+    // its lines on two) and its box with its first line at (0, 0), measured
+    // once: a search tries the same form at many places.
+    struct Form {
+        int lines;
+        int height;
+        double width;
+        QRectF box;
+        // The places tried: moves past the bounds are pushed back onto the
+        // same places, and a place weighs the same every time until a text
+        // is placed.
+        std::unordered_set<std::uint64_t> tried;
+    };
+    Form& formAt(int h) const
     {
-        const auto key = std::pair(m_lines, h);
-        const auto known = m_widths.find(key);
-        if (known != m_widths.end())
-            return known->second;
+        for (Form& form : m_forms) {
+            if (form.lines == m_lines && form.height == h)
+                return form;
+        }
         const int sh = signedHeight(h);
-        return m_widths[key] = m_lines == 1
+        const double width = m_lines == 1
             ? m_width(sh)
             : std::max(m_twoLines.first(sh), m_twoLines.second(sh));
+        QRectF box = textBounds({m_along, m_down}, QPointF(), width, h, m_align);
+        if (m_lines == 2)
+            box = box.united(textBounds({m_along, m_down}, lineBelow(h), width, h, m_align));
+        return m_forms.emplace_back(Form{m_lines, h, width, box, {}});
     }
+    double widthAt(int h) const { return formAt(h).width; }
     // From the first line's anchor to the second's: a line's height towards
     // the bottom of its characters.
-    QPointF lineBelow(int h) const
-    {
-        const double radians = m_angle * kDegreesToRadians;
-        return QPointF(std::sin(radians), ySign(m_dc) * std::cos(radians)) * double(h);
-    }
+    QPointF lineBelow(int h) const { return m_down * double(h); }
     // The box of the text in the form tried, its first line at `at`.
-    QRectF boxAt(QPointF at, int h) const
+    QRectF boxAt(QPointF at, int h) const { return boxAt(at, formAt(h)); }
+    static QRectF boxAt(QPointF at, const Form& form)
     {
-        const QRectF first = textBounds(m_dc, at, widthAt(h), h, m_align, m_angle);
-        if (m_lines == 1)
-            return first;
-        return first.united(textBounds(m_dc, at + lineBelow(h), widthAt(h), h, m_align, m_angle));
+        const QRectF& box = form.box;
+        return QRectF(QPointF(at.x() + box.left(), at.y() + box.top()),
+                      QPointF(at.x() + box.right(), at.y() + box.bottom()));
     }
     Placed placedAt(QPoint at, int h) const
     {
@@ -900,12 +972,13 @@ private:
     // from the shape's lines, and no less than a border: flush with a
     // cell's edge, the cell's border is drawn over the text's last strokes
     // and the clip cuts what its letters reach past their advance.
-    QPoint insideFrame(QPointF tried, int h) const
+    QPoint insideFrame(QPointF tried, const Form& form) const
     {
-        const QRectF box = boxAt(tried, h);
+        const QRectF box = boxAt(tried, form);
         // A text wider than that room is set as it was: from the left edge.
         const double room = (m_frame.m_bounds.Width() - box.width()) / 2;
-        const double gap = std::clamp(std::max(m_edgeGap, gapAt(h) / 2), 0.0, std::max(room, 0.0));
+        const double gap =
+            std::clamp(std::max(m_edgeGap, gapAt(form.height) / 2), 0.0, std::max(room, 0.0));
         return insideBounds(m_frame.m_bounds, tried, box.adjusted(-gap, 0, gap, 0));
     }
 
@@ -1009,13 +1082,12 @@ private:
 
     bool tryAt(QPointF tried, int h)
     {
-        const QPoint at = insideFrame(tried, h);
-        // Moves past the bounds are pushed back onto the same places: a
-        // place weighs the same every time until a text is placed.
+        Form& form = formAt(h);
+        const QPoint at = insideFrame(tried, form);
         const std::uint64_t key = (std::uint64_t(std::uint32_t(at.x())) << 32) | std::uint32_t(at.y());
-        if (!m_tried[std::pair(m_lines, h)].insert(key).second)
+        if (!form.tried.insert(key).second)
             return false;
-        const QRectF box = boxAt(at, h);
+        const QRectF box = boxAt(at, form);
         const bool keepsBest = h == m_heights.back();
         const std::optional<Fault> fault = faultOf(box, h, keepsBest);
         if (!fault)
@@ -1041,15 +1113,16 @@ private:
 
     // The moves from the text's own place, at height `h`, along and across
     // its own direction, nearest first.
-    std::vector<QPointF> alongAndAcross(int h) const
+    const std::vector<QPointF>& alongAndAcross(int h) const
     {
-        const double radians = m_angle * kDegreesToRadians;
-        const double s = ySign(m_dc);
-        const QPointF along(std::cos(radians), -s * std::sin(radians));
-        const QPointF across(std::sin(radians), s * std::cos(radians));
-        std::vector<QPointF> moves = gridMoves(widthAt(h), h, along, across, m_frame.m_bounds);
+        const double width = widthAt(h);
+        const auto key = std::tuple(width, h, m_along.x(), m_along.y(), m_down.x(), m_down.y());
+        const auto known = m_frame.m_grids.find(key);
+        if (known != m_frame.m_grids.end())
+            return known->second;
+        std::vector<QPointF> moves = gridMoves(width, h, m_along, m_down, m_frame.m_bounds);
         sortNearestFirst(moves);
-        return moves;
+        return m_frame.m_grids.emplace(key, std::move(moves)).first->second;
     }
 
     // The moves from the text's own place, at height `h`, that put it
@@ -1096,19 +1169,19 @@ private:
     }
 
     ShapeTextFrame& m_frame;
-    const platform::Dc& m_dc;
+    // The text's directions: along it, and towards the bottom of its
+    // characters.
+    const QPointF m_along;
+    const QPointF m_down;
     QPoint m_anchor;
     const std::function<int(int)>& m_width;
     const TwoLines& m_twoLines;
     // The form tried: on one line or on two.
     int m_lines = 1;
-    // By form and height.
-    mutable std::map<std::pair<int, int>, int> m_widths;
-    // The places tried in each form at each height.
-    std::map<std::pair<int, int>, std::unordered_set<std::uint64_t>> m_tried;
+    // The forms measured so far; a deque keeps those handed out in place.
+    mutable std::deque<Form> m_forms;
     int m_height;
     unsigned int m_align;
-    int m_angle;
     QString m_owner;
     std::vector<int> m_heights;
     std::vector<const Leg*> m_ownLegs;
@@ -1120,9 +1193,11 @@ private:
     double m_edgeGap = 0;
 };
 
-ShapeTextFrame::ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight)
+ShapeTextFrame::ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight,
+                               int lastResortHeight)
     : m_minimum(std::max(minimumHeight, 0)),
       m_smallest(smallestHeight < 0 ? m_minimum : std::min(smallestHeight, m_minimum)),
+      m_lastResort(lastResortHeight < 0 ? m_smallest : std::min(lastResortHeight, m_smallest)),
       m_bounds(bounds), m_outer(t_frame), m_highest(std::numeric_limits<int>::max())
 {
     m_bounds.NormalizeRect();
@@ -1177,12 +1252,79 @@ ShapeTextFrame::Placed ShapeTextFrame::place(const platform::Dc& dc, QPoint anch
 {
     if (!t_frame)
         return {anchor, height, std::nullopt};
+    if (t_frame->m_description) {
+        // What the search reads of the text, the context and the frame.
+        QByteArray& out = *t_frame->m_description;
+        appendBytes(out, dc.scaleX(), dc.scaleY(), dc.IsPrinting(), anchor.x(), anchor.y(), height,
+                    align, angle, t_frame->m_highest);
+        appendBytes(out, owner);
+        const int sign = height < 0 ? -1 : 1;
+        for (const int h : {std::abs(height), std::min(std::abs(height), t_frame->m_minimum),
+                            t_frame->m_smallest, t_frame->m_lastResort}) {
+            appendBytes(out, width(sign * h), twoLines.first ? twoLines.first(sign * h) : -1,
+                        twoLines.second ? twoLines.second(sign * h) : -1);
+        }
+        return {anchor, height, std::nullopt};
+    }
     return Search(*t_frame, dc, anchor, width, height, align, angle, owner, twoLines).run();
+}
+
+void ShapeTextFrame::allowLastResort(bool allowed)
+{
+    if (t_frame)
+        t_frame->m_lastResortAllowed = allowed;
+}
+
+void ShapeTextFrame::allowFarPlaces(bool allowed)
+{
+    if (t_frame)
+        t_frame->m_farPlacesAllowed = allowed;
+}
+
+int ShapeTextFrame::smallest() const
+{
+    return m_lastResortAllowed ? m_lastResort : m_smallest;
+}
+
+bool ShapeTextFrame::lastResortAllowed()
+{
+    return t_frame && t_frame->m_lastResortAllowed;
 }
 
 bool ShapeTextFrame::rehearsing()
 {
     return t_frame && t_frame->m_rehearsing;
+}
+
+QByteArray ShapeTextFrame::describe(const std::function<void()>& drawTexts)
+{
+    ShapeTextFrame* frame = t_frame;
+    if (!frame)
+        return {};
+    QByteArray out;
+    appendBytes(out, frame->m_bounds.left, frame->m_bounds.top, frame->m_bounds.right,
+                frame->m_bounds.bottom, frame->m_minimum, frame->m_smallest, frame->m_lastResort,
+                frame->m_lastResortAllowed, frame->m_farPlacesAllowed);
+    appendBytes(out, frame->m_taken.size());
+    for (const QRectF& box : frame->m_taken)
+        appendBytes(out, box.x(), box.y(), box.width(), box.height());
+    appendBytes(out, frame->m_outline != nullptr);
+    if (frame->m_outline) {
+        appendBytes(out, frame->m_outline->lines.size(), frame->m_outline->legs.size());
+        for (const StrokePoints& line : frame->m_outline->lines)
+            appendBytes(out, line);
+        for (const Leg& leg : frame->m_outline->legs) {
+            appendBytes(out, leg.points, leg.freeStart, leg.freeEnd, leg.names.size());
+            for (const QString& name : leg.names)
+                appendBytes(out, name);
+        }
+    }
+    frame->m_description = &out;
+    frame->m_rehearsing = true;
+    drawTexts();
+    frame->m_rehearsing = false;
+    frame->m_description = nullptr;
+    return out;
 }
 
 bool ShapeTextFrame::Crowding::operator<(const Crowding& other) const
@@ -1198,7 +1340,7 @@ ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& d
         return {};
     const std::vector<QRectF> before = frame->m_taken;
     std::optional<int> last;
-    for (const int cap : {std::numeric_limits<int>::max(), frame->m_minimum, frame->m_smallest}) {
+    for (const int cap : {std::numeric_limits<int>::max(), frame->m_minimum, frame->smallest()}) {
         // No text asked for more than the cap: the rehearsal would repeat.
         if (last && (cap >= *last || cap >= frame->m_asked))
             continue;

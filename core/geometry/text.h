@@ -9,13 +9,16 @@
 #include "core/geometry/point.h"
 #include "platform/rect.h"
 
+#include <QByteArray>
 #include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace platform { class Dc; }
@@ -165,8 +168,12 @@ public:
 class ShapeTextFrame {
 public:
     // `smallestHeight` below 0 means the minimum height: texts are not made
-    // smaller to clear one another.
-    ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight = -1);
+    // smaller to clear one another. `lastResortHeight` (below 0: the
+    // smallest) is how small texts may get to clear one another where last
+    // resorts are allowed: smaller than a reader reads with ease, but over
+    // no other text and crossed by no line.
+    ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight = -1,
+                   int lastResortHeight = -1);
     ~ShapeTextFrame();
     ShapeTextFrame(const ShapeTextFrame&) = delete;
     ShapeTextFrame& operator=(const ShapeTextFrame&) = delete;
@@ -255,7 +262,8 @@ public:
     // they are laid out against one another as a whole, not only each
     // against those before it: place() answers and nothing is drawn, first
     // at the texts' own heights, then no higher than the frame's minimum,
-    // then its smallest; the first of these where every text finds a clear
+    // then its smallest (or, where allowed, its last resort); the first of
+    // these where every text finds a clear
     // place is kept for the texts drawn next (else the last). Answers how
     // the texts were laid out at the height kept; clear without a frame.
     static Crowding rehearse(const std::function<void()>& drawTexts);
@@ -265,20 +273,50 @@ public:
     // Whether texts placed now are only rehearsed: their callers draw
     // nothing.
     static bool rehearsing();
+    // Everything the layout of `drawTexts` in the current frame depends on,
+    // as bytes: the frame's bounds and heights, the texts placed so far, the
+    // outline, and each text's place, height, direction and widths at the
+    // heights a layout may give it. Equal descriptions are laid out alike,
+    // so a layout found once may be kept for them. `drawTexts` runs as a
+    // rehearsal that places nothing; empty without a frame.
+    static QByteArray describe(const std::function<void()>& drawTexts);
+
+    // Whether texts placed in the current frame may get smaller than its
+    // smallest height, down to its last resort (not unless told): a shape
+    // first tries smaller drawings of itself with its texts at the smallest.
+    static void allowLastResort(bool allowed);
+    static bool lastResortAllowed();
+    // Whether texts placed in the current frame that find no clear place
+    // beside their legs look for one farther off (they do unless told not
+    // to): the costliest part of placing a text that finds no place.
+    static void allowFarPlaces(bool allowed);
 
     int minimumHeight() const { return m_minimum; }
     int smallestHeight() const { return m_smallest; }
+    int lastResortHeight() const { return m_lastResort; }
     const platform::Rect& bounds() const { return m_bounds; }
 
 private:
     class Search;
 
+    // The least height texts are made to clear one another: the smallest,
+    // or the last resort where that is allowed.
+    int smallest() const;
+
     int m_minimum;
     int m_smallest;
+    int m_lastResort;
+    bool m_lastResortAllowed = false;
+    bool m_farPlacesAllowed = true;
     platform::Rect m_bounds;
     ShapeTextFrame* m_outer;
     // The boxes of the texts placed so far.
     std::vector<QRectF> m_taken;
+    // The moves along and across a text's direction its places are looked
+    // for at, nearest first, by its width, height and direction: a shape's
+    // rehearsals place the same texts again and again.
+    std::map<std::tuple<double, int, double, double, double, double>, std::vector<QPointF>>
+        m_grids;
     // The shape whose texts are placed; null when none is given.
     const Outline* m_outline = nullptr;
     // No text higher than this.
@@ -286,6 +324,8 @@ private:
     // The highest text asked for since the last rehearsal began.
     int m_asked = 0;
     bool m_rehearsing = false;
+    // Set while describe() runs: what place() is asked is written here.
+    QByteArray* m_description = nullptr;
     // The texts placed since the last rehearsal began that found no clear
     // place.
     Crowding m_crowding;

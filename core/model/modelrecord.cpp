@@ -12,11 +12,13 @@
 #include "platform/savefile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 using namespace platform::gdi;
@@ -346,6 +348,8 @@ void CVes_ModelRecord::DrawEx(platform::Dc* dc, platform::COLORREF auxColour,
             drawTexts(); // as rehearsed
         else
             ShapeTextFrame::layOut(drawTexts);
+        ShapeTextFrame::allowLastResort(false);
+        ShapeTextFrame::allowFarPlaces(true);
     }
     if (!m_arrSide.empty()) {
         if (m_hookLeft.enabled)
@@ -354,8 +358,13 @@ void CVes_ModelRecord::DrawEx(platform::Dc* dc, platform::COLORREF auxColour,
         if (m_hookRight.enabled)
             m_arrSide.back()->drawEnd(dc, scale, ratio, sideColour, x, y, mirrorFlags, mid,
                                       unsigned(m_hookRight.kind | m_hookRight.param));
-        if (m_showVar)
+        if (m_showVar) {
+            // A joint's label comes after the dimensions and gets as small as
+            // it must to keep clear of the lines and texts they left it.
+            ShapeTextFrame::allowLastResort(true);
             drawConnectLabels(dc, x, y, mirrorFlags, rect, scale);
+            ShapeTextFrame::allowLastResort(false);
+        }
     }
     dc->RestoreDC(saved);
 }
@@ -381,17 +390,76 @@ std::optional<QRectF> boundsOf(const std::vector<StrokePoints>& lines)
 
 } // namespace
 
+namespace {
+
+// The drawings shapes' texts were fitted around so far, by everything the
+// fitting read: a screen repaints the same shapes over and over, and the
+// search for a drawing that gives a crowded shape's texts room is most of
+// the cost of drawing it. Shared by the threads that draw.
+class FittedDrawings {
+public:
+    struct Drawing {
+        double share;
+        double shift;
+        // The dimensions' order, as places in the order they were given in.
+        std::vector<std::size_t> order;
+        bool lastResort;
+    };
+
+    static FittedDrawings& instance()
+    {
+        static FittedDrawings drawings;
+        return drawings;
+    }
+
+    std::optional<Drawing> find(const QByteArray& key) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto known = m_known.constFind(key);
+        return known == m_known.cend() ? std::nullopt : std::optional(*known);
+    }
+
+    void keep(const QByteArray& key, Drawing drawing)
+    {
+        const std::lock_guard lock(m_mutex);
+        // Enough for the shapes of a few sheets of pages; then anew.
+        if (m_known.size() >= kMost)
+            m_known.clear();
+        m_known.insert(key, std::move(drawing));
+    }
+
+private:
+    static constexpr qsizetype kMost = 4096;
+    mutable std::mutex m_mutex;
+    QHash<QByteArray, Drawing> m_known;
+};
+
+} // namespace
+
 bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale, int& x, int& y,
                                       unsigned int mirrorFlags, std::vector<CVes_Variable*>& order,
                                       const std::function<void()>& drawTexts)
 {
+    // What the drawings tried are made from, besides what the texts' layout
+    // reads: a shape laid out before in the same place is drawn as it was.
+    ShapeTextFrame::Outline full = textOutline(scale, x, y, mirrorFlags);
+    const std::optional<QRectF> lines = boundsOf(full.lines);
+    QByteArray key;
+    {
+        const ShapeTextFrame::OutlineScope outline(std::move(full));
+        key = ShapeTextFrame::describe(drawTexts);
+        const double drawnFrom[] = {double(rect.left), double(rect.top), double(rect.right),
+                                    double(rect.bottom), double(x), double(y), scale,
+                                    double(mirrorFlags), double(m_rectW), double(m_rectH)};
+        key.append(reinterpret_cast<const char*>(drawnFrom), qsizetype(sizeof drawnFrom));
+    }
+    const std::vector<CVes_Variable*> given = order;
     // The shares of its size the shape is tried at, about the middle of its
     // lines.
-    static constexpr double kShares[] = {1.0, 0.85, 0.7, 0.55, 0.4};
+    static constexpr double kShares[] = {1.0, 0.85, 0.7, 0.55, 0.4, 0.3, 0.22, 1.0 / 6};
     // The orders tried at each: the shape's own, then each time with the
     // dimensions that found no place moved first.
     static constexpr int kOrders = 4;
-    const std::optional<QRectF> lines = boundsOf(textOutline(scale, x, y, mirrorFlags).lines);
     const QPointF centre = lines ? lines->center()
                                  : QPointF((double(rect.left) + rect.right) / 2.0,
                                            (double(rect.top) + rect.bottom) / 2.0);
@@ -409,10 +477,29 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         x = about(origin.x(), share, centre.x(), 0);
         y = about(origin.y(), share, centre.y(), shift);
     };
+    // A drawing and how its texts are placed: smaller than the smallest
+    // height at the last resort only, and, while that is still to come,
+    // far from their legs only around the shape drawn whole (looking far off
+    // is most of the cost of a text that finds no place, and a shape drawn
+    // smaller leaves its texts room beside their legs).
+    const ShapeTextFrame& frame = *ShapeTextFrame::current();
+    const bool lastResortToCome = frame.lastResortHeight() < frame.smallestHeight();
+    const auto drawnAs = [&](double share, double shift, bool lastResort) {
+        ShapeTextFrame::allowLastResort(lastResort);
+        ShapeTextFrame::allowFarPlaces(lastResort || !lastResortToCome
+                                       || (share == kShares[0] && shift == 0));
+        drawnAt(share, shift);
+    };
+    if (const std::optional<FittedDrawings::Drawing> known = FittedDrawings::instance().find(key)) {
+        drawnAs(known->share, known->shift, known->lastResort);
+        order.clear();
+        for (const std::size_t i : known->order)
+            order.push_back(given[i]);
+        return false;
+    }
     // Where its lines may go up and down within the frame, short of its
     // edges by a little: a shape fitted into a wide cell leaves room above
     // or below for its texts.
-    const ShapeTextFrame& frame = *ShapeTextFrame::current();
     const platform::Rect& bounds = frame.bounds();
     const double margin = std::max(1, frame.smallestHeight() / 4);
     const auto shifts = [&](double share) {
@@ -437,35 +524,56 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         double share;
         double shift;
         std::vector<CVes_Variable*> order;
+        bool lastResort;
     };
-    Drawing best{kShares[0], 0, order};
+    Drawing best{kShares[0], 0, order, false};
+    const auto kept = [&] {
+        FittedDrawings::Drawing drawing{best.share, best.shift, {}, best.lastResort};
+        for (const CVes_Variable* v : best.order)
+            drawing.order.push_back(std::size_t(std::find(given.begin(), given.end(), v) - given.begin()));
+        FittedDrawings::instance().keep(key, std::move(drawing));
+    };
     std::optional<ShapeTextFrame::Crowding> fewest;
     bool lastIsBest = false;
-    for (const double share : kShares) {
-        for (const double shift : shifts(share)) {
-            drawnAt(share, shift);
-            if (!(scale > 0) || !std::isfinite(scale))
-                continue;
-            const ShapeTextFrame::OutlineScope outline(textOutline(scale, x, y, mirrorFlags));
-            for (int attempt = 0; attempt < kOrders; ++attempt) {
-                const ShapeTextFrame::Crowding crowding = ShapeTextFrame::rehearse(drawTexts);
-                lastIsBest = !fewest || crowding < *fewest;
-                if (lastIsBest) {
-                    fewest = crowding;
-                    best = {share, shift, order};
+    // Every drawing of the shape, smaller and smaller, each with its texts
+    // in a few orders, until one lays them out clear.
+    const auto tryDrawings = [&](bool lastResort) {
+        for (const double share : kShares) {
+            for (const double shift : shifts(share)) {
+                drawnAs(share, shift, lastResort);
+                if (!(scale > 0) || !std::isfinite(scale))
+                    continue;
+                const ShapeTextFrame::OutlineScope outline(textOutline(scale, x, y, mirrorFlags));
+                for (int attempt = 0; attempt < kOrders; ++attempt) {
+                    const ShapeTextFrame::Crowding crowding = ShapeTextFrame::rehearse(drawTexts);
+                    lastIsBest = !fewest || crowding < *fewest;
+                    if (lastIsBest) {
+                        fewest = crowding;
+                        best = {share, shift, order, lastResort};
+                    }
+                    if (crowding.clear())
+                        return true;
+                    const auto firstPlaced = std::stable_partition(
+                        order.begin(), order.end(), [&](const CVes_Variable* v) {
+                            return crowding.unplaced.contains(v->m_text);
+                        });
+                    if (firstPlaced == order.begin())
+                        break;
                 }
-                if (crowding.clear())
-                    return true;
-                const auto firstPlaced = std::stable_partition(
-                    order.begin(), order.end(),
-                    [&](const CVes_Variable* v) { return crowding.unplaced.contains(v->m_text); });
-                if (firstPlaced == order.begin())
-                    break;
             }
         }
+        return false;
+    };
+    // Its texts are made smaller than the smallest height (a reader's
+    // least) only where no drawing of the shape, however small, gives them
+    // room at that height.
+    if (tryDrawings(false) || (lastResortToCome && tryDrawings(true))) {
+        kept();
+        return true;
     }
-    drawnAt(best.share, best.shift);
+    drawnAs(best.share, best.shift, best.lastResort);
     order = best.order;
+    kept();
     return lastIsBest;
 }
 

@@ -304,10 +304,14 @@ void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
     // A shape's numbers are legible and stay inside the cell, as its texts do;
     // to clear one another they may get smaller, down to the legible height.
     dc->IntersectClipRect(rect);
-    // On a screen they start no smaller than a reader reads there, and get
-    // smaller only to clear one another, down to the size they print at.
-    const int start = std::max(legibleHeight(dc), int(kShapeTextShare * std::abs(m_txtHigh)));
-    const ShapeTextFrame frame(start, rect, legibleHeight(nullptr));
+    // They get smaller only to clear one another, down to what a reader
+    // reads on the device: 2 mm on paper, 8 pixels on a screen, where a
+    // page opened whole is below paper size ("2950" read "2050" at the size
+    // it prints at). Only a cell too small for them at that height even
+    // beside a much smaller shape sets them at the size they print at.
+    const int legible = legibleHeight(dc);
+    const int start = std::max(legible, int(kShapeTextShare * std::abs(m_txtHigh)));
+    const ShapeTextFrame frame(start, rect, legible, legibleHeight(nullptr));
     Rect box = rect;
     if (m_txtAlign == kAlignCentre) {
         // Keep the shape's proportions. A shape without an extent, or a cell

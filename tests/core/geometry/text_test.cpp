@@ -344,6 +344,8 @@ struct LayoutCase {
     int firstHeight;
     int lowestHeight; // the others lie between this and the first's
     bool clear;       // whether no two boxes may meet
+    int lastResort = -1; // -1: the smallest
+    bool lastResortAllowed = false;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -358,7 +360,8 @@ TEST_P(ShapeTextLayout, DimensionsClearOneAnother)
     std::vector<CVes_Variable> dimensions(std::size_t(c.texts), rangeVariable());
     RecordingDc dc;
     {
-        const ShapeTextFrame frame(20, c.bounds, c.smallest);
+        const ShapeTextFrame frame(20, c.bounds, c.smallest, c.lastResort);
+        ShapeTextFrame::allowLastResort(c.lastResortAllowed);
         ShapeTextFrame::layOut([&] {
             for (CVes_Variable& v : dimensions)
                 v.draw(&dc, 0x123456, 2.0, 10, 20, 0, 1, 0, QPoint());
@@ -409,7 +412,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"SmallerWhereMovingIsNotEnough", Rect(0, 20, 180, 70), 12, 2, 20, 12, true},
         LayoutCase{"TwoLinesWhereOneIsTooWide", Rect(0, 30, 180, 55), 12, 2, 12, 12, true},
         LayoutCase{"NoRoomAtAllGivesTheSmallest", Rect(0, 30, 150, 50), 12, 2, 12, 12, false},
-        LayoutCase{"WithoutASmallestKeepsTheMinimum", Rect(0, 30, 180, 55), -1, 2, 20, 20, false}),
+        LayoutCase{"WithoutASmallestKeepsTheMinimum", Rect(0, 30, 180, 55), -1, 2, 20, 20, false},
+        LayoutCase{"NoRoomAtTheSmallestGivesTheLastResort", Rect(0, 30, 150, 50), 12, 2, 6, 6,
+                   true, 6, true},
+        LayoutCase{"TheLastResortOnlyWhereAllowed", Rect(0, 30, 150, 50), 12, 2, 12, 12, false,
+                   6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeTextLayout, WithoutAFrameTextsAreDrawnAsTheyAre)
@@ -426,6 +433,114 @@ TEST(ShapeTextLayout, WithoutAFrameTextsAreDrawnAsTheyAre)
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].points.at(0), QPoint(60, 48));
     EXPECT_EQ(out[1].points.at(0), QPoint(60, 48));
+}
+
+// What a layout of texts reads, described: a layout found once is kept only
+// for a description equal in all of it, and describing draws nothing and
+// leaves the frame as it was.
+struct DescribedLayout {
+    Rect bounds{0, 30, 180, 55};
+    int smallest = 12;
+    int lastResort = 6;
+    bool lastResortAllowed = false;
+    bool farPlacesAllowed = true;
+    double value = 1000;
+    int height = 20;
+    QString name = QStringLiteral("L1");
+    bool textPlacedBefore = false;
+    QPointF outlineEnd{170, 40};
+    int windowExtent = 1; // a context drawn smaller by this
+};
+
+QByteArray describedBy(const DescribedLayout& in, RecordingDc& dc)
+{
+    CVes_Variable v = rangeVariable();
+    v.m_value = in.value;
+    v.m_height = in.height;
+    v.m_text = in.name;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(in.windowExtent, in.windowExtent);
+    dc.SetViewportExt(1, 1);
+    const ShapeTextFrame frame(20, in.bounds, in.smallest, in.lastResort);
+    ShapeTextFrame::allowLastResort(in.lastResortAllowed);
+    ShapeTextFrame::allowFarPlaces(in.farPlacesAllowed);
+    if (in.textPlacedBefore)
+        ShapeTextFrame::place(dc, QPoint(20, 40), [](int h) { return 3 * h; }, 12, 0, 0);
+    ShapeTextFrame::Outline outline;
+    outline.lines.push_back({QPointF(10, 40), in.outlineEnd});
+    outline.legs.push_back({outline.lines.back(), {in.name}, true, true});
+    const ShapeTextFrame::OutlineScope scope(outline);
+    return ShapeTextFrame::describe([&] { v.draw(&dc, 0x123456, 2.0, 10, 20, 0, 1, 0, QPoint()); });
+}
+
+struct DescribeCase {
+    const char* name;
+    void (*change)(DescribedLayout&);
+};
+
+void PrintTo(const DescribeCase& c, std::ostream* os) { *os << c.name; }
+
+class TextLayoutDescription : public ::testing::TestWithParam<DescribeCase> {};
+
+TEST_P(TextLayoutDescription, DiffersWhereTheLayoutReadsSomethingElse)
+{
+    ShowStep show(true);
+    RecordingDc first;
+    RecordingDc again;
+    const QByteArray same = describedBy({}, first);
+    ASSERT_FALSE(same.isEmpty());
+    EXPECT_EQ(describedBy({}, again), same);
+    EXPECT_EQ(first.count(DcOp::TextOut), 0) << "describing draws nothing";
+
+    DescribedLayout changed;
+    GetParam().change(changed);
+    RecordingDc other;
+    EXPECT_NE(describedBy(changed, other), same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, TextLayoutDescription,
+    ::testing::Values(
+        DescribeCase{"AWiderValue", [](DescribedLayout& in) { in.value = 10000; }},
+        DescribeCase{"AHigherText", [](DescribedLayout& in) { in.height = 30; }},
+        DescribeCase{"ADimensionOfAnotherName",
+                     [](DescribedLayout& in) { in.name = QStringLiteral("L2"); }},
+        DescribeCase{"OtherBounds", [](DescribedLayout& in) { in.bounds.right = 181; }},
+        DescribeCase{"AnotherSmallestHeight", [](DescribedLayout& in) { in.smallest = 11; }},
+        DescribeCase{"AnotherLastResort", [](DescribedLayout& in) { in.lastResort = 5; }},
+        DescribeCase{"TheLastResortAllowed",
+                     [](DescribedLayout& in) { in.lastResortAllowed = true; }},
+        DescribeCase{"NoFarPlaces", [](DescribedLayout& in) { in.farPlacesAllowed = false; }},
+        DescribeCase{"ATextPlacedBefore",
+                     [](DescribedLayout& in) { in.textPlacedBefore = true; }},
+        DescribeCase{"AnOutlineOfAnotherLength",
+                     [](DescribedLayout& in) { in.outlineEnd.rx() += 1; }},
+        DescribeCase{"AContextOfAnotherScale", [](DescribedLayout& in) { in.windowExtent = 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextLayoutDescription, LeavesTheFrameAsItWas)
+{
+    ShowStep show(true);
+    std::vector<CVes_Variable> dimensions(2, rangeVariable());
+    const auto drawAll = [&](RecordingDc& dc) {
+        for (CVes_Variable& v : dimensions)
+            v.draw(&dc, 0x123456, 2.0, 10, 20, 0, 1, 0, QPoint());
+    };
+    const auto laidOut = [&](bool describedFirst) {
+        RecordingDc dc;
+        const ShapeTextFrame frame(20, Rect(0, 20, 180, 70), 12);
+        if (describedFirst)
+            ShapeTextFrame::describe([&] { drawAll(dc); });
+        ShapeTextFrame::layOut([&] { drawAll(dc); });
+        return dc.records(DcOp::TextOut);
+    };
+    const auto plain = laidOut(false);
+    const auto described = laidOut(true);
+    ASSERT_EQ(described.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(described[i].points, plain[i].points) << i;
+        EXPECT_EQ(described[i].font.logFont().lfHeight, plain[i].font.logFont().lfHeight) << i;
+    }
 }
 
 TEST(VariableDrawing, StatusDecidesColourAndWeight)

@@ -2,7 +2,8 @@
 // sheet draws it (printed and on screen at the zoom a sheet opens with) and as
 // a workbook's pictures show it: no text of a shape is crossed by a line of
 // the shape, no dimension value lies nearer another leg than its own, and
-// none is printed below the legible 2 mm or pictured below 8 pixels.
+// none is printed below the legible 2 mm or shown below 8 pixels (on a
+// screen at the zoom a sheet opens with, and in a picture).
 
 #include "drawn_records.h"
 #include "every_sheet.h"
@@ -16,6 +17,7 @@
 
 #include <QPointF>
 #include <QRegularExpression>
+#include <QSize>
 
 #include <algorithm>
 #include <cmath>
@@ -98,15 +100,6 @@ void fillEveryShapeList(CVes_SetupTable& list)
         }
     }
     list.refreshCurPage();
-}
-
-// How many of the bar's dimensions run from one value to another.
-int gradedDimensions(const CVes_Steel& bar)
-{
-    int graded = 0;
-    for (const auto& v : bar.getVarArray())
-        graded += isGradable(*v) && std::abs(v->m_value - v->m_value2) > 0.1 ? 1 : 0;
-    return graded;
 }
 
 // Whether the formula names the variable as a whole name.
@@ -333,13 +326,19 @@ struct DrawnShape {
 };
 
 // The smallest text a reader reads: 2 mm on paper, 8 pixels of a 96-dpi
-// screen. A sheet opened whole on a screen is below paper size: what its
-// shape cells read there is not held to it here.
+// screen (a sheet on the screen at the zoom it opens with, a workbook's
+// picture).
+constexpr double kScreenLegiblePixels = 8.0;
+// The least cell, in device pixels, that takes a crowded shape's values at
+// the legible height: the workbook's small picture's width and a bar list
+// row's height on the screen. A page opened whole makes some sheets' shape
+// cells smaller than that (the processing summary's 65 × 21 pixels): there
+// the values are held to their sides and clear of the lines, not to a height.
+constexpr QSize kLegibleCell(120, 23);
 double legiblePixels(test::Device device)
 {
-    return device == test::Device::Printer ? 2.0 / 25.4 * 600 : 0.0;
+    return device == test::Device::Printer ? 2.0 / 25.4 * 600 : kScreenLegiblePixels;
 }
-constexpr double kPictureLegiblePixels = 8.0;
 
 // What fails of one dimension value drawn as `text`: below the legible
 // height, past its cell, nearer another side than its own.
@@ -388,8 +387,9 @@ struct ValueCheck {
 // What fails in the records of one drawing of `shape`: texts under its
 // cell's clip crossed by a stroke drawn under that clip, dimension values
 // nearer another side than their own, dimension values not drawn once.
-QStringList faultsOf(const DrawnShape& drawn, const std::vector<DcRecord>& records)
+QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& records)
 {
+    DrawnShape drawn = shape;
     QStringList faults;
     // The clip of the cell the shape was drawn in.
     std::optional<Rect> clip;
@@ -407,6 +407,9 @@ QStringList faultsOf(const DrawnShape& drawn, const std::vector<DcRecord>& recor
     }
     if (!clip)
         return {drawn.where + QStringLiteral(": no text drawn in its cell")};
+    drawn.where += QStringLiteral(" (cell %1×%2 px)").arg(clip->Width()).arg(clip->Height());
+    if (clip->Width() < kLegibleCell.width() || clip->Height() < kLegibleCell.height())
+        drawn.legiblePixels = 0;
     std::vector<const DcRecord*> texts;
     std::vector<Polyline> strokes;
     for (const DcRecord& r : records) {
@@ -514,6 +517,14 @@ std::vector<CVes_ModelReference*> shapesOnPage(CVes_TableBase& table)
     return out;
 }
 
+QStringList drawingOf(const RecordingDc& dc)
+{
+    QStringList out;
+    for (const DcRecord& record : dc.drawing())
+        out << record.toString();
+    return out;
+}
+
 // The lists whose sheets are drawn: every default shape plain and graded
 // in each dimension, the generated list that strains every column, and rows
 // of bars graded in all their dimensions.
@@ -545,6 +556,11 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
         for (int page = 1; page <= table.getPages(); ++page) {
             RecordingDc dc = test::deviceFor(device);
             test::drawPage(dc, table, page, device);
+            // Drawn again (a window repainted), the page is the same.
+            RecordingDc again = test::deviceFor(device);
+            test::drawPage(again, table, page, device);
+            if (drawingOf(again) != drawingOf(dc))
+                faults += QStringLiteral("%1 page %2 is drawn otherwise the second time").arg(sheet.name).arg(page);
             for (CVes_ModelReference* bar : shapesOnPage(table)) {
                 const QString where = QStringLiteral("%1 page %2 shape %3")
                                           .arg(sheet.name).arg(page)
@@ -651,13 +667,6 @@ TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
             continue;
         CVes_Steel& bar = line->m_steel;
         for (const QSize size : {QSize(180, 32), QSize(120, 32)}) {
-            // A bent-up bar graded in all five dimensions finds no room for
-            // them all beside their own sides in the summary's small picture
-            // even at the legible height, on two lines: that one is not held
-            // to it.
-            if (size.width() == 120 && gradedDimensions(bar) > 1
-                && bar.getRecordId().ToString() == QStringLiteral("191-005"))
-                continue;
             std::unique_ptr<CVes_ModelRecord> record = bar.makeWorkingRecord();
             ASSERT_TRUE(record);
             RecordingDc dc;
@@ -684,7 +693,7 @@ TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
                 {record->getDrawScale(&record->m_drawnRect), record->m_drawnAt, bar.getMirror(),
                  QPoint(record->m_rectW / 2, record->m_rectH / 2)},
                 record->m_drawnRect,
-                kPictureLegiblePixels};
+                kScreenLegiblePixels};
             faults += faultsOf(drawn, records);
         }
     }
