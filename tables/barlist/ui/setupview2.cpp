@@ -265,13 +265,19 @@ void CVes_SetupView2::EndCellEdit(int row, int column, const QString& text)
     const std::optional<std::size_t> lengthSwitch = std::exchange(m_lengthSwitch, std::nullopt);
     if (row < 1) {
         const QString entry = text.trimmed();
+        CVes_Variable* edited = nullptr;
         if (row == CVes_TableBase::kTitleTextRow) {
             if (m_curEditVar && m_curEditVar->m_type == CVes_Variable::kTextKind)
-                m_curEditVar->m_formula = entry;
+                edited = m_curEditVar;
         } else if (NowFengmian() && m_curEditVar && m_curEditVar == table->m_cover.getCurVar()) {
-            m_curEditVar->m_formula = entry;
+            edited = m_curEditVar;
         }
         forgetEditors();
+        // A title or cover text given back as it was is no edit.
+        if (edited && edited->m_formula == entry)
+            return;
+        if (edited)
+            edited->m_formula = entry;
         finish(kAllSteps);
         return;
     }

@@ -226,7 +226,8 @@ void CVes_SLTableView::EndCellEdit(int row, int column, const QString& text)
     if (!m_table)
         return;
     if (row == CVes_TableBase::kTitleTextRow) {
-        if (!m_curEditVar || m_curEditVar->m_type != CVes_Variable::kTextKind)
+        if (!m_curEditVar || m_curEditVar->m_type != CVes_Variable::kTextKind
+            || m_curEditVar->m_formula == text)
             return;
         m_curEditVar->m_formula = text;
         changed();
@@ -240,12 +241,12 @@ void CVes_SLTableView::EndCellEdit(int row, int column, const QString& text)
             changed();
         return;
     }
-    // An editor that opened empty over an empty cell and is given back
-    // empty (the focus leaving for a dialog, Enter) is no edit: an empty row
-    // stays empty and a heading keeps its name.
-    if (text.isEmpty() && column != CVes_SLTable::kColShape) {
+    // An editor given back with the text the cell shows (the focus leaving
+    // for a dialog, Enter) is no edit: an empty row stays empty, a heading
+    // keeps its name, and the sheet records no step and stays unmodified.
+    if (column != CVes_SLTable::kColShape) {
         const std::optional<QString> shown = cellText(row, column, QPoint(), false);
-        if (shown && shown->isEmpty())
+        if (shown && *shown == text)
             return;
     }
     if (line->isEleTypeRow()) {

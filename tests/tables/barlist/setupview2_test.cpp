@@ -275,6 +275,25 @@ TEST_F(BarListView, ADoubleClickOnATitleTextOpensItsEditor)
     EXPECT_EQ(view.shapeCalls, 0);
 }
 
+TEST_F(BarListView, ATitleTextGivenBackAsItWasIsNoEdit)
+{
+    test::EditHabits habits;
+    t.m_texts[3].m_type = CVes_Variable::kTextKind;
+    t.m_texts[3].m_formula = QStringLiteral("一层");
+    t.setModified(0);
+    view.viewport()->grab();
+    const std::size_t steps = undoSteps();
+    platform::Rect box;
+    t.m_texts[3].LocateRect(box);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.LPtoDP(box).CenterPoint());
+    CVes_InPlaceEdit* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    edit->EndEdit();
+    EXPECT_EQ(t.m_texts[3].m_formula, QStringLiteral("一层"));
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(t.isModified(), 0);
+}
+
 TEST_F(BarListView, ADoubleClickOnAUnitLineOpensTheUnitDialog)
 {
     test::EditHabits habits;

@@ -579,6 +579,18 @@ TEST_F(ProcessEditView, TitleBlockTextIsEditedInPlace)
     EXPECT_EQ(sheet.CanUndo(), 1);
 }
 
+TEST_F(ProcessEditView, TitleBlockTextGivenBackAsItWasIsNoEdit)
+{
+    sheet.m_texts[3].m_formula = QStringLiteral("JG-1");
+    sheet.setModified(0);
+    view.EditoutSideVar(CVes_TableBase::kTitleTextRow, 2, QPoint(), nullptr);
+    ASSERT_NE(editBox(), nullptr);
+    typeAndEnd(QStringLiteral("JG-1"), Qt::Key_Return);
+    EXPECT_EQ(sheet.m_texts[3].m_formula, "JG-1");
+    EXPECT_EQ(sheet.CanUndo(), 0);
+    EXPECT_EQ(sheet.isModified(), 0);
+}
+
 // imports
 
 class ProcessEditViewImport : public ProcessEditView {

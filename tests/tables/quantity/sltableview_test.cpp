@@ -357,9 +357,9 @@ TEST_F(SLView, AnEmptyRowStartsFromTheBarAbove)
     EXPECT_EQ(added.remark, "north");
 }
 
-// An empty cell's editor ended empty (the focus leaving for a dialog,
-// Enter) is no edit: an empty row stays empty, a heading keeps its name, and
-// the sheet records no step.
+// A cell's editor ended with the text it opened with (the focus leaving for
+// a dialog, Enter) is no edit: an empty row stays empty, a heading keeps its
+// name, a bar keeps its values, and the sheet records no step.
 struct UnchangedCase {
     const char* name;
     int row;
@@ -388,7 +388,13 @@ INSTANTIATE_TEST_SUITE_P(Cells, UnchangedEntry,
                          testing::Values(UnchangedCase{"EmptyRowNumber", 3, 1},
                                          UnchangedCase{"EmptyRowRemark", 3, 9},
                                          UnchangedCase{"EmptyRowCount", 3, 5},
-                                         UnchangedCase{"HeadingBesideItsName", 1, 4}),
+                                         UnchangedCase{"HeadingBesideItsName", 1, 4},
+                                         UnchangedCase{"ElementName", 1, 1},
+                                         UnchangedCase{"ElementCount", 1, 5},
+                                         UnchangedCase{"BarNumber", 2, 1},
+                                         UnchangedCase{"BarSize", 2, 2},
+                                         UnchangedCase{"BarCount", 2, 5},
+                                         UnchangedCase{"BarRemark", 2, 9}),
                          [](const testing::TestParamInfo<UnchangedCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -604,6 +610,8 @@ struct SLEdgeCase {
     const char* stored;   // what the field holds afterwards; null: as before
     const char* message;  // what the user is told; null: nothing
     const char* variable = nullptr;
+    // The entry is the text the cell shows already: taken, it is no step.
+    bool asShown = false;
 };
 
 // A sheet at its largest: 9999 pieces of an element whose bar has 99999 bars
@@ -712,7 +720,8 @@ TEST_P(SLEdges, AreTakenOrRefusedSayingWhatTheCellTakes)
     EXPECT_EQ(host->messageTexts().join(u'\n').toStdString(), c.message ? c.message : "");
     const QString expected = c.stored ? QString::fromUtf8(c.stored) : before;
     EXPECT_EQ(stored(t, c.row, c.field, c.variable).toStdString(), expected.toStdString());
-    EXPECT_EQ(t.CanUndo(), c.stored ? 1 : 0) << "a refused entry is no step to undo";
+    // A refused entry is no step to undo, nor is the cell's own text.
+    EXPECT_EQ(t.CanUndo(), c.stored && !c.asShown ? 1 : 0);
     if (!c.stored)
         return;
 
@@ -731,7 +740,7 @@ INSTANTIATE_TEST_SUITE_P(
     QuantitySheet, SLEdges,
     testing::Values(
         SLEdgeCase{"count_least", 2, 5, "0", SLField::Count, "1|0", nullptr},
-        SLEdgeCase{"count_most", 2, 5, "99999", SLField::Count, "1|99999", nullptr},
+        SLEdgeCase{"count_most", 2, 5, "99999", SLField::Count, "1|99999", nullptr, nullptr, true},
         SLEdgeCase{"count_below", 2, 5, "-1", SLField::Count, nullptr,
                    "[-1] 根数必须是0到99999之间的整数"},
         SLEdgeCase{"count_above", 2, 5, "100000", SLField::Count, nullptr,
@@ -746,7 +755,7 @@ INSTANTIATE_TEST_SUITE_P(
         SLEdgeCase{"groups_garbage", 2, 5, "x/1", SLField::Count, nullptr,
                    "[x] 组数必须是0到99999之间的整数"},
         SLEdgeCase{"pieces_least", 1, 6, "0", SLField::Pieces, "0", nullptr},
-        SLEdgeCase{"pieces_most", 1, 6, "9999", SLField::Pieces, "9999", nullptr},
+        SLEdgeCase{"pieces_most", 1, 6, "9999", SLField::Pieces, "9999", nullptr, nullptr, true},
         SLEdgeCase{"pieces_below", 1, 6, "-1", SLField::Pieces, nullptr,
                    "[-1] 件数必须是0到9999之间的整数"},
         SLEdgeCase{"pieces_above", 1, 6, "10000", SLField::Pieces, nullptr,
