@@ -6,9 +6,13 @@
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QHashFunctions>
 #include <algorithm>
+#include <mutex>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -290,13 +294,37 @@ int CVes_ModelRecordMainLib::loadLib(const QString& path, int isSys)
     return readInto(file, array(isSys)) ? 1 : 0;
 }
 
+namespace {
+
+// Whether the file at `path` is, by its size and time, as the program last
+// read it; notes that it is read now.
+bool readAsBefore(const QString& path)
+{
+    static std::mutex mutex;
+    static QHash<QString, std::pair<qint64, QDateTime>> lastRead;
+    const QFileInfo info(path);
+    const std::pair stamp(info.exists() ? info.size() : qint64(-1), info.lastModified());
+    const std::lock_guard lock(mutex);
+    const auto known = lastRead.find(path);
+    if (known != lastRead.end() && *known == stamp)
+        return true;
+    lastRead.insert(path, stamp);
+    return false;
+}
+
+} // namespace
+
 void CVes_ModelRecordMainLib::reload(int isSys)
 {
     SubLibArray fresh;
     const QString file = defaultPath(isSys);
+    const bool asBefore = readAsBefore(file);
     if (!QFileInfo::exists(file) || readInto(file, fresh))
         array(isSys) = std::move(fresh);
-    platform::noteSharedDataChanged();
+    // A library taken up again as it was read before changes nothing the
+    // documents show: their sheets are not built again for it.
+    if (!asBefore)
+        platform::noteSharedDataChanged();
 }
 
 int CVes_ModelRecordMainLib::appendLib(const QString& path, int isSys)

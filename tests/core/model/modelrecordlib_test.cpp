@@ -5,6 +5,7 @@
 #include "core/model/recordcache.h"
 #include "envora/settings.h"
 #include "platform/archive.h"
+#include "platform/datarevision.h"
 #include "platform/savefile.h"
 #include "tests/support/datafolder.h"
 #include "tests/support/fixtures.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -254,6 +256,29 @@ TEST_F(LibraryFiles, LookupsNeitherGrowTheLibraryNorLoseTheFirstMatch)
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]->getID(), CSteelRecordId(202, 1));
     EXPECT_EQ(out[1]->getID(), CSteelRecordId(201, 1));
+}
+
+// Sheets kept between tab choices are built again when the files the
+// documents share changed: a library read again as it was is no change, one
+// another program wrote is.
+TEST_F(LibraryFiles, ReadingAnUnchangedLibraryAgainIsNoChange)
+{
+    saveUserLibrary();
+    ASSERT_NE(CVes_ModelRecordMainLib().getModel(CSteelRecordId(201, 1), 0), nullptr);
+    const std::uint64_t read = platform::sharedDataRevision();
+    CVes_ModelRecordMainLib lib;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(lib.getModel(CSteelRecordId(201, 1), 0), nullptr);
+    ASSERT_NE(CVes_ModelRecordMainLib().getModel(CSteelRecordId(202, 1), 0), nullptr);
+    EXPECT_EQ(platform::sharedDataRevision(), read);
+
+    // Another program appends to the file.
+    QFile file(CVes_ModelRecordMainLib::useLibPath());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(QByteArray(4, 0)), 4);
+    file.close();
+    ASSERT_NE(lib.getModel(CSteelRecordId(201, 1), 0), nullptr);
+    EXPECT_GT(platform::sharedDataRevision(), read);
 }
 
 TEST_F(LibraryFiles, AppendLibMergesByMainIdOrMakesNewUserSubLibraries)
