@@ -12,8 +12,8 @@
 #include "platform/savefile.h"
 
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -529,8 +529,10 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     Drawing best{kShares[0], 0, order, false};
     const auto kept = [&] {
         FittedDrawings::Drawing drawing{best.share, best.shift, {}, best.lastResort};
-        for (const CVes_Variable* v : best.order)
-            drawing.order.push_back(std::size_t(std::find(given.begin(), given.end(), v) - given.begin()));
+        for (const CVes_Variable* v : best.order) {
+            const auto at = std::find(given.begin(), given.end(), v);
+            drawing.order.push_back(std::size_t(at - given.begin()));
+        }
         FittedDrawings::instance().keep(key, std::move(drawing));
     };
     std::optional<ShapeTextFrame::Crowding> fewest;
