@@ -1,7 +1,9 @@
 // Painting pages full of crowded shapes in the sheet view at the zoom a sheet
 // opens with: every default shape with all its dimensions graded, on every
-// sheet that draws shapes, each page painted the first time it is shown (the
-// texts of each shape laid out anew) and painted again (a window repainted).
+// sheet that draws shapes, the sheet opened (its first page shown at the zoom
+// fitted to it), each page painted the first time it is shown (the texts of
+// each shape laid out anew, the zoom raised where they lack room) and painted
+// again (a window repainted).
 
 #include "bench/benchsupport.h"
 #include "core/model/modelrecordlib.h"
@@ -96,16 +98,20 @@ int main(int argc, char** argv)
     made.emplace_back("quantity", std::move(quantity));
 
     std::printf("every shape graded in all its dimensions: processor time a page (ms)\n");
-    std::printf("%-20s %6s  %-30s  %-30s\n", "sheet", "pages", "first painting: mean / longest",
-                "painted again: mean / longest");
+    std::printf("%-20s %6s  %7s  %7s  %-30s  %-30s\n", "sheet", "pages", "opening", "zoom",
+                "first painting: mean / longest", "painted again: mean / longest");
     const auto measure = [](const char* name, CVes_TableBase& table) {
         table.firstPage();
         CVes_TableViewBase view;
-        // The view a sheet opens in on a 1366 × 768 screen.
+        // The view a sheet opens in on a 1366 × 768 screen: its first page
+        // shown at the zoom fitted to it.
         view.resize(1160, 625);
         view.setTable(&table);
+        const double opening = nowMs();
         view.show();
         QApplication::processEvents();
+        const double opened = nowMs() - opening;
+        const double openedAt = table.getScale();
         QWidget* window = view.viewport();
         QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
         const int pages = table.getPages();
@@ -128,7 +134,8 @@ int main(int argc, char** argv)
                 .arg(sum / double(std::max<std::size_t>(ms.size(), 1)), 7, 'f', 1)
                 .arg(ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()), 7, 'f', 1);
         };
-        std::printf("%-20s %6d  %-30s  %-30s\n", name, pages, qPrintable(meanAndLongest(first)),
+        std::printf("%-20s %6d  %7.1f  %6.0f%%  %-30s  %-30s\n", name, pages, opened,
+                    openedAt * 100, qPrintable(meanAndLongest(first)),
                     qPrintable(meanAndLongest(again)));
     };
     measure("bar list", list);

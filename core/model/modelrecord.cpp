@@ -404,6 +404,7 @@ public:
         // The dimensions' order, as places in the order they were given in.
         std::vector<std::size_t> order;
         bool lastResort;
+        bool cramped;
     };
 
     static FittedDrawings& instance()
@@ -434,12 +435,30 @@ private:
     QHash<QByteArray, Drawing> m_known;
 };
 
+thread_local CVes_ModelRecord::CrampedShapes* t_crampedShapes = nullptr;
+
 } // namespace
+
+CVes_ModelRecord::CrampedShapes::CrampedShapes() : m_outer(t_crampedShapes)
+{
+    t_crampedShapes = this;
+}
+
+CVes_ModelRecord::CrampedShapes::~CrampedShapes()
+{
+    t_crampedShapes = m_outer;
+}
 
 bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale, int& x, int& y,
                                       unsigned int mirrorFlags, std::vector<CVes_Variable*>& order,
                                       const std::function<void()>& drawTexts)
 {
+    // The page is already known not to read: drawn as it comes, quickly.
+    if (t_crampedShapes && t_crampedShapes->m_found) {
+        ShapeTextFrame::allowLastResort(true);
+        ShapeTextFrame::allowFarPlaces(false);
+        return false;
+    }
     // What the drawings tried are made from, besides what the texts' layout
     // reads: a shape laid out before in the same place is drawn as it was.
     ShapeTextFrame::Outline full = textOutline(scale, x, y, mirrorFlags);
@@ -484,6 +503,10 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     // smaller leaves its texts room beside their legs).
     const ShapeTextFrame& frame = *ShapeTextFrame::current();
     const bool lastResortToCome = frame.lastResortHeight() < frame.smallestHeight();
+    const auto noteDrawing = [](const FittedDrawings::Drawing& drawing) {
+        if (drawing.cramped && t_crampedShapes)
+            t_crampedShapes->m_found = true;
+    };
     const auto drawnAs = [&](double share, double shift, bool lastResort) {
         ShapeTextFrame::allowLastResort(lastResort);
         ShapeTextFrame::allowFarPlaces(lastResort || !lastResortToCome
@@ -491,6 +514,7 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         drawnAt(share, shift);
     };
     if (const std::optional<FittedDrawings::Drawing> known = FittedDrawings::instance().find(key)) {
+        noteDrawing(*known);
         drawnAs(known->share, known->shift, known->lastResort);
         order.clear();
         for (const std::size_t i : known->order)
@@ -527,12 +551,13 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         bool lastResort;
     };
     Drawing best{kShares[0], 0, order, false};
-    const auto kept = [&] {
-        FittedDrawings::Drawing drawing{best.share, best.shift, {}, best.lastResort};
+    const auto kept = [&](bool cramped) {
+        FittedDrawings::Drawing drawing{best.share, best.shift, {}, best.lastResort, cramped};
         for (const CVes_Variable* v : best.order) {
             const auto at = std::find(given.begin(), given.end(), v);
             drawing.order.push_back(std::size_t(at - given.begin()));
         }
+        noteDrawing(drawing);
         FittedDrawings::instance().keep(key, std::move(drawing));
     };
     std::optional<ShapeTextFrame::Crowding> fewest;
@@ -569,13 +594,24 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     // Its texts are made smaller than the smallest height (a reader's
     // least) only where no drawing of the shape, however small, gives them
     // room at that height.
-    if (tryDrawings(false) || (lastResortToCome && tryDrawings(true))) {
-        kept();
+    if (tryDrawings(false)) {
+        kept(false);
+        return true;
+    }
+    // One watching for cramped shapes has learnt what it watches for.
+    if (t_crampedShapes) {
+        t_crampedShapes->m_found = true;
+        drawnAs(best.share, best.shift, best.lastResort);
+        order = best.order;
+        return lastIsBest;
+    }
+    if (lastResortToCome && tryDrawings(true)) {
+        kept(true);
         return true;
     }
     drawnAs(best.share, best.shift, best.lastResort);
     order = best.order;
-    kept();
+    kept(true);
     return lastIsBest;
 }
 

@@ -70,6 +70,26 @@ public:
 
     void Serialize(platform::Archive& ar) override;
 
+    // Tells, while it lives, whether a shape this thread draws finds no
+    // clear place for its texts at the smallest height their frame gives
+    // them (they are set smaller, or crowd one another): a view sizing a
+    // page so that its shapes read watches for one. One tells enough: the
+    // shapes drawn after it are drawn as they come, their room unsought and
+    // their drawings not kept.
+    class CrampedShapes {
+    public:
+        CrampedShapes();
+        ~CrampedShapes();
+        CrampedShapes(const CrampedShapes&) = delete;
+        CrampedShapes& operator=(const CrampedShapes&) = delete;
+        bool found() const { return m_found; }
+
+    private:
+        friend class CVes_ModelRecord;
+        CrampedShapes* m_outer;
+        bool m_found = false;
+    };
+
     // Single-shape files: 1 on success, 0 on failure. Reading a missing or
     // empty file fails and leaves the record unchanged.
     int saveFile(const QString& path);

@@ -89,6 +89,8 @@ void CVes_TableBase::takeOver(CVes_TableBase& loaded)
     m_exVars = std::move(loaded.m_exVars);
     m_yuanCai = std::move(loaded.m_yuanCai);
     m_zoom = loaded.m_zoom;
+    m_zoomChosen = false;
+    m_zoomFitted = {};
     m_sortStale = loaded.m_sortStale;
     m_cutStale = loaded.m_cutStale;
     m_modified = 0;

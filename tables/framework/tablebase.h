@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CVes_BarCore;
@@ -285,8 +286,21 @@ public:
 
     // Flags and accessors
 
-    double getScale() const { return m_zoom; }
-    void setScale(double zoom) { m_zoom = zoom; }
+    // The zoom the page is shown at: the one chosen; else, while none is,
+    // the one the view fitted to the pages it showed, or the one read.
+    double getScale() const
+    {
+        return m_zoomChosen || !m_zoomFitted.zoom ? m_zoom : *m_zoomFitted.zoom;
+    }
+    // The zoom the user chose: the sheet keeps it while it is shown, and
+    // its file keeps it.
+    void setScale(double zoom)
+    {
+        m_zoom = zoom;
+        m_zoomChosen = true;
+    }
+    // Whether a zoom was chosen since the sheet was made or read.
+    bool isZoomChosen() const { return m_zoomChosen; }
     int isModified() const { return m_modified; }
     // Nonzero: changed, and both derived sheets stale. 0: not changed.
     void setModified(int modified);
@@ -584,7 +598,16 @@ public:
     double m_scrollY = 0.0;
     float m_scrollStepX = 0.0f;     // device units one scroll position moves the page
     float m_scrollStepY = 0.0f;
-    double m_zoom = 1.0;
+    double m_zoom = 1.0;            // the zoom chosen or read, which files keep
+    bool m_zoomChosen = false;
+    // While no zoom is chosen: the zoom the view fitted to the pages it
+    // showed, the page it fitted it to last and, for a page that showed no
+    // shapes, the contents it was fitted to (rows may come).
+    struct ZoomFitted {
+        std::optional<double> zoom;
+        int page = -1;
+        std::optional<std::uint64_t> shapelessAt;
+    } m_zoomFitted;
     int m_modified = 0;
     std::uint64_t m_changes = 0;
     int m_readOnly = 1;

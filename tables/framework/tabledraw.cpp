@@ -599,7 +599,7 @@ void CVes_TableBase::Draw(platform::Dc* dc, const platform::Rect& rect)
         const int h = rect.Height();
         // The view keeps its zoom and scroll in range; a page is drawn at
         // whatever they are held to.
-        const double zoom = pageZoom(m_zoom);
+        const double zoom = pageZoom(getScale());
         const auto scroll = [](double at) {
             return std::isfinite(at) ? std::clamp(at, 0.0, kMaxScroll) : 0.0;
         };

@@ -8,6 +8,8 @@
 #include "tables/framework/form.h"
 
 #include "core/geometry/text.h"
+#include "core/model/modelrecord.h"
+#include "core/model/modelreference.h"
 #include "envora/usercustom.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
@@ -39,6 +41,12 @@ float clampOffset(float offset)
 bool inScrollRange(float offset)
 {
     return offset >= 0.0f && offset <= float(kScrollMax);
+}
+
+// Whether a page at `zoom` is shown with scroll bars.
+bool scrollsAt(double zoom)
+{
+    return zoom - 1.0 >= 0.1;
 }
 
 void setupScrollBar(QScrollBar* bar)
@@ -222,6 +230,9 @@ void CVes_TableViewBase::closeSearchDlg()
 
 void CVes_TableViewBase::paintEvent(QPaintEvent* event)
 {
+    // A page drawn at another zoom is drawn whole, once this part is.
+    if (fitZoomToPage() && event->rect() != viewport()->rect())
+        QMetaObject::invokeMethod(this, [this] { repaintView(); }, Qt::QueuedConnection);
     QPainter painter(viewport());
     platform::PainterDc dc(&painter);
     // A part of the client area is drawn with what lies outside it left
@@ -238,7 +249,7 @@ void CVes_TableViewBase::paintEvent(QPaintEvent* event)
 void CVes_TableViewBase::OnDraw(platform::Dc* dc)
 {
     if (m_table) {
-        if (m_table->getScale() - 1.0 < 0.1) {
+        if (!scrollsAt(m_table->getScale())) {
             showScrollBars(false);
             setScrollOffsets(0.0f, 0.0f);
         } else {
@@ -342,6 +353,117 @@ void CVes_TableViewBase::OnZoomFit()
     m_table->setScale(1.0);
     repaintView();
     Q_EMIT zoomShown();
+}
+
+namespace {
+
+// The height, in pixels, of the lowest row of the page laid out in `dc` in
+// which a cell shows a bar's shape with its values (not a start style's
+// picture); nothing when the page shows none. A shape over several rows
+// takes one row's height on another page.
+std::optional<int> lowestShapeRow(const CVes_TableBase& table, const platform::Dc& dc)
+{
+    const CVes_Form* form = table.getForm();
+    if (!form)
+        return std::nullopt;
+    std::optional<int> lowest;
+    for (int r = 0; r < form->GetRowCount(); ++r) {
+        for (int c = 0; c < form->GetColumnCount(); ++c) {
+            const CVes_Cell* cell = form->GetCell(r, c);
+            if (!cell || cell->isMerged()
+                || !dynamic_cast<const CVes_ModelReference*>(cell->model()))
+                continue;
+            Rect row = form->rowBox(r);
+            dc.LPtoDP(&row);
+            row.NormalizeRect();
+            lowest = std::min(lowest.value_or(row.Height()), row.Height());
+        }
+    }
+    return lowest;
+}
+
+// The zoom fitted to the current page of `table` from `from` (see
+// fitZoomToPage), nothing for a page that shows no shape.
+std::optional<double> legibleZoom(CVes_TableBase& table, platform::Dc& dc, const Rect& client,
+                                  const Rect& scrolledClient, double from)
+{
+    using View = CVes_TableViewBase;
+    const auto drawAt = [&](double zoom) {
+        table.m_zoomFitted.zoom = zoom;
+        table.Draw(&dc, scrollsAt(zoom) ? scrolledClient : client);
+    };
+    // Every cell left out: the page is laid out, no shape drawn.
+    dc.setRepaintedParts({Rect(-2, -2, -1, -1)});
+    drawAt(from);
+    dc.setRepaintedParts({});
+    const std::optional<int> row = lowestShapeRow(table, dc);
+    if (!row)
+        return std::nullopt;
+    // The least zoom step that gives the rows the least height.
+    double zoom = from;
+    const double shortBy = double(View::kLegibleShapeRow) / std::max(*row, 1);
+    if (shortBy > 1.0) {
+        constexpr double kOnStep = 1e-6;
+        const double steps = std::log(from * shortBy) / std::log(View::kZoomStep);
+        zoom = std::max(
+            from, std::min(std::pow(View::kZoomStep, std::ceil(steps - kOnStep)), View::kMaxZoom));
+    }
+    // Then larger and larger until every shape reads. The drawing kept is
+    // the one the window shows: its shapes' layouts are found again, not
+    // searched for anew.
+    for (;; zoom = View::nextZoomStep(zoom, true)) {
+        const CVes_ModelRecord::CrampedShapes cramped;
+        drawAt(zoom);
+        if (!cramped.found() || View::nextZoomStep(zoom, true) > View::kMaxZoom)
+            return zoom;
+    }
+}
+
+} // namespace
+
+bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, platform::Dc& dc,
+                                       const Rect& client, const Rect& scrolledClient)
+{
+    const int page = table.getCurPage();
+    CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
+    if (table.isZoomChosen() || page < 1
+        || (fitted.page == page
+            && (!fitted.shapelessAt || *fitted.shapelessAt == table.changeCount())))
+        return false;
+    const double from = table.getScale();
+    const int saved = dc.SaveDC();
+    const int oldMode = setTableMapping(&dc, 1);
+    const std::optional<double> zoom = legibleZoom(table, dc, client, scrolledClient, from);
+    dc.SetMapMode(oldMode);
+    dc.RestoreDC(saved);
+    fitted.zoom = zoom.value_or(from);
+    fitted.page = page;
+    fitted.shapelessAt = zoom ? std::nullopt : std::optional(table.changeCount());
+    return fitted.zoom != from;
+}
+
+bool CVes_TableViewBase::fitZoomToPage()
+{
+    if (!m_table)
+        return false;
+    // The client area without scroll bars and with them, whichever it has.
+    QSize plain = viewport()->size();
+    const QSize bars(verticalScrollBar()->sizeHint().width(),
+                     horizontalScrollBar()->sizeHint().height());
+    if (scrollsAt(m_table->getScale()))
+        plain += bars;
+    const QSize scrolled = plain - bars;
+    const auto client = clientDc();
+    const auto logical = [&client](QSize size) {
+        Rect rect(0, 0, size.width(), size.height());
+        client->dc->DPtoLP(&rect);
+        return rect;
+    };
+    if (!fitZoomToPage(*m_table, *client->dc, logical(plain), logical(scrolled)))
+        return false;
+    // The frame's zoom box shows it once the window is drawn.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT zoomShown(); }, Qt::QueuedConnection);
+    return true;
 }
 
 void CVes_TableViewBase::OnZoomWin()

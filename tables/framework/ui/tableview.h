@@ -40,6 +40,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CVes_TableBase;
@@ -232,6 +233,23 @@ public:
     // steps goes to the nearer one that way.
     static double nextZoomStep(double zoom, bool larger);
     void OnZoomFit();  // 1.0
+    // The least height, in pixels, of a row whose shapes are worth drawing
+    // to see whether their values read: in a lower one, values above and
+    // below a leg have no room at the height a screen's reader reads.
+    static constexpr int kLegibleShapeRow = 20;
+    // While the user has chosen no zoom, a page is shown at the zoom fitted
+    // to it when it is first shown (or to the rows that came to a page
+    // that showed no shape): the zoom it had, or the least zoom step above
+    // it at which the page's rows of shapes are no lower than
+    // kLegibleShapeRow and its shapes have room for their values at the
+    // legible height, up to kMaxZoom. `client` and `scrolledClient` are the
+    // client area without scroll bars and with them (a zoom from 110 % has
+    // them) in logical units of `dc`, a context in the sheet's mapping into
+    // which the page is drawn to try a zoom. Answers whether the zoom
+    // changed.
+    static bool fitZoomToPage(CVes_TableBase& table, platform::Dc& dc,
+                              const platform::Rect& client,
+                              const platform::Rect& scrolledClient);
     void OnZoomWin();  // the next two clicks give a zoom window
     void ZoomScale(double zoom);
     void DoZoomOut() { OnZoomOut(); }
@@ -490,6 +508,9 @@ private:
     void scrollUnits(double& unitX, double& unitY) const;
     // The client area in logical units.
     platform::Rect logicalClient() const;
+    // Fits the zoom to the current page (see the static fitZoomToPage) and
+    // has the frame show a zoom that changed; answers whether it changed.
+    bool fitZoomToPage();
     // Scales the cover's current text by `factor`.
     void scaleCoverText(double factor);
     // A device context over the client area in the 0.1 mm mapping.

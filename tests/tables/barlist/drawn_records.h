@@ -7,6 +7,7 @@
 #include "platform/recordingdc.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/framework/ui/tableview.h"
 
 #include <QImage>
 #include <QPolygon>
@@ -35,22 +36,27 @@ inline platform::RecordingDc deviceFor(Device device)
         d.dpiX = d.dpiY = 600;
         d.width = d.height = 8000; // the whole of an A4 page either way round
     } else {
-        // A window that shows the page below paper size, as the program
-        // opens a sheet at 100 %.
-        d.width = 1000;
-        d.height = 700;
+        // The window a sheet opens in, and room beyond it for all of a
+        // page zoomed larger than the window.
+        d.width = 4 * kOpenedViewWidth;
+        d.height = 6 * kOpenedViewHeight;
     }
     return platform::RecordingDc(d);
 }
 
 // Draws page `page` of `table` into `dc`, a context deviceFor(`device`)
-// made (on a screen, the whole page in the window, as a sheet opens).
+// made (on a screen, at the zoom the window fits to the page, from the
+// zoom the table had: pages drawn in turn are shown as a user turns them).
 inline void drawPage(platform::RecordingDc& dc, CVes_TableBase& table, int page, Device device)
 {
     setTableMapping(&dc, 1);
-    table.setPageTo(page, 1);
-    platform::Rect client(0, 0, dc.device().width, dc.device().height);
+    platform::Rect client(0, 0, kOpenedViewWidth, kOpenedViewHeight);
     dc.DPtoLP(&client);
+    table.setPageTo(page, 1);
+    if (device == Device::Screen) {
+        platform::RecordingDc scratch = deviceFor(device);
+        CVes_TableViewBase::fitZoomToPage(table, scratch, client, client);
+    }
     table.Draw(&dc, device == Device::Printer ? platform::Rect(1, 1, 100, 100) : client);
 }
 

@@ -131,6 +131,24 @@ inline const std::vector<GradedShape>& gradedShapes()
     return shapes;
 }
 
+// A bar of `shape` graded in five groups of two, its number `number`.
+inline CVes_Steel gradedBar(const GradedShape& shape, float d, int number)
+{
+    CVes_Steel bar;
+    bar.setRecordId(shape.key);
+    bar.setDN(d);
+    bar.grade = 3;
+    bar.setMultiVal(1);
+    bar.setMultiGroup(5);
+    for (const GradedDimension& dimension : shape.dimensions) {
+        bar.setVarValue(QString::fromUtf8(dimension.name), dimension.first);
+        bar.setVarValueE(QString::fromUtf8(dimension.name), dimension.last);
+    }
+    bar.count = 2;
+    bar.number = QString::number(number);
+    return bar;
+}
+
 // Two elements of graded bars, one bar on each shape of gradedShapes() in
 // each, graded in five groups.
 inline void fillGradedShapesList(CVes_SetupTable& list)
@@ -147,18 +165,8 @@ inline void fillGradedShapesList(CVes_SetupTable& list)
         element->setEleNum(2);
         list.appendLine(element);
         for (const GradedShape& shape : gradedShapes()) {
-            CVes_Steel bar;
-            bar.setRecordId(shape.key);
-            bar.setDN(kSizes[number % std::size(kSizes)]);
-            bar.grade = 3;
-            bar.setMultiVal(1);
-            bar.setMultiGroup(5);
-            for (const GradedDimension& dimension : shape.dimensions) {
-                bar.setVarValue(QString::fromUtf8(dimension.name), dimension.first);
-                bar.setVarValueE(QString::fromUtf8(dimension.name), dimension.last);
-            }
-            bar.count = 2;
-            bar.number = QString::number(++number);
+            CVes_Steel bar = gradedBar(shape, kSizes[number % std::size(kSizes)], number + 1);
+            ++number;
             bar.getFirstMidConnect()->stat = 0;
             list.Add(bar);
         }

@@ -195,11 +195,7 @@ QStringList pageFaults(const test::NamedSheet& sheet, Device device)
     CVes_TableBase& table = *sheet.table;
     for (int page = 0; page <= table.getPages(); ++page) {
         RecordingDc dc = deviceFor(device);
-        setTableMapping(&dc, 1);
-        table.setPageTo(page, 1);
-        Rect client(0, 0, dc.device().width, dc.device().height);
-        dc.DPtoLP(&client);
-        table.Draw(&dc, device == Device::Printer ? Rect(1, 1, 100, 100) : client);
+        test::drawPage(dc, table, page, device);
         const double scale = device == Device::Printer ? 1.0 : table.m_drawScale;
         const int legible = int(CVes_Cell::kLegibleTextHeight * scale);
         // On a screen no text reads smaller than 8 pixels, whatever its size
@@ -301,12 +297,8 @@ TEST_P(EverySheetPages, BarShapesShowTheirDimensionsLegibly)
 {
     CVes_SetupTable list;
     test::fillDemoList(list);
-    list.setPageTo(1, 1);
     RecordingDc dc = deviceFor(GetParam());
-    setTableMapping(&dc, 1);
-    Rect client(0, 0, dc.device().width, dc.device().height);
-    dc.DPtoLP(&client);
-    list.Draw(&dc, GetParam() == Device::Printer ? Rect(1, 1, 100, 100) : client);
+    test::drawPage(dc, list, 1, GetParam());
     if (GetParam() == Device::Screen) {
         EXPECT_LT(list.m_drawScale, 1.0) << "the page is shown below paper size";
     }

@@ -18,7 +18,7 @@ namespace {
 using test::elementLine;
 
 // A bar line with an entered length and no intermediate connection counted.
-CVes_SetupTableLine* barLine(int grade, float d, int count, float length)
+CVes_SetupTableLine* enteredBarLine(int grade, float d, int count, float length)
 {
     auto* line = new CVes_SetupTableLine(int(CVes_SetupTableLine::kSteelLine));
     line->setNull(0);
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(Amounts, SingleBarCountsPiecesAndMetres)
 {
-    auto* line = barLine(3, 12.0f, 4, 6000.0f);
+    auto* line = enteredBarLine(3, 12.0f, 4, 6000.0f);
     double length = 0.0;
     std::int64_t count = 0;
     std::int64_t midFactor = 0;
@@ -73,7 +73,7 @@ TEST_F(Amounts, MultiValueBarAveragesFirstAndLast)
 {
     test::CacheScope scope;
     scope.add(test::ShapeBuilder({150, 21}).var("A", 1000).straight({1300, 150}, "0", "A").build());
-    auto* line = barLine(3, 12.0f, 2, 0.0f);
+    auto* line = enteredBarLine(3, 12.0f, 2, 0.0f);
     CVes_Steel& bar = line->m_steel;
     bar.setRecordId({150, 21});
     bar.calcLength = 1;
@@ -118,7 +118,7 @@ TEST_F(Amounts, MultiValueBarAveragesFirstAndLast)
 TEST_F(Amounts, ElementOfNoPiecesCountsNothing)
 {
     add(elementLine(QStringLiteral("KL1"), 0));
-    add(barLine(3, 12.0f, 4, 6000.0f));
+    add(enteredBarLine(3, 12.0f, 4, 6000.0f));
     t.setPageTo(1, 1);
     EXPECT_EQ(t.AmountOfCurPage(200), "重(长):{%%C12：0.00(0.00)} {总计：0.00(0.00) } \n连接方式：");
 }
@@ -200,17 +200,17 @@ protected:
     {
         Amounts::SetUp();
         add(elementLine(QStringLiteral("KL1"), 3));
-        add(barLine(3, 12.0f, 4, 6000.0f));
-        auto* welded = barLine(3, 20.0f, 1, 5000.0f);
+        add(enteredBarLine(3, 12.0f, 4, 6000.0f));
+        auto* welded = enteredBarLine(3, 20.0f, 1, 5000.0f);
         welded->m_steel.getLConnect()->type = 3;
         welded->m_steel.getRConnect()->type = 3;
         welded->m_steel.getLConnect()->flag = 1;
         welded->m_steel.getRConnect()->flag = 1;
         add(welded);
-        auto* skipped = barLine(3, 20.0f, 9, 9000.0f);
+        auto* skipped = enteredBarLine(3, 20.0f, 9, 9000.0f);
         skipped->m_steel.setProcess(0);
         add(skipped);
-        auto* empty = barLine(3, 20.0f, 9, 9000.0f);
+        auto* empty = enteredBarLine(3, 20.0f, 9, 9000.0f);
         empty->setNull(1);
         add(empty);
         t.m_sumJoint = 0;
@@ -260,8 +260,8 @@ TEST_F(PageSummary, LaterPageTakesThePiecesOfTheElementAbove)
     t.clearnAllLine();
     t.m_rowNum = 2;
     add(elementLine(QStringLiteral("KL1"), 3));
-    add(barLine(3, 12.0f, 1, 1000.0f));
-    add(barLine(3, 12.0f, 1, 2000.0f)); // page 2, still 3 pieces
+    add(enteredBarLine(3, 12.0f, 1, 1000.0f));
+    add(enteredBarLine(3, 12.0f, 1, 2000.0f)); // page 2, still 3 pieces
     t.setPageTo(2, 1);
     EXPECT_EQ(t.AmountOfCurPage(200), "重(长):{%%C12：5.33(6.00)} {总计：5.33(6.00) } ");
 }
@@ -269,7 +269,7 @@ TEST_F(PageSummary, LaterPageTakesThePiecesOfTheElementAbove)
 TEST_F(PageSummary, BarsBeforeTheFirstElementTakeTheDefaultPieces)
 {
     t.clearnAllLine();
-    add(barLine(3, 12.0f, 1, 1000.0f)); // default 2 pieces
+    add(enteredBarLine(3, 12.0f, 1, 1000.0f)); // default 2 pieces
     t.setPageTo(1, 1);
     EXPECT_EQ(t.AmountOfCurPage(200), "重(长):{%%C12：1.78(2.00)} {总计：1.78(2.00) } ");
 }
@@ -288,8 +288,8 @@ TEST_F(PageSummary, PageWithoutBars)
 
 TEST_F(PageSummary, CoverTotalsWithLosses)
 {
-    add(barLine(1, 10.0f, 1, 10000.0f));  // 30 m, 18.51 kg, coil loss 2 %
-    add(barLine(1, 6.0f, 1, 1000.0f));    // 3 m, 0.666 kg, coil loss 2 %
+    add(enteredBarLine(1, 10.0f, 1, 10000.0f));  // 30 m, 18.51 kg, coil loss 2 %
+    add(enteredBarLine(1, 6.0f, 1, 1000.0f));    // 3 m, 0.666 kg, coil loss 2 %
     CVes_SortRules& rules = t.getSortRules();
     rules.m_calcLossBar = 1;
     rules.m_lossBar = 3.0;
@@ -319,8 +319,8 @@ TEST_F(PageSummary, CoverTotalsWithLosses)
 TEST_F(PageSummary, CoverLossesFollowTheWireRodSize)
 {
     t.clearnAllLine();
-    add(barLine(1, 6.5f, 1, 10000.0f));   // 20 m × 0.260 kg/m = 5.20 kg
-    add(barLine(1, 6.0f, 1, 10000.0f));   // 20 m × 0.222 kg/m = 4.44 kg
+    add(enteredBarLine(1, 6.5f, 1, 10000.0f));   // 20 m × 0.260 kg/m = 5.20 kg
+    add(enteredBarLine(1, 6.0f, 1, 10000.0f));   // 20 m × 0.222 kg/m = 4.44 kg
     CVes_SortRules& rules = t.getSortRules();
     rules.m_wireDN = 6.0f;
     rules.m_calcLossBar = 0;
@@ -390,7 +390,7 @@ TEST_F(PageSummary, PlainTotalsBlockIsAppendedAndUndoable)
 TEST_F(PageSummary, FramedBlockPerElementAndWholeTable)
 {
     // A bar before the first element goes to "其它", which is listed last.
-    auto* first = barLine(3, 12.0f, 1, 1000.0f);
+    auto* first = enteredBarLine(3, 12.0f, 1, 1000.0f);
     t.m_lines.prepend(first);
     t.m_units[CVes_SetupTable::kColTotalLength] = CVes_Template::kCentimetre;
     CVes_totalSteelType options;

@@ -329,12 +329,6 @@ struct DrawnShape {
 // screen (a sheet on the screen at the zoom it opens with, a workbook's
 // picture).
 constexpr double kScreenLegiblePixels = 8.0;
-// The least cell, in device pixels, that takes a crowded shape's values at
-// the legible height: the workbook's small picture's width and a bar list
-// row's height on the screen. A page opened whole makes some sheets' shape
-// cells smaller than that (the processing summary's 65 × 21 pixels): there
-// the values are held to their sides and clear of the lines, not to a height.
-constexpr QSize kLegibleCell(120, 23);
 double legiblePixels(test::Device device)
 {
     return device == test::Device::Printer ? 2.0 / 25.4 * 600 : kScreenLegiblePixels;
@@ -408,8 +402,6 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
     if (!clip)
         return {drawn.where + QStringLiteral(": no text drawn in its cell")};
     drawn.where += QStringLiteral(" (cell %1×%2 px)").arg(clip->Width()).arg(clip->Height());
-    if (clip->Width() < kLegibleCell.width() || clip->Height() < kLegibleCell.height())
-        drawn.legiblePixels = 0;
     std::vector<const DcRecord*> texts;
     std::vector<Polyline> strokes;
     for (const DcRecord& r : records) {
