@@ -103,7 +103,7 @@ void CVes_SetupView2::forgetEditors()
     if (m_recordDlg)
         m_recordDlg->deleteLater();
     m_recordDlg = nullptr;
-    m_clickEdit.reset();
+    forgetOpenedEdit();
 }
 
 void CVes_SetupView2::endEdit()
@@ -185,7 +185,7 @@ void CVes_SetupView2::EditCell(int row, int column, QPoint point)
     openCellEditor(row, column, open.text, box, textHeight, open.category, inplace::kClick, false);
     if (m_inPlaceEdit)
         m_inPlaceEdit->selectAll();
-    m_clickEdit = ClickEdit{row, column, open.text};
+    noteOpenedEdit(row, column, open.text);
 }
 
 void CVes_SetupView2::editSwitchedLength()
@@ -235,7 +235,7 @@ void CVes_SetupView2::EditCurCell(QChar c)
     // The box holds the character typed, the caret after it.
     openCellEditor(row, column, open.text, box, textHeight, barlist::kNoCategory, inplace::kEnter,
                    true);
-    m_clickEdit.reset();
+    forgetOpenedEdit();
 }
 
 void CVes_SetupView2::EditoutSideVar(int row, int index, QPoint point, QWidget*)
@@ -261,7 +261,7 @@ void CVes_SetupView2::EndCellEdit(int row, int column, const QString& text)
     CVes_SetupTable* table = setupTable();
     if (!table)
         return;
-    const std::optional<ClickEdit> opened = m_clickEdit;
+    const bool givenBack = givesBackOpenedEdit(row, column, text);
     const std::optional<std::size_t> lengthSwitch = std::exchange(m_lengthSwitch, std::nullopt);
     if (row < 1) {
         const QString entry = text.trimmed();
@@ -283,7 +283,7 @@ void CVes_SetupView2::EndCellEdit(int row, int column, const QString& text)
     }
     forgetEditors();
     // The text an editor opened with, given back unchanged, is no edit.
-    if (opened && opened->row == row && opened->column == column && opened->text == text)
+    if (givenBack)
         return;
     CVes_SetupTableLine* line = lineOf(row);
     const std::optional<LinePlacing> before =

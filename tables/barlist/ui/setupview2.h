@@ -236,14 +236,6 @@ private:
     void setSelectedVarying(bool varying);
 
     barlist::EditedVariable m_edited;
-    // The cell and text of an editor opened by a click or Enter: committing
-    // that text unchanged (Escape in the recent-values dialog) changes nothing.
-    struct ClickEdit {
-        int row;
-        int column;
-        QString text;
-    };
-    std::optional<ClickEdit> m_clickEdit;
     // The undo steps recorded up to the switch to a typed length whose
     // editor is open (editSwitchedLength).
     std::optional<std::size_t> m_lengthSwitch;

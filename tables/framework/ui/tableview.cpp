@@ -121,6 +121,17 @@ void CVes_TableViewBase::setTable(CVes_TableBase* table)
 
 // Editors
 
+void CVes_TableViewBase::noteOpenedEdit(int row, int column, const QString& text)
+{
+    m_openedEdit = OpenedEdit{row, column, text};
+}
+
+bool CVes_TableViewBase::givesBackOpenedEdit(int row, int column, const QString& text) const
+{
+    return m_openedEdit && m_openedEdit->row == row && m_openedEdit->column == column
+           && m_openedEdit->text == text;
+}
+
 int CVes_TableViewBase::isHaveEditWnd() const
 {
     // An editor whose edit has ended only waits to be deleted.

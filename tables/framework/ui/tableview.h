@@ -450,6 +450,12 @@ protected:
     // page's whole width (a change to them alone leaves the rest of the
     // page as it is on the screen); the client area when none is given.
     void repaintFormRows(const std::vector<int>& rows);
+    // The cell an editor was opened on by a click or Enter and the text it
+    // showed: that text given back to that cell unchanged (the focus
+    // leaving, Enter, Escape in the recent-values dialog) is no edit.
+    void noteOpenedEdit(int row, int column, const QString& text);
+    void forgetOpenedEdit() { m_openedEdit.reset(); }
+    bool givesBackOpenedEdit(int row, int column, const QString& text) const;
 
     // State
     CVes_TableBase* m_table = nullptr;
@@ -477,6 +483,13 @@ protected:
 
 private:
     friend class CVes_FindReplaceDlg;
+
+    struct OpenedEdit {
+        int row;
+        int column;
+        QString text;
+    };
+    std::optional<OpenedEdit> m_openedEdit;
 
     void scrollBy(int code, int thumbPosition, float& offset, bool horizontal);
     void onScrollAction(int action, bool horizontal);

@@ -68,9 +68,9 @@ void CVes_ProcessTableEditView::openEditBox(const platform::Rect& box, int row, 
     if (select)
         m_inPlaceEdit->selectAll();
     if (firstChar == inplace::kClick)
-        m_clickEdit = ClickEdit{row, column, text};
+        noteOpenedEdit(row, column, text);
     else
-        m_clickEdit.reset();
+        forgetOpenedEdit();
 }
 
 void CVes_ProcessTableEditView::openRowTypeList(const platform::Rect& box, int row, int column,
@@ -203,14 +203,14 @@ void CVes_ProcessTableEditView::inPlaceEditEnded(const InPlaceEditNotify& notify
     const unsigned id = notify.hdr.idFrom & 0xFFFFu;
     if (id != kInPlaceEditNotifyId && id != kRowTypeListId)
         return;
-    const std::optional<ClickEdit> opened = std::exchange(m_clickEdit, std::nullopt);
-    // Escape ends an edit without a text: nothing is committed.
-    if (!notify.item.pszText)
-        return;
     // A click opens the editor on the cell's own text; given back unchanged
     // it is no edit (an empty row would otherwise become a bar).
-    if (opened && opened->row == notify.item.iItem && opened->column == notify.item.iSubItem
-        && opened->text == *notify.item.pszText)
+    const bool givenBack =
+        notify.item.pszText
+        && givesBackOpenedEdit(notify.item.iItem, notify.item.iSubItem, *notify.item.pszText);
+    forgetOpenedEdit();
+    // Escape ends an edit without a text: nothing is committed.
+    if (!notify.item.pszText || givenBack)
         return;
     if (NowFengmian()) {
         EndFengmianEdit(*notify.item.pszText);

@@ -130,12 +130,4 @@ private:
 
     QString m_editVariable;
     QString m_notice;
-    // The cell a click opened the editor on and the text it showed: that
-    // text given back unchanged (the focus leaving, Enter) changes nothing.
-    struct ClickEdit {
-        int row;
-        int column;
-        QString text;
-    };
-    std::optional<ClickEdit> m_clickEdit;
 };

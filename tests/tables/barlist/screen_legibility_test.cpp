@@ -1,8 +1,8 @@
-// A bar list shown on a screen at the zoom a sheet opens with (the whole page
-// in the window): a shape's dimension values read as large as the sheet's
-// own texts there, 8 pixels of a 96-dpi screen, where the cell leaves them
-// room; they once came out 4 pixels high ("2950" read "2050"). The title
-// block's texts read at that size too.
+// A bar list shown on a screen at the zoom a sheet opens with: a shape's
+// dimension values read as large as the sheet's own texts there, 8 pixels of
+// a 96-dpi screen, where the cell leaves them room; they once came out 4
+// pixels high ("2950" read "2050"). The title block's texts read at that
+// size too.
 
 #include "drawn_records.h"
 #include "every_sheet.h"

@@ -1,9 +1,9 @@
-// Every sheet of a day's bar list as the window shows it when the sheet
-// opens (the whole page in the view beside the project tree of a 1366 × 768
-// screen): every text a user reads there has characters at least 8 pixels
-// high, whatever face it is set in, and no text is drawn over another, in
-// one cell or across cells, headings and title lines included. A shape's
-// own values are laid out by the shape and left out here.
+// Every sheet of a day's bar list with its whole page in the window (整页显示,
+// beside the project tree of a 1366 × 768 screen; no sheet opens smaller):
+// every text a user reads there has characters at least 8 pixels high,
+// whatever face it is set in, and no text is drawn over another, in one cell
+// or across cells, headings and title lines included. A shape's own values
+// are laid out by the shape and left out here.
 
 #include "every_sheet.h"
 #include "drawn_records.h"
@@ -58,7 +58,7 @@ std::set<std::tuple<int, int, int, int>> viewedShapeClips(const RecordingDc& dc)
     return clips;
 }
 
-// What a page drawn at the opening zoom shows that a user cannot read.
+// What a page drawn whole in the window shows that a user cannot read.
 QStringList unreadableInView(CVes_TableBase& table, int page)
 {
     RecordingDc::Device device;
@@ -129,9 +129,9 @@ struct ViewedSheet {
 
 void PrintTo(const ViewedSheet& c, std::ostream* os) { *os << c.sheet << " page " << c.page; }
 
-class SheetAtOpeningZoom : public ::testing::TestWithParam<ViewedSheet> {};
+class SheetAsWholePage : public ::testing::TestWithParam<ViewedSheet> {};
 
-TEST_P(SheetAtOpeningZoom, ReadsEveryText)
+TEST_P(SheetAsWholePage, ReadsEveryText)
 {
     CVes_SetupTable list;
     test::fillStrainingList(list);
@@ -145,7 +145,7 @@ TEST_P(SheetAtOpeningZoom, ReadsEveryText)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sheets, SheetAtOpeningZoom,
+    Sheets, SheetAsWholePage,
     ::testing::Values(ViewedSheet{"配料单", 1}, ViewedSheet{"规格排序", 1}, ViewedSheet{"用量汇总", 1},
                       ViewedSheet{"接头汇总", 1}, ViewedSheet{"原材进货", 1}, ViewedSheet{"料牌0", 1},
                       ViewedSheet{"料牌1", 1}, ViewedSheet{"料牌2", 1}, ViewedSheet{"料牌3", 1},

@@ -698,8 +698,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A shape shows its values when the ratio it is given, truncated, is not 0:
-// a page drawn below paper size (the screen at its opening zoom) shows
-// them too.
+// a page drawn below paper size (the whole page on a screen) shows them
+// too.
 TEST(ShapeValues, ShownAtEveryScale)
 {
     for (const double scale : {0.3, 0.85, 1.0, 1.25, 3.0}) {
