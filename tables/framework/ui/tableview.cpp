@@ -461,7 +461,7 @@ bool CVes_TableViewBase::fitZoomToPage()
     QSize plain = viewport()->size();
     const QSize bars(verticalScrollBar()->sizeHint().width(),
                      horizontalScrollBar()->sizeHint().height());
-    if (scrollsAt(m_table->getScale()))
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
         plain += bars;
     const QSize scrolled = plain - bars;
     const auto client = clientDc();
