@@ -441,7 +441,9 @@ bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, platform::Dc& dc,
         || (fitted.page == page
             && (!fitted.shapelessAt || *fitted.shapelessAt == table.changeCount())))
         return false;
-    const double from = table.getScale();
+    // A zoom no page is drawn at (set in code) is fitted from the one the
+    // page is drawn at.
+    const double from = CVes_TableBase::pageZoom(table.getScale());
     const int saved = dc.SaveDC();
     const int oldMode = setTableMapping(&dc, 1);
     const std::optional<double> zoom = legibleZoom(table, dc, client, scrolledClient, from);

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -171,6 +172,22 @@ TEST(FittedZoom, AZoomTheUserChoosesHolds)
         shown.view.OnNextPage();
         QCoreApplication::processEvents();
         EXPECT_EQ(table.getScale(), 1.0) << "page " << page;
+    }
+}
+
+// A zoom no page is drawn at, as code may set one, is fitted from the zoom
+// the page is drawn at instead (it once sent the fitting round for ever).
+TEST(FittedZoom, StartsFromAZoomAPageIsDrawnAt)
+{
+    for (const double set : {std::nan(""), std::numeric_limits<double>::infinity(), -2.0, 1e9}) {
+        CVes_SetupTable list;
+        test::fillGradedShapesList(list);
+        list.firstPage();
+        list.m_zoom = set;
+        ShownSheet shown(list);
+        const double zoom = list.getScale();
+        EXPECT_TRUE(zoom >= CVes_TableBase::kMinPageZoom && zoom <= CVes_TableBase::kMaxPageZoom)
+            << set << " gave " << zoom;
     }
 }
 
