@@ -601,12 +601,14 @@ public:
     double m_zoom = 1.0;            // the zoom chosen or read, which files keep
     bool m_zoomChosen = false;
     // While no zoom is chosen: the zoom the view fitted to the pages it
-    // showed, the page it fitted it to last and, for a page that showed no
+    // showed in a client area of `client` (logical units, without scroll
+    // bars), the page it fitted it to last and, for a page that showed no
     // shapes, the contents it was fitted to (rows may come).
     struct ZoomFitted {
         std::optional<double> zoom;
         int page = -1;
         std::optional<std::uint64_t> shapelessAt;
+        QSize client;
     } m_zoomFitted;
     int m_modified = 0;
     std::uint64_t m_changes = 0;

@@ -437,6 +437,10 @@ bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, platform::Dc& dc,
 {
     const int page = table.getCurPage();
     CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
+    // In a window of another size the pages are fitted anew.
+    const QSize size(client.Width(), client.Height());
+    if (fitted.client != size)
+        fitted = {std::nullopt, -1, std::nullopt, size};
     if (table.isZoomChosen() || page < 1
         || (fitted.page == page
             && (!fitted.shapelessAt || *fitted.shapelessAt == table.changeCount())))

@@ -238,8 +238,9 @@ public:
     // below a leg have no room at the height a screen's reader reads.
     static constexpr int kLegibleShapeRow = 20;
     // While the user has chosen no zoom, a page is shown at the zoom fitted
-    // to it when it is first shown (or to the rows that came to a page
-    // that showed no shape): the zoom it had, or the least zoom step above
+    // to it when it is first shown in a window of its size (or to the rows
+    // that came to a page that showed no shape): the zoom it had (the one
+    // read, in a window of another size), or the least zoom step above
     // it at which the page's rows of shapes are no lower than
     // kLegibleShapeRow and its shapes have room for their values at the
     // legible height, up to kMaxZoom. `client` and `scrolledClient` are the

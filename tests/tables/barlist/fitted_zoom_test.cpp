@@ -158,6 +158,35 @@ TEST(FittedZoom, RisesOnAPageThatNeedsItAndNeverFalls)
     EXPECT_EQ(list.getScale(), before);
 }
 
+// A window made larger shows the page at the least zoom that does there,
+// one made smaller at a larger one; the scroll bars a zoom brings change
+// nothing.
+TEST(FittedZoom, FollowsTheWindowsSize)
+{
+    CVes_SetupTable list;
+    test::fillGradedShapesList(list);
+    test::EverySheet sheets(list);
+    CVes_TableBase& table = *sheets.named(QStringLiteral("规格排序"));
+    table.firstPage();
+    ShownSheet shown(table);
+    const double opened = table.getScale();
+    ASSERT_GT(opened, 1.0);
+    const QSize frame = shown.view.size() - shown.view.viewport()->size();
+
+    shown.view.resize(frame + 2 * QSize(test::kOpenedViewWidth, test::kOpenedViewHeight));
+    QCoreApplication::processEvents();
+    shown.view.viewport()->repaint();
+    EXPECT_LT(table.getScale(), opened);
+    EXPECT_FALSE(shown.shapesCramped());
+
+    shown.view.resize(frame + QSize(test::kOpenedViewWidth, test::kOpenedViewHeight) * 3 / 4);
+    QCoreApplication::processEvents();
+    shown.view.viewport()->repaint();
+    EXPECT_GT(table.getScale(), opened);
+    EXPECT_GE(shown.lowestShapeRow(), View::kLegibleShapeRow);
+    EXPECT_FALSE(shown.shapesCramped());
+}
+
 TEST(FittedZoom, AZoomTheUserChoosesHolds)
 {
     CVes_SetupTable list;
