@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -158,49 +159,56 @@ TEST(FittedZoom, RisesOnAPageThatNeedsItAndNeverFalls)
     EXPECT_EQ(list.getScale(), before);
 }
 
+// The sorted sheet of bars of every shape graded, opened above 100 %.
+class SortedSheetShown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::fillGradedShapesList(list);
+        sheets = std::make_unique<test::EverySheet>(list);
+        table = sheets->named(QStringLiteral("规格排序"));
+        table->firstPage();
+        shown = std::make_unique<ShownSheet>(*table);
+        ASSERT_GT(table->getScale(), 1.0);
+    }
+
+    CVes_SetupTable list;
+    std::unique_ptr<test::EverySheet> sheets;
+    CVes_TableBase* table = nullptr;
+    std::unique_ptr<ShownSheet> shown;
+};
+
 // A window made larger shows the page at the least zoom that does there,
 // one made smaller at a larger one; the scroll bars a zoom brings change
 // nothing.
-TEST(FittedZoom, FollowsTheWindowsSize)
+TEST_F(SortedSheetShown, FollowsTheWindowsSize)
 {
-    CVes_SetupTable list;
-    test::fillGradedShapesList(list);
-    test::EverySheet sheets(list);
-    CVes_TableBase& table = *sheets.named(QStringLiteral("规格排序"));
-    table.firstPage();
-    ShownSheet shown(table);
-    const double opened = table.getScale();
-    ASSERT_GT(opened, 1.0);
-    const QSize frame = shown.view.size() - shown.view.viewport()->size();
+    const double opened = table->getScale();
+    View& view = shown->view;
+    const QSize frame = view.size() - view.viewport()->size();
+    const QSize opening(test::kOpenedViewWidth, test::kOpenedViewHeight);
 
-    shown.view.resize(frame + 2 * QSize(test::kOpenedViewWidth, test::kOpenedViewHeight));
+    view.resize(frame + 2 * opening);
     QCoreApplication::processEvents();
-    shown.view.viewport()->repaint();
-    EXPECT_LT(table.getScale(), opened);
-    EXPECT_FALSE(shown.shapesCramped());
+    view.viewport()->repaint();
+    EXPECT_LT(table->getScale(), opened);
+    EXPECT_FALSE(shown->shapesCramped());
 
-    shown.view.resize(frame + QSize(test::kOpenedViewWidth, test::kOpenedViewHeight) * 3 / 4);
+    view.resize(frame + opening * 3 / 4);
     QCoreApplication::processEvents();
-    shown.view.viewport()->repaint();
-    EXPECT_GT(table.getScale(), opened);
-    EXPECT_GE(shown.lowestShapeRow(), View::kLegibleShapeRow);
-    EXPECT_FALSE(shown.shapesCramped());
+    view.viewport()->repaint();
+    EXPECT_GT(table->getScale(), opened);
+    EXPECT_GE(shown->lowestShapeRow(), View::kLegibleShapeRow);
+    EXPECT_FALSE(shown->shapesCramped());
 }
 
-TEST(FittedZoom, AZoomTheUserChoosesHolds)
+TEST_F(SortedSheetShown, AZoomTheUserChoosesHolds)
 {
-    CVes_SetupTable list;
-    test::fillGradedShapesList(list);
-    test::EverySheet sheets(list);
-    CVes_TableBase& table = *sheets.named(QStringLiteral("规格排序"));
-    table.firstPage();
-    ShownSheet shown(table);
-    ASSERT_GT(table.getScale(), 1.0);
-    shown.view.OnZoomFit();
-    for (int page = 2; page <= table.getPages(); ++page) {
-        shown.view.OnNextPage();
+    shown->view.OnZoomFit();
+    for (int page = 2; page <= table->getPages(); ++page) {
+        shown->view.OnNextPage();
         QCoreApplication::processEvents();
-        EXPECT_EQ(table.getScale(), 1.0) << "page " << page;
+        EXPECT_EQ(table->getScale(), 1.0) << "page " << page;
     }
 }
 
