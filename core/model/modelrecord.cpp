@@ -503,10 +503,6 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     // smaller leaves its texts room beside their legs).
     const ShapeTextFrame& frame = *ShapeTextFrame::current();
     const bool lastResortToCome = frame.lastResortHeight() < frame.smallestHeight();
-    const auto noteDrawing = [](const FittedDrawings::Drawing& drawing) {
-        if (drawing.cramped && t_crampedShapes)
-            t_crampedShapes->m_found = true;
-    };
     const auto drawnAs = [&](double share, double shift, bool lastResort) {
         ShapeTextFrame::allowLastResort(lastResort);
         ShapeTextFrame::allowFarPlaces(lastResort || !lastResortToCome
@@ -514,7 +510,8 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         drawnAt(share, shift);
     };
     if (const std::optional<FittedDrawings::Drawing> known = FittedDrawings::instance().find(key)) {
-        noteDrawing(*known);
+        if (known->cramped && t_crampedShapes)
+            t_crampedShapes->m_found = true;
         drawnAs(known->share, known->shift, known->lastResort);
         order.clear();
         for (const std::size_t i : known->order)
@@ -557,7 +554,6 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
             const auto at = std::find(given.begin(), given.end(), v);
             drawing.order.push_back(std::size_t(at - given.begin()));
         }
-        noteDrawing(drawing);
         FittedDrawings::instance().keep(key, std::move(drawing));
     };
     std::optional<ShapeTextFrame::Crowding> fewest;
