@@ -12,9 +12,9 @@
 
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::prepare();
+    fuzz::prepareWithFonts(argc, argv);
     return 0;
 }
 

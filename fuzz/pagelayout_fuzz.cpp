@@ -13,9 +13,9 @@
 
 #include <type_traits>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::prepare();
+    fuzz::prepareWithFonts(argc, argv);
     return 0;
 }
 

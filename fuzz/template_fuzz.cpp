@@ -8,9 +8,9 @@
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablebaseline.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::prepare();
+    fuzz::prepareWithFonts(argc, argv);
     return 0;
 }
 

@@ -5,36 +5,15 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// statfs's f_type of the file systems whose files are read, not mapped.
-constexpr long kNetworkOrUserSpace[] = {
-    0x6969,                // NFS
-    0x517B,                // SMB
-    long(0xFF534D42),      // CIFS
-    long(0xFE534D42),      // SMB2
-    0x65735546,            // FUSE (sshfs, mounted shares, archives)
-    0x01021997,            // 9P (shared folders of virtual machines)
-    0x00C36400,            // Ceph
-    0x73757245,            // Coda
-    0x5346414F,            // AFS
-    0x6B414653,            // kAFS
-    0x47504653,            // GPFS
-    0x0BD00BD0,            // Lustre
-    0x013111A8,            // IBRIX
-    0x564C,                // NCP
-};
-
-// Closes the descriptor however the mapping ends.
+// Closes the descriptor however the read ends.
 class Descriptor {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
@@ -51,49 +30,63 @@ private:
     int m_fd;
 };
 
+bool sameVersion(const struct stat& before, const struct stat& after)
+{
+    return before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec
+        && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec
+        && before.st_ctim.tv_sec == after.st_ctim.tv_sec
+        && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// Reads up to `size` bytes from the start; answers how many were read, or
+// -1 when the read failed.
+qint64 readAt(int fd, char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, data + done, std::size_t(size - done), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 } // namespace
-
-bool mayMapFileSystem(long type)
-{
-    for (const long network : kNetworkOrUserSpace)
-        if (type == network)
-            return false;
-    return true;
-}
-
-FileBytes::~FileBytes() { release(); }
-
-void FileBytes::release()
-{
-    m_bytes = QByteArray();
-    if (m_map)
-        ::munmap(m_map, m_mapSize);
-    m_map = nullptr;
-    m_mapSize = 0;
-}
 
 bool FileBytes::open(const QString& path, QString* error)
 {
-    release();
+    m_bytes = QByteArray();
+    m_changed = false;
     const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    struct statfs system {};
-    // Anything that cannot be mapped is read as before; the read says why
-    // a file that cannot be opened fails.
-    const bool mappable = fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)
-        && info.st_size > 0 && ::fstatfs(fd.get(), &system) == 0
-        && mayMapFileSystem(long(system.f_type));
-    if (mappable) {
-        const auto size = std::size_t(info.st_size);
-        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-        if (map != MAP_FAILED) {
-            m_map = map;
-            m_mapSize = size;
-            m_bytes = QByteArray::fromRawData(static_cast<const char*>(map), qsizetype(size));
-            return true;
-        }
+    struct stat before {};
+    // What is no plain file (a device, a pipe) is read as a stream; what
+    // cannot be opened fails there with its reason.
+    if (fd.get() < 0 || ::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode))
+        return readFile(path, &m_bytes, error);
+
+    // One byte more than the file holds shows a file that grew meanwhile.
+    QByteArray bytes(qsizetype(before.st_size) + 1, Qt::Uninitialized);
+    const qint64 read = readAt(fd.get(), bytes.data(), bytes.size());
+    if (read < 0) {
+        if (error)
+            *error = QStringLiteral("读取文件时出错。");
+        return false;
     }
-    return readFile(path, &m_bytes, error);
+    struct stat after {};
+    if (read != before.st_size || ::fstat(fd.get(), &after) != 0 || !sameVersion(before, after)) {
+        m_changed = true;
+        if (error)
+            *error = QStringLiteral("文件在读取时被其他程序改动。");
+        return false;
+    }
+    bytes.truncate(qsizetype(read));
+    m_bytes = std::move(bytes);
+    return true;
 }
 
 } // namespace platform

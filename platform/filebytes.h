@@ -1,45 +1,31 @@
 #pragma once
-// A whole file's bytes for a reader that parses them once. A plain file on
-// a local disk is mapped, its pages brought in at once, so that a large
-// list costs neither a copy nor a fault a page; a file that may change
-// underneath while it is read (one on a network share or a user-space file
-// system) or that is no plain file is read into memory instead, since a
-// mapping of a file cut short under it would bring the program down.
+// A whole file's bytes for a reader that parses them once. The file is read
+// into memory, never mapped: a mapping of a file that another program cuts
+// short while it is read brings the program down, where a read only comes
+// up short. A file that changes while it is read is refused, as a damaged
+// file is, since its bytes may be half of one version and half of another.
 
 #include <QByteArray>
 #include <QString>
-
-#include <cstddef>
 
 namespace platform {
 
 class FileBytes {
 public:
-    FileBytes() = default;
-    ~FileBytes();
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-
     // Answers false, and a readable reason in `error` when given, when the
-    // file cannot be opened or read.
+    // file cannot be opened or read, or changed while it was read.
     bool open(const QString& path, QString* error = nullptr);
 
-    // The file's bytes, valid while this object lives: an archive made of
-    // them must not outlive it.
+    // The file's bytes as they were read.
     const QByteArray& bytes() const { return m_bytes; }
-    bool isMapped() const { return m_map != nullptr; }
+
+    // Whether the last open failed because the file changed (was cut short,
+    // grew or was written over) while it was read.
+    bool changedWhileRead() const { return m_changed; }
 
 private:
-    void release();
-
     QByteArray m_bytes;
-    void* m_map = nullptr;
-    std::size_t m_mapSize = 0;
+    bool m_changed = false;
 };
-
-// Whether files of a file system of this kind (statfs's f_type) may be
-// mapped: not those of network shares and user-space file systems, whose
-// files another machine or program may cut short while they are read.
-bool mayMapFileSystem(long type);
 
 } // namespace platform

@@ -126,6 +126,10 @@ bool SheetDocument::readContents(const QString& path, QString* error)
     readMaybeAway(path, [&] {
         platform::FileBytes file;
         opened = file.open(path, error);
+        // A file another program changed while it was read is as unreadable
+        // as a damaged one, and is refused with the same words.
+        if (file.changedWhileRead())
+            throw platform::ArchiveError("the file changed while it was read");
         if (!opened)
             return;
         platform::Archive ar(file.bytes());

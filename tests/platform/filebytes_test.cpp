@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/vfs.h>
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,21 +32,18 @@ protected:
     QTemporaryDir dir;
 };
 
-// A file's bytes are the file's whole, whatever its size, and a plain file
-// of a local disk that holds any is mapped rather than copied.
+// A file's bytes are the file's whole, whatever its size.
 TEST_P(FileBytesOfSize, GivesTheWholeFile)
 {
     const QString path = dir.filePath(QStringLiteral("list.pld"));
     const QByteArray written = patterned(GetParam().size);
     ASSERT_TRUE(platform::saveFile(path, written));
-    struct statfs system {};
-    ASSERT_EQ(::statfs(QFile::encodeName(path).constData(), &system), 0);
 
     platform::FileBytes file;
     QString error;
     ASSERT_TRUE(file.open(path, &error)) << error.toStdString();
     EXPECT_EQ(file.bytes(), written);
-    EXPECT_EQ(file.isMapped(), !written.isEmpty() && platform::mayMapFileSystem(long(system.f_type)));
+    EXPECT_FALSE(file.changedWhileRead());
 
     // Opened again, the first file's bytes are let go and the second's taken.
     const QString other = dir.filePath(QStringLiteral("other.pld"));
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FileBytesOfSize,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What cannot be opened fails with a reason and holds no bytes; what is no
-// plain file is read, never mapped.
+// plain file is read as a stream.
 TEST(FileBytes, FailsOrReadsWhatIsNoPlainFile)
 {
     QTemporaryDir dir;
@@ -70,42 +71,57 @@ TEST(FileBytes, FailsOrReadsWhatIsNoPlainFile)
     EXPECT_FALSE(file.open(dir.filePath(QStringLiteral("missing.pld")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(file.bytes().isEmpty());
-    EXPECT_FALSE(file.isMapped());
 
     error.clear();
     EXPECT_FALSE(file.open(dir.path(), &error));
-    EXPECT_FALSE(file.isMapped());
 
     // A device is read as a stream, even where it says it is empty.
     ASSERT_TRUE(file.open(QStringLiteral("/dev/null"), &error)) << error.toStdString();
     EXPECT_TRUE(file.bytes().isEmpty());
-    EXPECT_FALSE(file.isMapped());
 }
 
-struct SystemCase {
-    const char* name;
-    long type;
-    bool mapped;
-};
-
-class FileSystems : public ::testing::TestWithParam<SystemCase> {};
-
-// Files on network shares and user-space file systems may be cut short by
-// another machine while they are read: they are read, not mapped.
-TEST_P(FileSystems, MapOnlyLocalDisks)
+// Another program cuts the file short and writes it again in place, over
+// and over, while it is read: each read gives the file as it stood at one
+// moment or says it changed, never a fault.
+TEST(FileBytes, AFileRewrittenWhileItIsReadIsWholeOrRefused)
 {
-    EXPECT_EQ(platform::mayMapFileSystem(GetParam().type), GetParam().mapped);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.pld"));
+    const QByteArray whole = patterned(8 * 1024 * 1024 + 3);
+    ASSERT_TRUE(platform::saveFile(path, whole));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int round = 0; !stop; ++round) {
+            const off_t cut = round % 2 ? 0 : off_t(whole.size() / 2);
+            if (::ftruncate(fd, cut) != 0)
+                return;
+            if (::pwrite(fd, whole.constData() + cut, std::size_t(whole.size() - cut), cut)
+                != whole.size() - cut)
+                return;
+        }
+    });
+    int changed = 0;
+    for (int i = 0; i < 60; ++i) {
+        platform::FileBytes file;
+        QString error;
+        if (!file.open(path, &error)) {
+            EXPECT_TRUE(file.changedWhileRead()) << error.toStdString();
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_TRUE(file.bytes().isEmpty());
+            ++changed;
+            continue;
+        }
+        const QByteArray& bytes = file.bytes();
+        // The writer writes the same bytes again, so the file at any
+        // moment is the start of them.
+        EXPECT_EQ(bytes, whole.left(bytes.size())) << "a read of " << bytes.size() << " bytes";
+    }
+    stop = true;
+    writer.join();
+    ::close(fd);
+    RecordProperty("changed", changed);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, FileSystems,
-    ::testing::Values(SystemCase{"Ext4", 0xEF53, true}, SystemCase{"Xfs", 0x58465342, true},
-                      SystemCase{"Btrfs", 0x9123683E, true}, SystemCase{"Tmpfs", 0x01021994, true},
-                      SystemCase{"Nfs", 0x6969, false}, SystemCase{"Smb", 0x517B, false},
-                      SystemCase{"Cifs", long(0xFF534D42), false},
-                      SystemCase{"Smb2", long(0xFE534D42), false},
-                      SystemCase{"Fuse", 0x65735546, false}, SystemCase{"NineP", 0x01021997, false},
-                      SystemCase{"Ceph", 0x00C36400, false}, SystemCase{"Afs", 0x5346414F, false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,7 +2,8 @@
 // cut short, emptied, given an impossible row count or replaced by a folder
 // is refused with one message naming it (scrambled bytes likewise, unless
 // what they left still reads as a sheet); the file stays as it was and the
-// sheet already open is neither closed nor changed.
+// sheet already open is neither closed nor changed. A file another program
+// cuts short or writes again while it is opened is refused likewise.
 
 #include "tests/app/support/documents_support.h"
 
@@ -11,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,5 +144,80 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
+
+// Another program writes the list again in place (as `cp` over it does:
+// cut to nothing or to half, then written whole) over and over while the
+// user opens it: each open either reads the whole list or refuses it with
+// the damaged file's message, and the program lives on, whether the list
+// is read at once or, over a megabyte, behind the progress window.
+struct RewrittenCase {
+    const char* name;
+    bool big;
+    bool toNothing; // cut to nothing, else to half
+};
+
+class RewrittenWhileOpened : public test::DocumentsFixture,
+                             public ::testing::WithParamInterface<RewrittenCase> {};
+
+TEST_P(RewrittenWhileOpened, IsReadWholeOrRefusedAsDamaged)
+{
+    const RewrittenCase& c = GetParam();
+    const QString saved = saveBarList("a.pld", [](CVes_SetupTable& list) {
+        test::addElement(list, "被改写的构件", 2);
+    });
+    // Readers pass over bytes after the list, which make it big.
+    const QByteArray whole = bytesOf(saved) + (c.big ? QByteArray(3 << 20, '\0') : QByteArray());
+    const QString path = QFileInfo(saved).absoluteDir().filePath(QStringLiteral("rewritten.pld"));
+    ASSERT_TRUE(platform::saveFile(path, whole));
+
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const off_t cut = c.toNothing ? 0 : off_t(whole.size() / 2);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop) {
+            if (::ftruncate(fd, cut) != 0)
+                return;
+            for (qsizetype at = cut; at < whole.size();) {
+                const ssize_t wrote = ::pwrite(fd, whole.constData() + at, std::size_t(whole.size() - at), off_t(at));
+                if (wrote <= 0)
+                    return;
+                at += wrote;
+            }
+        }
+    });
+
+    int read = 0, refused = 0;
+    for (int i = 0; i < 40; ++i) {
+        host->clear();
+        auto* doc = dynamic_cast<CRODOSetUpDoc*>(app->docManager().OpenDocumentFile(path));
+        if (doc) {
+            ++read;
+            EXPECT_TRUE(host->messageTexts().empty());
+            bool found = false;
+            for (CVes_TableBaseLine* row : doc->setupTable()->lines())
+                if (auto* line = dynamic_cast<CVes_SetupTableLine*>(row); line && line->isElementLine())
+                    found = found || line->getElement() == QStringLiteral("被改写的构件");
+            EXPECT_TRUE(found) << "a list read is the whole list";
+            doc->OnCloseDocument();
+            continue;
+        }
+        ++refused;
+        ASSERT_EQ(host->messageTexts().size(), 1u);
+        EXPECT_TRUE(host->messageTexts().front().contains(QStringLiteral("已损坏")))
+            << host->messageTexts().front().toStdString();
+    }
+    stop = true;
+    writer.join();
+    ::close(fd);
+    EXPECT_EQ(read + refused, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, RewrittenWhileOpened,
+                         ::testing::Values(RewrittenCase{"SmallToNothing", false, true},
+                                           RewrittenCase{"SmallToHalf", false, false},
+                                           RewrittenCase{"BigToNothing", true, true},
+                                           RewrittenCase{"BigToHalf", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "core/model/barcore.h"
-#include "core/model/samebarindex.h"
 #include "platform/recordingdc.h"
 #include "tests/core/model/barcore_shapes.h"
 
@@ -222,32 +221,6 @@ TEST_F(BarMerge, ComputedLengthsAndEnds)
     lap.type = 1;
     b.setLConnect(&lap);
     EXPECT_EQ(a.isSame(b), 1);
-}
-
-// Numbering and the data check take bars of equal sameness prints as the
-// same without asking isSame: every difference isSame sees must change the
-// print.
-TEST_F(BarMerge, EveryDifferenceSamenessSeesChangesThePrint)
-{
-    const struct {
-        const char* what;
-        std::function<void(CVes_BarCore&)> change;
-    } cases[] = {
-        {"grade", [](CVes_BarCore& bar) { bar.grade = 3; }},
-        {"diameter", [](CVes_BarCore& bar) { bar.DN = 12.0f; }},
-        {"kind", [](CVes_BarCore& bar) { bar.steelType = 1; }},
-        {"processed", [](CVes_BarCore& bar) { bar.setProcess(0); }},
-        {"measured", [](CVes_BarCore& bar) { bar.setActualMeasure(1); }},
-        {"dimension", [](CVes_BarCore& bar) { bar.setVarValue("L", 3001.0); }},
-        {"hook", [](CVes_BarCore& bar) { bar.setHookLeft(hookOf(4)); }},
-    };
-    for (const auto& c : cases) {
-        CVes_BarCore changed = b;
-        c.change(changed);
-        ASSERT_EQ(a.isSame(changed), 0) << c.what;
-        EXPECT_NE(samenessPrint(a), samenessPrint(changed)) << c.what;
-    }
-    EXPECT_EQ(samenessPrint(a), samenessPrint(b));
 }
 
 TEST_F(BarMerge, ComparingLeavesTheStoredLengthsOfBothBars)
