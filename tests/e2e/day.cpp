@@ -47,6 +47,9 @@ namespace {
 
 // How long the sheet of a tab may take to be made on a loaded machine.
 constexpr int kSheetBuiltMs = 60000;
+// How long a toolbar may take to show a button lit that the selection
+// allows (it is brought up to date four times a second).
+constexpr int kToolbarUpdateMs = 1500;
 
 QString withoutKeys(QString text)
 {
@@ -376,11 +379,13 @@ bool Day::chooseMenuItem(const QStringList& menus, const std::function<bool(QAct
 
 bool Day::clickToolbar(CXTPCommandBars* bars, int id)
 {
-    bars->UpdateCommandBars();
     for (int i = 0; i < bars->GetCount(); ++i) {
         CXTPControl* control = bars->GetAt(i)->FindControl(id);
         if (!control)
             continue;
+        // The toolbar shows what the selection allows a moment after it
+        // changed: a person waits for the button to light up.
+        QTest::qWaitFor([control] { return control->GetEnabled(); }, kToolbarUpdateMs);
         if (!control->GetEnabled() || !control->widget())
             return false;
         QTest::mouseClick(control->widget(), Qt::LeftButton);

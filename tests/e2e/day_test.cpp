@@ -489,11 +489,34 @@ TEST_F(TypedDay, NumberedCheckedAndEditedInThePropertyPane)
 {
     goToPage(1);
     clickCell(kColumnBarsRow, T::kColNumber);
-    dialogs->expectMessage(QStringLiteral("此命令将把钢筋编号列所有内容清空并自动重新编号，请确认是否进行此操作？"),
-                           QStringLiteral("是"));
+    const QString confirm = QStringLiteral("此命令将把钢筋编号列所有内容清空并自动重新编号，请确认是否进行此操作？");
+    const QString numbering = QStringLiteral("正在给钢筋编号……");
+    const auto numbersNow = [this] {
+        QStringList numbers;
+        for (CVes_SetupTableLine* line : bars())
+            numbers << line->m_steel.number;
+        return numbers;
+    };
+
+    // Numbering cancelled with its progress window's button leaves every
+    // number and the list's state as they were.
+    const QStringList unnumbered = numbersNow();
+    const bool modified = doc->IsModified();
+    dialogs->expectMessage(confirm, QStringLiteral("是"));
+    dialogs->cancelProgress(numbering);
     ASSERT_TRUE(chooseFromSheetMenu(kColumnBarsRow, T::kColNumber,
                                     QStringLiteral("钢筋编号 > 全部钢筋行编号且归并")));
     ASSERT_TRUE(dialogs->allCame());
+    EXPECT_EQ(dialogs->progressShown(), QStringList{numbering});
+    EXPECT_EQ(numbersNow(), unnumbered);
+    EXPECT_EQ(doc->IsModified(), modified);
+
+    // Let run, its window shows until the numbers are given.
+    dialogs->expectMessage(confirm, QStringLiteral("是"));
+    ASSERT_TRUE(chooseFromSheetMenu(kColumnBarsRow, T::kColNumber,
+                                    QStringLiteral("钢筋编号 > 全部钢筋行编号且归并")));
+    ASSERT_TRUE(dialogs->allCame());
+    EXPECT_EQ(dialogs->progressShown(), QStringList({numbering, numbering}));
     // Twenty bars, twenty numbers (no two bars are the same).
     QSet<QString> numbers;
     for (CVes_SetupTableLine* line : bars())

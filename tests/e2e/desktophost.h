@@ -1,9 +1,9 @@
 #pragma once
-// The host of the day's program: its message boxes and the question where
-// to save come up as the program shows them, to be read and clicked; what
-// would leave the program (a file opened with the desktop's program), the
-// work behind a progress window and the program's own dialogs go through
-// the test recorder, which keeps what was opened.
+// The host of the day's program: its message boxes, the question where to
+// save and the progress window of long work come up as the program shows
+// them, to be read, clicked and waited for; what would leave the program (a
+// file opened with the desktop's program) and the program's own dialogs go
+// through the test recorder, which keeps what was opened.
 
 #include "platform/ui/qthostservices.h"
 #include "tests/support/recordinghost.h"
@@ -30,11 +30,11 @@ public:
     bool askDialog(platform::DialogRequest& request) override { return recorder().askDialog(request); }
     bool runWithProgress(const QString& text, bool cancellable, const platform::BackgroundWork& work) override
     {
-        return recorder().runWithProgress(text, cancellable, work);
+        return m_screen.runWithProgress(text, cancellable, work);
     }
     bool runWithProgress(const QString& text, bool cancellable, const platform::ProgressJob& job) override
     {
-        return recorder().runWithProgress(text, cancellable, job);
+        return m_screen.runWithProgress(text, cancellable, job);
     }
     QDateTime now() const override { return recorder().now(); }
 

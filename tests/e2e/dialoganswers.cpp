@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,7 +26,48 @@ constexpr int kLookMs = 5;
 
 } // namespace
 
-DialogAnswers::DialogAnswers(int comeUpMs) : m_comeUpMs(comeUpMs)
+// Sees each progress window as it shows and, when a step means to cancel
+// it, clicks its 取消 button there and then, before the work behind it can
+// end: a person's click while the window shows.
+class DialogAnswers::ProgressWatch final : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override
+    {
+        for (const QString& text : m_cancels)
+            ADD_FAILURE() << "the progress window to cancel never came: " << text.toStdString();
+    }
+
+    void cancel(const QString& text) { m_cancels.push_back(text); }
+    QStringList shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* progress = qobject_cast<QProgressDialog*>(watched);
+        if (!progress || event->type() != QEvent::Show)
+            return false;
+        m_shown << progress->labelText();
+        if (m_cancels.empty() || !progress->labelText().contains(m_cancels.front()))
+            return false;
+        m_cancels.pop_front();
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : progress->findChildren<QPushButton*>())
+            if (candidate->text() == QStringLiteral("取消"))
+                button = candidate;
+        EXPECT_TRUE(button && button->isVisible()) << "the progress window has no 取消 button";
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return false;
+    }
+
+private:
+    std::deque<QString> m_cancels;
+    QStringList m_shown;
+};
+
+DialogAnswers::DialogAnswers(int comeUpMs)
+    : m_progress(std::make_unique<ProgressWatch>()), m_comeUpMs(comeUpMs)
 {
     // A dialog runs a loop of its own: the timer fires there too.
     m_watch.setInterval(kLookMs);
@@ -96,6 +139,10 @@ void DialogAnswers::expectOpen(const QString& path)
                  [path](QWidget* window) { chooseFile(qobject_cast<QFileDialog*>(window), path); });
 }
 
+void DialogAnswers::cancelProgress(const QString& text) { m_progress->cancel(text); }
+
+QStringList DialogAnswers::progressShown() const { return m_progress->shown(); }
+
 bool DialogAnswers::allCame()
 {
     QTest::qWaitFor([this] { return m_expected.empty(); }, m_comeUpMs);
@@ -114,6 +161,9 @@ void DialogAnswers::look()
                       m_answering.end());
     QWidget* front = QApplication::activeModalWidget();
     if (!front || !front->isVisible())
+        return;
+    // The program's work behind a progress window ends by itself.
+    if (qobject_cast<QProgressDialog*>(front))
         return;
     const bool answering = std::any_of(m_answering.begin(), m_answering.end(),
                                        [front](const QPointer<QWidget>& window) { return window == front; });

@@ -2,7 +2,8 @@
 // The dialogs a step of the day expects, answered as the user answers them:
 // each step says which dialogs come up and what is clicked and typed in them,
 // in order; a dialog nobody expected fails the test with what it showed and is
-// closed, so that the day never hangs on it.
+// closed, so that the day never hangs on it. A progress window is waited
+// for, as a person waits for it, unless a step means to cancel it.
 
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace e2e {
@@ -47,6 +49,12 @@ public:
     // and 打开 clicked.
     void expectOpen(const QString& path);
 
+    // The next progress window whose text holds `text` is cancelled with its
+    // 取消 button as soon as it shows.
+    void cancelProgress(const QString& text);
+    // The texts of the progress windows that showed so far, in order.
+    QStringList progressShown() const;
+
     // Waits until every dialog expected came and was answered; each that did
     // not come fails the test. True when all came.
     bool allCame();
@@ -67,7 +75,10 @@ private:
     // Answers the modal dialog in front, if any, that is not being answered.
     void look();
 
+    class ProgressWatch;
+
     std::deque<Expected> m_expected;
+    std::unique_ptr<ProgressWatch> m_progress;
     // The dialogs being answered, the one in front last.
     std::vector<QPointer<QWidget>> m_answering;
     QStringList m_unexpected;
