@@ -7,7 +7,9 @@
 #include "app/panes/barpropertyitems.h"
 
 #include "core/geometry/text.h"
+#include "core/model/barlimits.h"
 #include "tables/barlist/setuptable.h"
+#include "tables/framework/cellentry.h"
 #include "tables/framework/tablebase.h"
 #include "tables/quantity/sltable.h"
 #include "widgara/propertygrid.h"
@@ -310,8 +312,18 @@ void CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item
     const int value = wholeOf(item);
     switch (id) {
     case kDefaultPieces:
-        if (auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable))
-            barList->setDefaultEleNum(value);
+        if (auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable)) {
+            // Held to the pieces field as an element's pieces are; a number
+            // it refuses leaves the list's as it was.
+            auto* number = dynamic_cast<Number*>(item);
+            const long typed = number ? number->GetNumber() : value;
+            if (!cellentry::fits(QString::number(typed), double(typed), barlimits::kPieces)) {
+                if (number)
+                    number->SetNumber(barList->getDefaultEleNum());
+                break;
+            }
+            barList->setDefaultEleNum(int(typed));
+        }
         break;
     case kShowSummary:
         t.m_pageSummary = value;
