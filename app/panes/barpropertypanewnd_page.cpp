@@ -300,13 +300,13 @@ void CBarPropertyPaneWnd::applyPageEdit(CXTPPropertyGridItem* item)
         t.m_texts[std::size_t(field == 0 ? 0 : field + 1)].m_formula = item->GetValue();
     } else if (id >= kColumnCaption && id < kStretchColumn) {
         applyColumnEdit(id, item);
-    } else {
-        applyPageLayoutEdit(id, item);
+    } else if (!applyPageLayoutEdit(id, item)) {
+        return;
     }
     t.setModified(1);
 }
 
-void CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item)
+bool CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item)
 {
     CVes_TableBase& t = *m_pTable;
     const int value = wholeOf(item);
@@ -320,7 +320,7 @@ void CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item
             if (!cellentry::fits(QString::number(typed), double(typed), barlimits::kPieces)) {
                 if (number)
                     number->SetNumber(barList->getDefaultEleNum());
-                break;
+                return false;
             }
             barList->setDefaultEleNum(int(typed));
         }
@@ -358,6 +358,7 @@ void CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item
     default:
         break;
     }
+    return true;
 }
 
 void CBarPropertyPaneWnd::applyColumnEdit(int id, CXTPPropertyGridItem* item)
