@@ -8,6 +8,7 @@
 #include "core/geometry/datafolder.h"
 #include "tests/core/model/barcore_shapes.h"
 #include "envora/steelyuancaidata.h"
+#include "platform/xlsx/workbook.h"
 #include "tables/framework/tabletextline.h"
 #include "tables/quantity/slsumarytable.h"
 #include "tables/quantity/sltable.h"
@@ -308,6 +309,17 @@ TEST(BarSummaryGrades, SeismicGradesHaveTheirRowsAndTheRowsAddUpToTheTotal)
     };
     EXPECT_EQ(breakdown, expected);
     EXPECT_NE(std::find(rows.begin(), rows.end(), "总重||||59.870"), rows.end());
+
+    // The workbook writes each grade by its letters, as its other cells do.
+    platform::xlsx::Worksheet book(platform::xlsx::SheetTemplate{QStringLiteral("S"), false, {}});
+    sheet.fillWorksheet(book, 6);
+    QStringList grades;
+    for (int row = 6; row < 6 + int(rows.size()); ++row) {
+        if (!book.text(row, 3).startsWith(QStringLiteral("H")))
+            continue;
+        grades << book.text(row, 3);
+    }
+    EXPECT_EQ(grades, (QStringList{"HPB300(A)", "HPB300E(AE)", "HRB400(C)", "HRB400E(CE)"}));
 }
 
 TEST_F(BarSummary, WithoutStockFileItemsAreUnpriced)
