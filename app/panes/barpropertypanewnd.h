@@ -107,7 +107,9 @@ private:
     void showSummaryRowItems(bool shown);
     // Write a page or cover item into the table.
     void applyPageEdit(CXTPPropertyGridItem* item);
-    void applyPageLayoutEdit(int id, CXTPPropertyGridItem* item);
+    // False when the item's value is refused (and put back): the table is
+    // left as it was.
+    bool applyPageLayoutEdit(int id, CXTPPropertyGridItem* item);
     void applyColumnEdit(int id, CXTPPropertyGridItem* item);
     void applyCoverEdit(CXTPPropertyGridItem* item);
 

@@ -7,7 +7,9 @@
 #include "app/panes/barpropertyitems.h"
 
 #include "core/geometry/text.h"
+#include "core/model/barlimits.h"
 #include "tables/barlist/setuptable.h"
+#include "tables/framework/cellentry.h"
 #include "tables/framework/tablebase.h"
 #include "tables/quantity/sltable.h"
 #include "widgara/propertygrid.h"
@@ -298,20 +300,30 @@ void CBarPropertyPaneWnd::applyPageEdit(CXTPPropertyGridItem* item)
         t.m_texts[std::size_t(field == 0 ? 0 : field + 1)].m_formula = item->GetValue();
     } else if (id >= kColumnCaption && id < kStretchColumn) {
         applyColumnEdit(id, item);
-    } else {
-        applyPageLayoutEdit(id, item);
+    } else if (!applyPageLayoutEdit(id, item)) {
+        return;
     }
     t.setModified(1);
 }
 
-void CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item)
+bool CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item)
 {
     CVes_TableBase& t = *m_pTable;
     const int value = wholeOf(item);
     switch (id) {
     case kDefaultPieces:
-        if (auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable))
-            barList->setDefaultEleNum(value);
+        if (auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable)) {
+            // Held to the pieces field as an element's pieces are; a number
+            // it refuses leaves the list's as it was.
+            auto* number = dynamic_cast<Number*>(item);
+            const long typed = number ? number->GetNumber() : value;
+            if (!cellentry::fits(QString::number(typed), double(typed), barlimits::kPieces)) {
+                if (number)
+                    number->SetNumber(barList->getDefaultEleNum());
+                return false;
+            }
+            barList->setDefaultEleNum(int(typed));
+        }
         break;
     case kShowSummary:
         t.m_pageSummary = value;
@@ -346,6 +358,7 @@ void CBarPropertyPaneWnd::applyPageLayoutEdit(int id, CXTPPropertyGridItem* item
     default:
         break;
     }
+    return true;
 }
 
 void CBarPropertyPaneWnd::applyColumnEdit(int id, CXTPPropertyGridItem* item)

@@ -2,6 +2,7 @@
 
 #include "core/geometry/text.h"
 #include "core/model/barcore.h"
+#include "core/model/barlimits.h"
 #include "platform/archive.h"
 #include "platform/hostservices.h"
 #include "tables/framework/sheetsetup.h"
@@ -121,6 +122,9 @@ void CVes_SetupTable::Serialize(platform::Archive& ar)
     // read, so that a damaged stream leaves the bar list's own data alone.
     std::int32_t pieces = 0;
     ar >> pieces;
+    // The pieces of the bars before the first element, held to the field
+    // as an element's are: every sheet's counts of them stay in range.
+    barlimits::requireStored(barlimits::kPieces, pieces);
     QStringList names;
     for (std::int32_t i = 0, n = ar.readIntCount(1); i < n; ++i) {
         QString name;

@@ -10,6 +10,7 @@
 #include "tables/framework/tablehelpers.h"
 #include "tables/quantity/steeljinhuosumarytable.h"
 #include "tables/quantity/yuancaitext.h"
+#include "tables/shared/gradenames.h"
 #include "tables/shared/summaryrows.h"
 #include "tables/shared/sumhelpers.h"
 #include "tables/shared/sumitems.h"
@@ -53,9 +54,9 @@ void takePurchaseTexts(CVes_SetupTable& table, Sheet& target)
 }
 
 // What one size is bought as: the stock-length and count texts and the
-// metres bought. Coils of plain and ribbed grades are bought by the metre, as
-// is a size without a stock length; straight stock by whole bars, a coil of
-// another grade as straight stock of the coil's length.
+// metres bought. Coiled stock of every grade ("盘圆" of the plain round
+// grades, "盘螺" of the others) is bought by the metre, as is a size without
+// a stock length; straight stock by whole bars.
 struct Purchase {
     QString stockText;
     QString countText;
@@ -66,10 +67,8 @@ Purchase purchaseOf(const CVes_SumLengthItem& item, double metres, int stockLeng
                     double stockLengthToMetre)
 {
     const QString byMetre = QString::asprintf("%.2fm", metres);
-    if (stockLength < 0 && item.grade == 1)
-        return {QStringLiteral("盘圆"), byMetre, metres};
-    if (stockLength < 0 && (item.grade == 2 || item.grade == 3))
-        return {QStringLiteral("盘螺"), byMetre, metres};
+    if (stockLength < 0)
+        return {gradenames::coilText(item.grade), byMetre, metres};
     if (stockLength == 0)
         return {QStringLiteral("未定义"), byMetre, metres};
     // Stock lengths are millimetres.

@@ -32,13 +32,6 @@ void othersLast(SumGroups& groups)
     sumrows::othersLast(groups, {kOthers, kOthersEnglish});
 }
 
-// The breakdown by grade: every grade the bar list knows.
-constexpr sumrows::GradeRow kGradeRows[] = {
-    {1, "HPB300(%%A)", 0.00001}, {2, "HRB335(%%B)", 0.0001}, {3, "HRB400(%%C)", 0.0001},
-    {4, "RRB400(%%D)", 0.1},     {5, "HRB500(%%E)", 0.1},    {12, "冷轧带肋(%%L)", 0.1},
-    {14, "冷轧扭钢筋(%%N)", 0.1},
-};
-
 // Clears the sheet (or makes a new one) and takes the source's language and
 // title-block texts. The title follows the language: a sheet titled in
 // English for an English list gets its Chinese title back for a Chinese one.
@@ -141,7 +134,7 @@ sumrows::SizeTotals writeWholeListRows(const sumrows::AppendRow& append, BarTota
     const CVes_SortRules& rules = table.getSortRules();
     const bool pricing = rules.m_autoPrice != 0;
     append({});
-    QStringList heading = sumrows::sizeHeading(rules, english);
+    QStringList heading = sumrows::sizeHeading(rules, totals.whole, english);
     if (heading.size() < 2)
         heading << QString();
     if (pricing)
@@ -165,7 +158,7 @@ sumrows::SizeTotals writeWholeListRows(const sumrows::AppendRow& append, BarTota
 void writeBreakdownRows(const sumrows::AppendRow& append, const CVes_SortRules& rules,
                         const sumrows::ItemSums& sums, const BarTotals& totals)
 {
-    if (!sumrows::appendBreakdownRows(append, rules, sums, kGradeRows))
+    if (!sumrows::appendBreakdownRows(append, rules, sums))
         return;
     append({QStringLiteral("箍筋总重"), QString(), QString(), QString(), f2(totals.stirrupWeight)});
     const barsum::StirrupFee fee = barsum::stirrupFee(rules, totals.stirrupCount);

@@ -15,13 +15,6 @@ namespace {
 
 const QString kOthers = QStringLiteral("其它");
 
-// The breakdown by grade; unlike the bar list's, grade 4 is written as
-// HRB400 and grades 12 and 14 are summed but have no row.
-constexpr sumrows::GradeRow kGradeRows[] = {
-    {1, "HPB300(%%A)", 0.00001}, {2, "HRB335(%%B)", 0.0001}, {3, "HRB400(%%C)", 0.0001},
-    {4, "HRB400(%%D)", 0.1},     {5, "HRB500(%%E)", 0.1},
-};
-
 // Calls visit(bar, elementCount, groupName) for every bar row in order: the
 // group is the element type above it ("其它" before the first), the count
 // that of the element above it (1 before the first).
@@ -116,10 +109,10 @@ CVes_SLSumaryTable* CVes_SLTable::SummarySTeel(CVes_SLSumaryTable* target)
     const auto append = [target](const QStringList& row) { target->Add(row); };
     if (rules.m_sumInEleType)
         sumrows::appendGroupRows(append, groups, {kOthers}, rules.m_dnOrder, units, false);
-    append(sumrows::sizeHeading(rules, english));
+    append(sumrows::sizeHeading(rules, whole, english));
     sumrows::SizeTotals sizes = sumrows::appendSizeRows(append, whole, rules, m_yuanCai, units,
                                                         sumrows::PriceCell::Cost);
-    sumrows::appendBreakdownRows(append, rules, sizes.sums, kGradeRows);
+    sumrows::appendBreakdownRows(append, rules, sizes.sums);
     if (rules.m_calcStirrupFee) {
         const barsum::StirrupFee fee = barsum::stirrupFee(rules, stirrups);
         sizes.cost += fee.fee;

@@ -59,7 +59,3 @@ void CVes_SteelJinHuoSumaryTable::fillExcelHeading(platform::xlsx::Worksheet& sh
     }
 }
 
-QString CVes_SteelJinHuoSumaryTable::excelText(const QString& text) const
-{
-    return QString(text).remove(QStringLiteral("%%"));
-}

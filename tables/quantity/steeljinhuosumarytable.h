@@ -27,6 +27,4 @@ public:
 protected:
     // Every column centred.
     unsigned int firstColumnAlign() const override;
-    // The texts without their "%%" (a grade escape keeps its letter).
-    QString excelText(const QString& text) const override;
 };

@@ -4,6 +4,7 @@
 #include "core/model/connecttext.h"
 #include "tables/framework/tablehelpers.h"
 #include "envora/steelyuancaidata.h"
+#include "tables/shared/gradenames.h"
 #include "tables/shared/sortrules.h"
 #include "tables/shared/sumhelpers.h"
 
@@ -96,18 +97,28 @@ void appendJointRows(const AppendRow& append, SumJointItems& items, int dnOrder,
     }
 }
 
-QString lossNote(const CVes_SortRules& rules)
+QString lossNote(const CVes_SortRules& rules, const SumLengthItems& items)
 {
-    if (!rules.m_showLoss || !rules.m_calcLossBar)
+    if (!rules.m_showLoss)
         return {};
-    if (rules.m_calcLossWire)
+    // The losses some item has added: a loss that is on but meets no bar
+    // of its kind is not in the weights.
+    bool barLoss = false;
+    bool wireLoss = false;
+    for (const CVes_SumLengthItem& item : items) {
+        if (rules.lossPercent(item.diameter) > 0.0)
+            (rules.isWireRod(item.diameter) ? wireLoss : barLoss) = true;
+    }
+    if (!barLoss)
+        return {};
+    if (wireLoss)
         return QString::asprintf("(含损耗=%.1f%%,%.1f%%)", rules.m_lossBar, rules.m_lossWire);
     return QString::asprintf("(含损耗=%.1f%%)", rules.m_lossBar);
 }
 
 QString totalLossNote(const CVes_SortRules& rules, const SumLengthItems& items)
 {
-    const QString shown = lossNote(rules);
+    const QString shown = lossNote(rules, items);
     if (!shown.isEmpty())
         return shown;
     const bool added = std::any_of(items.begin(), items.end(), [&](const CVes_SumLengthItem& item) {
@@ -123,16 +134,23 @@ void appendClassRows(const AppendRow& append, const ClassSums& sums, float wireD
     appendClass(append, sums, 1, QString(), QStringLiteral("d＞") + t);
 }
 
-void appendGradeRows(const AppendRow& append, std::span<const GradeRow> grades,
-                     const std::function<double(int)>& weightOf)
+void appendGradeRows(const AppendRow& append, const std::map<int, double>& gradeWeight)
 {
+    // The rows in the breakdown's order; grades that share a text (those
+    // without a name) share its row.
+    std::map<int, std::pair<QString, double>> rows;
+    for (const auto& [grade, weight] : gradeWeight) {
+        auto& row = rows[gradenames::breakdownOrder(grade)];
+        row.first = gradenames::breakdownText(grade);
+        row.second += weight;
+    }
     bool first = true;
-    for (const GradeRow& grade : grades) {
-        const double weight = weightOf(grade.grade);
-        if (!(weight > grade.shownAbove))
+    for (const auto& [order, row] : rows) {
+        // A grade of no weight (bars measuring nothing) has no row.
+        if (!(row.second > 0.00001))
             continue;
-        append({first ? QStringLiteral("按钢筋级别分类") : QString(), QString(),
-                QString::fromUtf8(grade.text), QString(), f2(weight)});
+        append({first ? QStringLiteral("按钢筋级别分类") : QString(), QString(), row.first,
+                QString(), f2(row.second)});
         first = false;
     }
 }
@@ -182,11 +200,11 @@ void appendGroupRows(const AppendRow& append, SumGroups& groups,
     }
 }
 
-QStringList sizeHeading(const CVes_SortRules& rules, bool english)
+QStringList sizeHeading(const CVes_SortRules& rules, const SumLengthItems& items, bool english)
 {
     QStringList heading{english ? QStringLiteral("Total") : QStringLiteral("各规格合计")};
     if (rules.m_lossPlace == 1)
-        heading << lossNote(rules);
+        heading << lossNote(rules, items);
     return heading;
 }
 
@@ -218,7 +236,7 @@ SizeTotals appendSizeRows(const AppendRow& append, SumLengthItems& items,
 }
 
 bool appendBreakdownRows(const AppendRow& append, const CVes_SortRules& rules,
-                         const ItemSums& sums, std::span<const GradeRow> grades)
+                         const ItemSums& sums)
 {
     if (!(rules.m_sumByDnClass || rules.m_sumByGrade || rules.m_calcStirrupFee))
         return false;
@@ -227,10 +245,7 @@ bool appendBreakdownRows(const AppendRow& append, const CVes_SortRules& rules,
     if (rules.m_sumByDnClass)
         appendClassRows(append, sums.classes, rules.m_wireDN);
     if (rules.m_sumByGrade)
-        appendGradeRows(append, grades, [&sums](int grade) {
-            const auto found = sums.gradeWeight.find(grade);
-            return found == sums.gradeWeight.end() ? 0.0 : found->second;
-        });
+        appendGradeRows(append, sums.gradeWeight);
     return true;
 }
 

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <span>
 #include <vector>
 
 class CVes_SortRules;
@@ -35,9 +34,11 @@ void sortJoints(SumJointItems& items, int dnOrder);
 // joint or of a type below `firstType` have no row.
 void appendJointRows(const AppendRow& append, SumJointItems& items, int dnOrder, int firstType,
                      const std::function<QString(const CVes_SumJointItem&)>& sizeText);
-// "(含损耗=2.5%,2.5%)" when the loss is shown and both losses are on,
-// "(含损耗=2.5%)" with only the bar loss on, else empty.
-QString lossNote(const CVes_SortRules& rules);
+// The loss the rules add to `items`, when the loss is shown: "(含损耗=2.5%,2.5%)"
+// when both the bar loss and the wire-rod loss are added to some item,
+// "(含损耗=2.5%)" when only the bar loss is, else empty (no loss added, or
+// only the wire-rod loss).
+QString lossNote(const CVes_SortRules& rules, const SumLengthItems& items);
 
 // Lengths and weights of the four classes: [wire rod 0 / bar 1][ordinary 0 /
 // epoxy-coated 1].
@@ -71,21 +72,15 @@ std::vector<ClassRow> classRows(double ordinaryLength, double epoxyLength);
 // ("d＞…"), each with an epoxy-coated row of its own when it has any.
 void appendClassRows(const AppendRow& append, const ClassSums& sums, float wireDN);
 
-// One grade of the breakdown by grade: its code, text and the weight above
-// which its row is shown.
-struct GradeRow {
-    int grade;
-    const char* text;
-    double shownAbove;
-};
-// The rows of the grades whose weight passes their threshold, the first
-// labelled "按钢筋级别分类"; `weightOf` gives a grade's weight.
-void appendGradeRows(const AppendRow& append, std::span<const GradeRow> grades,
-                     const std::function<double(int)>& weightOf);
+// The breakdown by grade: a row for every grade that weighs anything, with
+// its name and symbol (see gradenames), the first labelled "按钢筋级别分类";
+// the rows add up to the weights given. Grades without a name of their
+// own share one row.
+void appendGradeRows(const AppendRow& append, const std::map<int, double>& gradeWeight);
 
 // What the total weight row says of the loss in it, wherever the loss is
-// shown: the loss text when there is one, else "(含损耗)" when some item's
-// weight has a loss added, else nothing.
+// shown: the loss text of the loss added (see lossNote) when there is one,
+// else "(含损耗)" when some item's weight has a loss added, else nothing.
 QString totalLossNote(const CVes_SortRules& rules, const SumLengthItems& items);
 
 // The closing rows of a summary with a weight: an empty row, the total
@@ -113,8 +108,9 @@ void appendGroupRows(const AppendRow& append, SumGroups& groups,
                      bool headerWeight);
 
 // The heading of the whole list's sizes: "各规格合计" ("Total"), with the
-// loss note after it when the rules put the loss in each size.
-QStringList sizeHeading(const CVes_SortRules& rules, bool english);
+// note of the loss added to `items` after it when the rules put the loss in
+// each size.
+QStringList sizeHeading(const CVes_SortRules& rules, const SumLengthItems& items, bool english);
 
 // How a summary's size rows show the cost of their raw stock.
 enum class PriceCell {
@@ -143,7 +139,7 @@ SizeTotals appendSizeRows(const AppendRow& append, SumLengthItems& items,
 // class or by grade or for the stirrup fee; then the rows by class and by
 // grade they ask for. True when written.
 bool appendBreakdownRows(const AppendRow& append, const CVes_SortRules& rules,
-                         const ItemSums& sums, std::span<const GradeRow> grades);
+                         const ItemSums& sums);
 
 // The stirrup fee's row under its label: the stirrups charged, the fee and
 // the fee a stirrup.

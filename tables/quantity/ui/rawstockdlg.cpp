@@ -7,6 +7,7 @@
 #include "grid/gridctrl.h"
 #include "platform/hostservices.h"
 #include "tables/quantity/yuancaitext.h"
+#include "tables/shared/gradenames.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -46,17 +47,13 @@ double leadingNumber(const QString& text)
     return std::isfinite(value) && std::fabs(value) < 1e9 ? value : 0.0;
 }
 
-// The stock length as shown: metres, and for coiled stock of the lower
-// grades the kind of coil.
+// The stock length as shown: metres, and for coiled stock the kind of
+// coil, which is bought by the metre.
 QString lengthText(const CVes_SteelYuanCaiData& record)
 {
     QString text = YuanCai_ValueToString(record.lengthMetres(), "%.1f");
-    if (record.length < 0) {
-        if (record.grade == 1)
-            text += QStringLiteral(" (盘圆)");
-        else if (record.grade < 4)
-            text += QStringLiteral(" (盘螺)");
-    }
+    if (record.length < 0)
+        text += QStringLiteral(" (") + gradenames::coilText(record.grade) + QLatin1Char(')');
     return text;
 }
 

@@ -528,6 +528,26 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& t) { return t.m_units[CVes_SetupTable::kColTotalWeight] == 5; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The default pieces take what an element's pieces take (0 to 9999): one
+// past the top is refused saying so, and the list and the item keep theirs.
+TEST_F(PageEdits, DefaultPiecesPastTheFieldAreRefused)
+{
+    table.setDefaultEleNum(4);
+    pane.Rebuild();
+    table.setModified(0);
+    change(kDefaultPieces, QStringLiteral("10000"));
+    EXPECT_EQ(table.getDefaultEleNum(), 4);
+    EXPECT_EQ(value(kDefaultPieces), "4");
+    const QStringList messages = host->messageTexts();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("0到9999"))) << messages[0].toStdString();
+    EXPECT_EQ(table.isModified(), 0);
+    change(kDefaultPieces, QStringLiteral("9999"));
+    EXPECT_EQ(table.getDefaultEleNum(), 9999);
+    EXPECT_EQ(host->messageTexts().size(), 1);
+    EXPECT_EQ(table.isModified(), 1);
+}
+
 TEST_F(PageEdits, AWidthChangeIsTakenUpByTheStretchedColumn)
 {
     const int before = table.m_widths[CVes_SetupTable::kColRemark];

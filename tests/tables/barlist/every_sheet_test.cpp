@@ -744,6 +744,27 @@ TEST(EverySheetReview, PrintsEverySheetForAPersonToLookAt)
     CVes_SetupTable graded;
     test::fillGradedShapesList(graded);
     printForReview(graded, QStringLiteral("graded"));
+
+    // Seismic grades beside the plain ones, bought from the stock file the
+    // program ships (coil up to 10 mm), with losses and the breakdowns.
+    CVes_SetupTable seismic;
+    test::fillStrainingList(seismic);
+    int n = 0;
+    for (CVes_TableBaseLine* base : seismic.lines()) {
+        auto* line = static_cast<CVes_SetupTableLine*>(base);
+        if (line->isNull() || line->getType() != CVes_SetupTableLine::kSteelLine)
+            continue;
+        CVes_Steel& bar = line->m_steel;
+        if (++n % 2 == 0)
+            bar.grade = bar.grade == 1 ? 11 : 33;
+    }
+    CVes_SortRules& rules = seismic.getSortRules();
+    rules.m_calcLossBar = 1;
+    rules.m_calcLossWire = 1;
+    rules.m_sumByGrade = 1;
+    rules.m_sumByDnClass = 1;
+    seismic.refreshCurPage();
+    printForReview(seismic, QStringLiteral("seismic"));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "core/model/recordcache.h"
 #include "platform/recordingdc.h"
 #include "tables/framework/form.h"
+#include "tables/processing/liaopaitable.h"
+#include "tables/processing/processtableeditline.h"
+#include "tables/quantity/sortbarsheet.h"
 #include "tables/quantity/sltableline.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/recordinghost.h"
@@ -18,6 +21,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -310,5 +314,75 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::numeric_limits<double>::quiet_NaN(), 0, 0},
                       StoredDimension{"PastTheFieldsByOne", 1000001, 361, 1000001, 361}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The bars before the first element are of the list's default pieces, held
+// to the pieces field as an element's are: a file of more (99,999) is
+// refused, as one with an element of that many is, and at the top of the
+// fields every sheet counts the bars of a row exactly, 9,999 pieces of
+// 99,999 bars making 999,890,001.
+TEST(DefaultPieces, BeyondTheFieldTheFileIsRefusedAtItsTopEverySheetCountsExactly)
+{
+    test::HostScope host;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pieces.pld"));
+    CVes_SetupTable saved;
+    saved.clearnAllLine();
+    auto* line = new CVes_SetupTableLine(int(CVes_SetupTableLine::kSteelLine));
+    line->setNull(0);
+    line->m_steel.number = QStringLiteral("1");
+    line->m_steel.grade = 3;
+    line->m_steel.DN = 20.0f;
+    line->m_steel.count = 99999;
+    line->m_steel.calcLength = 0;
+    line->m_steel.length = 3000.0f;
+    line->m_steel.getFirstMidConnect()->stat = 0;
+    saved.appendLine(line);
+
+    saved.setDefaultEleNum(99999);
+    ASSERT_EQ(saved.SaveFile(path), 1);
+    CVes_SetupTable table;
+    EXPECT_EQ(table.OpenFile(path), 0);
+    EXPECT_EQ(table.getDefaultEleNum(), 1);
+
+    saved.setDefaultEleNum(9999);
+    ASSERT_EQ(saved.SaveFile(path), 1);
+    ASSERT_EQ(table.OpenFile(path), 1);
+    ASSERT_EQ(table.getDefaultEleNum(), 9999);
+    // One row and one tag for the bars of every piece.
+    table.setLiaoPaiEleChaifen(0);
+    constexpr long long kBars = 999890001LL;
+
+    const TableLineList processing = table.transformProcess(0, 1);
+    long long processed = 0;
+    int barRows = 0;
+    for (CVes_TableBaseLine* base : processing) {
+        auto* row = dynamic_cast<CVes_ProcessTableEditLine*>(base);
+        if (!row || row->isNull() || row->getType() != CVes_ProcessTableEditLine::kSteelRow)
+            continue;
+        processed += row->getProcessSteel()->count;
+        ++barRows;
+    }
+    qDeleteAll(processing);
+    EXPECT_EQ(barRows, 1);
+    EXPECT_EQ(processed, kBars);
+
+    std::unique_ptr<CVes_SortBarSheet> sorted(table.SortSteel(nullptr, 0));
+    long long sortedBars = 0;
+    for (CVes_TableBaseLine* base : sorted->lines()) {
+        auto* sortedRow = static_cast<CVes_SortBarSheetLine*>(base);
+        if (!sortedRow->m_isString)
+            sortedBars += sortedRow->m_steel.count;
+    }
+    EXPECT_EQ(sortedBars, kBars);
+
+    std::unique_ptr<CVes_LiaoPaiTable> tags(table.toLiaoPaiTable(nullptr));
+    ASSERT_FALSE(tags->m_lpList.empty());
+    EXPECT_EQ(tags->m_lpList.front().texts().value(7), QStringLiteral("999890001"));
+    clearTheUseRecordArray();
+}
 
 } // namespace

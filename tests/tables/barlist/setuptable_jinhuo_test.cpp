@@ -9,6 +9,7 @@
 #include "envora/steelyuancaidata.h"
 #include "tables/framework/tabletextline.h"
 #include "platform/recordingdc.h"
+#include "platform/folders.h"
 #include "platform/xlsx/workbook.h"
 #include "tables/quantity/steeljinhuosumarytable.h"
 #include "tests/support/recordinghost.h"
@@ -165,9 +166,84 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"TwoPointOhTwo", 3, 2, 9090.0f, 9000, "1|%%C20|27.00|9|3根|66.690|原材未定价"},
         CountCase{"TwoPointOhOhFive", 3, 1, 18045.0f, 9000, "1|%%C20|18.00|9|2根|44.460|原材未定价"},
         CountCase{"WireCoil", 1, 1, 5000.0f, -1, "1|%%A20|5.00|盘圆|5.00m|12.350|原材未定价"},
-        CountCase{"OtherGradeCoil", 4, 1, 5000.0f, -9000, "1|%%D20|9.00|9|1根|22.230|原材未定价"},
+        // Coil of every grade is bought by the metre.
+        CountCase{"HRB500Coil", 4, 1, 5000.0f, -9000, "1|%%D20|5.00|盘螺|5.00m|12.350|原材未定价"},
+        CountCase{"HRB400ECoil", 33, 1, 5000.0f, -1000, "1|%%a20|5.00|盘螺|5.00m|12.350|原材未定价"},
+        CountCase{"HPB300ECoil", 11, 1, 5000.0f, -1000, "1|%%K20|5.00|盘圆|5.00m|12.350|原材未定价"},
         CountCase{"Undefined", 3, 1, 5000.0f, 0, "1|%%C20|5.00|未定义|5.00m|12.350|原材未定价"}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+// With the stock file the program ships, which holds HRB400 and HRB400E of
+// 8 and 10 mm as coil and of 12 mm as 12 m bars. Wire rod up to 10 mm with
+// a loss of 2 %, no bar loss; 0.395 (8) and 0.888 (12) kg/m.
+struct ShippedCase {
+    const char* name;
+    int grade;
+    float d;
+    int count;
+    float length;  // mm of one bar
+    const char* row;
+};
+
+class ShippedStockPurchase : public PurchaseList, public testing::WithParamInterface<ShippedCase> {
+protected:
+    void SetUp() override
+    {
+        PurchaseList::SetUp();
+        ASSERT_TRUE(QFile::copy(platform::installedDataFolder() + QStringLiteral("KUCUN.xml"),
+                                test::StockFileAway::path()));
+        CVes_SortRules& r = t.getSortRules();
+        r.m_calcLossBar = 0;
+        r.m_calcLossWire = 1;
+        r.m_lossWire = 2.0;
+        r.m_wireDN = 10.0f;
+        r.m_sumByDnClass = 0;
+        r.m_state = 0;
+    }
+};
+
+TEST_P(ShippedStockPurchase, CoilOfEveryGradeIsBoughtByTheMetre)
+{
+    const ShippedCase& c = GetParam();
+    t.appendLine(barLine(c.grade, c.d, c.count, c.length));
+    auto sheet = build();
+    ASSERT_FALSE(rowsOf(*sheet).empty());
+    EXPECT_EQ(rowsOf(*sheet).front(), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stock, ShippedStockPurchase,
+    testing::Values(
+        // 6 m with 2 %: 6.12 m, 2.417 kg, whatever the grade.
+        ShippedCase{"HRB400Coil", 3, 8.0f, 1, 6000.0f, "1|%%C8|6.12|盘螺|6.12m|2.417|原材未定价"},
+        ShippedCase{"HRB400ECoil", 33, 8.0f, 1, 6000.0f, "1|%%a8|6.12|盘螺|6.12m|2.417|原材未定价"},
+        // 1,000 stirrups of 1,523 mm: 1523 m, with 2 % 1553.46 m, 613.617 kg.
+        ShippedCase{"HRB400EStirrups", 33, 8.0f, 1000, 1523.0f,
+                    "1|%%a8|1553.46|盘螺|1553.46m|613.617|原材未定价"},
+        // 10 mm: 2 × 3000 = 6 m, 6.12 m × 0.617 = 3.776 kg.
+        ShippedCase{"HRB400E10Coil", 33, 10.0f, 2, 3000.0f, "1|%%a10|6.12|盘螺|6.12m|3.776|原材未定价"},
+        // 12 mm bar stock: 18 m in two 12 m bars, 24 m × 0.888 = 21.312 kg.
+        ShippedCase{"HRB400EStraight", 33, 12.0f, 3, 6000.0f, "1|%%a12|24.00|12|2根|21.312|原材未定价"}),
+    [](const testing::TestParamInfo<ShippedCase>& info) { return std::string(info.param.name); });
+
+// The workbook writes a grade by the letters every workbook writes for it,
+// HRB400E as "CE", not by the letter of its symbol's escape.
+TEST_F(PurchaseList, WorkbookWritesTheGradesLetters)
+{
+    t.getSortRules().m_calcLossBar = 0;
+    t.appendLine(barLine(33, 25.0f, 1, 12000.0f));
+    t.appendLine(barLine(3, 20.0f, 1, 12000.0f));
+    t.appendLine(barLine(11, 8.0f, 1, 12000.0f));
+    t.appendLine(barLine(42, 28.0f, 1, 12000.0f, 1));
+    auto sheet = build();
+    platform::xlsx::Worksheet book(platform::xlsx::SheetTemplate{QStringLiteral("S"), false, {}});
+    sheet->fillWorksheet(book, 7);
+    // The rows from sheet row 6, smallest diameter first.
+    EXPECT_EQ(book.text(6, 2), QStringLiteral("AE8"));
+    EXPECT_EQ(book.text(7, 2), QStringLiteral("C20"));
+    EXPECT_EQ(book.text(8, 2), QStringLiteral("CE25"));
+    EXPECT_EQ(book.text(9, 2), QStringLiteral("DE28环"));
+}
 
 // An English list gets the totals' English captions: 10 m of %%C20 with a
 // 2 % loss, 10.20 m × 2.47 kg/m = 25.194 kg on one 12 m stock bar

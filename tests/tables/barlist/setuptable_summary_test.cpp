@@ -8,6 +8,7 @@
 #include "core/geometry/datafolder.h"
 #include "tests/core/model/barcore_shapes.h"
 #include "envora/steelyuancaidata.h"
+#include "platform/xlsx/workbook.h"
 #include "tables/framework/tabletextline.h"
 #include "tables/quantity/slsumarytable.h"
 #include "tables/quantity/sltable.h"
@@ -19,6 +20,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,61 @@ TEST_F(BarSummary, ChosenElementsAndKeywords)
     t.SummarySTeel(&sheet, 4);
     expected = {"", "各规格合计|", "|1|%%C12|36.00|31.968", "", "总重||||33.247|(含损耗)"};
     EXPECT_EQ(rowsOf(sheet), expected);
+}
+
+// The breakdown by grade has a row for every grade, the seismic ones too,
+// and adds up to the total above it. Unit weights 0.395 (8) and 2.47 (20):
+//   %%C20  HRB400    2 × 5000 = 10 m   24.700 kg
+//   %%a20  HRB400E   3 × 4000 = 12 m   29.640 kg
+//   %%K8   HPB300E  10 × 1000 = 10 m    3.950 kg
+//   %%A8   HPB300    4 × 1000 =  4 m    1.580 kg
+// Total 59.870 kg.
+TEST(BarSummaryGrades, SeismicGradesHaveTheirRowsAndTheRowsAddUpToTheTotal)
+{
+    test::StockFileAway stockFile;
+    CVes_SetupTable t;
+    t.clearnAllLine();
+    t.setDefaultEleNum(1);
+    t.appendLine(barLine("1", 3, 20.0f, 2, 5000.0f));
+    t.appendLine(barLine("2", 33, 20.0f, 3, 4000.0f));
+    t.appendLine(barLine("3", 11, 8.0f, 10, 1000.0f));
+    t.appendLine(barLine("4", 1, 8.0f, 4, 1000.0f));
+    CVes_SortRules& r = t.getSortRules();
+    r = CVes_SortRules();
+    r.m_dnOrder = 1;
+    r.m_calcLossBar = 0;
+    r.m_calcLossWire = 0;
+    r.m_sumByDnClass = 0;
+    r.m_sumByGrade = 1;
+    r.m_calcStirrupFee = 0;
+    r.m_sumInEleType = 0;
+    r.m_autoPrice = 0;
+    CVes_SLSumaryTable sheet;
+    t.SummarySTeel(&sheet, 0);
+    const Rows rows = rowsOf(sheet);
+    const auto from = std::find(rows.begin(), rows.end(), "其中");
+    ASSERT_NE(from, rows.end());
+    const Rows breakdown(from + 1, rows.end());
+    const Rows expected{
+        "按钢筋级别分类||HPB300(%%A)||1.58",
+        "||HPB300E(%%K)||3.95",
+        "||HRB400(%%C)||24.70",
+        "||HRB400E(%%a)||29.64",
+        "箍筋总重||||0.00",
+    };
+    EXPECT_EQ(breakdown, expected);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "总重||||59.870"), rows.end());
+
+    // The workbook writes each grade by its letters, as its other cells do.
+    platform::xlsx::Worksheet book(platform::xlsx::SheetTemplate{QStringLiteral("S"), false, {}});
+    sheet.fillWorksheet(book, 6);
+    QStringList grades;
+    for (int row = 6; row < 6 + int(rows.size()); ++row) {
+        if (!book.text(row, 3).startsWith(QStringLiteral("H")))
+            continue;
+        grades << book.text(row, 3);
+    }
+    EXPECT_EQ(grades, (QStringList{"HPB300(A)", "HPB300E(AE)", "HRB400(C)", "HRB400E(CE)"}));
 }
 
 TEST_F(BarSummary, WithoutStockFileItemsAreUnpriced)

@@ -33,6 +33,7 @@
 #include "tables/quantity/sortbarsheet.h"
 #include "tables/quantity/steeljinhuosumarytable.h"
 #include "tables/quantity/youhuaduanliaotable.h"
+#include "tables/shared/gradenames.h"
 #include "tests/tables/barlist/barlist_pages.h"
 
 #include <QRegularExpression>
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -274,6 +276,41 @@ inline double totalIn(const CVes_TableBase& sheet, const QString& caption, int v
     return text.isEmpty() ? 0.0 : number(text);
 }
 
+// The breakdown by grade under "其中" of a summary: a row for every grade
+// the list holds, named with its symbol, weighing the grade's bars with
+// their loss; the rows add up to the total weight above or below them.
+inline void expectGradeRows(const CVes_TableBase& summary, const BySize& sizes,
+                            const std::function<double(const Size&)>& lossPercent, double allBars,
+                            const char* sheet)
+{
+    std::map<QString, double> expected;
+    for (const auto& [size, a] : sizes)
+        expected[gradenames::breakdownText(size.grade)] += a.kg * (1.0 + lossPercent(size) * 0.01);
+    std::map<QString, double> got;
+    double sum = 0.0;
+    for (const QStringList& row : rowsAfter(summary, QStringLiteral("其中"))) {
+        // A grade row: [label or empty, empty, grade, empty, weight].
+        const bool gradeRow = (row.value(0) == QStringLiteral("按钢筋级别分类")
+                               || row.value(0).isEmpty())
+            && row.value(1).isEmpty() && !row.value(2).isEmpty() && row.value(3).isEmpty();
+        if (!gradeRow)
+            continue;
+        EXPECT_FALSE(got.count(row.value(2))) << sheet << ": two rows of " << row.value(2).toStdString();
+        got[row.value(2)] = number(row.value(4));
+        sum += number(row.value(4));
+    }
+    for (const auto& [grade, kg] : expected) {
+        if (kg < 0.01)
+            continue;
+        EXPECT_TRUE(got.count(grade)) << sheet << ": no row of " << grade.toStdString();
+        expectKg(got[grade], kg, allBars, 0.005, sheet);
+    }
+    for (const auto& [grade, kg] : got)
+        EXPECT_TRUE(expected.count(grade)) << sheet << ": a grade the list has not: " << grade.toStdString();
+    expectKg(sum, totalIn(summary, QStringLiteral("总重"), 4), allBars, 0.005 * double(got.size()) + 0.001,
+             sheet);
+}
+
 // Whether a bar of the list follows the same bar: one the tags may merge.
 inline bool repeated(CVes_SetupTable& list)
 {
@@ -339,6 +376,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
     const CVes_SortRules& rules = list.getSortRules();
     const Reference ref(list);
     const double allBars = ref.totalBars();
+    const auto loss = [&](const Size& size) { return ref.lossPercent(rules, size.d); };
 
     // The pages: each bar row's total count, length and weight, and the
     // page summary under them.
@@ -441,6 +479,8 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
         expectKg(totalIn(summary, QStringLiteral("总重"), 4),
                  ref.totalKgWithLoss(rules), allBars, 0.001 * double(sums.size()),
                  "bar summary total with loss");
+        if (rules.m_sumByGrade)
+            expectGradeRows(summary, ref.sizes, loss, allBars, "bar summary by grade");
     }
 
     // The joint summary: every joint the pages and the cover count.
@@ -453,8 +493,8 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
         EXPECT_EQ(summaryJoints, pageJoints) << "joint summary and pages";
     }
 
-    // The purchase list: the metres with their loss, in whole stock bars
-    // or coil, less than one stock bar more.
+    // The purchase list: the metres with their loss, by the metre for coil
+    // of any grade, else in whole stock bars, less than one stock bar more.
     {
         CVes_SteelJinHuoSumaryTable purchase;
         list.JinHuo(&purchase);
@@ -470,9 +510,29 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
             // Stock is counted in whole bars, a hundredth of one let go; the
             // largest lists' metres are as exact as a double holds them.
             const double exact = wanted * 1e-12;
-            EXPECT_GE(bought, wanted - 0.01 * 12.0 - a.bars * 0.001 - 0.01 - exact)
-                << "purchase of " << size.d;
-            EXPECT_LT(bought, wanted + 12.0 + 0.01 + exact) << "purchase of " << size.d;
+            const CVes_SteelYuanCaiData* stock =
+                list.getYuanCaiLib().getYuanCai(size.d, unsigned(size.grade), unsigned(size.coating));
+            EXPECT_NE(stock, nullptr) << "raw stock of " << size.grade << "/" << size.d;
+            const bool seismic = size.grade > 10;
+            if (stock && stock->length < 0) {
+                EXPECT_EQ(row.value(3), gradenames::coilText(size.grade))
+                    << "coil of " << size.grade << "/" << size.d;
+                EXPECT_EQ(row.value(4), row.value(2) + QStringLiteral("m"));
+                EXPECT_NEAR(bought, wanted, a.bars * 0.001 + 0.005 + exact)
+                    << "coil of " << size.grade << "/" << size.d;
+                if (seen)
+                    (*seen)[seismic ? "seismic coil" : "coil"] += 1;
+            } else {
+                EXPECT_TRUE(row.value(4).endsWith(QStringLiteral("根")))
+                    << "stock bars of " << size.grade << "/" << size.d;
+                EXPECT_NEAR(bought, number(row.value(3)) * number(row.value(4).chopped(1)), 0.005)
+                    << "stock bars of " << size.grade << "/" << size.d;
+                EXPECT_GE(bought, wanted - 0.01 * 12.0 - a.bars * 0.001 - 0.01 - exact)
+                    << "purchase of " << size.d;
+                EXPECT_LT(bought, wanted + 12.0 + 0.01 + exact) << "purchase of " << size.d;
+                if (seen)
+                    (*seen)[seismic ? "seismic stock bars" : "stock bars"] += 1;
+            }
             kg += number(row.value(5));
         }
         EXPECT_NEAR(totalIn(purchase, QStringLiteral("总重量"), 5), kg, 0.001 * 60);
@@ -674,6 +734,8 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
         expectMetres(ref, sums, "quantity summary", 0.01 * double(sums.size()));
         expectKg(totalIn(summary, QStringLiteral("总重"), 4), ref.totalKgWithLoss(rules),
                  allBars, 0.001 * double(sums.size()), "quantity summary total with loss");
+        if (rules.m_sumByGrade)
+            expectGradeRows(summary, ref.sizes, loss, allBars, "quantity summary by grade");
 
         CVes_SLSumaryJTtable joints;
         sheet.SummaryJT(&joints);

@@ -1,16 +1,18 @@
 // Every sheet made from one bar list tells the same quantities: a few
-// hundred lists made up from a seed (every default shape, grades 1 to 4,
-// coil and stock bar sizes, epoxy-coated bars, graded bars, bar groups,
-// lap, weld and coupler joints at the ends and along the bars with counts
-// worked out or typed, the reverse-thread coupler rule on and off, several
-// elements and pieces, equal bars merged within an element and tags split
-// by piece or not) are turned into the bar list's pages and cover, the bar
-// summary, the joint summary, the purchase list, the sorted sheet with its
-// source notes, the processing sheet and its summary, the bar tags, the
-// cutting list of every size, and the quantity sheet with its summaries.
-// Their lengths, counts and weights by grade and diameter, their joints by
-// kind and size and the texts of graded bars (rising or falling) must
-// agree. A disagreement names the list's seed.
+// hundred lists made up from a seed (every default shape, grades 1 to 4
+// and their seismic kinds, coil and stock bar sizes of each, epoxy-coated
+// bars, graded bars, bar groups, lap, weld and coupler joints at the ends
+// and along the bars with counts worked out or typed, the reverse-thread
+// coupler rule on and off, several elements and pieces, equal bars merged
+// within an element and tags split by piece or not) are turned into the
+// bar list's pages and cover, the bar summary, the joint summary, the
+// purchase list, the sorted sheet with its source notes, the processing
+// sheet and its summary, the bar tags, the cutting list of every size, and
+// the quantity sheet with its summaries. Their lengths, counts and weights
+// by grade and diameter, their joints by kind and size and the texts of
+// graded bars (rising or falling) must agree, and the summaries'
+// breakdowns by grade add up to their totals. A disagreement names the
+// list's seed.
 //
 // Lengths are compared within a millimetre a bar: the sheets round or cut
 // a bar's length to whole millimetres each by its own rule.
@@ -25,6 +27,10 @@ using namespace test::sheets;
 
 constexpr int kShards = 10;
 constexpr int kListsPerShard = 30;
+
+// The grades of the lists: the plain ones and their seismic kinds
+// (HPB300E, HRB335E, HRB400E, HRB500E).
+constexpr int kGrades[] = {1, 2, 3, 4, 11, 23, 33, 42};
 
 // The lists
 
@@ -79,7 +85,7 @@ public:
         list.setLiaoPaiEleChaifen(below(2));
         CVes_SteelYuanCaiDataLib stock;
         for (const auto& [d, weight] : kUnitWeight) {
-            for (int grade = 1; grade <= 4; ++grade) {
+            for (int grade : kGrades) {
                 for (int coating = 0; coating <= 1; ++coating) {
                     CVes_SteelYuanCaiData record;
                     record.DN = d;
@@ -127,6 +133,8 @@ private:
         r.m_mergeSame = below(2);
         r.m_sumInEleType = below(2);
         r.m_autoPrice = below(2);
+        r.m_sumByGrade = 1;
+        r.m_sumByDnClass = below(2);
     }
 
     float size()
@@ -154,7 +162,7 @@ private:
         CVes_Steel b;
         b.setRecordId(shape.id);
         b.setDN(size());
-        b.grade = 1 + below(4);
+        b.grade = kGrades[std::size_t(below(int(std::size(kGrades))))];
         b.steelType = oneIn(6) ? 1 : 0;
         b.count = 1 + below(6);
         b.number = QString::number(++m_number);
@@ -241,7 +249,8 @@ TEST_P(SheetsAgree, OnEveryList)
     }
     for (const char* what : {"graded", "falling graded", "bar group", "epoxy", "typed length",
                              "stirrup", "reducing coupler", "reverse coupler", "tags merged",
-                             "tags split", "source notes", "left out of the cutting"})
+                             "tags split", "source notes", "left out of the cutting", "coil",
+                             "stock bars", "seismic coil", "seismic stock bars"})
         EXPECT_GT(seen[what], 0) << what;
     for (int type = 1; type <= 8; ++type)
         EXPECT_GT(seen["joint kind " + std::to_string(type)], 0) << "joint kind " << type;

@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"CoilOfGrade1", record(1, 6, 0, -1000, 0), 4, "-1 (盘圆)"},
         ShownCase{"CoilOfGrade3", record(3, 8, 0, -1000, 0), 4, "-1 (盘螺)"},
         ShownCase{"CoilOfGrade0", record(0, 8, 0, -1000, 0), 4, "-1 (盘螺)"},
-        ShownCase{"CoilOfGrade4", record(4, 8, 0, -1000, 0), 4, "-1"},
+        // Coil of every grade is named, as the purchase list buys it.
+        ShownCase{"CoilOfGrade4", record(4, 8, 0, -1000, 0), 4, "-1 (盘螺)"},
+        ShownCase{"CoilOfHRB400E", record(33, 8, 0, -1000, 0), 4, "-1 (盘螺)"},
+        ShownCase{"CoilOfHPB300E", record(11, 8, 0, -1000, 0), 4, "-1 (盘圆)"},
         ShownCase{"StockInMetres", record(3, 20, 0, 9000, 0), 4, "9"},
         ShownCase{"StockFraction", record(3, 20, 0, 8500, 0), 4, "8.5"},
         ShownCase{"WholeDiameter", record(3, 12.0f, 0, 9000, 0), 2, "12"},

@@ -187,7 +187,7 @@ struct GradeCase {
 
 class QuantityGradeRow : public testing::TestWithParam<GradeCase> {};
 
-TEST_P(QuantityGradeRow, RowOnlyAboveTheGradesThreshold)
+TEST_P(QuantityGradeRow, EveryGradeThatWeighsHasItsRow)
 {
     test::StockFileAway away;
     CVes_SLTable t;
@@ -216,12 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
         GradeCase{"Grade1Tiny", 1, 6.0f, 1, "按钢筋级别分类||HPB300(%%A)||0.00"},
         GradeCase{"Grade2Tiny", 2, 6.0f, 1, "按钢筋级别分类||HRB335(%%B)||0.00"},
         GradeCase{"Grade3Tiny", 3, 6.0f, 1, "按钢筋级别分类||HRB400(%%C)||0.00"},
-        // 0.01 m of 20 mm: 0.0247 kg, under the 0.1 of grades 4 and 5.
-        GradeCase{"Grade4Small", 4, 20.0f, 10, ""},
-        GradeCase{"Grade4", 4, 20.0f, 100, "按钢筋级别分类||HRB400(%%D)||0.25"},
+        // 0.01 m of 20 mm: 0.0247 kg, in the total and so in the breakdown.
+        GradeCase{"Grade4Small", 4, 20.0f, 10, "按钢筋级别分类||HRB500(%%D)||0.02"},
+        GradeCase{"Grade4", 4, 20.0f, 100, "按钢筋级别分类||HRB500(%%D)||0.25"},
         GradeCase{"Grade5", 5, 20.0f, 100, "按钢筋级别分类||HRB500(%%E)||0.25"},
-        GradeCase{"Grade12HasNoRow", 12, 8.0f, 5000, ""},
-        GradeCase{"Grade14HasNoRow", 14, 8.0f, 5000, ""}),
+        // 4 m of 8 mm: 1.58 kg.
+        GradeCase{"Grade12", 12, 8.0f, 4000, "按钢筋级别分类||冷轧带肋(%%L)||1.58"},
+        GradeCase{"Grade14", 14, 8.0f, 4000, "按钢筋级别分类||冷轧扭钢筋(%%N)||1.58"},
+        GradeCase{"SeismicHPB300E", 11, 8.0f, 4000, "按钢筋级别分类||HPB300E(%%K)||1.58"},
+        GradeCase{"SeismicHRB400E", 33, 8.0f, 4000, "按钢筋级别分类||HRB400E(%%a)||1.58"},
+        GradeCase{"SeismicHRB500E", 42, 8.0f, 4000, "按钢筋级别分类||HRB500E(%%j)||1.58"},
+        GradeCase{"FineGrainedHRBF400", 31, 8.0f, 4000, "按钢筋级别分类||HRBF400(%%_)||1.58"}),
     [](const testing::TestParamInfo<GradeCase>& info) { return std::string(info.param.name); });
 
 TEST(QuantitySummaryLengths, GradedBarInTheShapeUnit)

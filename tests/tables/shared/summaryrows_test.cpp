@@ -9,6 +9,7 @@
 #include "core/model/connecttext.h"
 #include "core/model/steel.h"
 #include "envora/steelyuancaidata.h"
+#include "tables/shared/gradenames.h"
 #include "tables/shared/sortrules.h"
 #include "tables/shared/sumhelpers.h"
 #include "tests/support/datafolder.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,110 @@ TEST(GroupRows, OthersLastEachGroupSortedAndNumberedWithOrWithoutItsWeight)
                             "|1|%%C20|10.00|24.700"};
         EXPECT_EQ(rows, expected) << "header weight " << headerWeight;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The loss note says the loss the weights hold
+
+struct LossNoteCase {
+    const char* name;
+    int calcBar;
+    int calcWire;
+    std::vector<float> diameters;  // the items' (wire rod up to 10)
+    const char* note;
+    const char* totalNote;
+};
+
+class LossNote : public testing::TestWithParam<LossNoteCase> {};
+
+TEST_P(LossNote, NamesOnlyTheLossAddedToSomeItem)
+{
+    const LossNoteCase& c = GetParam();
+    CVes_SortRules rules;
+    rules.m_showLoss = 1;
+    rules.m_lossBar = 2.5;
+    rules.m_lossWire = 4.0;
+    rules.m_wireDN = 10.0f;
+    rules.m_calcLossBar = c.calcBar;
+    rules.m_calcLossWire = c.calcWire;
+    SumLengthItems items;
+    for (float d : c.diameters)
+        items.push_back(item(3, d, 10.0));
+    EXPECT_EQ(sumrows::lossNote(rules, items).toStdString(), c.note);
+    EXPECT_EQ(sumrows::totalLossNote(rules, items).toStdString(), c.totalNote);
+    // Not shown: no note, but the total still says it holds a loss.
+    rules.m_showLoss = 0;
+    EXPECT_EQ(sumrows::lossNote(rules, items).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, LossNote,
+    testing::Values(
+        LossNoteCase{"BothAddedBothNamed", 1, 1, {8.0f, 20.0f}, "(含损耗=2.5%,4.0%)",
+                     "(含损耗=2.5%,4.0%)"},
+        LossNoteCase{"BarLossOnly", 1, 0, {8.0f, 20.0f}, "(含损耗=2.5%)", "(含损耗=2.5%)"},
+        // Wire rod only, its loss off: the bar loss is on but meets no bar.
+        LossNoteCase{"WireBarsWithOnlyTheBarLossOn", 1, 0, {8.0f, 10.0f}, "", ""},
+        // Both on, bars only: only the bar loss is in the weights.
+        LossNoteCase{"BothOnBarsOnly", 1, 1, {12.0f, 20.0f}, "(含损耗=2.5%)", "(含损耗=2.5%)"},
+        // Both on, wire rod only: the wire-rod loss alone has no rate note.
+        LossNoteCase{"BothOnWireRodOnly", 1, 1, {8.0f}, "", "(含损耗)"},
+        LossNoteCase{"NoLoss", 0, 0, {8.0f, 20.0f}, "", ""},
+        LossNoteCase{"NoItems", 1, 1, {}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The breakdown by grade
+
+TEST(GradeRows, EveryGradePresentHasItsNamedRowAndTheRowsAddUpToTheTotal)
+{
+    // Weights of the seismic, fine-grained, cold-rolled and unnamed grades
+    // as of the plain ones; a grade weighing nothing has no row.
+    const std::map<int, double> weights{{3, 100.0},  {33, 44.011}, {1, 12.5},  {11, 39.5},
+                                        {4, 0.05},   {42, 7.25},   {12, 3.0},  {14, 2.0},
+                                        {31, 1.0},   {0, 0.5},     {99, 0.25}, {23, 0.0}};
+    Rows rows;
+    sumrows::appendGradeRows(into(rows), weights);
+    const Rows expected{
+        "按钢筋级别分类||HPB300(%%A)||12.50",
+        "||HPB300E(%%K)||39.50",
+        "||HRB400(%%C)||100.00",
+        "||HRB400E(%%a)||44.01",
+        "||HRBF400(%%_)||1.00",
+        "||HRB500(%%D)||0.05",
+        "||HRB500E(%%j)||7.25",
+        "||冷轧带肋(%%L)||3.00",
+        "||冷轧扭钢筋(%%N)||2.00",
+        // Codes without a name share one row.
+        "||其它级别||0.75",
+    };
+    EXPECT_EQ(rows, expected);
+    // 12.5 + 39.5 + 100 + 44.011 + 1 + 0.05 + 7.25 + 3 + 2 + 0.75 = 210.061.
+    double sum = 0.0;
+    for (const std::string& row : rows)
+        sum += std::stod(row.substr(row.rfind('|') + 1));
+    EXPECT_NEAR(sum, 210.061, 0.005 * double(rows.size()));
+}
+
+TEST(GradeRows, TheLabelStandsOnTheFirstGradeShown)
+{
+    Rows rows;
+    sumrows::appendGradeRows(into(rows), {{1, 0.0}, {33, 5.0}});
+    EXPECT_EQ(rows, Rows{"按钢筋级别分类||HRB400E(%%a)||5.00"});
+    rows.clear();
+    sumrows::appendGradeRows(into(rows), {});
+    EXPECT_TRUE(rows.empty());
+}
+
+// Coiled stock of a plain round grade is wire coil, of any other ribbed coil.
+TEST(GradeNames, CoilOfPlainRoundAndOfRibbedGrades)
+{
+    for (int grade : {1, 11, 16, 18, 20})
+        EXPECT_EQ(gradenames::coilText(grade), QStringLiteral("盘圆")) << grade;
+    for (int grade : {2, 3, 4, 5, 12, 21, 23, 31, 33, 41, 42, 0, 77})
+        EXPECT_EQ(gradenames::coilText(grade), QStringLiteral("盘螺")) << grade;
 }
 
 } // namespace
