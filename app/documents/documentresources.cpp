@@ -1,5 +1,6 @@
 #include "app/documents/documentresources.h"
 
+#include "app/documents/connectcommands.h"
 #include "app/documents/documentids.h"
 #include "widgara/resources.h"
 
@@ -24,6 +25,26 @@ struct ToolBar {
     QColor colour;
     std::vector<Button> buttons; // id 0: a separator
 };
+
+// A button as it is registered: its command, its text and its label.
+struct ShownButton {
+    int id;
+    QString text;
+    QString label;
+};
+
+std::vector<ShownButton> shownButtons(const ToolBar& bar)
+{
+    std::vector<ShownButton> shown;
+    if (bar.id == IDR_TB_CONNECT) {
+        for (const ConnectCommand& command : connectCommands())
+            shown.push_back({command.id, connectCommandName(command), connectCommandShortName(command)});
+        return shown;
+    }
+    for (const Button& button : bar.buttons)
+        shown.push_back({button.id, QString::fromUtf8(button.text), QString::fromUtf8(button.label)});
+    return shown;
+}
 
 const std::vector<ToolBar>& toolBars()
 {
@@ -71,18 +92,8 @@ const std::vector<ToolBar>& toolBars()
           {ID_HOOK_135, "135°弯钩", "135"},
           {ID_HOOK_90, "90°弯钩", "90"},
           {ID_HOOK_FLIP, "弯钩方向翻转", "翻"}}},
-        {IDR_TB_CONNECT,
-         QColor(110, 0, 110),
-         {{32928, "绑扎搭接", "绑"},
-          {32929, "闪光对焊", "闪"},
-          {32930, "电渣压力焊", "电"},
-          {32931, "双面搭接焊", "双"},
-          {32932, "单面搭接焊", "单"},
-          {32933, "挤压套筒", "挤"},
-          {32935, "锥螺纹套筒", "锥"},
-          {32934, "直螺纹套筒", "直"},
-          {ID_CONNECT_REVERSE, "反丝直螺纹套筒", "反"},
-          {32936, "无端头连接", "无"}}},
+        // Its buttons come from the connection commands' own table.
+        {IDR_TB_CONNECT, QColor(110, 0, 110), {}},
         {IDR_TB_SHAPE,
          QColor(0, 100, 120),
          {{ID_MIRROR_HOR, "钢筋形状左右翻转", "⇆"},
@@ -175,16 +186,15 @@ void registerDocumentResources()
     for (const ToolBar& bar : toolBars()) {
         std::vector<int> ids;
         std::map<int, QIcon> icons;
-        for (const Button& button : bar.buttons) {
+        for (const ShownButton& button : shownButtons(bar)) {
             ids.push_back(button.id);
             if (button.id == 0)
                 continue;
             // A number the main window uses as well keeps the main window's
             // text (its menus show it).
-            const QString text = QString::fromUtf8(button.text);
             if (r.string(button.id).isEmpty())
-                r.setString(button.id, text + u'\n' + text);
-            icons[button.id] = labelIcon(QString::fromUtf8(button.label), bar.colour);
+                r.setString(button.id, button.text + u'\n' + button.text);
+            icons[button.id] = labelIcon(button.label, bar.colour);
         }
         r.setIconSet(bar.id, std::move(icons));
         r.setToolBar(bar.id, std::move(ids));

@@ -1,5 +1,6 @@
 #include "app/documents/setupdoc.h"
 
+#include "app/documents/connectcommands.h"
 #include "app/documents/deliverynotedlg.h"
 #include "app/documents/documentids.h"
 #include "app/documents/setupmainview.h"
@@ -72,9 +73,6 @@ Ends endsOf(Qt::KeyboardModifiers modifiers)
     return {true, true};
 }
 
-// The end connection of each command 32928 to 32936.
-constexpr unsigned int kConnectStyles[] = {1, 2, 3, 5, 4, 6, 8, 7, 0};
-
 // The grade of each command 32990 to 33006; 0 where the command is none.
 constexpr int kMoreGrades[] = {14, 12, 23, 33, 42, 11, 21, 31, 0, 41, 19, 20, 18, 17, 16, 15, 13};
 
@@ -116,8 +114,8 @@ void applyEndCommand(CVes_SetupTable& t, int nID, Ends ends)
             t.setSelLineConnect_SiKou_Right(t.isSameConnect_SiKou_RightOfSelLine() ? 0 : 1);
         break;
     default:
-        if (nID >= ID_CONNECT_FIRST && nID <= ID_CONNECT_LAST) {
-            const unsigned int style = kConnectStyles[nID - ID_CONNECT_FIRST];
+        if (const int type = connectTypeOfCommand(nID); type >= 0) {
+            const auto style = unsigned(type);
             if (ends.left)
                 t.setSelLineConnect_Style_Left(style);
             if (ends.right)
