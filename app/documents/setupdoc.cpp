@@ -594,16 +594,19 @@ void CRODOSetUpDoc::OnCutLengthMode()
         afterBatchEdit();
         return;
     }
+    // The switch waits for the length the user gives its editor: Escape out
+    // of it leaves the bars as they were, with no step to undo or redo.
+    SheetContainerView* shown = container();
+    if (auto* view = shown ? dynamic_cast<CVes_SetupView2*>(shown->sheetView(CRODO_SetUpMainView::kBarList))
+                           : nullptr;
+        view && view->editSwitchedLength())
+        return;
     const std::size_t before = t.undoStepsRecorded();
     t.setSelLineAutoCal(0);
     if (t.undoStepsRecorded() == before)
         return; // every selected bar is locked
     t.setCurCol(CVes_SetupTable::kColCutLength);
     afterBatchEdit();
-    SheetContainerView* shown = container();
-    if (auto* view = shown ? dynamic_cast<CVes_SetupView2*>(shown->sheetView(CRODO_SetUpMainView::kBarList))
-                           : nullptr)
-        view->editSwitchedLength();
 }
 
 void CRODOSetUpDoc::addCommands()

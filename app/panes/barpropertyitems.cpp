@@ -174,6 +174,11 @@ QString oneDecimal(double value)
     return value < 0.0 ? QString() : QString::asprintf("%.1f", value);
 }
 
+QString dimensionText(std::optional<double> value)
+{
+    return value ? QString::asprintf("%.1f", *value) : QString();
+}
+
 void setBlueCaption(CXTPPropertyGridItem* item)
 {
     item->GetCaptionMetrics()->m_clrFore = kBlue;

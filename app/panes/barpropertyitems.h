@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 class CXTPPropertyGrid;
@@ -173,6 +174,9 @@ void showNumber(CXTPPropertyGridItemNumber* item, long value);
 void showDouble(CXTPPropertyGridItemDouble* item, double value);
 // "%.1f" of a value, empty when negative.
 QString oneDecimal(double value);
+// A dimension's value with one decimal, below nothing too; empty for none
+// (the selected bars differ in it).
+QString dimensionText(std::optional<double> value);
 
 // A blue caption (the pane's two top categories).
 void setBlueCaption(CXTPPropertyGridItem* item);

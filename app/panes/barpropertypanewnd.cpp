@@ -276,13 +276,13 @@ void CBarPropertyPaneWnd::showHeldValue(const BarPropertyEdit& edit, CXTPPropert
     case kSpacingDense: item->SetValue(t.isSameDistMiOfSelLine()); break;
     case kSpacingNormal: item->SetValue(t.isSameDistFeiOfSelLine()); break;
     case kSpacingLap: item->SetValue(t.isSameDistDaOfSelLine()); break;
-    case kVarValue: item->SetValue(oneDecimal(t.isSameVarvalueOfSelLine(edit.name))); break;
-    case kVarValueEnd: item->SetValue(oneDecimal(t.isSameVarvalueEOfSelLine(edit.name))); break;
+    case kVarValue: item->SetValue(dimensionText(t.sharedVarValueOfSelLine(edit.name, false))); break;
+    case kVarValueEnd: item->SetValue(dimensionText(t.sharedVarValueOfSelLine(edit.name, true))); break;
     case kStartVarValue:
         if (const auto* steel = dynamic_cast<const CVes_Steel*>(bar)) {
             const CVes_Variable* startVariable = steel->start.getVar(edit.name);
             if (startVariable && startVariable->m_type != CVes_Variable::kTextKind)
-                item->SetValue(oneDecimal(startVariable->m_value));
+                item->SetValue(dimensionText(startVariable->m_value));
         }
         break;
     default: break;
@@ -311,7 +311,7 @@ void CBarPropertyPaneWnd::followBarEdit(const BarPropertyEdit& edit, CXTPPropert
     case kVarValue:
         if (m_pTable->isSameMultVarOfSelLine() != 0) {
             if (CXTPPropertyGridItem* end = edited->GetParentItem()->GetChilds()->FindItem(kVarValueEnd))
-                end->SetValue(oneDecimal(m_pTable->isSameVarvalueEOfSelLine(edit.name)));
+                end->SetValue(dimensionText(m_pTable->sharedVarValueOfSelLine(edit.name, true)));
         }
         break;
     default:

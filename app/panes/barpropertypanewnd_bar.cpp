@@ -212,12 +212,12 @@ void CBarPropertyPaneWnd::fillShapeCategory(CXTPPropertyGridItem* category)
         // A text variable shows its text; the others their values.
         const QString first = var->m_type == CVes_Variable::kTextKind
                                   ? sharedText(table.isSameVarStringOfSelLine(name))
-                                  : oneDecimal(table.isSameVarvalueOfSelLine(name));
+                                  : dimensionText(table.sharedVarValueOfSelLine(name, false));
         addItem<CXTPPropertyGridItem>(nameItem, kVarValue,
                                       scaled ? QStringLiteral("起始值") : QStringLiteral("变量值"), first);
         if (scaled)
             addItem<CXTPPropertyGridItem>(nameItem, kVarValueEnd, QStringLiteral("终止值"),
-                                          oneDecimal(table.isSameVarvalueEOfSelLine(name)));
+                                          dimensionText(table.sharedVarValueOfSelLine(name, true)));
     }
     // Rows of different shapes show no shape.
     const CSteelRecordId shape = table.isSameSteelRecordOfSelLIne();
@@ -247,7 +247,7 @@ void CBarPropertyPaneWnd::fillStartCategory(CXTPPropertyGridItem* category)
         CXTPPropertyGridItem* nameItem = addVariableName(category, kStartVarName, var->m_text);
         const QString value = var->m_type == CVes_Variable::kTextKind
                                   ? sharedText(table.isSameVarStringOfSelLineSteelStart(var->m_text))
-                                  : oneDecimal(var->m_value);
+                                  : dimensionText(var->m_value);
         addItem<CXTPPropertyGridItem>(nameItem, kStartVarValue, QStringLiteral("变量值"), value);
     }
     picture->SetPicture(std::move(drawing));

@@ -345,12 +345,19 @@ QString CVes_Variable::valueText(bool nameWhenEmpty)
 {
     if (m_type == kTextKind)
         return m_formula.isEmpty() && nameWhenEmpty ? m_text : m_formula;
+    // A whole number a little short of itself still shows as itself, on
+    // either side of zero.
     if (m_type == kWholeNumber)
-        return QString::asprintf("%d", saturatedInt(m_value + 0.1));
+        return QString::asprintf("%d", saturatedInt(m_value < 0.0 ? m_value - 0.1 : m_value + 0.1));
 
-    const int start = saturatedInt(m_value + 0.5);
-    const int end = saturatedInt(m_value2 + 0.5);
-    const int step = saturatedInt(m_step + 0.5);
+    // Halves round away from zero, so that a value below zero shows as
+    // typed (-5 is "-5", not the "-4" that adding a half would give).
+    const auto shown = [](double value) {
+        return saturatedInt(value < 0.0 ? value - 0.5 : value + 0.5);
+    };
+    const int start = shown(m_value);
+    const int end = shown(m_value2);
+    const int step = shown(m_step);
     m_multi = std::fabs(m_value - m_value2) > 0.1 && std::fabs(m_step) > 0.1 ? 1 : 0;
     const bool degrees = m_unit == kDegrees;
     if (!m_multi)

@@ -35,9 +35,11 @@ inline constexpr Field kGroups{"组数", 0, 99999, true};
 // Bars a processing-sheet row, a sorted-sheet row or a bar tag stands for:
 // a bar-list row's bars of every piece of its element, or equal rows joined.
 inline constexpr Field kRowCount{"根数", 0, 999999999, true};
-// A bar's cut length and a shape's dimension, in millimetres.
+// A bar's cut length and a shape's dimension, in millimetres. A length
+// below nothing is no side of a bar: the data check takes a bar with one for
+// unfinished, so it is refused where it is typed.
 inline constexpr Field kCutLength{"断料长度", 0.0, 1.0e6, false};
-inline constexpr Field kDimension{"尺寸", -1.0e6, 1.0e6, false};
+inline constexpr Field kDimension{"尺寸", 0.0, 1.0e6, false};
 // A spacing (间距), in the spacing column's unit: each of a bar's three
 // spacing texts shows as the whole number it starts with.
 inline constexpr Field kSpacing{"间距", 0, 99999, true};

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -108,6 +109,23 @@ auto ofFirstMid(Get get)
             return get(*mids.front());
         return get(CVes_MidConnect());
     };
+}
+
+// The value of the dimension `name` that every selected bar shares; none
+// when the bars differ in it, one lacks it or no bar is selected. A value
+// below nothing (an angle) is a value like any other.
+std::optional<double> sharedVarValue(const CVes_TableBase& table, const QString& name, bool endValue)
+{
+    std::optional<double> common;
+    for (const SelectedBar& b : selectedBars(table)) {
+        if (!b.bar->getVar(name))
+            return std::nullopt;
+        const double value = endValue ? b.bar->getVarValueE(name) : b.bar->getVarValue(name);
+        if (common && value != *common)
+            return std::nullopt;
+        common = value;
+    }
+    return common;
 }
 
 double sameVarValue(const CVes_TableBase& table, const QString& name, bool endValue)
@@ -487,6 +505,11 @@ double CVes_TableBase::isSameVarvalueOfSelLine(const QString& name)
 double CVes_TableBase::isSameVarvalueEOfSelLine(const QString& name)
 {
     return sameVarValue(*this, name, true);
+}
+
+std::optional<double> CVes_TableBase::sharedVarValueOfSelLine(const QString& name, bool endValue) const
+{
+    return sharedVarValue(*this, name, endValue);
 }
 
 // Setters

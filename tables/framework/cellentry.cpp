@@ -28,10 +28,16 @@ std::optional<double> numberOf(const QString& text, QString* reason)
 
 QString refusal(const QString& entry, const barlimits::Field& field, const QString& reason)
 {
-    QString text = QStringLiteral("[%1] %2").arg(entry, field.takes());
-    if (!reason.isEmpty())
-        text += QLatin1Char('\n') + reason;
-    return text;
+    // A text that gives no value is told why, and only that: the range
+    // beside it would read as if the value were out of it ("1e6" is no
+    // number to the formulas, not a length above the most).
+    if (!reason.isEmpty()) {
+        QString why = reason.trimmed();
+        if (why.startsWith(QStringLiteral("警告：")))
+            why.remove(0, 3);
+        return QStringLiteral("[%1] 不能计算：%2").arg(entry, why);
+    }
+    return QStringLiteral("[%1] %2").arg(entry, field.takes());
 }
 
 void refuse(const QString& entry, const barlimits::Field& field, const QString& reason)

@@ -18,8 +18,9 @@ class CVes_Steel;
 namespace cellentry {
 
 // Refusing what a cell cannot hold: the user is told the entry and what the
-// cell takes ("[1e6] 根数必须是0到99999之间的整数"), followed by `reason`
-// (a formula's own words) when there is one.
+// cell takes ("[1e6] 根数必须是0到99999之间的整数"), or, for a formula that
+// gives no value, only the formula's own words (`reason`: "[1e6] 不能计算：
+// 变量e6没有定义！").
 void refuse(const QString& entry, const barlimits::Field& field, const QString& reason = {});
 // The words of that refusal, for a message that names several refusals.
 QString refusal(const QString& entry, const barlimits::Field& field, const QString& reason = {});

@@ -542,6 +542,10 @@ public:
     QString isSameVarStringOfSelLine(const QString& name);
     double isSameVarvalueOfSelLine(const QString& name);
     double isSameVarvalueEOfSelLine(const QString& name);
+    // The value (or with `endValue` the end value) of the dimension `name`
+    // shared by every selected bar, whatever its sign; none when they differ,
+    // one lacks the dimension, or no bar is selected.
+    std::optional<double> sharedVarValueOfSelLine(const QString& name, bool endValue) const;
 
     void setSelLineDN(float d);
     void setSelLineGrade(int grade);

@@ -6,6 +6,8 @@
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -173,7 +175,30 @@ void CVes_ProcessTable::getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* li
         return;
     CVes_ProcessSteel* bar = line->getProcessSteel();
     bar->set(above->getProcessSteel());
-    bar->number = nextNumberString(above->getProcessSteel()->number);
+    // A new bar is a plain one, as in the bar list: being varying is given
+    // to a bar by the user alone, and the bar above passes on its number of
+    // bars.
+    setBarVarying(*bar, false);
+    bar->number = freeNumberAfter(above->getProcessSteel()->number, line);
+}
+
+QString CVes_ProcessTable::freeNumberAfter(const QString& number, const CVes_TableBaseLine* own) const
+{
+    QSet<QString> used;
+    for (CVes_TableBaseLine* row : m_lines) {
+        const auto* line = EditLine::of(row);
+        if (row == own || !line || line->getType() != EditLine::kSteelRow)
+            continue;
+        const CVes_ProcessSteel* bar = line->getProcessSteel();
+        if (!bar->isNull())
+            used.insert(bar->number.trimmed());
+    }
+    // The next number on from the one given that no other bar holds: a bar
+    // numbered like one further down would be taken for it.
+    QString next = nextNumberString(number);
+    while (used.contains(next))
+        next = nextNumberString(next);
+    return next;
 }
 
 // Undo

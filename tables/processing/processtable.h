@@ -23,6 +23,7 @@
 #include <atomic>
 #include <memory>
 
+class CVes_Variable;
 class CVes_LiaoPaiTable;
 class CVes_ProcessSteel;
 
@@ -86,6 +87,13 @@ public:
     // A new bar row takes the bar of the nearest bar row above it, numbered
     // one on.
     void getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* line);
+    // Marks the first dimension the user gives of the bar of `row` as the
+    // one in use, which typing on its shape cell goes to; null when its shape
+    // has none.
+    CVes_Variable* useFirstDimension(int row);
+    // The bar number after `number` (its trailing number raised by one, on
+    // and on) that no bar of the sheet but the one of `own` holds.
+    QString freeNumberAfter(const QString& number, const CVes_TableBaseLine* own) const;
 
     int getLiaopaiType() const { return m_liaoPaiType; }
     void setLiaoPaiType(unsigned int type) { m_liaoPaiType = int(type); }

@@ -342,9 +342,24 @@ int CVes_ProcessTable::commitCell(int row, int column, const QString& text,
                 return 0;
             }
             line->setSteelNull(0);
+            // The new shape's first dimension is next to type, as in the
+            // bar list.
+            if (shapeNumber)
+                useFirstDimension(row);
         }
     }
     line->setNull(0);
     regenData();
     return 1;
+}
+
+CVes_Variable* CVes_ProcessTable::useFirstDimension(int row)
+{
+    CVes_BarCore* bar = getSteel(row);
+    if (!bar)
+        return nullptr;
+    int index = 0;
+    CVes_Variable* first = bar->getVarByIndex(index);
+    setShapeVar(first ? index : -1);
+    return first;
 }

@@ -4,7 +4,9 @@
 
 #include "tables/barlist/setuptable.h"
 
+#include "core/model/barlimits.h"
 #include "core/model/referencebase.h"
+#include "tables/framework/cellentry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,25 +190,64 @@ void CVes_SetupView2::EditCell(int row, int column, QPoint point)
     noteOpenedEdit(row, column, open.text);
 }
 
-void CVes_SetupView2::editSwitchedLength()
+bool CVes_SetupView2::editSwitchedLength()
 {
+    m_lengthSwitch.reset();
     if (!m_table)
-        return;
-    const std::size_t switched = m_table->undoStepsRecorded();
-    EditCell(m_table->getCurRow(), m_table->getCurCol(), QPoint());
-    if (isHaveEditWnd() || m_recordDlg)
-        m_lengthSwitch = switched;
+        return false;
+    commitOpenEditors();
+    const int row = m_table->getCurRow();
+    const int column = CVes_SetupTable::kColCutLength;
+    CVes_SetupTableLine* line = lineOf(row);
+    CVes_Steel* bar = line && line->isSteelLine() && !line->isNull() ? line->getSetupSteel() : nullptr;
+    if (!bar || line->getLock())
+        return false;
+    // The length the cell shows, computed as it is, is where the typing starts.
+    const float shown = bar->calcLength ? bar->getLength(0, m_table->shapeUnitFactor()) : bar->length;
+    const QString text = QString::asprintf("%.1f", double(shown));
+    m_table->setCurCol(column);
+    openCellEditor(row, column, text, LPtoDP(m_table->getDrawnRect(row, column)),
+                   LPtoDP(m_table->getTxtHight(row, column)), barlist::columnCategory(column),
+                   inplace::kClick, false);
+    if (!isHaveEditWnd() && !m_recordDlg)
+        return false;
+    if (m_inPlaceEdit)
+        m_inPlaceEdit->selectAll();
+    // An editor that gives its text back as it opened (the recent values'
+    // Escape) makes no edit, unless the switch waits for it (Enter).
+    noteOpenedEdit(row, column, text);
+    m_lengthSwitch = row;
+    return true;
 }
 
-void CVes_SetupView2::takeBackLengthSwitch()
+void CVes_SetupView2::commitSwitchedLength(int row, const QString& text)
 {
-    const std::optional<std::size_t> switched = std::exchange(m_lengthSwitch, std::nullopt);
-    // Only while the switch is still the newest step.
-    if (!m_table || !switched || m_table->undoStepsRecorded() != *switched)
+    CVes_SetupTable* table = setupTable();
+    CVes_SetupTableLine* line = lineOf(row);
+    CVes_Steel* bar = line ? line->getSetupSteel() : nullptr;
+    if (!table || !bar)
         return;
-    m_table->Undo();
-    finish(kRepaint | kNotify);
-    Q_EMIT undoStepTaken(m_table);
+    // A length refused is no switch either: nothing is recorded.
+    const QString entry = text.trimmed();
+    const std::optional<double> length = cellentry::numberFor(entry, barlimits::kCutLength);
+    if (!length || !cellentry::fits(entry, *length, barlimits::kCutLength)) {
+        repaintView();
+        return;
+    }
+    const std::size_t steps = table->undoStepsRecorded();
+    table->asOneUndoStep([&] {
+        table->setSelLineAutoCal(0);
+        if (table->undoStepsRecorded() == steps)
+            return; // every selected bar is locked
+        if (CVes_SetupTableLine* switched = lineOf(row); switched && switched->getSetupSteel())
+            switched->getSetupSteel()->length = float(*length);
+        table->AddUndo();
+    });
+    if (table->undoStepsRecorded() == steps) {
+        repaintView();
+        return;
+    }
+    finish(kAllSteps & ~kUndoStep);
 }
 
 void CVes_SetupView2::EditCurCell(QChar c)
@@ -248,10 +289,11 @@ void CVes_SetupView2::EditoutSideVar(int row, int index, QPoint point, QWidget*)
 
 void CVes_SetupView2::inPlaceEditEnded(const InPlaceEditNotify& notify)
 {
-    // Escape: the box reports no text, and nothing is committed.
+    // Escape: the box reports no text, and nothing is committed, nor is a
+    // switch to a typed length that waited for it.
     if (!notify.item.pszText && notify.isTableCellEdit()) {
         forgetEditors();
-        takeBackLengthSwitch();
+        m_lengthSwitch.reset();
     }
     CVes_TableViewBase::inPlaceEditEnded(notify);
 }
@@ -262,7 +304,7 @@ void CVes_SetupView2::EndCellEdit(int row, int column, const QString& text)
     if (!table)
         return;
     const bool givenBack = givesBackOpenedEdit(row, column, text);
-    const std::optional<std::size_t> lengthSwitch = std::exchange(m_lengthSwitch, std::nullopt);
+    const std::optional<int> lengthSwitch = std::exchange(m_lengthSwitch, std::nullopt);
     if (row < 1) {
         const QString entry = text.trimmed();
         CVes_Variable* edited = nullptr;
@@ -282,6 +324,12 @@ void CVes_SetupView2::EndCellEdit(int row, int column, const QString& text)
         return;
     }
     forgetEditors();
+    // The length the switch to a typed length opened with, given back as it
+    // was or typed anew, is the length the bars keep.
+    if (lengthSwitch && *lengthSwitch == row && column == CVes_SetupTable::kColCutLength) {
+        commitSwitchedLength(row, text);
+        return;
+    }
     // The text an editor opened with, given back unchanged, is no edit.
     if (givenBack)
         return;
@@ -292,7 +340,4 @@ void CVes_SetupView2::EndCellEdit(int row, int column, const QString& text)
         return;
     finish(kAllSteps & ~kRepaint);
     repaintCommitted(row, before);
-    // The length typed after the switch is part of it.
-    if (lengthSwitch && table->undoStepsRecorded() == *lengthSwitch + 1)
-        table->joinNewestUndoSteps(2);
 }

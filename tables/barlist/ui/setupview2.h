@@ -72,11 +72,13 @@ public:
     // Typing a character from 32 to 126 on the current cell: an in-place box
     // holding that character, whatever the user's edit mode.
     void EditCurCell(QChar c);
-    // Opens the editor of the current cell right after the selected bars
-    // were switched to a typed cut length (the newest undo step): Escape out
-    // of it takes the switch back, and a length typed into it joins the
-    // switch as one undo step.
-    void editSwitchedLength();
+    // Opens the cut-length editor of the current bar on the length it shows,
+    // for a switch of the selected bars to a typed length: the switch is made
+    // when the editor commits (Enter, with the length typed or the one shown)
+    // as one undo step with that length; Escape leaves everything as it was
+    // and records nothing. False when no editor opened (the current row holds
+    // no bar, or a locked one): the caller switches at once.
+    bool editSwitchedLength();
     // The dimension the last editor, chooser or Tab step chose, by name.
     const barlist::EditedVariable& editedVariable() const { return m_edited; }
     // That dimension on the line of `row`; null when it holds none.
@@ -236,11 +238,12 @@ private:
     void setSelectedVarying(bool varying);
 
     barlist::EditedVariable m_edited;
-    // The undo steps recorded up to the switch to a typed length whose
-    // editor is open (editSwitchedLength).
-    std::optional<std::size_t> m_lengthSwitch;
-    // Escape out of the editor of a switch to a typed length.
-    void takeBackLengthSwitch();
+    // The row whose cut-length editor, while open, is to switch the selected
+    // bars to a typed length when it commits (editSwitchedLength).
+    std::optional<int> m_lengthSwitch;
+    // Commits `text` as the length the selected bars are switched to: one
+    // undo step, or nothing when the text is refused.
+    void commitSwitchedLength(int row, const QString& text);
     // The key whose press an editor took as a command: its release, which
     // reaches the page, has been acted on already.
     int m_keyUpDone = 0;

@@ -288,7 +288,7 @@ void CVes_SetupView2::editKey(int key)
         return;
     const unsigned code = unsigned(key);
     if (code == inplace::kEscape) {
-        takeBackLengthSwitch();
+        m_lengthSwitch.reset();
         return;
     }
     if (code == inplace::kTab) {

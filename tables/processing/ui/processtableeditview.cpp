@@ -13,6 +13,8 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QMouseEvent>
@@ -36,6 +38,9 @@ const QString kVersionMessage = QStringLiteral(
 
 CVes_ProcessTableEditView::CVes_ProcessTableEditView(QWidget* parent) : CVes_TableViewBase(parent)
 {
+    // Undo and Redo put the tags back as the sheet stood: what the strip
+    // said is over.
+    connect(this, &CVes_TableViewBase::undoStepTaken, this, [this] { hideNotice(); });
 }
 
 CVes_ProcessTableEditView::~CVes_ProcessTableEditView() = default;
@@ -182,16 +187,62 @@ void CVes_ProcessTableEditView::EditCurCell(unsigned ch)
         return;
     QString text;
     auto* line = dynamic_cast<EditLine*>(table->getLine(row));
-    const bool shapeNumber = line && line->getType() == EditLine::kSteelRow
-                             && column == CVes_ProcessTable::kColShape;
-    if (shapeNumber)
+    const bool shapeCell = line && line->getType() == EditLine::kSteelRow
+                           && column == CVes_ProcessTable::kColShape;
+    if (shapeCell) {
+        // The dimension in use (the new shape's first, or the one Enter
+        // chose) takes what is typed; without one it is a shape number.
+        CVes_BarCore* bar = line->getProcessSteel()->isNull() ? nullptr : table->getSteel(row);
+        const CVes_Variable* inUse = bar ? bar->getUsingVar() : nullptr;
+        if (inUse && inUse->m_type >= CVes_Variable::kGiven) {
+            typeIntoDimension(row, column, *bar, *inUse, ch);
+            return;
+        }
         m_editVariable.clear();
-    else if (!table->getCellEditText(row, column, text))
+    } else if (!table->getCellEditText(row, column, text)) {
         return;
+    }
     const platform::Rect box = LPtoDP(table->cellRect(row, column));
     // The character takes the place of the cell's text.
     openEditBox(box, row, column, inplace::charText(ch),
                 LPtoDP(table->cellTextHeight(row, column)), inplace::kEnter, false);
+}
+
+void CVes_ProcessTableEditView::typeIntoDimension(int row, int column, CVes_BarCore& bar,
+                                                  const CVes_Variable& variable, unsigned ch)
+{
+    m_editVariable = variable.m_text;
+    // The box lies over the dimension as the page draws it, at least as
+    // high as the cell's text.
+    const double scale = bar.getScale() > 0.0 ? bar.getScale() : 1.0;
+    const int textHeight = std::max(std::abs(LPtoDP(int(variable.m_height / scale))),
+                                    std::abs(LPtoDP(m_table->getTxtHight(row, column))));
+    const platform::Rect cell = m_table->getRect(row, column);
+    const QPoint at = variable.m_position.ToPoint();
+    const QPoint centre =
+        LPtoDP(QPoint(cell.left + int(at.x() / scale), cell.top + int(at.y() / scale)));
+    const QString text = inplace::charText(ch);
+    const int halfWidth =
+        std::max(QFontMetrics(editFont(textHeight)).horizontalAdvance(QStringLiteral("00000000")),
+                 textHeight * 4) / 2;
+    const int halfHeight = (textHeight + 4) / 2 + 1;
+    const platform::Rect box(centre.x() - halfWidth, centre.y() - halfHeight,
+                             centre.x() + halfWidth, centre.y() + halfHeight);
+    openEditBox(box, row, column, text, textHeight, inplace::kEnter, false);
+}
+
+void CVes_ProcessTableEditView::useDimensionOnEnter()
+{
+    CVes_ProcessTable* table = processTable();
+    const int row = table ? table->getCurRow() : -1;
+    auto* line = table ? dynamic_cast<EditLine*>(table->getLine(row)) : nullptr;
+    if (!line || line->getType() != EditLine::kSteelRow || line->getProcessSteel()->isNull()
+        || table->getCurCol() != CVes_ProcessTable::kColShape)
+        return;
+    CVes_BarCore* bar = table->getSteel(row);
+    if (bar && !bar->getUsingVar())
+        table->useFirstDimension(row);
+    repaintView();
 }
 
 // Commit
@@ -235,8 +286,13 @@ void CVes_ProcessTableEditView::EndCellEdit(int row, int column, const QString& 
         return;
     }
     const QString variable = column == CVes_ProcessTable::kColShape ? m_editVariable : QString();
-    if (table->commitCell(row, column, text, variable))
+    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
+    CVes_TableBaseLine* line = table->getLine(row);
+    const bool newBar = line && line->isNull() != 0;
+    if (table->commitCell(row, column, text, variable)) {
         commitTail();
+        tellMovedTags(tags, newBar ? QStringLiteral("已添加钢筋行") : QStringLiteral("已修改钢筋行"));
+    }
 }
 
 void CVes_ProcessTableEditView::commitTail()
@@ -257,7 +313,10 @@ void CVes_ProcessTableEditView::OnKeyDown(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     cellEditKeyDown(event);
+    if (enter && m_table && !isHaveEditWnd())
+        useDimensionOnEnter();
 }
 
 void CVes_ProcessTableEditView::OnLButtonDown(unsigned flags, QPoint point)
@@ -433,15 +492,7 @@ void CVes_ProcessTableEditView::OnInsertRow(int flag)
     if (table->lines() == rows)
         return;
     afterTableEdit();
-    // The tags follow the sheet's order: a bar put before others moves
-    // their tag numbers on, which the user should not find out only from
-    // the printed tags.
-    const QHash<const CVes_TableBaseLine*, int> after = table->tagNumbers();
-    int moved = 0;
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        moved += after.value(it.key(), it.value()) != it.value() ? 1 : 0;
-    if (moved > 0)
-        showNotice(QStringLiteral("已插入钢筋行：其后 %1 根钢筋的料牌编号依次加 1。").arg(moved));
+    tellMovedTags(before, QStringLiteral("已插入钢筋行"));
 }
 
 void CVes_ProcessTableEditView::insertClipBoard()
@@ -449,10 +500,12 @@ void CVes_ProcessTableEditView::insertClipBoard()
     CVes_ProcessTable* table = processTable();
     if (!table || !table->canPaste())
         return;
+    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
     table->InsertClip();
     table->regenData();
     table->AddUndo();
     afterTableEdit();
+    tellMovedTags(tags, QStringLiteral("已插入剪切板中的钢筋行"));
 }
 
 void CVes_ProcessTableEditView::numberSteel(int share, int all, int continuous)
@@ -462,6 +515,7 @@ void CVes_ProcessTableEditView::numberSteel(int share, int all, int continuous)
         return;
     table->NumberSteel(share, all, continuous);
     afterTableEdit();
+    hideNotice();
 }
 
 void CVes_ProcessTableEditView::clearNumbers()
@@ -471,11 +525,88 @@ void CVes_ProcessTableEditView::clearNumbers()
         return;
     table->clearNumber();
     afterTableEdit();
+    hideNotice();
+}
+
+void CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before,
+                                              const QString& edit)
+{
+    CVes_ProcessTable* table = processTable();
+    if (!table)
+        return;
+    // The tags follow the sheet's order: a bar put before others moves
+    // their tag numbers on, which the user should not find out only from
+    // the printed tags.
+    const QHash<const CVes_TableBaseLine*, int> after = table->tagNumbers();
+    int moved = 0;
+    int by = 0;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        // A tag never numbered (a sheet read from a file numbers its tags at
+        // its first edit) was printed under no number.
+        const auto now = after.constFind(it.key());
+        if (it.value() < 1 || now == after.cend() || *now == it.value())
+            continue;
+        ++moved;
+        if (by == 0)
+            by = *now - it.value();
+    }
+    if (moved == 0)
+        return;
+    const QString change = by > 0 ? QStringLiteral("依次加 %1").arg(by)
+                                   : QStringLiteral("依次减 %1").arg(-by);
+    showNotice(QStringLiteral("%1：其后 %2 根钢筋的料牌编号%3。已打印的料牌与本表不再相符："
+                              "撤销（Ctrl+Z）可复原，或执行“钢筋编号”后重新打印料牌。")
+                   .arg(edit)
+                   .arg(moved)
+                   .arg(change));
 }
 
 void CVes_ProcessTableEditView::showNotice(const QString& text)
 {
     m_notice = text;
+    // Where the user looks: a strip over the top of the page, which stays
+    // until the tags are put back or numbered anew.
+    if (!m_noticeStrip) {
+        m_noticeStrip = new QLabel(viewport());
+        m_noticeStrip->setObjectName(QStringLiteral("tagNotice"));
+        m_noticeStrip->setWordWrap(true);
+        m_noticeStrip->setMargin(4);
+        m_noticeStrip->setAutoFillBackground(true);
+        QPalette colours = m_noticeStrip->palette();
+        colours.setColor(QPalette::Window, QColor(0xFF, 0xF1, 0xB8));
+        colours.setColor(QPalette::WindowText, QColor(0x80, 0x20, 0x00));
+        m_noticeStrip->setPalette(colours);
+        m_noticeStrip->setFrameShape(QFrame::Box);
+    }
+    m_noticeStrip->setText(text);
+    m_noticeStrip->setGeometry(0, 0, viewport()->width(),
+                               m_noticeStrip->heightForWidth(viewport()->width()));
+    m_noticeStrip->show();
+    m_noticeStrip->raise();
     if (auto* frame = qobject_cast<QMainWindow*>(window()))
         frame->statusBar()->showMessage(text, 15000);
+}
+
+void CVes_ProcessTableEditView::hideNotice()
+{
+    if (!m_noticeStrip || m_noticeStrip->isHidden())
+        return;
+    m_noticeStrip->hide();
+    // Nor does the status bar say it any longer.
+    if (auto* frame = qobject_cast<QMainWindow*>(window());
+        frame && frame->statusBar()->currentMessage() == m_notice)
+        frame->statusBar()->clearMessage();
+}
+
+void CVes_ProcessTableEditView::resizeEvent(QResizeEvent* event)
+{
+    CVes_TableViewBase::resizeEvent(event);
+    if (m_noticeStrip)
+        m_noticeStrip->setGeometry(0, 0, viewport()->width(),
+                                   m_noticeStrip->heightForWidth(viewport()->width()));
+}
+
+bool CVes_ProcessTableEditView::noticeShown() const
+{
+    return m_noticeStrip && !m_noticeStrip->isHidden();
 }

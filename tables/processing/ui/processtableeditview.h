@@ -14,9 +14,13 @@
 
 #include "core/model/steelrecordid.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
+class CVes_BarCore;
+class CVes_TableBaseLine;
+class QLabel;
 class CVes_ProcessTable;
 
 class CVes_ProcessTableEditView : public CVes_TableViewBase {
@@ -75,8 +79,12 @@ public:
     // The numbering commands: each asks first, as in the bar list.
     void numberSteel(int share, int all, int continuous);
     void clearNumbers();
-    // The last word the view gave in the status bar.
+    // The last word the view gave of tag numbers that moved, on the strip
+    // at the top of the page and in the status bar.
     QString notice() const { return m_notice; }
+    // Whether that strip is showing: from the edit that moved tags until
+    // Undo, Redo or the numbering commands.
+    bool noticeShown() const;
 
     // The sheet's data check with its report.
     void checkTable();
@@ -96,6 +104,8 @@ protected:
     virtual QString chooseImportFile(const QString& filter, const QString& pattern);
 
     bool focusNextPrevChild(bool next) override;
+    // The strip of a notice keeps the page's width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // One undo step, the sheet marked, a repaint, the frame and the document
@@ -110,6 +120,14 @@ private:
     // The editor or chooser a double click at a client point opens.
     void openAtPoint(QPoint point);
     void editShapeVariable(int row, int column, QPoint point);
+    // Opens the editor of `variable`, a dimension of the bar of `row`, with
+    // the character typed.
+    void typeIntoDimension(int row, int column, CVes_BarCore& bar, const CVes_Variable& variable,
+                           unsigned ch);
+    // Enter on a bar's shape cell without a dimension under the point: the
+    // first dimension, unless one is in use already, takes what is typed
+    // next.
+    void useDimensionOnEnter();
     // Runs the chooser for the bar of `row`: the small one when the user's
     // selection mode is 0, else the large one; a chosen shape goes to the bar
     // and the selected row is marked filled.
@@ -127,7 +145,13 @@ private:
     void afterTableEdit();
     // Shows `text` in the status bar of the window, when it has one.
     void showNotice(const QString& text);
+    void hideNotice();
+    // Tells the user, when the edit just made moved the tag numbers of bars
+    // that were there before it (`before`, from tagNumbers), how many moved
+    // and by how much: tags printed already no longer match the sheet.
+    void tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before, const QString& edit);
 
     QString m_editVariable;
     QString m_notice;
+    QLabel* m_noticeStrip = nullptr;
 };

@@ -1,9 +1,9 @@
 // The side toolbar's 算 (a typed cut length instead of the computed one) as
-// the user meets it: on the bar list it turns the selected bars to a typed
-// length that starts from the length they showed and opens the editor on
-// it; Escape out of the editor leaves the bars as they were, a length typed
-// into it is one undo step with the switch. While a sheet made from the bar
-// list is shown, the button is greyed and does nothing.
+// the user meets it: on the bar list it opens the editor on the length the
+// selected bars show; the switch to a typed length is made when the editor
+// commits, as one undo step with the length. Escape out of the editor leaves
+// the bars as they were, with no step to undo or redo. While a sheet made
+// from the bar list is shown, the button is greyed and does nothing.
 
 #include "app/documents/documentframe.h"
 #include "app/documents/documentids.h"
@@ -109,11 +109,11 @@ TEST_P(CutLengthEditorEnds, StartsFromTheComputedLength)
     ASSERT_EQ(computed, 3000.0f);
 
     ASSERT_TRUE(clickSwitch());
-    // The bar now keeps the length it showed, typed; nothing else changed.
-    EXPECT_EQ(bar().calcLength, 0);
-    EXPECT_EQ(bar().length, computed);
+    // Nothing is switched before the user gives the length.
+    EXPECT_EQ(bar().calcLength, 1);
     EXPECT_EQ(shownCutLength(), shownBefore);
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(list->CanUndo(), 0);
 
     // The editor opens on that length.
     auto* inPlace = listView()->findChild<CVes_InPlaceEdit*>();
@@ -138,6 +138,9 @@ TEST_P(CutLengthEditorEnds, StartsFromTheComputedLength)
         EXPECT_FALSE(doc->IsModified());
         EXPECT_FALSE(list->isModified());
         EXPECT_EQ(shownCutLength(), shownBefore);
+        // Nor is there anything to undo or redo.
+        EXPECT_EQ(list->CanUndo(), 0);
+        EXPECT_EQ(list->CanRedo(), 0);
         return;
     }
     EXPECT_EQ(bar().calcLength, 0);
@@ -160,6 +163,50 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"RecentValuesTyped", Editor::RecentValues, End::TypedLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// 算, Escape, then Redo (Ctrl+Y): once Redo set the bar to a typed length
+// of what it showed, and the length stayed when its side changed.
+TEST_F(CutLengthSwitch, RedoAfterEscapeChangesNothingAndTheLengthFollowsTheShape)
+{
+    test::EditHabits habits(0xFF, 5, 1);
+    selectBar();
+    const std::size_t steps = list->undoStepsRecorded();
+    ASSERT_TRUE(clickSwitch());
+    auto* box = listView()->findChild<CVes_InPlaceEdit*>();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list->undoStepsRecorded(), steps) << "no step recorded";
+
+    listView()->setFocus();
+    QTest::keyClick(listView(), Qt::Key_Y, Qt::ControlModifier);
+    app->mainFrame()->routeCommand(ID_EDIT_REDO, nullptr);
+    EXPECT_EQ(bar().calcLength, 1);
+    EXPECT_FALSE(doc->IsModified());
+
+    // The straight bar's side 3000 → 3600: its cut length follows, 3600.
+    bar().setVarValue(QStringLiteral("L"), 3600.0);
+    bar().setVarValueE(QStringLiteral("L"), 3600.0);
+    EXPECT_EQ(bar().getLength(0, list->shapeUnitFactor()), 3600.0f);
+}
+
+// A length the cut-length cell cannot hold is refused with the switch: the
+// bar stays computed and nothing is recorded.
+TEST_F(CutLengthSwitch, ARefusedLengthLeavesTheBarComputed)
+{
+    test::EditHabits habits(0xFF, 5, 1);
+    selectBar();
+    ASSERT_TRUE(clickSwitch());
+    auto* box = listView()->findChild<CVes_InPlaceEdit*>();
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("-1"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("[-1] 断料长度必须是0到1000000之间的数")});
+    EXPECT_EQ(bar().calcLength, 1);
+    EXPECT_EQ(list->CanUndo(), 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(CutLengthSwitch, IsGreyedAndDoesNothingWhileASheetMadeFromTheListIsShown)
 {
     selectBar();
@@ -176,7 +223,9 @@ TEST_F(CutLengthSwitch, IsGreyedAndDoesNothingWhileASheetMadeFromTheListIsShown)
     view->selectTab(MainView::kBarList);
     selectBar();
     EXPECT_TRUE(clickSwitch());
-    EXPECT_EQ(bar().calcLength, 0);
+    // The editor opened on the length: the switch waits for it.
+    EXPECT_TRUE(listView()->findChild<CVes_InPlaceEdit*>() || listView()->findChild<CVes_EditRecordDlg*>());
+    EXPECT_EQ(bar().calcLength, 1);
 }
 
 TEST_F(CutLengthSwitch, TheOtherWaysToSwitchStartFromTheComputedLengthToo)

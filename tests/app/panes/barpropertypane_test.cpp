@@ -262,6 +262,35 @@ TEST_F(PaneGrid, TheShapesVariablesAreListedByKindWithTextsAsTexts)
     EXPECT_EQ(values, (QStringList{"1000.0", "500.0", "弯起"}));
 }
 
+// A value below nothing (an angle, or a side of an older file) is a value:
+// the pane shows it as the page does. Only bars that differ show none.
+TEST_F(PaneGrid, AValueBelowNothingIsShownAndDifferingValuesAreNot)
+{
+    const auto bent = [](double a) {
+        return [a](CVes_Steel& b) {
+            b.setRecordId(test::kPaneBent);
+            b.getVarArrayFromRecord();
+            b.setVarValue(QStringLiteral("A"), a);
+            b.setVarValueE(QStringLiteral("A"), a);
+        };
+    };
+    const auto values = [this] {
+        QStringList shown;
+        CXTPPropertyGridItems* shape = item(kShape)->GetParentItem()->GetChilds();
+        for (int i = 0; i < shape->GetCount(); ++i)
+            if (shape->GetAt(i)->GetID() == kVarName)
+                shown << shape->GetAt(i)->GetChilds()->GetAt(0)->GetValue();
+        return shown;
+    };
+    show({paneBar("1", bent(-30.0)), paneBar("2", bent(-30.0)), paneBar("3", bent(-1.11))}, {1, 2});
+    EXPECT_EQ(values(), (QStringList{"-30.0", "500.0", "弯起"}));
+    // -1.11 was once the pane's word for "the bars differ".
+    show({paneBar("1", bent(-30.0)), paneBar("2", bent(-30.0)), paneBar("3", bent(-1.11))}, {3});
+    EXPECT_EQ(values(), (QStringList{"-1.1", "500.0", "弯起"}));
+    show({paneBar("1", bent(-30.0)), paneBar("2", bent(-30.0)), paneBar("3", bent(-1.11))}, {1, 3});
+    EXPECT_EQ(values(), (QStringList{"", "500.0", "弯起"}));
+}
+
 TEST_F(PaneGrid, RowsOfDifferentShapesShowNoShape)
 {
     show({paneBar("1"), paneBar("2", [](CVes_Steel& b) { b.setRecordId(test::kPaneBent); })}, {1, 2});

@@ -63,6 +63,16 @@ const ValueCase kValues[] = {
     // block asks for the empty text instead, below).
     {3, 0, 5, 9, 1, "见详图", true, "见详图", 0},
     {3, 0, 5, 9, 1, "", true, "L1", 0},
+    // Values below nothing show as typed: halves round away from zero, on
+    // either side of it (-5 was once drawn "-4", -1200 "-1199").
+    {2, 0, -5, -5, 0, "", true, "-5", 0},
+    {2, 0, -1200, -1200, 0, "", true, "-1200", 0},
+    {2, 0, -4.5, -4.5, 0, "", true, "-5", 0},
+    {2, 0, -4.4, -4.4, 0, "", true, "-4", 0},
+    {2, 1, -30, -30, 0, "", true, "-30°", 0},
+    {2, 1, -60, -30, 10, "", true, "-60°～-30°△10°", 1},
+    {4, 0, -2.95, 0, 0, "", true, "-3", 0},
+    {4, 0, -3, 0, 0, "", true, "-3", 0},
     // Values no int holds (typed, or computed by a formula) show the nearest.
     {2, 0, 1e300, 1e300, 0, "", true, "2147483647", 0},
     {2, 0, -3e9, -3e9, 0, "", true, "-2147483647", 0},

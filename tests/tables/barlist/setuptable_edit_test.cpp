@@ -426,13 +426,17 @@ TEST_F(SetupTableEdit, StartDimensionSetterRefusesWhatTheCellRefuses)
     ASSERT_NE(one->m_steel.start.getVar(b), nullptr);
     const double before = one->m_steel.start.getVarValue(b);
     show({1});
-    for (const char* typed : {"abc", "99999999999", "1e7"}) {
+    // One message each: what the cell takes, or why the text gives no value.
+    const std::pair<const char*, const char*> refused[] = {
+        {"abc", "[abc] 不能计算：变量abc没有定义！"},
+        {"99999999999", "[99999999999] 尺寸必须是0到1000000之间的数"},
+        {"-5", "[-5] 尺寸必须是0到1000000之间的数"},
+        {"1e7", "[1e7] 不能计算：变量e7没有定义！"}};
+    for (const auto& [typed, message] : refused) {
         SCOPED_TRACE(typed);
         test::HostScope host;
         t.setSelLineSteelStartVarValue(b, QString::fromUtf8(typed));
-        ASSERT_EQ(host->messageTexts().size(), 1);
-        EXPECT_TRUE(host->messageTexts()[0].startsWith(
-            QStringLiteral("[%1] 尺寸必须是-1000000到1000000之间的数").arg(typed)));
+        EXPECT_EQ(host->messageTexts(), QStringList{QString::fromUtf8(message)});
         EXPECT_EQ(one->m_steel.start.getVarValue(b), before);
         EXPECT_EQ(t.isModified(), 0);
         EXPECT_EQ(t.CanUndo(), 0);

@@ -307,6 +307,7 @@ struct BadDimensionCase {
     const char* name;
     bool end;
     const char* typed;
+    const char* message;  // the one message
 };
 
 std::ostream& operator<<(std::ostream& os, const BadDimensionCase& c)
@@ -329,9 +330,7 @@ TEST_P(BadDimension, IsRefusedAndChangesNothing)
     c.end ? table.setSelLineVarValueE(kL, typed) : table.setSelLineVarValue(kL, typed);
 
     ASSERT_EQ(host->messages().size(), 1u);
-    EXPECT_TRUE(host->messages()[0].text.startsWith(
-        QStringLiteral("[%1] 尺寸必须是-1000000到1000000之间的数").arg(typed)))
-        << host->messages()[0].text.toStdString();
+    EXPECT_EQ(host->messages()[0].text.toStdString(), c.message);
     EXPECT_EQ(table.bar(0).getVar(kL)->m_value, before.m_value);
     EXPECT_EQ(table.bar(0).getVar(kL)->m_value2, before.m_value2);
     EXPECT_TRUE(table.untouched());
@@ -339,12 +338,17 @@ TEST_P(BadDimension, IsRefusedAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     BatchEdit, BadDimension,
-    testing::Values(BadDimensionCase{"Letters", false, "abc"},
-                    BadDimensionCase{"UnknownVariable", false, "X+1"},
-                    BadDimensionCase{"BeyondTheField", false, "99999999999"},
-                    BadDimensionCase{"PastTheLeast", false, "-1000001"},
-                    BadDimensionCase{"EndLetters", true, "abc"},
-                    BadDimensionCase{"EndBeyondTheField", true, "1e7"}),
+    testing::Values(BadDimensionCase{"Letters", false, "abc", "[abc] 不能计算：变量abc没有定义！"},
+                    BadDimensionCase{"UnknownVariable", false, "X+1", "[X+1] 不能计算：变量X没有定义！"},
+                    BadDimensionCase{"BeyondTheField", false, "99999999999",
+                                     "[99999999999] 尺寸必须是0到1000000之间的数"},
+                    BadDimensionCase{"PastTheLeast", false, "-1000001",
+                                     "[-1000001] 尺寸必须是0到1000000之间的数"},
+                    BadDimensionCase{"BelowNothing", false, "-5", "[-5] 尺寸必须是0到1000000之间的数"},
+                    BadDimensionCase{"Exponent", false, "1e6", "[1e6] 不能计算：变量e6没有定义！"},
+                    BadDimensionCase{"EndLetters", true, "abc", "[abc] 不能计算：变量abc没有定义！"},
+                    BadDimensionCase{"EndBelowNothing", true, "-1200", "[-1200] 尺寸必须是0到1000000之间的数"},
+                    BadDimensionCase{"EndBeyondTheField", true, "1e7", "[1e7] 不能计算：变量e7没有定义！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Special rules

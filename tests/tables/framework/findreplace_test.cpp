@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"VariableStartKeptWhenTheEndIsReplaced", kVariable, 4, "3500", "4000", Field::Start, "3000", true},
         ReplaceCase{"VariableNotANumberLeavesZeroValues", kVariable, 3, "x", "100", Field::Start, "0", false},
         ReplaceCase{"VariableBadFormulaChangesNothing", kVariable, 1, "3000", "X9+1", Field::Start, "3000", false,
-                    "[X9+1] 尺寸必须是-1000000到1000000之间的数\n"},
+                    "[X9+1] 不能计算：变量X9没有定义！"},
         ReplaceCase{"VariableFormulaText", kVariable, 5, "L1", "L2", Field::Formula, "L2", true},
         ReplaceCase{"VariableFormulaTextIsNotANumber", kVariable, 5, "3000", "2500", Field::Formula, "L1", false},
         ReplaceCase{"Count", kCount, 1, "2", "5", Field::Count, "5", true},
@@ -173,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"SizeOfAnUnknownDiameter", kGrade, 1, "C20", "B99", Field::GradeSize, "3 20 d=20", false,
                     "[B99] 钢筋规格值输入不正确！"},
         ReplaceCase{"VariablePastTheDimensionsMaximum", kVariable, 1, "3000", "2000000", Field::Start, "3000", false,
-                    "[2000000] 尺寸必须是-1000000到1000000之间的数"},
+                    "[2000000] 尺寸必须是0到1000000之间的数"},
         ReplaceCase{"VariableFormulaBeyondAnyBar", kVariable, 4, "3500", "L*1000", Field::End, "3500", false,
-                    "[L*1000] 尺寸必须是-1000000到1000000之间的数"},
+                    "[L*1000] 尺寸必须是0到1000000之间的数"},
         ReplaceCase{"NumberUnstorable", kNumber, 1, "A", "😀", Field::Number, "A1", false,
                     "[😀] 含有不能保存的字符。"},
         ReplaceCase{"RemarkUnstorable", kRemark, 1, "梁", "😀", Field::Remark, "梁上", false,
@@ -189,11 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RefusedRows, OneMessageNamesEachReasonOnceWithItsRows)
 {
     QList<RefusedRow> rows{{1, 3, QStringLiteral("[x] 根数必须是0到99999之间的整数")},
-                           {2, 1, QStringLiteral("[x] 尺寸必须是-1000000到1000000之间的数")},
+                           {2, 1, QStringLiteral("[x] 尺寸必须是0到1000000之间的数")},
                            {1, 5, QStringLiteral("[x] 根数必须是0到99999之间的整数")}};
     EXPECT_EQ(refusedRowsText(rows),
               QStringLiteral("以下各行未替换：\n[x] 根数必须是0到99999之间的整数\n    第1页第3行、第1页第5行"
-                             "\n[x] 尺寸必须是-1000000到1000000之间的数\n    第2页第1行"));
+                             "\n[x] 尺寸必须是0到1000000之间的数\n    第2页第1行"));
     // Beyond the rows named, the others are counted.
     QList<RefusedRow> many;
     for (int i = 1; i <= kMaxNamedRows + 2; ++i)

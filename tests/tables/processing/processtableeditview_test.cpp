@@ -290,9 +290,13 @@ TEST_F(ProcessEditView, TheInsertKeyInsertsABarAndSaysWhichTagsItMoved)
     sheet.AddSelect(3, 1); // before bar "6", tag 2
     QSignalSpy modified(&view, &CVes_TableViewBase::modifyRequested);
     QTest::keyClick(&view, Qt::Key_Insert);
-    EXPECT_EQ(test::lineTexts(sheet)[2], "6x4") << "bar 5 numbered on";
+    // Bar 5 numbered on to the first number no bar holds: 6 is the next bar's.
+    EXPECT_EQ(test::lineTexts(sheet)[2], "7x4");
     EXPECT_EQ(sheet.lineAt(3)->getProcessSteel()->tags.at(0).mark, 3);
-    EXPECT_EQ(view.notice(), QStringLiteral("已插入钢筋行：其后 1 根钢筋的料牌编号依次加 1。"));
+    EXPECT_EQ(view.notice(), QStringLiteral("已插入钢筋行：其后 1 根钢筋的料牌编号依次加 1。"
+                                            "已打印的料牌与本表不再相符：撤销（Ctrl+Z）可复原，"
+                                            "或执行“钢筋编号”后重新打印料牌。"));
+    EXPECT_TRUE(view.noticeShown());
     EXPECT_EQ(sheet.CanUndo(), 1);
     EXPECT_EQ(modified.count(), 1);
 
@@ -303,7 +307,7 @@ TEST_F(ProcessEditView, TheInsertKeyInsertsABarAndSaysWhichTagsItMoved)
     QTest::keyClick(&view, Qt::Key_Insert, Qt::ShiftModifier);
     const std::vector<std::string> texts = test::lineTexts(sheet);
     EXPECT_EQ((std::vector<std::string>(texts.begin(), texts.begin() + 5)),
-              (std::vector<std::string>{"E:KL1", "-", "5x4", "6x4", "6x2"}));
+              (std::vector<std::string>{"E:KL1", "-", "5x4", "7x4", "6x2"}));
     EXPECT_EQ(view.notice(), before);
 }
 
@@ -321,6 +325,143 @@ TEST_F(ProcessEditView, CtrlInsertPutsTheClipboardBeforeTheSelectionInOneStep)
     EXPECT_EQ(sheet.lineAt(2)->getProcessSteel()->tags.at(0).mark, 2) << "the tags numbered";
     sheet.Undo();
     EXPECT_EQ(sheet.lines().size(), rows);
+}
+
+// A row typed below a varying bar, before another bar: what the sheet holds
+// and what the user is told as the keys go.
+class NewRowBelowAVaryingBar : public ProcessEditView {
+protected:
+    void SetUp() override
+    {
+        ProcessEditView::SetUp();
+        // Row 3: bar 6 varying, 8 groups of 5 bars, 6000 mm; row 4 empty;
+        // row 5 bar 7.
+        CVes_ProcessSteel varying = test::shapedBar("6", test::kStraight, "L", 6000, 5);
+        varying.setMultiVal(1);
+        varying.setMultiGroup(8);
+        sheet.lineAt(2)->setSteel(varying);
+        // Before the rows the page is filled with.
+        sheet.insertLinesBefore(sheet.lines().value(3),
+                                {test::emptyRow(),
+                                 test::barRow(test::processBar("7", 2, 12.0f, 3, 2000.0f))});
+        sheet.regenData();
+        const std::vector<std::string> texts = test::lineTexts(sheet);
+        ASSERT_GE(texts.size(), 5u);
+        ASSERT_EQ((std::vector<std::string>(texts.begin(), texts.begin() + 5)),
+                  (std::vector<std::string>{"E:KL1", "5x4", "6x5", "-", "7x3"}));
+        sheet.resetUndo();
+        sheet.clearSelect();
+        sheet.AddSelect(4, 1);
+        sheet.setCurRow(4);
+        sheet.setCurCol(CVes_ProcessTable::kColShape);
+        view.setFocus();
+    }
+    // Types on the page: the first key opens the editor, the rest go into
+    // it, and `end` ends it.
+    void typeOnPage(const QString& text, Qt::Key end)
+    {
+        QTest::keyClick(&view, text.front().toLatin1());
+        ASSERT_NE(editBox(), nullptr) << text.toStdString();
+        QTest::keyClicks(editBox(), text.mid(1));
+        QTest::keyClick(editBox(), end);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const CVes_Variable* firstDimension(int row)
+    {
+        for (const auto& v : bar(row).getVarArray())
+            if (v->m_type >= CVes_Variable::kGiven)
+                return v.get();
+        return nullptr;
+    }
+};
+
+TEST_F(NewRowBelowAVaryingBar, IsAPlainBarWithAFreeNumberAndTakesItsFirstDimensionNext)
+{
+    ASSERT_EQ(sheet.lineAt(4)->getProcessSteel()->tags.at(0).mark, 3) << "bar 7's tag";
+    typeOnPage(QStringLiteral("190-001"), Qt::Key_Return);
+
+    CVes_ProcessSteel& typed = bar(4);
+    EXPECT_EQ(typed.getRecordId(), CSteelRecordId(190, 1));
+    EXPECT_EQ(typed.isMultiVal(), 0) << "a new bar is plain";
+    EXPECT_EQ(typed.count, 40) << "the 8 groups of 5 bars above, as one count";
+    EXPECT_EQ(typed.number, "8") << "7 is the next bar's";
+    EXPECT_EQ(test::lineTexts(sheet)[3], "8x40");
+    const CVes_Variable* dimension = firstDimension(4);
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(QString(bar(4).getUsingVar() ? bar(4).getUsingVar()->m_text : QString()),
+              dimension->m_text) << "the first dimension is next to type";
+
+    // The bar took the tag after bar 6's: bar 7's moved on, and the user is
+    // told on the page.
+    EXPECT_EQ(sheet.lineAt(4)->getProcessSteel()->tags.at(0).mark, 4);
+    EXPECT_TRUE(view.noticeShown());
+    EXPECT_TRUE(view.notice().startsWith(
+        QStringLiteral("已添加钢筋行：其后 1 根钢筋的料牌编号依次加 1。")))
+        << view.notice().toStdString();
+
+    // What is typed next is that dimension.
+    typeOnPage(QStringLiteral("1200"), Qt::Key_Return);
+    EXPECT_EQ(bar(4).getVarValue(dimension->m_text), 1200.0);
+    EXPECT_EQ(bar(4).getRecordId(), CSteelRecordId(190, 1)) << "no shape number \"1200\"";
+    EXPECT_TRUE(host->messages().empty());
+
+    // Undo puts the tags back, and the notice goes.
+    view.doUndo();
+    view.doUndo();
+    EXPECT_EQ(sheet.lineAt(4)->getProcessSteel()->tags.at(0).mark, 3);
+    EXPECT_FALSE(view.noticeShown());
+}
+
+TEST_F(NewRowBelowAVaryingBar, EnterOnABarsShapeCellMovesToItsFirstDimension)
+{
+    // Bar 6, chosen again: Enter on its shape cell, then the keys.
+    sheet.clearSelect();
+    sheet.AddSelect(3, 1);
+    sheet.setCurRow(3);
+    sheet.setCurCol(CVes_ProcessTable::kColShape);
+    bar(3).clearVarStatus();
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(editBox(), nullptr);
+    ASSERT_NE(bar(3).getUsingVar(), nullptr);
+    EXPECT_EQ(bar(3).getUsingVar()->m_text, "L");
+    typeOnPage(QStringLiteral("5000~5700"), Qt::Key_Return);
+    EXPECT_EQ(bar(3).getVarValue(QStringLiteral("L")), 5000.0);
+    EXPECT_EQ(bar(3).getVarValueE(QStringLiteral("L")), 5700.0);
+    EXPECT_EQ(bar(3).isMultiVal(), 1) << "bar 6 stays varying";
+}
+
+// A sheet read from a file numbers its tags at its first edit: a tag that
+// had no number was printed under none, and nothing is said.
+TEST_F(ProcessEditView, TagsNumberedForTheFirstTimeAreNoMove)
+{
+    ASSERT_EQ(bar(2).tags.at(0).mark, 0);
+    view.EditCell(2, CVes_ProcessTable::kColRemark, QPoint());
+    typeAndEnd(QStringLiteral("ab"), Qt::Key_Return);
+    EXPECT_EQ(bar(2).tags.at(0).mark, 1);
+    EXPECT_EQ(bar(3).tags.at(0).mark, 2);
+    EXPECT_FALSE(view.noticeShown());
+    EXPECT_EQ(view.notice(), QString());
+}
+
+TEST_F(ProcessEditView, CtrlInsertSaysWhichTagsItMoved)
+{
+    sheet.regenData();
+    sheet.clearSelect();
+    sheet.AddSelect(2, 1);
+    sheet.CopyRow();
+    sheet.clearSelect();
+    sheet.AddSelect(2, 1); // before bar "5", tag 1
+    QTest::keyClick(&view, Qt::Key_Insert, Qt::ControlModifier);
+    // Bars 5 and 6 now take tags 2 and 3.
+    EXPECT_EQ(sheet.lineAt(2)->getProcessSteel()->tags.at(0).mark, 2);
+    EXPECT_EQ(sheet.lineAt(3)->getProcessSteel()->tags.at(0).mark, 3);
+    EXPECT_TRUE(view.noticeShown());
+    EXPECT_TRUE(view.notice().startsWith(
+        QStringLiteral("已插入剪切板中的钢筋行：其后 2 根钢筋的料牌编号依次加 1。")))
+        << view.notice().toStdString();
+    view.doUndo();
+    EXPECT_FALSE(view.noticeShown());
 }
 
 TEST_F(ProcessEditView, TabMovesToTheNextColumn)
