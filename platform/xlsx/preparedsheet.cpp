@@ -1,5 +1,6 @@
 #include "platform/xlsx/preparedsheet.h"
 
+#include "platform/xlsx/celltext.h"
 #include "platform/xlsx/sheetunits.h"
 #include "platform/xlsx/workbook.h"
 
@@ -47,7 +48,7 @@ Style styleOf(const Worksheet& sheet, int row, int column, const Cell* cell,
     style.shrink = shown.shrinks;
     style.border = cell && cell->bordered;
     if (cell && cell->kind == Cell::Kind::Number)
-        style.decimals = cell->decimals;
+        style.numberFormat = numberFormatCode(*cell).toStdString();
     return style;
 }
 
@@ -135,7 +136,10 @@ PartCell SheetPreparer::made(int row, int column, const Cell* cell)
     PartCell made;
     made.column = column;
     const Worksheet::TextLines shown = m_sheet.textLines(row, column, cell);
-    if (shown.lines > 0) {
+    // A column of no width is hidden: its texts take no room in their row.
+    const std::vector<ColumnTemplate>& columns = m_sheet.layout().columns;
+    const bool hidden = column <= int(columns.size()) && !(columns[std::size_t(column - 1)].width > 0);
+    if (shown.lines > 0 && !hidden) {
         const double points = roleOfRow(row) == Role::Title ? m_layout.titleFontSize : m_layout.fontSize;
         m_needed = std::max(m_needed, std::min(shown.lines * lineHeight(points), kMaxRowHeight));
     }

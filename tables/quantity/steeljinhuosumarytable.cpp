@@ -59,6 +59,11 @@ void CVes_SteelJinHuoSumaryTable::fillExcelHeading(platform::xlsx::Worksheet& sh
     }
 }
 
+bool CVes_SteelJinHuoSumaryTable::holdsNumbers(int column) const
+{
+    return column == kColStockCount || SummaryTextTable::holdsNumbers(column);
+}
+
 QString CVes_SteelJinHuoSumaryTable::excelText(const QString& text) const
 {
     return QString(text).remove(QStringLiteral("%%"));

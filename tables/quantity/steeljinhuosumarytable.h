@@ -13,6 +13,7 @@ public:
     static constexpr unsigned int kTableType = 6;
     static constexpr int kColLength = 2;
     static constexpr int kColStockLength = 3;
+    static constexpr int kColStockCount = 4;
     static constexpr int kColWeight = 5;
 
     CVes_SteelJinHuoSumaryTable();
@@ -29,4 +30,7 @@ protected:
     unsigned int firstColumnAlign() const override;
     // The texts without their "%%" (a grade escape keeps its letter).
     QString excelText(const QString& text) const override;
+    // The lengths and weights, and the stock counts ("34根", or metres of a
+    // coil).
+    bool holdsNumbers(int column) const override;
 };
