@@ -37,6 +37,26 @@ Role roleOfRow(int row)
     return Role::Body;
 }
 
+// The number format of a number cell; those of plain numbers, most of a
+// sheet's, made once.
+std::string numberFormatOf(const Cell& cell)
+{
+    static const std::vector<std::string> kPlain = [] {
+        std::vector<std::string> formats;
+        for (int decimals = 0; decimals <= kMaxDecimals; ++decimals) {
+            Cell plain;
+            plain.kind = Cell::Kind::Number;
+            plain.decimals = decimals;
+            formats.push_back(numberFormatCode(plain).toStdString());
+        }
+        return formats;
+    }();
+    if (cell.before.isEmpty() && cell.after.isEmpty() && !cell.covered && cell.decimals >= 0
+        && cell.decimals <= kMaxDecimals)
+        return kPlain[std::size_t(cell.decimals)];
+    return numberFormatCode(cell).toStdString();
+}
+
 Style styleOf(const Worksheet& sheet, int row, int column, const Cell* cell,
               const Worksheet::TextLines& shown)
 {
@@ -48,7 +68,7 @@ Style styleOf(const Worksheet& sheet, int row, int column, const Cell* cell,
     style.shrink = shown.shrinks;
     style.border = cell && cell->bordered;
     if (cell && cell->kind == Cell::Kind::Number)
-        style.numberFormat = numberFormatCode(*cell).toStdString();
+        style.numberFormat = numberFormatOf(*cell);
     return style;
 }
 
