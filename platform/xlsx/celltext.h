@@ -37,8 +37,8 @@ std::optional<ShownNumber> shownNumber(QStringView text);
 // number of the text, and the texts before and after it ("4100.0  /
 // 3516.02 元" gives "4100.0  /  ", 3516.02 and " 元"). A text before it may
 // hold digits only where the amount is of money (元). Nothing for a text
-// without a number, one whose number is part of a range ("2000～3000") or
-// a ratio, or where the spreadsheet's format could not show the texts.
+// without a number, or one whose number is part of a range ("2000～3000"),
+// a ratio or a percentage.
 struct ShownAmount {
     QString before;
     ShownNumber number;
