@@ -55,10 +55,78 @@ std::optional<ShownNumber> shownNumber(QStringView text)
     return number;
 }
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A text as a number format shows it literally: quoted, a quote in it
+// closed and escaped.
+QString quotedLiteral(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\\\"\"")) + u'"';
+}
+
+} // namespace
+
+std::optional<ShownAmount> shownAmount(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && !isDigit(text[end - 1]))
+        --end;
+    if (end == 0)
+        return std::nullopt;
+    qsizetype start = end;
+    while (start > 0 && isDigit(text[start - 1]))
+        --start;
+    if (start > 1 && text[start - 1] == u'.' && isDigit(text[start - 2])) {
+        start -= 1;
+        while (start > 0 && isDigit(text[start - 1]))
+            --start;
+    }
+    if (start == 1 && text[0] == u'-')
+        start = 0;
+    const QStringView before = text.first(start);
+    const QStringView after = text.sliced(end);
+    // A number that is one end of a range, a part of a ratio or of a longer
+    // number, or a percentage, is not an amount of its own.
+    static const QString kJoins = QStringLiteral("～~-—:：=×*/.,");
+    if ((!before.isEmpty() && kJoins.contains(before.back()))
+        || (!after.isEmpty() && (kJoins.contains(after.front()) || after.front() == u'%')))
+        return std::nullopt;
+    const bool money = after.contains(u'元');
+    if (!money && std::any_of(before.begin(), before.end(), isDigit))
+        return std::nullopt;
+    const std::optional<ShownNumber> number = shownNumber(text.sliced(start, end - start));
+    if (!number)
+        return std::nullopt;
+    return ShownAmount{before.toString(), *number, after.toString()};
+}
+
+QString numberFormatCode(const Cell& cell)
+{
+    if (cell.covered)
+        return cell.before.isEmpty() ? QStringLiteral(";;;") : quotedLiteral(cell.before);
+    const QString digits = cell.decimals < 0 ? QStringLiteral("General")
+        : cell.decimals == 0                 ? QStringLiteral("0")
+                                             : QStringLiteral("0.") + QString(cell.decimals, u'0');
+    if (cell.before.isEmpty() && cell.after.isEmpty())
+        return cell.decimals < 0 ? QString() : digits;
+    return quotedLiteral(cell.before) + digits + quotedLiteral(cell.after);
+}
+
 QString numberText(const Cell& cell)
 {
-    return cell.decimals >= 0 ? QString::number(cell.number, 'f', cell.decimals)
-                              : QString::number(cell.number, 'g', 15);
+    if (cell.covered)
+        return cell.before;
+    return cell.before
+           + (cell.decimals >= 0 ? QString::number(cell.number, 'f', cell.decimals)
+                                 : QString::number(cell.number, 'g', 15))
+           + cell.after;
 }
 
 double textUnits(QStringView line)

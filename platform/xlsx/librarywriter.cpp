@@ -9,19 +9,6 @@
 
 namespace platform::xlsx {
 
-namespace {
-
-// The spreadsheet's number format of that many decimals: "0", "0.00", …
-QByteArray numberFormat(int decimals)
-{
-    QByteArray format("0");
-    if (decimals > 0)
-        format += '.' + QByteArray(decimals, '0');
-    return format;
-}
-
-} // namespace
-
 lxw_format* LibraryWriter::format(const Style& style)
 {
     const auto found = m_formats.find(style);
@@ -54,8 +41,8 @@ lxw_format* LibraryWriter::format(const Style& style)
         format_set_text_wrap(made);
     if (style.shrink)
         format_set_shrink(made);
-    if (style.decimals >= 0)
-        format_set_num_format(made, numberFormat(style.decimals).constData());
+    if (!style.numberFormat.empty())
+        format_set_num_format(made, style.numberFormat.c_str());
     if (style.border)
         format_set_border(made, LXW_BORDER_THIN);
     m_formats.emplace(style, made);

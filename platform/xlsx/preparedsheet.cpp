@@ -1,5 +1,6 @@
 #include "platform/xlsx/preparedsheet.h"
 
+#include "platform/xlsx/celltext.h"
 #include "platform/xlsx/sheetunits.h"
 #include "platform/xlsx/workbook.h"
 
@@ -36,6 +37,26 @@ Role roleOfRow(int row)
     return Role::Body;
 }
 
+// The number format of a number cell; those of plain numbers, most of a
+// sheet's, made once.
+std::string numberFormatOf(const Cell& cell)
+{
+    static const std::vector<std::string> kPlain = [] {
+        std::vector<std::string> formats;
+        for (int decimals = 0; decimals <= kMaxDecimals; ++decimals) {
+            Cell plain;
+            plain.kind = Cell::Kind::Number;
+            plain.decimals = decimals;
+            formats.push_back(numberFormatCode(plain).toStdString());
+        }
+        return formats;
+    }();
+    if (cell.before.isEmpty() && cell.after.isEmpty() && !cell.covered && cell.decimals >= 0
+        && cell.decimals <= kMaxDecimals)
+        return kPlain[std::size_t(cell.decimals)];
+    return numberFormatCode(cell).toStdString();
+}
+
 Style styleOf(const Worksheet& sheet, int row, int column, const Cell* cell,
               const Worksheet::TextLines& shown)
 {
@@ -47,7 +68,7 @@ Style styleOf(const Worksheet& sheet, int row, int column, const Cell* cell,
     style.shrink = shown.shrinks;
     style.border = cell && cell->bordered;
     if (cell && cell->kind == Cell::Kind::Number)
-        style.decimals = cell->decimals;
+        style.numberFormat = numberFormatOf(*cell);
     return style;
 }
 
@@ -135,7 +156,10 @@ PartCell SheetPreparer::made(int row, int column, const Cell* cell)
     PartCell made;
     made.column = column;
     const Worksheet::TextLines shown = m_sheet.textLines(row, column, cell);
-    if (shown.lines > 0) {
+    // A column of no width is hidden: its texts take no room in their row.
+    const std::vector<ColumnTemplate>& columns = m_sheet.layout().columns;
+    const bool hidden = column <= int(columns.size()) && !(columns[std::size_t(column - 1)].width > 0);
+    if (shown.lines > 0 && !hidden) {
         const double points = roleOfRow(row) == Role::Title ? m_layout.titleFontSize : m_layout.fontSize;
         m_needed = std::max(m_needed, std::min(shown.lines * lineHeight(points), kMaxRowHeight));
     }

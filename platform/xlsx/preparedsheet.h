@@ -8,6 +8,7 @@
 #include "platform/xlsx/workbooktemplate.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace platform::xlsx {
@@ -17,15 +18,15 @@ class Worksheet;
 // The part of a sheet a cell belongs to decides its look.
 enum class Role { Title, Heading, Caption, Body };
 
-// The look of a cell, by its place, how its text shows and the decimals of
-// its number.
+// The look of a cell, by its place, how its text shows and the number
+// format of its number.
 struct Style {
     Role role = Role::Body;
     Align align = Align::Center;
     bool wrap = false;
     bool shrink = false;
     bool border = false;
-    int decimals = -1; // a number's; -1 for the general format
+    std::string numberFormat; // a number's (UTF-8); empty for the general format
     auto operator<=>(const Style&) const = default;
 };
 

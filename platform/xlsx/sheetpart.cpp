@@ -77,7 +77,10 @@ void appendColumns(QByteArray& xml, const std::vector<double>& widths)
         const double width = widths[i];
         xml += "<col min=\"" + digits(i + 1) + "\" max=\"" + digits(i + 1) + "\" width=\"";
         appendDouble(xml, storedWidth(width));
-        xml += width == kDefaultColumnWidth ? "\"/>" : "\" customWidth=\"1\"/>";
+        // A column of no width is hidden, as every spreadsheet program reads it.
+        xml += width == kDefaultColumnWidth ? "\"/>"
+               : width > 0                  ? "\" customWidth=\"1\"/>"
+                                            : "\" hidden=\"1\" customWidth=\"1\"/>";
     }
     xml += "</cols>";
 }

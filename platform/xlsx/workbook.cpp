@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtDebug>
+#include <algorithm>
 #include <future>
 #include <utility>
 #include <xlsxwriter.h>
@@ -166,6 +167,14 @@ Worksheet* Workbook::addSheet(const SheetTemplate& layout)
         return nullptr;
     m_sheets.push_back(std::make_unique<Worksheet>(layout, m_pictures));
     return m_sheets.back().get();
+}
+
+void Workbook::keepOnly(const std::vector<const Worksheet*>& kept)
+{
+    std::erase_if(m_sheets, [&kept](const std::unique_ptr<Worksheet>& sheet) {
+        return std::find(kept.begin(), kept.end(), sheet.get()) == kept.end();
+    });
+    m_active = 0;
 }
 
 bool Workbook::activate(QStringView name)

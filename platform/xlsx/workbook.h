@@ -60,6 +60,10 @@ public:
     Worksheet* sheet(QStringView name);
     // Appends a sheet; null when the name is invalid or taken.
     Worksheet* addSheet(const SheetTemplate& layout);
+    // Leaves out every sheet but `kept` (sheets of this workbook), in their
+    // order: a workbook holds only the sheets an export fills. The first
+    // kept becomes active.
+    void keepOnly(const std::vector<const Worksheet*>& kept);
 
     // The sheet shown when the workbook is opened.
     bool activate(QStringView name);

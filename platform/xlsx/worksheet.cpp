@@ -42,6 +42,9 @@ bool Worksheet::write(int row, int column, Cell::Kind kind, QString text, double
     cell.text = std::move(text);
     cell.number = number;
     cell.decimals = decimals;
+    cell.before.clear();
+    cell.after.clear();
+    cell.covered = false;
     return true;
 }
 
@@ -74,6 +77,54 @@ bool Worksheet::setValue(int row, int column, const QString& shown)
     if (const std::optional<ShownNumber> number = shownNumber(shown))
         return setNumber(row, column, number->value, number->decimals);
     return setText(row, column, shown);
+}
+
+bool Worksheet::setNumber(int row, int column, double value, int decimals, const QString& before,
+                          const QString& after)
+{
+    if (!std::isfinite(value) || decimals < -1 || decimals > kMaxDecimals)
+        return false;
+    Cell shown;
+    shown.kind = Cell::Kind::Number;
+    shown.number = value;
+    shown.decimals = decimals;
+    shown.before = normalisedText(before);
+    shown.after = normalisedText(after);
+    // A format longer than the spreadsheet keeps would lose its texts: the
+    // cell then keeps the text it shows.
+    if (numberFormatCode(shown).toUtf8().size() > kMaxFormatBytes)
+        return setText(row, column, numberText(shown));
+    if (!write(row, column, Cell::Kind::Number, QString(), value, decimals))
+        return false;
+    Cell& cell = m_cells[{row, column}];
+    cell.before = std::move(shown.before);
+    cell.after = std::move(shown.after);
+    return true;
+}
+
+bool Worksheet::setCoveredNumber(int row, int column, double value, const QString& shown)
+{
+    Cell covered;
+    covered.kind = Cell::Kind::Number;
+    covered.before = normalisedText(shown);
+    covered.covered = true;
+    if (numberFormatCode(covered).toUtf8().size() > kMaxFormatBytes)
+        return setText(row, column, shown);
+    if (!setNumber(row, column, value))
+        return false;
+    Cell& cell = m_cells[{row, column}];
+    cell.before = std::move(covered.before);
+    cell.covered = true;
+    return true;
+}
+
+bool Worksheet::setAmount(int row, int column, const QString& shown)
+{
+    if (const std::optional<ShownAmount> amount = shownAmount(shown)) {
+        return setNumber(row, column, amount->number.value, amount->number.decimals,
+                         amount->before, amount->after);
+    }
+    return setValue(row, column, shown);
 }
 
 bool Worksheet::clear(int row, int column)
@@ -186,7 +237,15 @@ Worksheet::TextLines Worksheet::textLines(int row, int column, const Cell* found
         return shown;
     const int last = mergedTo(row, column);
     if (found->kind == Cell::Kind::Number) {
-        shown.shrinks = textUnits(numberText(*found)) > widthOf(column, last);
+        // A number whose format shows lines of text wraps at them; any other
+        // wider than its cell shrinks to fit it.
+        const QString text = numberText(*found);
+        if (text.contains(u'\n')) {
+            shown.wraps = true;
+            shown.lines = int(text.count(u'\n')) + 1;
+            return shown;
+        }
+        shown.shrinks = textUnits(text) > widthOf(column, last);
         return shown;
     }
     const QString& text = found->text;

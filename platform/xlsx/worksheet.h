@@ -30,6 +30,13 @@ struct Cell {
     double number = 0;
     // The decimals a number shows ("0.000" shows 3); -1 for as many as it has.
     int decimals = -1;
+    // Texts a number shows before and after it ("34根", "总金额 14872.62 元"),
+    // by its number format: a spreadsheet counts with the number alone.
+    QString before;
+    QString after;
+    // The number shows as `before` alone ("5支/组\n共6组" of 30 bars) while a
+    // spreadsheet counts with it.
+    bool covered = false;
     bool bordered = false;
 };
 
@@ -69,6 +76,19 @@ public:
     // spreadsheet counts with it and shows it as the page does; any other
     // text ("5支/组\n共9组", "2000～3000", "5根", "007") is written as text.
     bool setValue(int row, int column, const QString& shown);
+    // A number amid texts, as a page shows "34根" or "4100.0  /  3516.02 元":
+    // a spreadsheet counts with `value`, and the texts are shown around it
+    // by its number format.
+    bool setNumber(int row, int column, double value, int decimals, const QString& before,
+                   const QString& after);
+    // A number shown as `shown` alone, as a page shows a graded bar's count
+    // ("5支/组\n共6组" of 30 bars): a spreadsheet counts with the number.
+    bool setCoveredNumber(int row, int column, double value, const QString& shown);
+    // An amount as a page shows it: a number with its unit or label around
+    // it ("34根", "12.50m", "3516.02 元", "4100.0  /  3516.02 元") is written
+    // as that number (the last of the text) with the texts around it shown
+    // by its format; any other text as setValue writes it.
+    bool setAmount(int row, int column, const QString& shown);
     // Empties the cell (its border stays).
     bool clear(int row, int column);
 

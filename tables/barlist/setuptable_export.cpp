@@ -125,13 +125,17 @@ void writeBarRow(xlsx::Worksheet& sheet, int row, CVes_Steel& bar, int pieces,
     sheet.setText(row, kXlSpacing, barlist::spacingText(bar));
     insertBarPicture(sheet, row, kXlShape, bar);
     // Lengths, counts and weights are numbers a spreadsheet adds up; a
-    // graded bar's ranges and groups stay texts.
+    // graded bar's range of lengths stays a text, its groups show as on the
+    // page while the cells hold its bars.
     const barlist::BarLengths lengths = barlist::barLengths(bar, f);
     sheet.setValue(row, kXlCutLength, cutLengthText(bar, lengths, f));
     const int total = platform::saturatedMul(bar.count, pieces);
     if (bar.isMultiVal()) {
-        sheet.setText(row, kXlCount, counttext::grouped(bar.getMultiGroup(), bar.count));
-        sheet.setText(row, kXlTotalCount, counttext::grouped(bar.getMultiGroup(), total));
+        const int perGroup = bar.getMultiGroup();
+        sheet.setCoveredNumber(row, kXlCount, double(perGroup) * bar.count,
+                               counttext::grouped(perGroup, bar.count));
+        sheet.setCoveredNumber(row, kXlTotalCount, double(perGroup) * total,
+                               counttext::grouped(perGroup, total));
     } else {
         sheet.setNumber(row, kXlCount, bar.count, 0);
         sheet.setNumber(row, kXlTotalCount, total, 0);

@@ -45,8 +45,11 @@ const ExportTarget* targetOf(unsigned int tableType)
     return nullptr;
 }
 
+// A title text as "caption：value"; without a caption its value alone.
 QString nameAndValue(const CVes_Variable& text)
 {
+    if (text.m_text.trimmed().isEmpty())
+        return text.m_formula;
     return text.m_text + QStringLiteral("：") + text.m_formula;
 }
 
@@ -72,6 +75,9 @@ void exportWorkbook(CVes_TableBase& table, const QString& templateName,
     }
     if (shown >= targets.size() || !targets[shown])
         return failed();
+    // The template's other sheets would stay empty: the workbook holds only
+    // those filled here.
+    book.keepOnly({targets.begin(), targets.end()});
     // A fault while filling ends the export as a message, not the program.
     // A cancel stops the worksheet being filled at its next cell.
     std::atomic<bool> broken{false};
@@ -134,8 +140,12 @@ void CVes_TableBase::fillExcelHeading(platform::xlsx::Worksheet& sheet)
     sheet.setText(1, 1, m_texts[0].m_formula);
     if (!m_texts[2].m_formula.isEmpty())
         sheet.setText(2, 1, nameAndValue(m_texts[2]));
-    sheet.setText(3, 1, nameAndValue(m_texts[3]));
-    sheet.setText(4, 1, nameAndValue(m_texts[4]));
+    // A title text with neither caption nor value leaves its row empty.
+    for (const int i : {3, 4}) {
+        const QString shown = nameAndValue(m_texts[std::size_t(i)]);
+        if (!shown.trimmed().isEmpty())
+            sheet.setText(i, 1, shown);
+    }
 }
 
 int CVes_TableBase::fillWorksheet(platform::xlsx::Worksheet& sheet, int lastColumn)

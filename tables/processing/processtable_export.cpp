@@ -9,6 +9,7 @@
 #include "core/model/processsteel.h"
 #include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
+#include "tables/framework/counttext.h"
 #include "tables/framework/tableexport.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
@@ -79,6 +80,10 @@ void writeTotalsRow(xlsx::Worksheet& sheet, int at, const QStringList& texts)
             continue;
         if (c == List::kColTotalLength || c == List::kColWeight) {
             sheet.setValue(at, kSummaryColumn[c], text);
+            continue;
+        }
+        if (c == List::kColCount) {
+            counttext::writeCount(sheet, at, kSummaryColumn[c], text);
             continue;
         }
         if (c == List::kColGrade)
@@ -165,7 +170,7 @@ int CVes_ProcessTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setText(at, kB, bar.number);
         sheet.setText(at, kC, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
         sheet.setValue(at, kE, processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
-        sheet.setValue(at, kF, processtext::countText(bar));
+        counttext::writeCount(sheet, at, kF, processtext::countText(bar));
         sheet.setText(at, kI, remarkText(bar.remark));
         insertBarPicture(sheet, at, kD, bar);
         const processtext::TagRows tags = processtext::tagRows(bar, 0);
@@ -205,7 +210,7 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setText(at, kA, QString::asprintf("%d", bar.getPID()));
         sheet.setText(at, kB, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
         sheet.setValue(at, kD, processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
-        sheet.setValue(at, kE, processtext::countText(bar));
+        counttext::writeCount(sheet, at, kE, processtext::countText(bar));
         const RowTotals totals = rowTotals(bar, units);
         sheet.setValue(at, kSummaryColumn[kColTotalLength], totals.length);
         sheet.setValue(at, kSummaryColumn[kColWeight], totals.weight);

@@ -6,6 +6,7 @@
 #include "platform/dc.h"
 #include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
+#include "tables/framework/counttext.h"
 #include "tables/framework/tableexport.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/quantity/slsumarytable.h"
@@ -91,11 +92,12 @@ int CVes_SLTable::fillExcel(platform::xlsx::Worksheet& sheet)
         sheet.setText(r, 3, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
         insertBarPicture(sheet, r, 4, bar);
         // Lengths, counts and weights are numbers a spreadsheet adds up; a
-        // graded bar's ranges and groups stay texts.
+        // graded bar's range of lengths stays a text, its groups show as on
+        // the page while the cells hold its bars.
         const BarTexts texts = barTexts(bar, pieces, true);
         sheet.setValue(r, 5, texts.cutLength);
-        sheet.setValue(r, 6, texts.count);
-        sheet.setValue(r, 7, texts.totalCount);
+        counttext::writeCount(sheet, r, 6, texts.count);
+        counttext::writeCount(sheet, r, 7, texts.totalCount);
         sheet.setValue(r, 8, QString::asprintf("%.2f", texts.totalLength));
         sheet.setValue(r, 9, QString::asprintf("%.3f", texts.weight));
         sheet.setText(r, 10, texts.remark);

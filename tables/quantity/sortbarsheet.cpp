@@ -8,6 +8,7 @@
 #include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
+#include "tables/framework/counttext.h"
 #include "tables/framework/form.h"
 #include "tables/framework/lengthtext.h"
 #include "tables/framework/sheetsetup.h"
@@ -573,7 +574,9 @@ int CVes_SortBarSheet::fillExcel(platform::xlsx::Worksheet& sheet)
         const auto put = [&](int column, const QString& text) {
             if (m_widths.value(column, 0) <= 0)
                 return;
-            if (column >= kColCutLength && column <= kColWeight)
+            if (column == kColCount)
+                counttext::writeCount(sheet, sheetRow, column + 1, text);
+            else if (column >= kColCutLength && column <= kColWeight)
                 sheet.setValue(sheetRow, column + 1, text);
             else
                 sheet.setText(sheetRow, column + 1, text);

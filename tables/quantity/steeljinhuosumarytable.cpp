@@ -59,3 +59,7 @@ void CVes_SteelJinHuoSumaryTable::fillExcelHeading(platform::xlsx::Worksheet& sh
     }
 }
 
+bool CVes_SteelJinHuoSumaryTable::holdsNumbers(int column) const
+{
+    return column == kColStockCount || SummaryTextTable::holdsNumbers(column);
+}

@@ -13,6 +13,7 @@ public:
     static constexpr unsigned int kTableType = 6;
     static constexpr int kColLength = 2;
     static constexpr int kColStockLength = 3;
+    static constexpr int kColStockCount = 4;
     static constexpr int kColWeight = 5;
 
     CVes_SteelJinHuoSumaryTable();
@@ -27,4 +28,7 @@ public:
 protected:
     // Every column centred.
     unsigned int firstColumnAlign() const override;
+    // The lengths and weights, and the stock counts ("34根", or metres of a
+    // coil).
+    bool holdsNumbers(int column) const override;
 };

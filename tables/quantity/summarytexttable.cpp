@@ -113,8 +113,10 @@ int SummaryTextTable::fillExcel(platform::xlsx::Worksheet& sheet)
             const int n = std::min(int(texts->m_texts.size()), kMaxTexts);
             for (int i = 0; i < n; ++i) {
                 const QString text = excelText(texts->m_texts[i]);
-                if (holdsNumbers(i))
-                    sheet.setValue(row, i + 1, text);
+                // Costs and prices ("3516.02 元", "4100.0  /  3516.02 元")
+                // are numbers in whichever column they stand.
+                if (holdsNumbers(i) || text.contains(u'元'))
+                    sheet.setAmount(row, i + 1, text);
                 else
                     sheet.setText(row, i + 1, text);
             }

@@ -49,8 +49,9 @@ protected:
     // workbook's grade characters.
     virtual QString excelText(const QString& text) const;
     // Whether the workbook writes the column's values as numbers a
-    // spreadsheet adds up (its other texts stay texts): the columns of
-    // lengths and weights.
+    // spreadsheet adds up, with the unit a text shows by their format
+    // ("34根"; its other texts stay texts): the columns of lengths, weights
+    // and counts.
     virtual bool holdsNumbers(int column) const;
     // A working copy holds copies of the text rows.
     RowCopier workerRowCopier() const override;

@@ -195,20 +195,44 @@ public:
         default: break;
         }
         const QString code = QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(format);
-        return QRegularExpression(code).match(m_styles).captured(1);
+        return unescaped(QRegularExpression(code).match(m_styles).captured(1));
     }
     // The cell as a spreadsheet shows it: its text, or its number in its
-    // number format ("0.000" shows three decimals).
+    // number format ("0.000" shows three decimals; a quoted text shows as
+    // it is, "\"" a quote; a format of texts alone shows them alone).
     QString shown(const QString& name) const
     {
         const std::optional<double> value = number(name);
         if (!value)
             return text(name);
         const QString format = numberFormat(name);
-        if (format == QLatin1String("General"))
-            return QString::number(*value, 'g', 15);
-        const qsizetype point = format.indexOf(u'.');
-        return QString::number(*value, 'f', point < 0 ? 0 : int(format.size() - point - 1));
+        QString shown;
+        bool placed = false;
+        for (qsizetype i = 0; i < format.size();) {
+            if (format[i] == u'"') {
+                const qsizetype end = format.indexOf(u'"', i + 1);
+                shown += format.mid(i + 1, end - i - 1);
+                i = end < 0 ? format.size() : end + 1;
+            } else if (format[i] == u'\\' && i + 1 < format.size()) {
+                shown += format[i + 1];
+                i += 2;
+            } else if (format.mid(i).startsWith(QLatin1String("General"))) {
+                shown += QString::number(*value, 'g', 15);
+                placed = true;
+                i += 7;
+            } else if (format[i] == u'0') {
+                qsizetype end = i;
+                while (end < format.size() && (format[end] == u'0' || format[end] == u'.'))
+                    ++end;
+                const qsizetype point = format.mid(i, end - i).indexOf(u'.');
+                shown += QString::number(*value, 'f', point < 0 ? 0 : int(end - i - point - 1));
+                placed = true;
+                i = end;
+            } else {
+                shown += format[i++];
+            }
+        }
+        return placed || !shown.isEmpty() ? shown : QString::number(*value, 'g', 15);
     }
 
     // Every string cell of the sheet ("B6") with its text.
@@ -332,6 +356,18 @@ public:
     }
 
 private:
+    // An attribute's text with its character references read.
+    static QString unescaped(QString text)
+    {
+        text.replace(QLatin1String("&#10;"), QLatin1String("\n"));
+        text.replace(QLatin1String("&#xA;"), QLatin1String("\n"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        return text;
+    }
+
     // The drawing of the sheet's pictures; empty without.
     QString drawing() const
     {

@@ -952,3 +952,181 @@ TEST_F(XlsxWorkbook, EveryTextReadsBackAndSheetsShareTheirTexts)
     const qsizetype cells = first.sheet().count(QStringLiteral("t=\"s\"")) + second.sheet().count(QStringLiteral("t=\"s\""));
     EXPECT_TRUE(shared.contains(QStringLiteral("count=\"%1\"").arg(cells))) << shared.left(300).toStdString();
 }
+
+namespace {
+
+// An amount as a page shows it: its number is the cell's value and the
+// texts around it are shown by the cell's format; a text whose number is
+// not an amount of its own stays a text.
+struct ShownAmountCase {
+    const char* shown;
+    bool number;
+    double value;
+    int decimals;
+    const char* before;
+    const char* after;
+};
+
+void PrintTo(const ShownAmountCase& c, std::ostream* os) { *os << '"' << c.shown << '"'; }
+
+class XlsxShownAmount : public testing::TestWithParam<ShownAmountCase> {};
+
+TEST_P(XlsxShownAmount, IsItsNumberWithItsTextsAround)
+{
+    const ShownAmountCase& c = GetParam();
+    Worksheet sheet(sheetLayout(QStringLiteral("表"), 3));
+    ASSERT_TRUE(sheet.setAmount(6, 2, QString::fromUtf8(c.shown)));
+    const Cell* cell = sheet.cell(6, 2);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->kind, c.number ? Cell::Kind::Number : Cell::Kind::Text);
+    if (c.number) {
+        EXPECT_EQ(cell->number, c.value);
+        EXPECT_EQ(cell->decimals, c.decimals);
+        EXPECT_EQ(cell->before, QString::fromUtf8(c.before));
+        EXPECT_EQ(cell->after, QString::fromUtf8(c.after));
+    }
+    // It reads as the page shows it either way.
+    EXPECT_EQ(sheet.text(6, 2), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XlsxShownAmount,
+    testing::Values(ShownAmountCase{"34根", true, 34, 0, "", "根"},
+                    ShownAmountCase{"12.50m", true, 12.5, 2, "", "m"},
+                    ShownAmountCase{"3516.02 元", true, 3516.02, 2, "", " 元"},
+                    ShownAmountCase{"4100.0  /  3516.02 元", true, 3516.02, 2, "4100.0  /  ", " 元"},
+                    ShownAmountCase{"（1.50元/根）", true, 1.5, 2, "（", "元/根）"},
+                    ShownAmountCase{"-12.00元", true, -12, 2, "", "元"},
+                    ShownAmountCase{"831.600", true, 831.6, 3, "", ""},
+                    // A range, a step, a ratio, a share and a graded count
+                    // are no amounts; a text without a number stays a text.
+                    ShownAmountCase{"2000～3000", false, 0, 0, "", ""},
+                    ShownAmountCase{"2000～3000\n等差:100", false, 0, 0, "", ""},
+                    ShownAmountCase{"1:100", false, 0, 0, "", ""},
+                    ShownAmountCase{"(含损耗=3.0%)", false, 0, 0, "", ""},
+                    ShownAmountCase{"5支/组\n共6组", false, 0, 0, "", ""},
+                    ShownAmountCase{"2250/240", false, 0, 0, "", ""},
+                    ShownAmountCase{"007根", false, 0, 0, "", ""},
+                    ShownAmountCase{"原材未定价", false, 0, 0, "", ""},
+                    ShownAmountCase{"", false, 0, 0, "", ""}));
+
+} // namespace
+
+// Counts with their unit, costs and a graded bar's groups are numbers a
+// spreadsheet adds up, shown as the page shows them by their formats; a
+// format's line break is kept as a line break.
+TEST_F(XlsxWorkbook, AmountsAndGroupedCountsAreNumbersShownAsThePageShowsThem)
+{
+    Workbook book;
+    book.setTemplate(twoSheets());
+    Worksheet& sheet = book.sheetAt(0);
+    ASSERT_TRUE(sheet.setAmount(6, 5, QStringLiteral("34根")));
+    ASSERT_TRUE(sheet.setAmount(7, 5, QStringLiteral("12.50m")));
+    ASSERT_TRUE(sheet.setAmount(6, 7, QStringLiteral("4100.0  /  3516.02 元")));
+    ASSERT_TRUE(sheet.setAmount(7, 7, QStringLiteral("总金额 14872.62 元")));
+    ASSERT_TRUE(sheet.setCoveredNumber(6, 8, 30, QStringLiteral("5支/组\n共6组")));
+    ASSERT_TRUE(sheet.setNumber(7, 8, 4, 0, QStringLiteral("他说\"好\""), QStringLiteral("根")));
+    const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+
+    const test::ExportedBook saved(path, 1);
+    const struct {
+        const char* cell;
+        double value;
+        const char* format;
+        const char* shown;
+    } numbers[] = {{"E6", 34, "0\"根\"", "34根"},
+                   {"E7", 12.5, "0.00\"m\"", "12.50m"},
+                   {"G6", 3516.02, "\"4100.0  /  \"0.00\" 元\"", "4100.0  /  3516.02 元"},
+                   {"G7", 14872.62, "\"总金额 \"0.00\" 元\"", "总金额 14872.62 元"},
+                   {"H6", 30, "\"5支/组\n共6组\"", "5支/组\n共6组"},
+                   {"H7", 4, "\"他说\"\\\"\"好\"\\\"\"\"0\"根\"", "他说\"好\"4根"}};
+    for (const auto& n : numbers) {
+        const QString name = QString::fromLatin1(n.cell);
+        EXPECT_EQ(saved.number(name), std::optional(n.value)) << n.cell;
+        EXPECT_EQ(saved.numberFormat(name), QString::fromUtf8(n.format)) << n.cell;
+        EXPECT_EQ(saved.shown(name), QString::fromUtf8(n.shown)) << n.cell;
+    }
+    // The two lines of the groups wrap in a row high enough for them.
+    EXPECT_TRUE(saved.look(QStringLiteral("H6")).contains(QStringLiteral("wrapText=\"1\"")));
+    EXPECT_GE(saved.rowHeights()[6], 2 * lineHeight(book.layout().fontSize));
+    // The styles part reads as XML, the line break kept as one.
+    const QByteArray styles = member(path, QStringLiteral("xl/styles.xml"));
+    QXmlStreamReader reader(styles);
+    QStringList codes;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("numFmt"))
+            codes << reader.attributes().value(QLatin1String("formatCode")).toString();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("\"5支/组\n共6组\""))) << codes.join(u'|').toStdString();
+}
+
+// A column of no width is hidden: its long caption does not make the
+// caption row high.
+TEST_F(XlsxWorkbook, AHiddenColumnTakesNoRoomInItsRow)
+{
+    WorkbookTemplate layout;
+    layout.sheets = {sheetLayout(QStringLiteral("进货单"), 4)};
+    layout.sheets[0].columns[2] = {0, QStringLiteral("总长度\n(m)"), Align::Center};
+    Workbook book;
+    book.setTemplate(layout);
+    ASSERT_TRUE(book.sheetAt(0).setText(6, 3, QStringLiteral("1234.50")));
+    const QString path = dir.filePath(QStringLiteral("hidden.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+    const test::ExportedBook saved(path, 1);
+    const std::map<int, double> heights = saved.rowHeights();
+    EXPECT_EQ(heights.count(5), 0u) << heights.at(5);
+    EXPECT_EQ(heights.count(6), 0u) << heights.at(6);
+    // Every spreadsheet program reads it as hidden, not only those that take
+    // a width of 0 for one.
+    EXPECT_TRUE(saved.sheet().contains(QStringLiteral("<col min=\"3\" max=\"3\" width=\"0\" hidden=\"1\"")))
+        << saved.sheet().left(600).toStdString();
+}
+
+// A workbook keeps only the sheets an export fills, in their order.
+TEST_F(XlsxWorkbook, KeepsOnlyTheSheetsFilled)
+{
+    Workbook book;
+    WorkbookTemplate layout = twoSheets();
+    layout.sheets.push_back(sheetLayout(QStringLiteral("钢筋排序表"), 8));
+    book.setTemplate(layout);
+    Worksheet* summary = book.sheet(u"钢筋汇总表");
+    Worksheet* sorted = book.sheet(u"钢筋排序表");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_NE(sorted, nullptr);
+    book.keepOnly({sorted, nullptr, summary});
+    ASSERT_EQ(book.sheetCount(), 2);
+    EXPECT_EQ(book.sheet(u"配料单"), nullptr);
+    EXPECT_EQ(&book.sheetAt(0), summary);
+    EXPECT_EQ(book.activeSheet(), summary);
+    const QString path = dir.filePath(QStringLiteral("kept.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+    EXPECT_EQ(test::ExportedBook(path, 1).sheetNames(),
+              (QStringList{QStringLiteral("钢筋汇总表"), QStringLiteral("钢筋排序表")}));
+}
+
+// A format longer than the spreadsheet keeps would lose its texts: such a
+// value stays the text the page shows.
+TEST(XlsxWorksheet, AnAmountWhoseFormatIsTooLongStaysAText)
+{
+    Worksheet sheet(sheetLayout(QStringLiteral("表"), 3));
+    const QString label = QString(60, u'长');
+    ASSERT_TRUE(sheet.setAmount(6, 1, label + QStringLiteral(" 12.50 元")));
+    ASSERT_TRUE(sheet.setCoveredNumber(7, 1, 30, label));
+    for (const int row : {6, 7}) {
+        const Cell* cell = sheet.cell(row, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->kind, Cell::Kind::Text) << row;
+    }
+    EXPECT_EQ(sheet.text(6, 1), label + QStringLiteral(" 12.50 元"));
+    EXPECT_EQ(sheet.text(7, 1), label);
+    // A short one is a number that reads as the page shows it.
+    ASSERT_TRUE(sheet.setCoveredNumber(8, 1, 30, QStringLiteral("5支/组\n共6组")));
+    EXPECT_EQ(sheet.cell(8, 1)->kind, Cell::Kind::Number);
+    EXPECT_EQ(sheet.cell(8, 1)->number, 30);
+    EXPECT_EQ(sheet.text(8, 1), QStringLiteral("5支/组\n共6组"));
+}

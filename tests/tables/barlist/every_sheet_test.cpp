@@ -12,6 +12,7 @@
 #include "barlist_pages.h"
 
 #include "core/geometry/steeltext.h"
+#include "envora/steelyuancaidata.h"
 #include "platform/painterdc.h"
 #include "platform/recordingdc.h"
 #include "platform/xlsx/workbook.h"
@@ -365,27 +366,57 @@ bool holdsValues(QString caption)
     return caption.contains(QRegularExpression(QStringLiteral("长度|根数|总长|总重|数量|定尺")));
 }
 
+// Whether a text of a column of values is no value of its own: a graded
+// bar's range of lengths and its step, a bar's two lengths ("2250/240"),
+// an element's pieces.
+bool isNoValue(const QString& text)
+{
+    static const QRegularExpression twoLengths(QStringLiteral("^\\d+/\\d+$"));
+    return text.contains(u'～') || text.contains(QStringLiteral("等差")) || twoLengths.match(text).hasMatch()
+           || text.contains(u'件');
+}
+
 // What a workbook's sheet fails of reading right in any spreadsheet program:
 // a character of the private-use area (a symbol font's), a line break that
 // is not a line feed, a row lower than its lines, a "|" where a line should
-// break, a length, count or weight stored as a text that a spreadsheet does
-// not add up.
+// break, a length, count, weight, price or cost stored as a text that a
+// spreadsheet does not add up, a lone "：" in the title block, a caption
+// row higher than its captions need, a sheet left empty.
 QStringList workbookFaults(const QString& path, const platform::xlsx::WorkbookTemplate& layout)
 {
     static const QRegularExpression plainNumber(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    static const QRegularExpression digit(QStringLiteral("\\d"));
     QStringList faults;
     const int sheets = int(test::ExportedBook(path, 1).sheetNames().size());
     for (int index = 1; index <= sheets; ++index) {
         const test::ExportedBook book(path, index);
         const QString name = book.sheetNames().value(index - 1);
         const std::map<int, double> heights = book.rowHeights();
-        for (const auto& [cell, text] : book.strings()) {
+        for (const char* cell : {"A2", "A3", "A4"}) {
+            if (book.text(QString::fromLatin1(cell)).trimmed() == QStringLiteral("："))
+                faults << name + u'!' + QString::fromLatin1(cell) + QStringLiteral(" is a lone \"：\"");
+        }
+        const auto captions = heights.find(5);
+        if (captions != heights.end() && captions->second > 3 * platform::xlsx::lineHeight(layout.fontSize) + 0.01)
+            faults << name + QStringLiteral(" has a caption row of %1 pt").arg(captions->second);
+        const std::map<QString, QString> texts = book.strings();
+        const std::map<QString, double> numbers = book.numbers();
+        const auto below = [](const auto& cell) { return placeOfCell(cell.first).second > 5; };
+        const bool filled = std::any_of(texts.begin(), texts.end(), below)
+                            || std::any_of(numbers.begin(), numbers.end(), below);
+        if (!filled)
+            faults << name + QStringLiteral(" is empty");
+        for (const auto& [cell, text] : texts) {
             const QString where = QStringLiteral("%1!%2 \"%3\"").arg(name, cell, text);
             const auto [column, row] = placeOfCell(cell);
             if (text.contains(u'|'))
                 faults << where + QStringLiteral(" holds a \"|\"");
             if (row > 5 && holdsValues(book.text(column + u'5')) && plainNumber.match(text).hasMatch())
                 faults << where + QStringLiteral(" is a number stored as text");
+            else if (row > 5 && holdsValues(book.text(column + u'5')) && text.contains(digit) && !isNoValue(text))
+                faults << where + QStringLiteral(" is a count or amount stored as text");
+            if (row > 5 && text.contains(u'元') && text.contains(digit))
+                faults << where + QStringLiteral(" is a price or cost stored as text");
             for (const QChar c : text) {
                 if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
                     faults << where + QStringLiteral(" holds a private-use character");
@@ -427,28 +458,45 @@ protected:
     std::unique_ptr<test::EverySheet> sheets;
 };
 
+// Every workbook the sheets export, their raw stock priced so that the
+// summaries and the purchase list show prices and costs.
 TEST_F(EverySheetWorkbooks, ReadRightInAnySpreadsheetProgram)
 {
-    const struct {
-        const char* workbook;
-        CVes_TableBase* table;
-    } exports[] = {
-        {"pld", &list},
-        {"jgd", sheetNamed(QStringLiteral("加工明细单"))},
-        {"ylb", sheetNamed(QStringLiteral("钢筋用量表"))},
-        {"jhd", sheetNamed(QStringLiteral("原材进货"))},
-    };
-    for (const auto& entry : exports) {
-        const QString path = exportOf(entry.table);
-        ASSERT_FALSE(path.isEmpty()) << entry.workbook;
-        test::keepForReview(path, QString::fromLatin1(entry.workbook) + QStringLiteral(".xlsx"));
-        platform::xlsx::WorkbookTemplate layout;
+    CVes_SteelYuanCaiDataLib& stock = list.getYuanCaiLib();
+    ASSERT_GT(stock.count(), 0);
+    for (int i = 0; i < stock.count(); ++i)
+        stock.at(i)->price = float(3800 + 50 * i);
+    sheets = std::make_unique<test::EverySheet>(list);
+    std::vector<platform::xlsx::WorkbookTemplate> layouts;
+    for (const char* name : {"pld", "jgd", "ylb", "jhd"}) {
         ASSERT_TRUE(platform::xlsx::WorkbookTemplate::load(
-            platform::xlsx::templatePath(QString::fromLatin1(entry.workbook)), &layout));
-        const QStringList faults = workbookFaults(path, layout);
-        EXPECT_TRUE(faults.isEmpty()) << entry.workbook << ": " << faults.size() << " faults:\n"
+            platform::xlsx::templatePath(QString::fromLatin1(name)), &layouts.emplace_back()));
+    }
+    // The workbook's template: the one that has its first sheet.
+    const auto layoutOf = [&layouts](const QString& sheet) {
+        for (const platform::xlsx::WorkbookTemplate& layout : layouts) {
+            for (const platform::xlsx::SheetTemplate& named : layout.sheets) {
+                if (named.name == sheet)
+                    return layout;
+            }
+        }
+        return layouts.front();
+    };
+    QStringList exported;
+    for (const test::NamedSheet& sheet : sheets->sheets()) {
+        const QString path = exportOf(sheet.table);
+        if (path.isEmpty())
+            continue;
+        exported << sheet.name;
+        test::keepForReview(path, sheet.name + QStringLiteral(".xlsx"));
+        const QStringList names = test::ExportedBook(path, 1).sheetNames();
+        ASSERT_FALSE(names.isEmpty()) << sheet.name.toStdString();
+        const QStringList faults = workbookFaults(path, layoutOf(names.first()));
+        EXPECT_TRUE(faults.isEmpty()) << sheet.name.toStdString() << ": " << faults.size() << " faults:\n"
                                       << faults.mid(0, 40).join(u'\n').toStdString();
     }
+    EXPECT_EQ(exported, (QStringList{"配料单", "用量汇总", "接头汇总", "原材进货", "加工明细单", "加工汇总单",
+                                     "钢筋用量表", "用量表汇总", "用量表接头"}));
 }
 
 // Every sheet's export gives, member for member, the workbook the fixture

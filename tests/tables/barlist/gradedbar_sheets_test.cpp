@@ -21,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -147,12 +150,13 @@ TEST_F(GradedBar, TheBarTagsOfTheListAndOfTheProcessingSheet)
     EXPECT_EQ(processingTags->m_lpList[0].texts().value(10), "185.25");
 }
 
-// The texts of a column of a workbook's sheet, rows 6 to 30.
+// The cells of a column of a workbook's sheet as a spreadsheet shows them,
+// rows 6 to 30.
 QStringList columnTexts(const test::ExportedBook& book, char column)
 {
     QStringList texts;
     for (int row = 6; row <= 30; ++row) {
-        const QString text = book.text(QStringLiteral("%1%2").arg(QChar(column)).arg(row));
+        const QString text = book.shown(QStringLiteral("%1%2").arg(QChar(column)).arg(row));
         if (!text.isEmpty())
             texts << text;
     }
@@ -171,6 +175,16 @@ TEST_F(GradedBar, TheProcessingWorkbook)
     const QString path = host->opened().first();
     EXPECT_TRUE(columnTexts(test::ExportedBook(path, 1), 'F').contains(kGroups));
     EXPECT_TRUE(columnTexts(test::ExportedBook(path, 2), 'E').contains(kGroups));
+    // The cells showing the groups hold the bars a spreadsheet adds up.
+    for (const auto& [sheet, column] : {std::pair{1, 'F'}, std::pair{2, 'E'}}) {
+        const test::ExportedBook book(path, sheet);
+        const std::map<QString, double> numbers = book.numbers();
+        const auto groups = std::find_if(numbers.begin(), numbers.end(), [&](const auto& cell) {
+            return cell.first.startsWith(QChar(column)) && book.shown(cell.first) == kGroups;
+        });
+        ASSERT_NE(groups, numbers.end()) << sheet;
+        EXPECT_EQ(groups->second, 5 * 6) << sheet;
+    }
 }
 
 // The same bar again in the element, one group a piece: with 构件内相同钢筋归并

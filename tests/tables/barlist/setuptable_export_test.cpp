@@ -277,8 +277,9 @@ TEST_F(BarListExport, FourSheetsEachWithItsTitleBlockAndBorders)
         EXPECT_EQ(sheet.text(QStringLiteral("A1")), d.title) << d.index;
         EXPECT_EQ(sheet.text(QStringLiteral("A2")), QStringLiteral("工程名称：滨江花园3号楼"));
         EXPECT_EQ(sheet.text(QStringLiteral("A3")), QStringLiteral("施工部位：二层梁柱板"));
-        // The derived sheets write rows 3 and 4 even without a value.
-        EXPECT_TRUE(sheet.text(QStringLiteral("A4")).startsWith(QStringLiteral("：")));
+        // Text 4 has no name and holds only a blank: no lone "：" stands
+        // in its row.
+        EXPECT_EQ(sheet.text(QStringLiteral("A4")).trimmed(), QString()) << d.index;
         const QString last = QString::fromLatin1(d.lastColumn);
         EXPECT_TRUE(sheet.bordered(last + u'5')) << d.index;
         EXPECT_TRUE(sheet.bordered(QStringLiteral("A6"))) << d.index;

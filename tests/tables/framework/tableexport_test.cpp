@@ -55,14 +55,15 @@ TEST_F(TableExport, TitleBlockRowsAndBordersOfAQuantitySummary)
     // The user is told where the workbook went, and nothing else.
     EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("工作簿已保存到：\n") + QDir::toNativeSeparators(path)});
 
-    // 钢筋用量汇总表 is the second sheet of its workbook.
-    const ExportedBook book(path, 2);
-    EXPECT_TRUE(book.workbook().contains(QStringLiteral("<sheet name=\"钢筋用量汇总表\" sheetId=\"2\"")));
+    // 钢筋用量汇总表 is the only sheet of its workbook: the template's
+    // others would stay empty.
+    const ExportedBook book(path, 1);
+    EXPECT_EQ(book.sheetNames(), QStringList{QStringLiteral("钢筋用量汇总表")});
     EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("钢筋配料单"));
     EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral("工程名称：综合楼"));
     EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral("施工部位：一层"));
-    // Text 4 has neither name nor value and still writes its separator.
-    EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("："));
+    // Text 4 has neither name nor value: its row stays empty, no lone "：".
+    EXPECT_EQ(book.cell(QStringLiteral("A4")), QString());
     EXPECT_EQ(book.text(QStringLiteral("A6")), QStringLiteral("一"));
     EXPECT_EQ(book.text(QStringLiteral("A7")), QStringLiteral("二"));
 
@@ -73,7 +74,16 @@ TEST_F(TableExport, TitleBlockRowsAndBordersOfAQuantitySummary)
     EXPECT_FALSE(book.bordered(QStringLiteral("G6")));
     EXPECT_FALSE(book.bordered(QStringLiteral("A1")));
     EXPECT_TRUE(book.sheet().contains(QStringLiteral("<selection activeCell=\"A6\" sqref=\"A6\"/>")));
-    EXPECT_TRUE(book.workbook().contains(QStringLiteral("activeTab=\"1\"")));
+}
+
+// A title text with a value but no name shows its value alone.
+TEST_F(TableExport, ATitleTextWithoutANameShowsItsValueAlone)
+{
+    sheet.m_type = 31;
+    sheet.setText(4, QString(), QStringLiteral("二〇二六年三月"));
+    const QString path = exportSheet();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(ExportedBook(path, 1).text(QStringLiteral("A4")), QStringLiteral("二〇二六年三月"));
 }
 
 TEST_F(TableExport, EmptyValuesLeaveA2AndStillWriteA3AndA4)
@@ -94,7 +104,6 @@ TEST_F(TableExport, EmptyValuesLeaveA2AndStillWriteA3AndA4)
 
 struct TypeCase {
     unsigned int type;
-    int sheetIndex;
     const char* sheetName;
     const char* lastColumn;
     const char* pastLastColumn;
@@ -111,10 +120,9 @@ TEST_P(TableExportByType, TemplateSheetAndLastColumnFollowTheTableType)
     sheet.m_type = c.type;
     const QString path = exportSheet();
     ASSERT_FALSE(path.isEmpty()) << host->messageTexts().join(u'|').toStdString();
-    const ExportedBook book(path, c.sheetIndex);
-    EXPECT_TRUE(book.workbook().contains(QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\"")
-                                             .arg(QString::fromUtf8(c.sheetName))
-                                             .arg(c.sheetIndex)));
+    // The workbook holds the sheet filled alone.
+    const ExportedBook book(path, 1);
+    EXPECT_EQ(book.sheetNames(), QStringList{QString::fromUtf8(c.sheetName)});
     EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("钢筋配料单"));
     const QString last = QString::fromLatin1(c.lastColumn);
     const QString past = QString::fromLatin1(c.pastLastColumn);
@@ -126,13 +134,13 @@ TEST_P(TableExportByType, TemplateSheetAndLastColumnFollowTheTableType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TableExportByType,
-                         ::testing::Values(TypeCase{1, 1, "配料单", "K", "L"},
-                                           TypeCase{2, 1, "加工明细单", "I", "J"},
-                                           TypeCase{20, 2, "加工汇总单", "J", "K"},
-                                           TypeCase{3, 1, "钢筋用量明细表", "J", "K"},
-                                           TypeCase{31, 2, "钢筋用量汇总表", "F", "G"},
-                                           TypeCase{32, 3, "钢筋接头汇总表", "F", "G"},
-                                           TypeCase{6, 1, "钢筋进（提）货单", "G", "H"}),
+                         ::testing::Values(TypeCase{1, "配料单", "K", "L"},
+                                           TypeCase{2, "加工明细单", "I", "J"},
+                                           TypeCase{20, "加工汇总单", "J", "K"},
+                                           TypeCase{3, "钢筋用量明细表", "J", "K"},
+                                           TypeCase{31, "钢筋用量汇总表", "F", "G"},
+                                           TypeCase{32, "钢筋接头汇总表", "F", "G"},
+                                           TypeCase{6, "钢筋进（提）货单", "G", "H"}),
                          [](const auto& info) { return std::to_string(info.param.type); });
 
 TEST_F(TableExport, SheetTypeWithoutTemplateOrMissingTemplateShowsTheMessageAndReturns)

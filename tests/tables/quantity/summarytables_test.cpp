@@ -225,7 +225,7 @@ struct ExportCase {
     const char* name;
     std::function<std::unique_ptr<SummaryTextTable>()> make;
     const char* sheet; // the worksheet of its template
-    int sheetIndex;    // its place in the workbook, from 1
+    int sheetIndex;    // its place in the workbook, from 1 (it is its only sheet)
     const char* lastColumn;
     const char* secondCaption;
     const char* sizeText; // the exported size "%%C20"
@@ -256,7 +256,9 @@ TEST_P(SummaryExport, GoesToItsOwnSheetWithItsCaptions)
     EXPECT_EQ(host->messageTexts(),
               QStringList{QStringLiteral("工作簿已保存到：\n") + QDir::toNativeSeparators(host->opened().first())});
     const test::ExportedBook book(host->opened().first(), c.sheetIndex);
-    ASSERT_EQ(book.sheetNames().value(c.sheetIndex - 1), QString::fromUtf8(c.sheet));
+    // The workbook holds the sheet alone: none of its template's others
+    // stays empty in it.
+    ASSERT_EQ(book.sheetNames(), QStringList{QString::fromUtf8(c.sheet)});
     EXPECT_EQ(book.text("A1"), sheet->m_texts[0].m_formula);
     EXPECT_FALSE(project.m_text.isEmpty());
     EXPECT_EQ(book.text(QString::fromLatin1(c.projectCell)), project.m_text + QStringLiteral("：综合楼"));
@@ -283,9 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SummaryExport,
     testing::Values(
         ExportCase{"Quantity", [] { return std::make_unique<CVes_SLSumaryTable>(); },
-                   "钢筋用量汇总表", 2, "F", "序号", kExcelSize.c_str(), 2, "A2"},
+                   "钢筋用量汇总表", 1, "F", "序号", kExcelSize.c_str(), 2, "A2"},
         ExportCase{"Joint", [] { return std::make_unique<CVes_SLSumaryJTtable>(); },
-                   "钢筋接头汇总表", 3, "F", "序号", kExcelSize.c_str(), 2, "A2"},
+                   "钢筋接头汇总表", 1, "F", "序号", kExcelSize.c_str(), 2, "A2"},
         ExportCase{"Purchase", [] { return std::make_unique<CVes_SteelJinHuoSumaryTable>(); },
                    "钢筋进（提）货单", 1, "G", "钢筋规格", "C20", 3, "A3"}),
     [](const testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
