@@ -335,7 +335,9 @@ void CRODOSetUpDoc::OnCloseDocument()
     // its auto-save file can no longer be of use. Only a program that ended
     // without closing leaves one, to be offered on the next start or open;
     // so does a document that holds what such a file held, unsaved (the
-    // user declined to save changes, not to keep that file).
+    // user declined to save changes, not to keep that file). A write that
+    // runs ends first: its end removes files of its own.
+    finishWrite();
     if (!m_holdsRecovered)
         removeAutoSaveFile(QString());
     SheetDocument::OnCloseDocument();
