@@ -33,7 +33,11 @@
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
 #include "platform/ui/qthostservices.h"
+#include "tables/framework/tableclipboard.h"
 #include "tables/framework/ui/findreplacedlg.h"
+#include "app/documents/setupdoc.h"
+#include "platform/ui/commandids.h"
+#include "platform/ui/document.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,7 +124,9 @@ public:
     void start()
     {
         m_longest = 0;
+        m_longestCpu = 0;
         m_last = wallMs();
+        m_lastCpu = cpuMs();
         m_timer.start();
     }
     double stop()
@@ -129,22 +135,42 @@ public:
         m_timer.stop();
         return m_longest;
     }
+    // The thread's processor time in the longest stretch.
+    double longestCpu() const { return m_longestCpu; }
 
 private:
     void tick()
     {
         const double now = wallMs();
-        m_longest = std::max(m_longest, now - m_last);
+        const double cpu = cpuMs();
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestCpu = cpu - m_lastCpu;
+        }
         m_last = now;
+        m_lastCpu = cpu;
     }
     QTimer m_timer;
     double m_last = 0;
+    double m_lastCpu = 0;
     double m_longest = 0;
+    double m_longestCpu = 0;
 };
 
+// The machine's load over the last minute.
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readLine().split(' ').value(0).toDouble();
+}
+
 struct Figure {
-    double longest = 0; // ms
-    double cpu = 0;     // ms of the user-interface thread
+    double longest = 0;    // ms
+    double longestCpu = -1; // ms of the user-interface thread in the longest stretch
+    double cpu = 0;        // ms of the user-interface thread
+    double load = -1;      // the machine's load as the action ended
     bool ran = false;
 };
 
@@ -185,6 +211,8 @@ Figure measure(const std::function<void()>& action, const std::function<bool()>&
     runUntil(done);
     f.cpu = cpuMs() - cpu;
     f.longest = g_probe->stop();
+    f.longestCpu = g_probe->longestCpu();
+    f.load = loadAverage();
     f.ran = true;
     return f;
 }
@@ -283,8 +311,11 @@ public:
         closeWindows();
         preview();
         act("export", [&] { static_cast<platform::ChildFrame*>(frame())->OnCmdMsg(ID_EXPORT_EXCEL, nullptr); });
+        saves();
+        undoToSaved();
         act("number all", [&] { setupView()->NumSteelAll(); });
         checkNumbers();
+        pasteUndoRedo();
         act("undo", [&] { view()->OnUndo(); });
         act("close", [&] {
             document()->SetModifiedFlag(false);
@@ -370,6 +401,61 @@ private:
         f.longest = cpu.back();
         f.ran = true;
         m_figures.emplace_back("commit (max / median cpu)", f);
+    }
+
+    CRODOSetUpDoc* setupDoc() const { return dynamic_cast<CRODOSetUpDoc*>(document()); }
+    // A bar's count typed anew: the list differs from its file.
+    void typeACount()
+    {
+        static int count = 0;
+        view()->EndCellEdit(2, CVes_SetupTable::kColCount, QString::number(2 + count++ % 7));
+        bench::OpenList::settle();
+    }
+
+    // The Save command and the timer's save into the file, each after an
+    // edit, until the file is written and the document marked saved.
+    void saves()
+    {
+        if (!wanted("save"))
+            return;
+        const auto written = [&] { return !document()->isWriting() && !document()->IsModified(); };
+        typeACount();
+        act("save", [&] { document()->OnCmdMsg(ID_FILE_SAVE, nullptr); }, written, "save");
+        typeACount();
+        act("auto-save", [&] { setupDoc()->AutoSave(); }, written, "save");
+    }
+
+    // One edit, then Undo back to the state the file holds.
+    void undoToSaved()
+    {
+        if (!wanted("undo to saved"))
+            return;
+        typeACount();
+        act("undo to saved", [&] { view()->OnUndo(); });
+        if (document()->IsModified())
+            std::printf("%8d rows: back at the state saved, the list still counts as modified\n",
+                        m_size.rows);
+    }
+
+    // A thousand rows pasted into the numbered list, undone and done again.
+    void pasteUndoRedo()
+    {
+        if (!wanted("paste undo"))
+            return;
+        TableLineList rows;
+        for (qsizetype i = 0; i < std::min<qsizetype>(1000, list()->lines().size()); ++i)
+            rows.append(list()->lines()[i]);
+        tableClipboard().copyLines<CVes_SetupTableLine>(rows, CVes_TableClipboard::kSetupLines);
+        list()->AddSelect(2, 1);
+        const qsizetype before = list()->lines().size();
+        view()->OnPaste();
+        bench::OpenList::settle();
+        std::fprintf(stderr, "  %lld rows pasted\n", (long long)(list()->lines().size() - before));
+        act("undo paste", [&] { view()->OnUndo(); }, {}, "paste undo");
+        act("redo paste", [&] { view()->OnRedo(); }, {}, "paste undo");
+        // The paste goes again: the next undo takes the numbering back.
+        view()->OnUndo();
+        bench::OpenList::settle();
     }
 
     void tabs()
@@ -652,10 +738,11 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
         for (const auto& [name, f] : figures)
             if (std::find(actions.begin(), actions.end(), name) == actions.end())
                 actions.push_back(name);
-    std::printf("\nthe user-interface thread, each action: longest stretch / processor time (ms)\n");
+    std::printf("\nthe user-interface thread, each action: longest stretch (its processor time) / "
+                "processor time (ms), @ the machine's load\n");
     std::printf("%-26s", "action");
     for (const auto& [rows, figures] : runs)
-        std::printf(" %17d", rows);
+        std::printf(" %33d", rows);
     std::printf("  %s\n", "growth 10k-50k");
     for (const std::string& name : actions) {
         std::printf("%-26s", name.c_str());
@@ -664,10 +751,14 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
             const auto f = std::find_if(figures.begin(), figures.end(),
                                         [&](const auto& entry) { return entry.first == name; });
             if (f == figures.end() || !f->second.ran) {
-                std::printf(" %17s", "-");
+                std::printf(" %33s", "-");
                 continue;
             }
-            std::printf(" %8.1f /%7.1f", f->second.longest, f->second.cpu);
+            if (f->second.longestCpu >= 0)
+                std::printf(" %8.1f (%7.1f) /%7.1f @%5.2f", f->second.longest, f->second.longestCpu,
+                            f->second.cpu, f->second.load);
+            else
+                std::printf(" %8.1f %9s /%7.1f %6s", f->second.longest, "", f->second.cpu, "");
             cpu[rows] = f->second.cpu;
         }
         if (cpu.count(10000) && cpu.count(50000) && cpu[10000] > 0)
@@ -702,6 +793,8 @@ int main(int argc, char** argv)
     QDir().mkpath(exports);
     BenchHost host(exports);
     platform::setHost(&host);
+    // As the program does: saves write the file on a worker.
+    platform::Document::setWritesInBackground(true);
     StretchProbe probe;
     g_probe = &probe;
     std::vector<std::pair<int, Figures>> runs;

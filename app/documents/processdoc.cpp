@@ -57,6 +57,31 @@ QString CRODOProcessDoc::templateFolder() const
     return GetProcessTemplateFolder();
 }
 
+std::uint64_t CRODOProcessDoc::tableSavedMark() const
+{
+    return m_pProcessTable->savedMarkNow();
+}
+
+void CRODOProcessDoc::markTableSavedAt(std::uint64_t mark)
+{
+    m_pProcessTable->markSavedAt(mark);
+}
+
+bool CRODOProcessDoc::tableAtSavedState() const
+{
+    return m_pProcessTable->atSavedState();
+}
+
+std::unique_ptr<StoredRows> CRODOProcessDoc::tableStoredNow()
+{
+    return m_pProcessTable->storedNow();
+}
+
+QByteArray CRODOProcessDoc::tableStoredWithoutRows() const
+{
+    return m_pProcessTable->storedWithoutRows();
+}
+
 void CRODOProcessDoc::markTableSaved()
 {
     m_pProcessTable->setSaved();

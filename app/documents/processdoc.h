@@ -32,6 +32,11 @@ public:
 
 protected:
     void markTableSaved() override;
+    std::uint64_t tableSavedMark() const override;
+    void markTableSavedAt(std::uint64_t mark) override;
+    bool tableAtSavedState() const override;
+    QByteArray tableStoredWithoutRows() const override;
+    std::unique_ptr<StoredRows> tableStoredNow() override;
 
 private:
     std::unique_ptr<CVes_ProcessTable> m_pProcessTable;

@@ -11,6 +11,7 @@
 #include "platform/hostservices.h"
 #include "platform/profile.h"
 #include "platform/savefile.h"
+#include "platform/ui/childframe.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/archive.h"
 #include "shapeui/bendkitexports.h"
@@ -28,6 +29,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QScopedValueRollback>
 
 namespace {
@@ -178,11 +181,36 @@ QString CRODOSetUpDoc::templateFolder() const
     return GetSetupTemplateFolder();
 }
 
+std::uint64_t CRODOSetUpDoc::tableSavedMark() const
+{
+    return m_pSetupTable->savedMarkNow();
+}
+
+void CRODOSetUpDoc::markTableSavedAt(std::uint64_t mark)
+{
+    m_pSetupTable->markSavedAt(mark);
+}
+
+bool CRODOSetUpDoc::tableAtSavedState() const
+{
+    return m_pSetupTable->atSavedState();
+}
+
+std::unique_ptr<StoredRows> CRODOSetUpDoc::tableStoredNow()
+{
+    return m_pSetupTable->storedNow();
+}
+
+QByteArray CRODOSetUpDoc::tableStoredWithoutRows() const
+{
+    return m_pSetupTable->storedWithoutRows();
+}
+
 void CRODOSetUpDoc::markTableSaved()
 {
     // An automatic save leaves Undo and Redo as they were; a save the user
     // asks for makes the saved state the only undo step.
-    if (m_autoSaving)
+    if (m_writeIsAutomatic)
         m_pSetupTable->setAutoSaved();
     else
         m_pSetupTable->setSaved();
@@ -259,17 +287,44 @@ void CRODOSetUpDoc::setRecoveryFileAside(const QString& path)
                   docfiles::usedRecoveryPath(path, platform::host().now()));
 }
 
-bool CRODOSetUpDoc::OnSaveDocument(const QString& path)
+void CRODOSetUpDoc::aboutToWrite(const QString& path)
 {
-    if (!SheetDocument::OnSaveDocument(path))
-        return false;
+    m_writeIsAutomatic = m_savingAutomatically;
+    SheetDocument::aboutToWrite(path);
+}
+
+void CRODOSetUpDoc::afterWrite(const QString& path)
+{
+    SheetDocument::afterWrite(path);
+    m_toldChangedOnDisk.clear();
     m_holdsRecovered = false;
     removeAutoSaveFile(path);
     // The recovery files offered before (and renamed so as not to be offered
     // again) are superseded by what the user has saved now.
     for (const QString& used : docfiles::usedRecoveryFiles(path))
         QFile::remove(used);
-    return true;
+}
+
+void CRODOSetUpDoc::showStatusText(const QString& text)
+{
+    for (platform::ChildFrame* frame : frames())
+        if (auto* window = qobject_cast<QMainWindow*>(frame->widget()->window()))
+            window->statusBar()->showMessage(text);
+    Q_EMIT statusTextShown(text);
+}
+
+void CRODOSetUpDoc::autoSaveMetChangedFile(const QString& path)
+{
+    const QString recovery = docfiles::recoveryPath(path);
+    if (!writeCopy(recovery))
+        return;
+    removeAutoSaveFile(recovery);
+    m_strAutoSavePath = recovery;
+    if (m_toldChangedOnDisk == path)
+        return;
+    m_toldChangedOnDisk = path;
+    showStatusText(QStringLiteral("“%1”已被其他程序修改，自动保存未覆盖它，修改已保存到“%2”。保存时将询问如何处理。")
+                       .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(recovery)));
 }
 
 void CRODOSetUpDoc::OnCloseDocument()
@@ -278,7 +333,9 @@ void CRODOSetUpDoc::OnCloseDocument()
     // its auto-save file can no longer be of use. Only a program that ended
     // without closing leaves one, to be offered on the next start or open;
     // so does a document that holds what such a file held, unsaved (the
-    // user declined to save changes, not to keep that file).
+    // user declined to save changes, not to keep that file). A write that
+    // runs ends first: its end removes files of its own.
+    finishWrite();
     if (!m_holdsRecovered)
         removeAutoSaveFile(QString());
     SheetDocument::OnCloseDocument();
@@ -297,13 +354,11 @@ void CRODOSetUpDoc::removeAutoSaveFile(const QString& keep)
 bool CRODOSetUpDoc::DoFileSave()
 {
     const QString path = GetPathName();
+    // The copy is made as the file is written (a failed backup does not
+    // stop the save).
     if (!path.isEmpty() && profileInt("autoBak", 1) != 0 && m_pSetupTable->isModified()
-        && FileExists(path)) {
-        // A failed backup does not stop the save.
-        QByteArray bytes;
-        if (platform::readFile(path, &bytes))
-            platform::saveFile(docfiles::backupPath(path), bytes);
-    }
+        && FileExists(path))
+        m_backupBeforeWrite = docfiles::backupPath(path);
     return SheetDocument::DoFileSave();
 }
 
@@ -332,7 +387,7 @@ void CRODOSetUpDoc::AutoSave()
         return;
     const QString path = GetPathName();
     if (!path.isEmpty() && profileInt("autoSaveType", 0) == 0) {
-        const QScopedValueRollback<bool> automatic(m_autoSaving, true);
+        const QScopedValueRollback<bool> automatic(m_savingAutomatically, true);
         DoFileSave();
         return;
     }

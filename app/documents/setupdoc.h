@@ -62,10 +62,6 @@ public:
     // opened and asked whether to open the recovery file under the file's
     // path, modified; declined, the open fails and the recovery file stays.
     bool OnOpenDocument(const QString& path) override;
-    // A real save; then the last auto-save or recovery file goes (never
-    // before the save succeeded), and so do the renamed recovery files of
-    // the saved path.
-    bool OnSaveDocument(const QString& path) override;
     // The document's auto-save or recovery file goes with it, unless it
     // holds what an earlier run left and was not saved.
     void OnCloseDocument() override;
@@ -127,13 +123,34 @@ public:
     // otherwise they are computed again.
     void OnCutLengthMode();
 
+Q_SIGNALS:
+    // A text the document shows in the main window's status bar.
+    void statusTextShown(const QString& text);
+
 protected:
+    // After a real save the last auto-save or recovery file goes (never
+    // before the save succeeded), and so do the renamed recovery files of
+    // the saved path.
+    void aboutToWrite(const QString& path) override;
+    void afterWrite(const QString& path) override;
+    // The timer's save found the file changed on disk by someone else: the
+    // edits go into the recovery file (path + "$$$") instead, the status
+    // bar says so once, and the user's next Save asks.
+    void autoSaveMetChangedFile(const QString& path) override;
     void markTableSaved() override;
+    std::uint64_t tableSavedMark() const override;
+    void markTableSavedAt(std::uint64_t mark) override;
+    bool tableAtSavedState() const override;
+    QByteArray tableStoredWithoutRows() const override;
+    std::unique_ptr<StoredRows> tableStoredNow() override;
     QByteArray derivedSettings() const override;
     int scaledBarValue() override;
 
 private:
     void addCommands();
+    // Shows `text` in the status bar of the window the document is shown
+    // in, without stopping the user.
+    void showStatusText(const QString& text);
     // The view with the sheet tabs; null before the document has one.
     SheetContainerView* container() const;
     // Whether the bar list's own tab is shown (or nothing is shown yet).
@@ -171,8 +188,10 @@ private:
     std::unique_ptr<CVes_YouhuaDuanLiaoTable> m_pDuanLiaoTable;
     std::unique_ptr<CVes_TableContents> m_pContentsTable;
     QString m_strAutoSavePath;
-    // Set while the timer's save writes the document into its own file.
-    bool m_autoSaving = false;
+    // The write that runs is the timer's save into the document's own file.
+    bool m_writeIsAutomatic = false;
+    // The status bar said that the file changed on disk (once a file).
+    QString m_toldChangedOnDisk;
     // What an earlier run's recovery or auto-save file held is shown and not
     // saved yet: closing unsaved leaves that file to be offered again.
     bool m_holdsRecovered = false;

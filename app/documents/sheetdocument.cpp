@@ -13,6 +13,7 @@
 #include "platform/ui/commandids.h"
 #include "platform/ui/docmanager.h"
 #include "platform/ui/doctemplate.h"
+#include "tables/framework/sharedrows.h"
 #include "tables/framework/tablebase.h"
 #include "tables/quantity/sortbarsheet.h"
 
@@ -139,19 +140,55 @@ bool SheetDocument::readContents(const QString& path, QString* error)
         return false;
     DeleteContents();
     mainTable()->takeOver(*fresh);
+    m_savedFile = QFileInfo(path).absoluteFilePath();
+    m_savedRest = storedWithoutRows();
     return true;
 }
 
-bool SheetDocument::OnSaveDocument(const QString& path)
+platform::Document::Contents SheetDocument::contentsToWrite()
 {
-    if (!platform::Document::OnSaveDocument(path))
-        return false;
-    markTableSaved();
-    return true;
+    std::shared_ptr<StoredRows> stored = tableStoredNow();
+    return {[stored](std::chrono::milliseconds budget) { return stored->storeSome(budget); },
+            [stored] { return stored->bytes(); }};
+}
+
+void SheetDocument::aboutToWrite(const QString&)
+{
+    m_writeChanges = mainTable()->changeCount();
+    m_writeMark = tableSavedMark();
+    m_writeRest = storedWithoutRows();
+}
+
+bool SheetDocument::changedSinceWrite() const
+{
+    return mainTable()->changeCount() != m_writeChanges;
+}
+
+void SheetDocument::afterWrite(const QString& path)
+{
+    if (changedSinceWrite()) {
+        // Edited while the file was written: the state written is the one
+        // saved, and the edits since keep the table changed.
+        markTableSavedAt(m_writeMark);
+    } else {
+        markTableSaved();
+    }
+    m_savedFile = QFileInfo(path).absoluteFilePath();
+    m_savedRest = m_writeRest;
+}
+
+QByteArray SheetDocument::storedWithoutRows() const
+{
+    try {
+        return tableStoredWithoutRows();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool SheetDocument::SaveModified()
 {
+    finishWrite();
     if (mainTable()->isModified())
         SetModifiedFlag(true);
     return platform::Document::SaveModified();
@@ -505,17 +542,11 @@ void SheetDocument::afterUndoStep(CVes_TableBase* table)
 bool SheetDocument::fileHoldsMainTable() const
 {
     const QString path = GetPathName();
-    QByteArray held;
-    if (path.isEmpty() || !platform::readFile(path, &held))
+    if (path.isEmpty() || m_savedFile != QFileInfo(path).absoluteFilePath()
+        || !fileUnchangedOnDisk(path) || !tableAtSavedState())
         return false;
-    try {
-        platform::Archive ar;
-        mainTable()->Serialize(ar);
-        return ar.data() == held;
-    } catch (const std::exception&) {
-        // What cannot be written out is not what the file holds.
-        return false;
-    }
+    const QByteArray rest = storedWithoutRows();
+    return !rest.isEmpty() && rest == m_savedRest;
 }
 
 void SheetDocument::batch(const std::function<void(CVes_TableBase&)>& edit)

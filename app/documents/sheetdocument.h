@@ -28,6 +28,7 @@
 class CVes_SortBarSheet;
 class CVes_TableBase;
 class RowCopies;
+class StoredRows;
 
 class SheetDocument : public platform::Document {
     Q_OBJECT
@@ -64,9 +65,8 @@ public:
     // Storing writes the main table; loading reads into a fresh main table
     // and takes it over only when the whole stream was read.
     void Serialize(platform::Archive& ar) override;
-    // After a real save the main table is marked saved.
-    bool OnSaveDocument(const QString& path) override;
-    // Offers to save whenever the main table says it changed.
+    // Offers to save whenever the main table says it changed (once a write
+    // that runs has ended).
     bool SaveModified() override;
 
     // Saving (the Save command 57603, and closing a modified document): a
@@ -123,9 +123,28 @@ protected:
     bool readContents(const QString& path, QString* error) override;
 
     QString schemaErrorMessage(const QString& path) const override;
+    // What the main table held when its bytes were taken for a write is
+    // what the file holds once the write succeeded: the main table is
+    // marked saved then, and when it changed meanwhile the state written is
+    // marked as the one saved and the document stays modified.
+    void aboutToWrite(const QString& path) override;
+    void afterWrite(const QString& path) override;
+    bool changedSinceWrite() const override;
     // The main table is saved: its changed flag is cleared and the saved
     // state becomes its only undo step.
     virtual void markTableSaved() = 0;
+    // The main table's marks of the state a file holds (SnapshotSheet):
+    // the mark of the state shown now, taken when a file is written; the
+    // state of that mark made the saved one; whether the state shown is the
+    // saved one; and what the table stores besides its rows.
+    virtual std::uint64_t tableSavedMark() const = 0;
+    virtual void markTableSavedAt(std::uint64_t mark) = 0;
+    virtual bool tableAtSavedState() const = 0;
+    virtual QByteArray tableStoredWithoutRows() const = 0;
+    // The main table's file as it is now, its rows written later a part at
+    // a time (so that a long list holds the window for a part only).
+    virtual std::unique_ptr<StoredRows> tableStoredNow() = 0;
+    Contents contentsToWrite() override;
     // The scaled-bar command's new value for the selected bars.
     virtual int scaledBarValue();
     // Applies the default template of the profile and its companions; a
@@ -230,9 +249,15 @@ protected:
 
 private:
     void addBatchCommands();
-    // Whether the document's file holds the main table byte for byte as a
-    // save would write it now.
+    // Whether the document's file holds the main table as a save would
+    // write it now: the file is the one last read or written, no one
+    // changed it since, the table shows the state it holds, and what the
+    // table stores besides its rows is as it was then. Told without
+    // reading the file.
     bool fileHoldsMainTable() const;
+    // What is stored besides the rows, as bytes (empty when they cannot
+    // be written).
+    QByteArray storedWithoutRows() const;
     void reportUnread(const QStringList& files) const;
 
     // What a sheet was built from, and its own change count as built.
@@ -242,6 +267,15 @@ private:
     };
 
     Texts m_texts;
+    // The file that holds the main table's saved state, and what the table
+    // stored besides its rows then.
+    QString m_savedFile;
+    QByteArray m_savedRest;
+    // Taken for the write that runs: the table's change count, the mark of
+    // its state and what it stores besides its rows.
+    std::uint64_t m_writeChanges = 0;
+    std::uint64_t m_writeMark = 0;
+    QByteArray m_writeRest;
     SheetBuild::Kind m_buildKind = SheetBuild::Kind::BarList;
     bool m_buildsEnabled = false;
     std::map<const CVes_TableBase*, std::unique_ptr<SheetBuild>> m_builds;

@@ -65,6 +65,31 @@ QString CRODOSLDoc::templateFolder() const
     return GetSLTemplateFolder();
 }
 
+std::uint64_t CRODOSLDoc::tableSavedMark() const
+{
+    return m_pSLTable->savedMarkNow();
+}
+
+void CRODOSLDoc::markTableSavedAt(std::uint64_t mark)
+{
+    m_pSLTable->markSavedAt(mark);
+}
+
+bool CRODOSLDoc::tableAtSavedState() const
+{
+    return m_pSLTable->atSavedState();
+}
+
+std::unique_ptr<StoredRows> CRODOSLDoc::tableStoredNow()
+{
+    return m_pSLTable->storedNow();
+}
+
+QByteArray CRODOSLDoc::tableStoredWithoutRows() const
+{
+    return m_pSLTable->storedWithoutRows();
+}
+
 void CRODOSLDoc::markTableSaved()
 {
     m_pSLTable->setSaved();

@@ -44,6 +44,11 @@ public:
     void StartSortBuild(QWidget* busyParent = nullptr);
 protected:
     void markTableSaved() override;
+    std::uint64_t tableSavedMark() const override;
+    void markTableSavedAt(std::uint64_t mark) override;
+    bool tableAtSavedState() const override;
+    QByteArray tableStoredWithoutRows() const override;
+    std::unique_ptr<StoredRows> tableStoredNow() override;
     // The sheet's stored part without its rows (layout, title block, units),
     // its rules and its own raw stock.
     QByteArray derivedSettings() const override;

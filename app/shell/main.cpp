@@ -2,6 +2,7 @@
 #include "envora/steelyuancaidata.h"
 #include "envora/ui/infodialogs.h"
 #include "platform/folders.h"
+#include "platform/ui/document.h"
 #include "platform/ui/qthostservices.h"
 #include "platform/ui/translations.h"
 #include "tables/quantity/ui/rawstockdlg.h"
@@ -26,6 +27,9 @@ int main(int argc, char* argv[])
     envora::setRawStockEditor(&CVes_RawStockDlg::editDefaultStock);
     // The tables ask for their dialogs through the host services.
     serveTableDialogs();
+    platform::serveDocumentDialogs();
+    // Saves write the file on a worker: the window goes on meanwhile.
+    platform::Document::setWritesInBackground(true);
 
     int rc = 0;
     {

@@ -10,10 +10,108 @@
 #include "platform/ui/view.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QApplication>
+
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace platform {
+
+namespace {
+
+QString keyOf(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool askChangedOnDiskWindow(ChangedOnDiskRequest& request)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Rodo"),
+                    QStringLiteral("文件“%1”在打开或上次保存后已被其他程序修改。\n"
+                                   "保存将覆盖其他程序所做的修改。")
+                        .arg(QDir::toNativeSeparators(request.path)),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* keep = box.addButton(QStringLiteral("覆盖保存"), QMessageBox::AcceptRole);
+    QPushButton* reload = box.addButton(QStringLiteral("重新载入"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("另存为..."), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
+    box.exec();
+    using Choice = ChangedOnDiskRequest::Choice;
+    if (box.clickedButton() == keep)
+        request.choice = Choice::KeepMine;
+    else if (box.clickedButton() == reload)
+        request.choice = Choice::ReloadTheirs;
+    else if (box.clickedButton() == saveAs)
+        request.choice = Choice::SaveAs;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void serveDocumentDialogs()
+{
+    serveDialog<ChangedOnDiskRequest>(&askChangedOnDiskWindow);
+}
+
+// A write of the document's bytes on a worker thread; the worker only
+// touches what this holds.
+struct Document::Write {
+    std::uint64_t serial = 0;
+    QString path;
+    QString backup; // the file as it was is first copied there
+    Contents contents;
+    QByteArray bytes;
+    std::thread thread;
+    bool ok = false;   // written by the worker, read after the join
+    QString error;
+    DiskStamp stamp;
+};
+
+bool Document::s_writesInBackground = false;
+
+void Document::setWritesInBackground(bool on)
+{
+    s_writesInBackground = on;
+}
+
+bool Document::writesInBackground()
+{
+    return s_writesInBackground;
+}
+
+Document::DiskStamp Document::stampOf(const QString& path)
+{
+    DiskStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.isFile = S_ISREG(st.st_mode);
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+bool Document::fileUnchangedOnDisk(const QString& path) const
+{
+    const auto kept = m_diskStamps.constFind(keyOf(path));
+    return kept != m_diskStamps.constEnd() && kept->exists && stampOf(path) == *kept;
+}
 
 Document::Document()
 {
@@ -24,6 +122,10 @@ Document::Document()
 
 Document::~Document()
 {
+    // A write that runs ends before its document goes; its end is not
+    // delivered to a document that is going.
+    if (m_write && m_write->thread.joinable())
+        m_write->thread.join();
     for (View* view : m_views)
         view->m_document = nullptr;
 }
@@ -46,6 +148,8 @@ void Document::SetTitle(const QString& title)
 
 void Document::SetModifiedFlag(bool bModified)
 {
+    if (bModified && m_write)
+        m_modifiedDuringWrite = true;
     if (m_bModified == bModified)
         return;
     m_bModified = bModified;
@@ -78,8 +182,11 @@ Document::ReadOutcome Document::readFrom(const QString& path, QString* error)
 {
     try {
         WaitCursor wait;
+        // Taken before the bytes: a change while they are read counts.
+        const DiskStamp stamp = stampOf(path);
         if (!readContents(path, error))
             return ReadOutcome::NotOpened;
+        m_diskStamps.insert(keyOf(path), stamp);
     } catch (const SchemaError& e) {
         DeleteContents();
         return e.isNewer() ? ReadOutcome::Newer : ReadOutcome::Damaged;
@@ -122,29 +229,241 @@ void Document::reportUnread(const QString& path, ReadOutcome outcome, const QStr
         showMessage(unreadText(path, outcome, error), MessageIcon::Stop);
 }
 
+namespace {
+
+// Writes a document's bytes over its file, the file as it was first copied
+// to `backup` when that is set.
+bool writeOut(const QString& path, const QString& backup, const QByteArray& bytes, QString* error)
+{
+    if (!backup.isEmpty()) {
+        // A failed backup does not stop the save.
+        QByteArray before;
+        if (readFile(path, &before))
+            saveFile(backup, before);
+    }
+    return saveFile(path, bytes, error);
+}
+
+QString messageOf(const std::exception& e)
+{
+    if (const auto* encoding = dynamic_cast<const TextEncodingError*>(&e))
+        return encoding->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+Document::Contents Document::contentsToWrite()
+{
+    Archive ar;
+    Serialize(ar);
+    QByteArray bytes = ar.data();
+    return {{}, [bytes] { return bytes; }};
+}
+
 bool Document::OnSaveDocument(const QString& path)
 {
-    QString error;
+    // Saves never interleave: one that runs ends first.
+    finishWrite();
+    const bool ownFile = !m_strPathName.isEmpty() && keyOf(path) == keyOf(m_strPathName);
+    const QString backup = ownFile ? m_backupBeforeWrite : QString();
+    m_backupBeforeWrite.clear();
+    // Only a file someone wrote is asked about: a save over what is no
+    // file fails as ever.
+    if (ownFile && m_diskStamps.contains(keyOf(path)) && stampOf(path).isFile
+        && !fileUnchangedOnDisk(path)) {
+        bool result = false;
+        if (!goOnOverChangedFile(path, &result))
+            return result;
+    }
+    auto write = std::make_unique<Write>();
+    static std::uint64_t serials = 0;
+    write->serial = ++serials;
+    write->path = path;
+    write->backup = backup;
     try {
         WaitCursor wait;
-        Archive ar;
-        Serialize(ar);
-        if (saveFile(path, ar.data(), &error)) {
-            SetModifiedFlag(false);
-            return true;
-        }
-    } catch (const TextEncodingError& e) {
-        error = e.message();
+        write->contents = contentsToWrite();
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        saveFailed(path, messageOf(e));
+        return false;
     }
+    aboutToWrite(path);
+    m_modifiedDuringWrite = false;
+    if (!(s_writesInBackground && ownFile && (m_saveCommand || m_savingAutomatically))) {
+        try {
+            WaitCursor wait;
+            if (write->contents.take)
+                write->contents.take(std::chrono::milliseconds(-1));
+            write->bytes = write->contents.bytes();
+        } catch (const std::exception& e) {
+            saveFailed(path, messageOf(e));
+            return false;
+        }
+        write->ok = writeOut(path, backup, write->bytes, &write->error);
+        if (write->ok)
+            write->stamp = stampOf(path);
+        return completeWrite(path, write->ok, write->error, write->stamp);
+    }
+    m_write = std::move(write);
+    if (m_write->contents.take)
+        takeMore(m_write->serial);
+    else
+        startWriter();
+    return true;
+}
+
+void Document::takeMore(std::uint64_t serial)
+{
+    if (!m_write || m_write->serial != serial || m_write->thread.joinable())
+        return;
+    bool all = false;
+    try {
+        all = m_write->contents.take(kTakeSlice);
+    } catch (const std::exception& e) {
+        abandonWrite(messageOf(e));
+        return;
+    }
+    if (all)
+        startWriter();
+    else
+        QTimer::singleShot(0, this, [this, serial] { takeMore(serial); });
+}
+
+bool Document::takeAll()
+{
+    try {
+        if (m_write->contents.take)
+            m_write->contents.take(std::chrono::milliseconds(-1));
+    } catch (const std::exception& e) {
+        abandonWrite(messageOf(e));
+        return false;
+    }
+    return true;
+}
+
+void Document::abandonWrite(const QString& error)
+{
+    const std::unique_ptr<Write> write = std::move(m_write);
+    m_modifiedDuringWrite = false;
+    saveFailed(write->path, error);
+}
+
+void Document::startWriter()
+{
+    Write* running = m_write.get();
+    running->thread = std::thread([this, running] {
+        try {
+            running->bytes = running->contents.bytes();
+            running->ok = writeOut(running->path, running->backup, running->bytes, &running->error);
+        } catch (const std::exception& e) {
+            running->ok = false;
+            running->error = messageOf(e);
+        }
+        if (running->ok)
+            running->stamp = stampOf(running->path);
+        running->bytes = QByteArray();
+        // The end is delivered on the document's thread, unless it was
+        // taken there already; a document that goes first joins this
+        // thread and drops it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial = running->serial] {
+                if (m_write && m_write->serial == serial)
+                    finishWrite();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool Document::isWriting() const
+{
+    return m_write != nullptr;
+}
+
+void Document::finishWrite()
+{
+    if (!m_write)
+        return;
+    if (!m_write->thread.joinable()) {
+        // Still taking what it writes: the rest is taken now.
+        if (!takeAll())
+            return;
+        startWriter();
+    }
+    std::unique_ptr<Write> write = std::move(m_write);
+    if (write->thread.joinable())
+        write->thread.join();
+    completeWrite(write->path, write->ok, write->error, write->stamp);
+}
+
+bool Document::completeWrite(const QString& path, bool ok, const QString& error,
+                             const DiskStamp& stamp)
+{
+    if (!ok) {
+        saveFailed(path, error);
+        return false;
+    }
+    m_diskStamps.insert(keyOf(path), stamp);
+    const bool changed = m_modifiedDuringWrite || changedSinceWrite();
+    m_modifiedDuringWrite = false;
+    afterWrite(path);
+    SetModifiedFlag(changed);
+    return true;
+}
+
+void Document::saveFailed(const QString& path, const QString& error)
+{
     showMessage(QStringLiteral("保存文件“%1”失败：\n%2").arg(QDir::toNativeSeparators(path), error),
                 MessageIcon::Stop);
+}
+
+bool Document::goOnOverChangedFile(const QString& path, bool* result)
+{
+    *result = false;
+    // The program's own save asks nothing and writes nothing over it; the
+    // user's next save asks.
+    if (m_savingAutomatically) {
+        autoSaveMetChangedFile(path);
+        return false;
+    }
+    ChangedOnDiskRequest request;
+    request.path = path;
+    if (!askDialog(request))
+        return false;
+    switch (request.choice) {
+    case ChangedOnDiskRequest::Choice::KeepMine:
+        return true;
+    case ChangedOnDiskRequest::Choice::ReloadTheirs: {
+        QString readError;
+        const ReadOutcome outcome = readFrom(path, &readError);
+        if (outcome != ReadOutcome::Read) {
+            // Their file cannot be read: the user is told, nothing is
+            // written, and the document stays modified.
+            reportUnread(path, outcome, readError);
+            SetModifiedFlag(true);
+            return false;
+        }
+        SetModifiedFlag(false);
+        UpdateAllViews(nullptr);
+        // Nothing is left to save: the document holds what the file holds.
+        *result = true;
+        return false;
+    }
+    case ChangedOnDiskRequest::Choice::SaveAs: {
+        // The file stays as the other program left it.
+        const QScopedValueRollback<bool> command(m_saveCommand, false);
+        *result = DoSave(QString());
+        return false;
+    }
+    }
     return false;
 }
 
 void Document::OnCloseDocument()
 {
+    // A write that runs ends, and is told, before the document goes.
+    finishWrite();
     m_bClosing = true;
     for (ChildFrame* frame : frames())
         frame->destroyFrame();
@@ -157,6 +476,8 @@ void Document::Serialize(Archive&) {}
 
 bool Document::SaveModified()
 {
+    // Whether a write that runs succeeded decides whether to ask.
+    finishWrite();
     if (!IsModified())
         return true;
     const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
@@ -204,11 +525,20 @@ bool Document::DoSave(const QString& path, bool bReplace)
         if (!ext.isEmpty() && QFileInfo(target).suffix().isEmpty())
             target += ext;
     }
+    const QString pathBefore = m_strPathName;
     if (!OnSaveDocument(target))
         return false;
-    if (bReplace)
+    // A save that went under another name (the user chose it over a file
+    // changed on disk) took that name already.
+    if (bReplace && m_strPathName == pathBefore)
         SetPathName(target);
     return true;
+}
+
+void Document::OnFileSave()
+{
+    const QScopedValueRollback<bool> command(m_saveCommand, true);
+    DoFileSave();
 }
 
 void Document::OnFileClose()

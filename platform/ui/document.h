@@ -8,10 +8,15 @@
 //
 // Commands it handles: Save (57603), Save As (57604), Close (57602).
 
+#include "platform/hostservices.h"
 #include "platform/ui/commandtarget.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -20,6 +25,18 @@ class Archive;
 class ChildFrame;
 class DocTemplate;
 class View;
+
+// The question a save asks when the document's file was changed on disk
+// by someone else since the document read or last saved it: keep the
+// document's contents (write over the file), reload the file (the
+// document's edits are given up), or save the document under another name.
+struct ChangedOnDiskRequest : DialogRequest {
+    enum class Choice { KeepMine, ReloadTheirs, SaveAs };
+    QString path;
+    Choice choice = Choice::KeepMine;
+};
+// The program's window for that question (the program serves it at start).
+void serveDocumentDialogs();
 
 class Document : public QObject, public CommandTarget {
     Q_OBJECT
@@ -49,7 +66,24 @@ public:
     enum class ReadOutcome { Read, NotOpened, Damaged, Newer };
     // Writes the document through Serialize into the file, atomically; a
     // failure is reported, leaves the previous file and answers false.
+    // Before writing over the document's own file when someone else changed
+    // it on disk since the document read or last saved it, the user is
+    // asked (ChangedOnDiskRequest); an automatic save writes nothing then
+    // (autoSaveMetChangedFile). The Save command and an automatic save of
+    // the document's own file write on a worker thread when writes in the
+    // background are on: the contents are taken on this thread, the answer
+    // is true once the write started, and the document is marked saved
+    // only when the write succeeded.
     virtual bool OnSaveDocument(const QString& path);
+    // Whether saves may write on a worker (the program turns it on at
+    // start; off, every save has ended when it returns).
+    static void setWritesInBackground(bool on);
+    static bool writesInBackground();
+    // Whether a write of the document runs on a worker now.
+    bool isWriting() const;
+    // Waits for a write that runs and delivers its end now (its message,
+    // the document marked saved); nothing when none runs.
+    void finishWrite();
     // Closes every frame of the document without asking, then the document
     // goes away.
     virtual void OnCloseDocument();
@@ -68,7 +102,8 @@ public:
     // bReplace the document takes the new path. False when cancelled or
     // when the save failed.
     bool DoSave(const QString& path, bool bReplace = true);
-    void OnFileSave() { DoFileSave(); }
+    // The Save command: it may write in the background.
+    void OnFileSave();
     void OnFileSaveAs() { DoSave(QString()); }
     // The Close command: asks to save, then closes.
     void OnFileClose();
@@ -87,6 +122,44 @@ Q_SIGNALS:
     void titleChanged(const QString& title);
 
 protected:
+    // What a save writes, taken on this thread as the save starts: `take`
+    // (when set) writes a part of it for about the time it is given (a
+    // negative one: all that is left) and answers whether all is written,
+    // on this thread, between turns of the event loop while the write is
+    // in the background; `bytes` then gives the file's bytes, on any
+    // thread. Both may throw. The default writes the document through
+    // Serialize at once.
+    struct Contents {
+        std::function<bool(std::chrono::milliseconds)> take;
+        std::function<QByteArray()> bytes;
+    };
+    virtual Contents contentsToWrite();
+    // The time a part of a background save's contents is taken in.
+    static constexpr std::chrono::milliseconds kTakeSlice{8};
+
+    // Called on this thread when the document's contents for a write to
+    // `path` were taken, before the write.
+    virtual void aboutToWrite(const QString& /*path*/) {}
+    // Called on this thread once the write to `path` succeeded, before the
+    // modified flag is cleared.
+    virtual void afterWrite(const QString& /*path*/) {}
+    // Whether the document changed since aboutToWrite (it stays modified
+    // after the write then).
+    virtual bool changedSinceWrite() const { return false; }
+    // An automatic save to `path` found the file changed on disk by
+    // someone else and wrote nothing over it.
+    virtual void autoSaveMetChangedFile(const QString& /*path*/) {}
+    // Whether `path` is, as far as can be told, as the document last read
+    // or wrote it (no one changed it on disk since); false for a file the
+    // document never read or wrote.
+    bool fileUnchangedOnDisk(const QString& path) const;
+    // Set while the program saves on its own (an automatic save).
+    bool m_savingAutomatically = false;
+    // When set, the next write over the document's own file first copies
+    // the file as it is to this path (with the write, off this thread); a
+    // failed copy does not stop the save. Any save takes it.
+    QString m_backupBeforeWrite;
+
     // The message shown when a file holds a record of a newer, unknown
     // schema; documents with a message of their own override it.
     virtual QString schemaErrorMessage(const QString& path) const;
@@ -106,6 +179,43 @@ private:
     friend class DocTemplate;
 
     static QString openFailureText(const QString& path, const QString& reason);
+
+    // What tells whether a file was changed on disk: its identity, size
+    // and times as the system keeps them.
+    struct DiskStamp {
+        bool exists = false;
+        bool isFile = false;
+        quint64 device = 0, inode = 0;
+        qint64 size = 0, mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    static DiskStamp stampOf(const QString& path);
+    // The write on a worker.
+    struct Write;
+    // Asks what to do about a file changed on disk before a save over it;
+    // answers whether to go on writing, or `result` as the save's answer.
+    bool goOnOverChangedFile(const QString& path, bool* result);
+    // Ends a write: the stamp kept, the document marked saved, or the
+    // failure reported.
+    bool completeWrite(const QString& path, bool ok, const QString& error, const DiskStamp& stamp);
+    // The background write takes the next part of its contents; once all
+    // is taken its worker starts.
+    void takeMore(std::uint64_t serial);
+    // Takes what is left at once; false (the write ended and was told)
+    // when taking failed.
+    bool takeAll();
+    void startWriter();
+    // Ends the write that runs with `error`, before its worker started.
+    void abandonWrite(const QString& error);
+    void saveFailed(const QString& path, const QString& error);
+
+    // The files read or written by the document, as they were then.
+    QHash<QString, DiskStamp> m_diskStamps;
+    std::unique_ptr<Write> m_write;
+    // The document was marked modified while a write ran.
+    bool m_modifiedDuringWrite = false;
+    bool m_saveCommand = false;
+    static bool s_writesInBackground;
 
     DocTemplate* m_template = nullptr;
     QString m_strPathName;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +101,21 @@ void SharedRow::destroyed(CVes_TableBaseLine* row)
         qCritical("undo snapshots: a row they share was deleted without being handed to them");
 }
 
+CVes_TableBaseLine* SharedRow::shareAgain() const
+{
+    if (m_shared || !m_own)
+        return nullptr;
+    // The states hold this object through const pointers, as what they hold
+    // does not change: the row given back is the same row, now shared.
+    auto* self = const_cast<SharedRow*>(this);
+    CVes_TableBaseLine* row = self->m_own.release();
+    self->m_shared = row;
+    row->m_shared.state = self;
+    if (checking())
+        self->m_fingerprint = fingerprint(*row);
+    return row;
+}
+
 const CVes_TableBaseLine& SharedRow::row() const
 {
     if (m_own)
@@ -135,4 +151,51 @@ QByteArray SharedRow::fingerprint(const CVes_TableBaseLine& row)
         return ar.data() + QByteArray("unstorable: ") + e.what();
     }
     return ar.data();
+}
+
+StoredRows::StoredRows(QByteArray rest, qsizetype rowsAt,
+                       std::vector<std::shared_ptr<const SharedRow>> rows)
+    : m_rest(std::move(rest)), m_rowsAt(rowsAt), m_rows(std::move(rows))
+{
+}
+
+StoredRows::~StoredRows() = default;
+
+bool StoredRows::storeSome(std::chrono::nanoseconds budget)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    platform::Archive ar;
+    while (m_next < m_rows.size()) {
+        // Writing a row reads it only.
+        const_cast<CVes_TableBaseLine&>(m_rows[m_next]->row()).Serialize(ar);
+        ++m_next;
+        if (budget.count() >= 0 && m_next % 32 == 0 && Clock::now() - start >= budget)
+            break;
+    }
+    // Each part's bytes are kept apart: one buffer grown to the size of a
+    // long list would now and then be copied whole on this thread.
+    m_stored.push_back(ar.data());
+    return m_next == m_rows.size();
+}
+
+QByteArray StoredRows::bytes() const
+{
+    QByteArray count;
+    {
+        platform::Archive ar;
+        ar << std::int32_t(m_rows.size());
+        count = ar.data();
+    }
+    qsizetype size = m_rest.size();
+    for (const QByteArray& part : m_stored)
+        size += part.size();
+    QByteArray all;
+    all.reserve(size);
+    all.append(m_rest.constData(), m_rowsAt);
+    all.append(count);
+    for (const QByteArray& part : m_stored)
+        all.append(part);
+    all.append(m_rest.constData() + m_rowsAt + count.size(), m_rest.size() - m_rowsAt - count.size());
+    return all;
 }

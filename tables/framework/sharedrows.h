@@ -20,8 +20,11 @@
 
 #include <QByteArray>
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CVes_TableBaseLine;
 
@@ -57,6 +60,12 @@ public:
     const CVes_TableBaseLine& row() const;
     // The sheet's row this state still is, or null once it changed or left.
     CVes_TableBaseLine* sheetRow() const { return m_shared; }
+    // The sheet takes the state back: the row the state keeps of its own
+    // becomes a row of the sheet again, shared from now on by every
+    // snapshot that holds the state (a row handed over, a copy taken
+    // before a change). Null when the state is still the sheet's row or
+    // has no row to give (the sheet then makes a copy of row()).
+    CVes_TableBaseLine* shareAgain() const;
 
     // Whether states remember their rows to check them.
     static bool checking();
@@ -79,4 +88,28 @@ private:
     std::unique_ptr<CVes_TableBaseLine> m_own;
     Copier m_copier;
     QByteArray m_fingerprint;
+};
+
+// A sheet's file as it was at one moment, written out later a part at a
+// time: what the sheet stores besides its rows (with a count of 0 where
+// the rows go), and its rows as an undo snapshot shares them, which stay
+// as they were whatever the sheet does meanwhile. The parts are written on
+// the sheet's thread; the bytes may be put together on any thread.
+class StoredRows {
+public:
+    StoredRows(QByteArray rest, qsizetype rowsAt, std::vector<std::shared_ptr<const SharedRow>> rows);
+    ~StoredRows();
+    // Writes rows for about `budget` (a negative one: all that are left);
+    // answers whether every row is written. Throws what a row's writing
+    // throws.
+    bool storeSome(std::chrono::nanoseconds budget);
+    // The file's bytes, once every row is written.
+    QByteArray bytes() const;
+
+private:
+    QByteArray m_rest;
+    qsizetype m_rowsAt;
+    std::vector<std::shared_ptr<const SharedRow>> m_rows;
+    std::size_t m_next = 0;
+    std::vector<QByteArray> m_stored; // the rows written, a part each
 };

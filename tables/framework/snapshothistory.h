@@ -42,7 +42,12 @@ public:
     }
     // The state now shown is the one the file holds; none is once the
     // marked state was dropped (for the levels, or by a new step).
-    void markSaved() { m_saved = m_undo.empty() ? 0 : m_undo.front().serial; }
+    void markSaved() { m_saved = newestSerial(); }
+    // The number of the state now shown (0 before the first), to mark it
+    // later as the one the file holds (a save that ends after more steps);
+    // a number no longer in the history marks none, and so does 0.
+    std::uint64_t newestSerial() const { return m_undo.empty() ? 0 : m_undo.front().serial; }
+    void markSaved(std::uint64_t serial) { m_saved = serial; }
     bool atSaved() const { return !m_undo.empty() && m_undo.front().serial == m_saved; }
     bool canUndo() const { return m_undo.size() > 1; }
     bool canRedo() const { return !m_redo.empty(); }

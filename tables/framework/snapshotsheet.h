@@ -75,7 +75,56 @@ public:
     void setAutoSaved()
     {
         this->m_modified = 0;
-        m_history.markSaved();
+        m_history.markSaved(savedMarkNow());
+    }
+    // What marks the state shown now as the one a file holds, taken when
+    // the file is written: the number of the newest undo state when it
+    // holds the rows shown now (else 0, none). markSavedAt(mark), once the
+    // file is written, makes it the state saved, even after further steps.
+    std::uint64_t savedMarkNow() const
+    {
+        return newestHoldsRows() ? m_history.newestSerial() : 0;
+    }
+    void markSavedAt(std::uint64_t mark) { m_history.markSaved(mark); }
+    // Whether the rows and undo state shown are those of the state last
+    // saved or read (what the sheet stores besides, storedWithoutRows
+    // tells).
+    bool atSavedState() const { return m_history.atSaved(); }
+    // The sheet's file as it is now, its rows to be written later a part
+    // at a time (StoredRows): what a save writes, taken at once.
+    std::unique_ptr<StoredRows> storedNow()
+    {
+        QByteArray rest = storedWithoutRows();
+        const qsizetype rowsAt = m_rowsAt;
+        qsizetype stored = this->m_lines.size();
+        while (stored > 0 && this->m_lines[stored - 1]->isNull())
+            --stored;
+        const std::unique_ptr<State> now = snapshot();
+        std::vector<std::shared_ptr<const SharedRow>> rows;
+        rows.reserve(std::size_t(stored));
+        for (const std::shared_ptr<const RowRun>& run : now->runs) {
+            for (const std::shared_ptr<const SharedRow>& row : run->rows) {
+                if (qsizetype(rows.size()) == stored)
+                    break;
+                rows.push_back(row);
+            }
+        }
+        return std::make_unique<StoredRows>(std::move(rest), rowsAt, std::move(rows));
+    }
+    // Everything the sheet's file holds but its rows, as bytes: equal
+    // bytes and the saved state's rows, the file's contents.
+    QByteArray storedWithoutRows()
+    {
+        m_storeNoRows = true;
+        platform::Archive ar;
+        try {
+            static_cast<Sheet*>(this)->Serialize(ar);
+        } catch (...) {
+            m_storeNoRows = false;
+            throw;
+        }
+        m_storeNoRows = false;
+        return ar.data();
     }
     // Also takes the read sheet's undo history (the read state alone).
     void takeOver(CVes_TableBase& loaded) override
@@ -137,6 +186,11 @@ public:
     SnapshotHistory<State> m_history;
 
 protected:
+    // Set while storedWithoutRows writes: storeLines writes no rows, and
+    // notes where they go.
+    bool m_storeNoRows = false;
+    mutable qsizetype m_rowsAt = -1;
+
     // With `stepDropsRedo` a new step makes the undone steps unreachable.
     explicit SnapshotSheet(bool stepDropsRedo) : m_history(kUndoLevels, stepDropsRedo) {}
 
@@ -200,6 +254,11 @@ protected:
     // Writes the row count and the rows up to the last that is not empty.
     void storeLines(platform::Archive& ar) const
     {
+        if (m_storeNoRows) {
+            m_rowsAt = ar.position();
+            ar << std::int32_t(0);
+            return;
+        }
         qsizetype stored = this->m_lines.size();
         while (stored > 0 && this->m_lines[stored - 1]->isNull())
             --stored;
@@ -237,6 +296,41 @@ protected:
     }
 
 private:
+    // Whether the newest undo state holds the rows the sheet shows now, as
+    // a file stores them: each row the state shares is the sheet's row at
+    // its place, and each it keeps a copy of stores as the sheet's row does.
+    bool newestHoldsRows() const
+    {
+        const State* newest = m_history.newest();
+        if (!newest)
+            return false;
+        qsizetype i = 0;
+        const qsizetype count = this->m_lines.size();
+        for (const std::shared_ptr<const RowRun>& run : newest->runs) {
+            for (const std::shared_ptr<const SharedRow>& shared : run->rows) {
+                if (i >= count)
+                    return false;
+                CVes_TableBaseLine* row = this->m_lines[i++];
+                if (shared->sheetRow() == row)
+                    continue;
+                if (shared->sheetRow() || storedBytes(shared->row()) != storedBytes(*row))
+                    return false;
+            }
+        }
+        return i == count;
+    }
+    static QByteArray storedBytes(const CVes_TableBaseLine& row)
+    {
+        platform::Archive ar;
+        try {
+            // Writing a row reads it only.
+            const_cast<CVes_TableBaseLine&>(row).Serialize(ar);
+        } catch (const std::exception&) {
+            return {};
+        }
+        return ar.data();
+    }
+
     static std::unique_ptr<CVes_TableBaseLine> snapshotCopy(const CVes_TableBaseLine& row)
     {
         return copyOf(row, true);
@@ -313,30 +407,53 @@ private:
     }
 
     // The sheet takes the state back: the rows the state shares with the
-    // sheet stay, the others are copies of the state's; the rows the state
-    // does not hold are dropped.
+    // sheet stay, the rows it kept of its own (the sheet's rows changed or
+    // left since) become the sheet's rows again, shared with the state, and
+    // the rows the state does not hold are dropped. So a step costs the
+    // rows it changed, not a copy of every row the state no longer shared.
     void restoreFrom(const State& state)
     {
         this->noteChange();
         static_cast<Sheet*>(this)->takeUndoState(*state.header);
-        const std::unordered_set<CVes_TableBaseLine*> held(this->m_lines.cbegin(),
-                                                           this->m_lines.cend());
-        std::unordered_set<CVes_TableBaseLine*> kept;
+        const qsizetype count = this->m_lines.size();
+        // The sheet's rows by address, to find where a shared row stands.
+        std::vector<std::pair<CVes_TableBaseLine*, qsizetype>> held;
+        const auto heldAt = [&](CVes_TableBaseLine* row) -> qsizetype {
+            if (held.empty()) {
+                held.reserve(std::size_t(count));
+                for (qsizetype i = 0; i < count; ++i)
+                    held.emplace_back(this->m_lines[i], i);
+                std::sort(held.begin(), held.end());
+            }
+            const auto at = std::lower_bound(held.begin(), held.end(),
+                                             std::make_pair(row, qsizetype(-1)));
+            return at != held.end() && at->first == row ? at->second : -1;
+        };
+        std::vector<bool> kept(std::size_t(count), false);
         TableLineList rows;
         for (const std::shared_ptr<const RowRun>& run : state.runs) {
             for (const std::shared_ptr<const SharedRow>& shared : run->rows) {
                 CVes_TableBaseLine* row = shared->sheetRow();
-                if (row && held.count(row) && kept.insert(row).second) {
-                    shared->check(rows.size());
+                if (row) {
+                    const qsizetype place = rows.size();
+                    const qsizetype at =
+                        place < count && this->m_lines[place] == row ? place : heldAt(row);
+                    if (at >= 0 && !kept[std::size_t(at)]) {
+                        kept[std::size_t(at)] = true;
+                        shared->check(place);
+                        rows.append(row);
+                        continue;
+                    }
+                } else if ((row = shared->shareAgain())) {
                     rows.append(row);
-                } else {
-                    rows.append(copyOf(shared->row(), true).release());
+                    continue;
                 }
+                rows.append(copyOf(shared->row(), true).release());
             }
         }
-        for (CVes_TableBaseLine* row : std::as_const(this->m_lines)) {
-            if (!kept.count(row))
-                this->disposeLine(row);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!kept[std::size_t(i)])
+                this->disposeLine(this->m_lines[i]);
         }
         this->m_pageLines.clear();
         this->m_lines = rows;

@@ -89,12 +89,33 @@ public:
         changeRow(row, [row, by] { row->value += by; });
         AddUndo();
     }
+    // Adds `by` to the rows from `first` up to `last` (excluded), with one
+    // undo step.
+    void addToRows(int first, int last, int by)
+    {
+        for (int index = first; index < last; ++index) {
+            auto* row = lineAt(index);
+            changeRow(row, [row, by] { row->value += by; });
+        }
+        AddUndo();
+    }
     // The same without a change at all: the snapshots keep sharing the row.
     void refreshRow(int index)
     {
         auto* row = lineAt(index);
         changeRow(row, [row] { row->value += 0; });
         AddUndo();
+    }
+
+    // A file of the rows between two markers.
+    void Serialize(platform::Archive& ar) override
+    {
+        CVes_TableBase::Serialize(ar);
+        if (ar.IsStoring()) {
+            ar << std::int32_t(7);
+            storeLines(ar);
+            ar << std::int32_t(9);
+        }
     }
 
 private:
@@ -282,6 +303,99 @@ TEST(SnapshotUndoSteps, ACommandOfSeveralStepsIsUndoneAsOne)
     EXPECT_EQ(sheet.values().mid(20, 3), (QList<int>{22, 23, 24}));
     EXPECT_EQ(sheet.locks(), QList<int>(30, 1));
     EXPECT_FALSE(sheet.CanRedo());
+}
+
+// Undo and redo hand the rows a step changed back and forth between the
+// sheet and the states: walking the history again copies nothing, the
+// rows shown after each undo are the same objects every time.
+TEST(SnapshotUndoSharing, UndoAndRedoHandTheChangedRowsBackAndForth)
+{
+    ValueSheet sheet(60);
+    sheet.addToRows(20, 50, 1000);
+    const auto rowsFrom = [&sheet](int first, int last) {
+        return sheet.lines().mid(first, last - first);
+    };
+    sheet.Undo();
+    const TableLineList undone = rowsFrom(10, 60);
+    EXPECT_EQ(sheet.values(), ValueSheet(60).values());
+    sheet.Redo();
+    const TableLineList redone = rowsFrom(10, 60);
+    EXPECT_EQ(sheet.values().mid(20, 30).first(), 1021);
+    for (int round = 0; round < 2; ++round) {
+        sheet.Undo();
+        EXPECT_EQ(rowsFrom(10, 60), undone) << "round " << round;
+        EXPECT_EQ(sheet.values(), ValueSheet(60).values());
+        sheet.Redo();
+        EXPECT_EQ(rowsFrom(10, 60), redone) << "round " << round;
+        EXPECT_EQ(sheet.values().mid(20, 30).last(), 1050);
+    }
+}
+
+// The state a file holds is marked in the history: after a read or save,
+// at the state whose mark was taken when a file was written (even after
+// further steps), and at no state when the rows shown were not all in the
+// newest state as the file was written.
+TEST(SnapshotSavedState, TheStateWrittenIsMarkedWhereverUndoAndRedoTakeIt)
+{
+    ValueSheet sheet(40);
+    EXPECT_TRUE(sheet.atSavedState());
+    sheet.addToRow(25, 1);
+    EXPECT_FALSE(sheet.atSavedState());
+    const std::uint64_t written = sheet.savedMarkNow();
+    ASSERT_NE(written, 0u);
+    sheet.addToRow(26, 1);
+    sheet.markSavedAt(written);
+    EXPECT_FALSE(sheet.atSavedState());
+    sheet.Undo();
+    EXPECT_TRUE(sheet.atSavedState());
+    sheet.Undo();
+    EXPECT_FALSE(sheet.atSavedState());
+    sheet.Redo();
+    EXPECT_TRUE(sheet.atSavedState());
+}
+
+TEST(SnapshotSavedState, RowsChangedWithoutAStepMarkNoState)
+{
+    ValueSheet sheet(40);
+    sheet.addToRow(25, 1);
+    // A row of the page changed and no step recorded: the newest state
+    // does not hold what a file written now holds.
+    static_cast<ValueLine*>(sheet.getLine(2))->value = 99;
+    EXPECT_EQ(sheet.savedMarkNow(), 0u);
+    sheet.setAutoSaved();
+    EXPECT_FALSE(sheet.atSavedState());
+    sheet.Undo();
+    EXPECT_FALSE(sheet.atSavedState());
+    // The same edit with its step is held.
+    sheet.AddUndo();
+    EXPECT_NE(sheet.savedMarkNow(), 0u);
+    sheet.setAutoSaved();
+    EXPECT_TRUE(sheet.atSavedState());
+}
+
+// The file as it was when a save took it is what the parts written later
+// make, whatever the sheet did meanwhile: rows changed off the page and on
+// it, rows dropped, rows added.
+TEST(SnapshotStoredRows, ThePartsMakeTheFileAsItWasWhenTaken)
+{
+    ValueSheet sheet(700);
+    sheet.addToRow(300, 5);
+    platform::Archive then;
+    sheet.Serialize(then);
+    const std::unique_ptr<StoredRows> stored = sheet.storedNow();
+
+    sheet.addToRows(100, 600, 1000);
+    static_cast<ValueLine*>(sheet.getLine(2))->value = 99;
+    sheet.AddUndo();
+    sheet.dropLines(sheet.lines().mid(400, 50));
+    sheet.appendLine(std::make_unique<ValueLine>(12345));
+    sheet.AddUndo();
+
+    int parts = 1;
+    while (!stored->storeSome(std::chrono::nanoseconds(0)))
+        ++parts;
+    EXPECT_GT(parts, 10) << "written a part at a time";
+    EXPECT_EQ(stored->bytes(), then.data());
 }
 
 } // namespace
