@@ -18,6 +18,7 @@
 #include "app/panes/resourceids.h"
 #include "app/shell/autosavedlg.h"
 #include "grid/gridctrl.h"
+#include "widgara/propertygrid.h"
 #include "platform/profile.h"
 #include "tables/framework/tablecontents.h"
 #include "tables/framework/ui/tableview.h"
