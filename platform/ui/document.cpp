@@ -138,9 +138,14 @@ bool Document::OnSaveDocument(const QString& path)
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
-    showMessage(QStringLiteral("保存文件“%1”失败：\n%2").arg(QDir::toNativeSeparators(path), error),
-                MessageIcon::Stop);
+    reportSaveFailure(path, error);
     return false;
+}
+
+void Document::reportSaveFailure(const QString& path, const QString& reason)
+{
+    showMessage(QStringLiteral("保存文件“%1”失败：\n%2").arg(QDir::toNativeSeparators(path), reason),
+                MessageIcon::Stop);
 }
 
 void Document::OnCloseDocument()
@@ -159,8 +164,7 @@ bool Document::SaveModified()
 {
     if (!IsModified())
         return true;
-    const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
-    switch (ask(QStringLiteral("是否保存对“%1”的更改？").arg(name), Buttons::YesNoCancel)) {
+    switch (ask(saveChangesQuestion(), Buttons::YesNoCancel)) {
     case Answer::Yes:
         return DoFileSave();
     case Answer::No:
@@ -168,6 +172,12 @@ bool Document::SaveModified()
     default:
         return false;
     }
+}
+
+QString Document::saveChangesQuestion() const
+{
+    const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
+    return QStringLiteral("是否保存对“%1”的更改？").arg(name);
 }
 
 bool Document::CanCloseFrame(ChildFrame* frame)
@@ -180,8 +190,12 @@ bool Document::CanCloseFrame(ChildFrame* frame)
 
 bool Document::DoFileSave()
 {
+    // A file, or a folder, that may not be written: the user is asked for
+    // another place.
     const QFileInfo file(m_strPathName);
-    if (m_strPathName.isEmpty() || (file.exists() && !file.isWritable()))
+    const QFileInfo folder(file.absolutePath());
+    if (m_strPathName.isEmpty() || (file.exists() && !file.isWritable())
+        || (folder.isDir() && !folder.isWritable()))
         return DoSave(QString());
     return DoSave(m_strPathName);
 }

@@ -98,6 +98,11 @@ protected:
     // through Serialize, throwing what it throws. A document whose files
     // may be long may read them away from the window's thread.
     virtual bool readContents(const QString& path, QString* error);
+    // Tells the user that `path` could not be saved, and `reason`; a
+    // document that saves on its own (an auto-save) may tell it otherwise.
+    virtual void reportSaveFailure(const QString& path, const QString& reason);
+    // The question closing asks of a modified document.
+    virtual QString saveChangesQuestion() const;
     // What the user is told when a file was not read, and telling it.
     QString unreadText(const QString& path, ReadOutcome outcome, const QString& error) const;
     void reportUnread(const QString& path, ReadOutcome outcome, const QString& error) const;
