@@ -255,6 +255,7 @@ bool CRODOSetUpDoc::OnOpenDocument(const QString& path)
     m_fileAutoSaved = false;
     m_versionBefore.clear();
     if (outcome == ReadOutcome::Read) {
+        m_readWhole = stampOf(path);
         SetModifiedFlag(false);
         if (FileExists(docfiles::recoveryPath(path)))
             offerRecovery(path);
@@ -329,6 +330,7 @@ bool CRODOSetUpDoc::OnSaveDocument(const QString& path)
         m_versionBefore.clear();
     }
     autoSaveSucceeded();
+    m_readWhole = stampOf(path);
     m_holdsRecovered = false;
     removeAutoSaveFile(path);
     // The recovery files offered before (and renamed so as not to be offered
@@ -392,8 +394,10 @@ bool CRODOSetUpDoc::DoFileSave()
 
 QString CRODOSetUpDoc::backUp(const QString& path)
 {
+    // The file as it was read or saved reads; any other is read first.
+    const bool known = !m_readWhole.path.isEmpty() && stampOf(path) == m_readWhole;
     QByteArray bytes;
-    if (!platform::readFile(path, &bytes) || !holdsBarList(bytes, *m_pSetupTable))
+    if (!platform::readFile(path, &bytes) || (!known && !holdsBarList(bytes, *m_pSetupTable)))
         return {};
     const QString backup = docfiles::backupPath(path);
     QString reason;
@@ -402,6 +406,14 @@ QString CRODOSetUpDoc::backUp(const QString& path)
     if (m_autoSaving)
         m_versionBefore = backup;
     return {};
+}
+
+CRODOSetUpDoc::FileStamp CRODOSetUpDoc::stampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {};
+    return {file.absoluteFilePath(), file.size(), file.lastModified().toMSecsSinceEpoch()};
 }
 
 bool CRODOSetUpDoc::writeCopy(const QString& path, QString* error)

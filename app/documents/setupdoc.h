@@ -207,6 +207,16 @@ private:
     // the backup then made (the version before), empty when none was.
     bool m_fileAutoSaved = false;
     QString m_versionBefore;
+    // The file as it was when last read whole or saved (path, size, time):
+    // a backup of it need not read it again to know that it reads.
+    struct FileStamp {
+        QString path;
+        qint64 size = -1;
+        qint64 modified = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
+    FileStamp m_readWhole;
     // What an earlier run's recovery or auto-save file held is shown and not
     // saved yet: closing unsaved leaves that file to be offered again.
     bool m_holdsRecovered = false;
