@@ -27,18 +27,26 @@ float finiteOrZero(double v)
                                                                                         : 0.0f;
 }
 
-// Numbers of the file as the C library reads them: a text that is no number
-// gives 0.
-double toNumber(QStringView text)
+// A number of the file; an empty text is 0. `bad` names the first text
+// that is no number (a hex "0x10", "12米"): such a file is refused rather
+// than read as 0.
+double toNumber(QStringView text, const char* what, QString* bad)
 {
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    const double v = trimmed.toDouble(&ok);
+    if (ok && std::isfinite(v))
+        return v;
+    if (bad->isEmpty())
+        *bad = QStringLiteral("%1的值“%2”不是数字。").arg(QLatin1String(what), trimmed.toString());
+    return 0.0;
 }
 
-int toInt(QStringView text)
+int toInt(QStringView text, const char* what, QString* bad)
 {
-    const double v = toNumber(text);
+    const double v = toNumber(text, what, bad);
     if (v >= double(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     if (v <= double(std::numeric_limits<int>::min()))
@@ -46,18 +54,18 @@ int toInt(QStringView text)
     return int(v);
 }
 
-CVes_SteelYuanCaiData readSteel(QXmlStreamReader& x)
+CVes_SteelYuanCaiData readSteel(QXmlStreamReader& x, QString* bad)
 {
     CVes_SteelYuanCaiData r;
     const auto a = x.attributes();
-    r.DN = finiteOrZero(toNumber(a.value(QLatin1String("DN"))));
-    r.steelType = toInt(a.value(QLatin1String("TYPE")));
-    r.grade = toInt(a.value(QLatin1String("GRADE")));
+    r.DN = finiteOrZero(toNumber(a.value(QLatin1String("DN")), "DN", bad));
+    r.steelType = toInt(a.value(QLatin1String("TYPE")), "TYPE", bad);
+    r.grade = toInt(a.value(QLatin1String("GRADE")), "GRADE", bad);
     while (x.readNextStartElement()) {
         if (x.name() == u"PRICE")
-            r.price = finiteOrZero(toNumber(x.readElementText()));
+            r.price = finiteOrZero(toNumber(x.readElementText(), "PRICE", bad));
         else if (x.name() == u"LENGTH")
-            r.length = toInt(x.readElementText());
+            r.length = toInt(x.readElementText(), "LENGTH", bad);
         else if (x.name() == u"NAME")
             r.name = x.readElementText();
         else
@@ -118,7 +126,10 @@ bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error)
             continue;
         }
         const qint64 line = x.lineNumber();
-        records.push_back(std::make_unique<CVes_SteelYuanCaiData>(readSteel(x)));
+        QString bad;
+        records.push_back(std::make_unique<CVes_SteelYuanCaiData>(readSteel(x, &bad)));
+        if (!bad.isEmpty() && !x.hasError())
+            return refuse(QStringLiteral("第%1行：%2").arg(line).arg(bad));
         // What every table saves of a record it must read again: a size no
         // bar can have, or a name its file cannot hold, refuses the file
         // rather than have it edited and written back, or make the user's

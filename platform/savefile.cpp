@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <atomic>
@@ -18,7 +19,58 @@ namespace {
 
 std::atomic<std::uint64_t> g_sharedRevision{0};
 
+// Room the file system keeps beside a file's bytes (its records of the
+// file): a disk with less left than the bytes and this is full.
+constexpr qint64 kFileOverhead = 64 * 1024;
+
 } // namespace
+
+QString writeFailureText(const QString& path, int systemError, qint64 bytesNeeded)
+{
+    const QString full = QStringLiteral("磁盘空间已满，文件没有写完。");
+    const QString readOnly = QStringLiteral("没有写入的权限：文件或它所在的文件夹是只读的。");
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return full;
+    case EROFS:
+        return QStringLiteral("文件所在的磁盘是只读的。");
+    case EACCES:
+    case EPERM:
+        return readOnly;
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件所在的文件夹不存在。");
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹，不是文件。");
+    case EFBIG:
+        return QStringLiteral("文件太大，超出了磁盘所能保存的大小。");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长。");
+    case EIO:
+        return QStringLiteral("磁盘读写出错。");
+    default:
+        break;
+    }
+    // No number, or one of no known meaning: the disk itself tells.
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReady() && disk.bytesAvailable() >= 0
+        && disk.bytesAvailable() < bytesNeeded + kFileOverhead)
+        return full;
+    if (disk.isValid() && disk.isReadOnly())
+        return QStringLiteral("文件所在的磁盘是只读的。");
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("文件所在的文件夹不存在。");
+    if (file.isDir())
+        return QStringLiteral("这是一个文件夹，不是文件。");
+    if (!QFileInfo(folder).isWritable() || (file.exists() && !file.isWritable()))
+        return readOnly;
+    return systemError != 0
+               ? QStringLiteral("写入出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(systemError)))
+               : QStringLiteral("写入出错。");
+}
 
 std::uint64_t sharedDataRevision()
 {
@@ -41,12 +93,17 @@ bool saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer
     // Counted before the write: a reader that saw the old number reads the
     // file again, whether or not the write succeeds.
     noteSharedDataChanged();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The system's reason is taken right where a step fails, before
+    // anything else (giving up the half-written file) replaces it.
+    const auto fail = [&path, error](int systemError, qint64 bytes) {
         if (error)
-            *error = file.errorString();
+            *error = writeFailureText(path, systemError, bytes);
         return false;
-    }
+    };
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(errno, 0);
     bool written = false;
     try {
         written = writer(file);
@@ -55,17 +112,24 @@ bool saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer
         throw;
     }
     if (!written) {
+        const int systemError = file.error() != QFileDevice::NoError ? errno : 0;
+        const qint64 bytes = file.size();
         file.cancelWriting();
-        if (error)
-            *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                         : QStringLiteral("write failed");
-        return false;
+        return fail(systemError, bytes);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    // What the device still buffers is written now: a failure to write it
+    // would otherwise pass unnoticed at the commit, which would then put a
+    // file cut short (or empty) over the old one.
+    const qint64 bytes = file.size();
+    errno = 0;
+    if (!file.flush()) {
+        const int systemError = errno;
+        file.cancelWriting();
+        return fail(systemError, bytes);
     }
+    errno = 0;
+    if (!file.commit())
+        return fail(errno, bytes);
     return true;
 }
 
@@ -79,9 +143,10 @@ bool StagedFile::write(const QString& path, const QByteArray& data, QString* err
 {
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);
+    errno = 0;
     if (!file.open()) {
         if (error)
-            *error = file.errorString();
+            *error = writeFailureText(path, errno, data.size());
         return false;
     }
     m_target = path;
@@ -92,9 +157,14 @@ bool StagedFile::write(const QString& path, const QByteArray& data, QString* err
     file.setPermissions(older.exists() ? older.permissions()
                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
                                              | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    errno = 0;
     if (file.write(data) != data.size() || !file.flush()) {
         if (error)
-            *error = file.errorString();
+            *error = writeFailureText(path, errno, data.size());
+        // What was written in part is never committed.
+        file.close();
+        QFile::remove(m_written);
+        m_written.clear();
         return false;
     }
     return true;
@@ -104,10 +174,14 @@ bool StagedFile::commit(QString* error)
 {
     noteSharedDataChanged();
     // A rename over the target replaces it in one step.
-    if (m_written.isEmpty()
-        || std::rename(QFile::encodeName(m_written).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (m_written.isEmpty()) {
         if (error)
-            *error = m_written.isEmpty() ? QStringLiteral("nothing was written") : QString::fromLocal8Bit(std::strerror(errno));
+            *error = QStringLiteral("文件没有写出。");
+        return false;
+    }
+    if (std::rename(QFile::encodeName(m_written).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        if (error)
+            *error = writeFailureText(m_target, errno, 0);
         return false;
     }
     m_written.clear();

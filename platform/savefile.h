@@ -13,7 +13,8 @@ class QIODevice;
 namespace platform {
 
 // Writes `data` to `path` atomically. On failure answers false and, when
-// `error` is given, a readable reason.
+// `error` is given, the reason in the user's words (a full disk, a folder
+// that may not be written, …).
 bool saveFile(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 // Streams into the file through `writer`; a writer that answers false or
@@ -40,6 +41,12 @@ private:
     QString m_target;
     QString m_written; // the file beside it, until committed
 };
+
+// Why `path` could not be written, in the user's words: from the system's
+// error number `systemError` (0 when none is known), else from what the
+// disk says: too little room left for `bytesNeeded`, or a folder that may
+// not be written into.
+QString writeFailureText(const QString& path, int systemError, qint64 bytesNeeded = 0);
 
 // Reads the whole file; answers false when it cannot be opened or read.
 bool readFile(const QString& path, QByteArray* data, QString* error = nullptr);

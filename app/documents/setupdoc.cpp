@@ -128,6 +128,41 @@ void applyEndCommand(CVes_SetupTable& t, int nID, Ends ends)
     }
 }
 
+// Whether `bytes` hold a bar list this program reads whole, or one a newer
+// program wrote (worth keeping all the same); a file cut short or damaged
+// does not.
+bool holdsBarList(const QByteArray& bytes, const CVes_SetupTable& like)
+{
+    try {
+        const std::unique_ptr<CVes_TableBase> list = like.createEmpty();
+        platform::Archive ar(bytes);
+        list->Serialize(ar);
+        return true;
+    } catch (const platform::SchemaError& e) {
+        return e.isNewer();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Whether the file of an automatic save lies in the data folder's
+// auto-save folder.
+bool inAutoSaveFolder(const QString& file)
+{
+    return !file.isEmpty() && QFileInfo(file).absoluteDir() == QDir(docfiles::autoSaveFolder());
+}
+
+// Why nothing can be written into `path` (a file or folder that may not be
+// written); empty when it can be tried.
+QString unwritableReason(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if ((file.exists() && !file.isWritable()) || !folder.isDir() || !folder.isWritable())
+        return platform::writeFailureText(path, 0);
+    return {};
+}
+
 } // namespace
 
 CRODOSetUpDoc::CRODOSetUpDoc()
@@ -216,13 +251,54 @@ void CRODOSetUpDoc::markTableSaved()
         m_pSetupTable->setSaved();
 }
 
+QString CRODOSetUpDoc::saveChangesQuestion() const
+{
+    QString question = SheetDocument::saveChangesQuestion();
+    if (!m_fileAutoSaved || GetPathName().isEmpty())
+        return question;
+    question += QStringLiteral("\n\n“%1”已自动保存过，文件中是自动保存时的内容；选“否”，文件将保持自动保存时的内容。")
+                    .arg(QFileInfo(GetPathName()).fileName());
+    question += m_versionBefore.isEmpty()
+                    ? QStringLiteral("\n自动保存之前的版本没有备份。")
+                    : QStringLiteral("\n自动保存之前的版本在“%1”中。").arg(QDir::toNativeSeparators(m_versionBefore));
+    return question;
+}
+
+void CRODOSetUpDoc::reportSaveFailure(const QString& path, const QString& reason)
+{
+    // The timer's save into the file that fails as it runs is taken up by
+    // AutoSave; one that fails after, on the worker, here.
+    if (m_savingAutomatically) {
+        m_autoSaveFailure = reason;
+    } else if (m_writeIsAutomatic) {
+        m_writeIsAutomatic = false;
+        autoSaveElsewhere(path, reason);
+    } else {
+        SheetDocument::reportSaveFailure(path, reason);
+    }
+}
+
+void CRODOSetUpDoc::reportBackupFailure(const QString& backup, const QString& reason)
+{
+    if (!m_writeIsAutomatic) {
+        SheetDocument::reportBackupFailure(backup, reason);
+        return;
+    }
+    m_versionBefore.clear();
+    tellOnce(QStringLiteral("备份文件“%1”未能写入：\n%2\n文件已保存，但没有留下之前版本的备份。")
+                 .arg(QDir::toNativeSeparators(backup), reason));
+}
+
 // open, save, backup, auto-save and recovery
 
 bool CRODOSetUpDoc::OnOpenDocument(const QString& path)
 {
     QString error;
     const ReadOutcome outcome = readFrom(path, &error);
+    m_fileAutoSaved = false;
+    m_versionBefore.clear();
     if (outcome == ReadOutcome::Read) {
+        m_readWhole = stampOf(path);
         SetModifiedFlag(false);
         if (FileExists(docfiles::recoveryPath(path)))
             offerRecovery(path);
@@ -236,7 +312,7 @@ void CRODOSetUpDoc::offerRecovery(const QString& path)
     const QString recovery = docfiles::recoveryPath(path);
     const QString question =
         QStringLiteral("“%1”有一个自动保存的文件（%2），其中可能有未保存的修改。\n是否从自动保存的文件恢复？\n"
-                       "选“否”将不恢复，自动保存的文件在下次保存后删除。")
+                       "选“否”将不恢复，自动保存的文件在保存或关闭“%1”时删除。")
             .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(recovery));
     if (platform::ask(question) == platform::Answer::Yes) {
         if (SheetDocument::OnOpenDocument(recovery)) {
@@ -297,6 +373,16 @@ void CRODOSetUpDoc::afterWrite(const QString& path)
 {
     SheetDocument::afterWrite(path);
     m_toldChangedOnDisk.clear();
+    if (m_writeIsAutomatic) {
+        m_fileAutoSaved = true;
+    } else {
+        // The file holds what the user saved; the backup the version before.
+        m_fileAutoSaved = false;
+        m_versionBefore.clear();
+    }
+    m_writeIsAutomatic = false;
+    autoSaveSucceeded();
+    m_readWhole = stampOf(path);
     m_holdsRecovered = false;
     removeAutoSaveFile(path);
     // The recovery files offered before (and renamed so as not to be offered
@@ -315,9 +401,13 @@ void CRODOSetUpDoc::showStatusText(const QString& text)
 
 void CRODOSetUpDoc::autoSaveMetChangedFile(const QString& path)
 {
+    m_metChangedFile = true;
     const QString recovery = docfiles::recoveryPath(path);
-    if (!writeCopy(recovery))
+    QString failure;
+    if (!writeCopy(recovery, &failure)) {
+        autoSaveElsewhere(recovery, failure);
         return;
+    }
     removeAutoSaveFile(recovery);
     m_strAutoSavePath = recovery;
     if (m_toldChangedOnDisk == path)
@@ -338,6 +428,11 @@ void CRODOSetUpDoc::OnCloseDocument()
     finishWrite();
     if (!m_holdsRecovered)
         removeAutoSaveFile(QString());
+    // The recovery files offered when the list was opened and declined are
+    // of no more use.
+    if (!GetPathName().isEmpty())
+        for (const QString& used : docfiles::usedRecoveryFiles(GetPathName()))
+            QFile::remove(used);
     SheetDocument::OnCloseDocument();
 }
 
@@ -354,31 +449,64 @@ void CRODOSetUpDoc::removeAutoSaveFile(const QString& keep)
 bool CRODOSetUpDoc::DoFileSave()
 {
     const QString path = GetPathName();
-    // The copy is made as the file is written (a failed backup does not
-    // stop the save).
+    // The timer's later saves into the file leave the backup of the version
+    // before the first one. The copy is made as the file is written; a
+    // failed backup does not stop the save and is told once the file is
+    // replaced.
     if (!path.isEmpty() && profileInt("autoBak", 1) != 0 && m_pSetupTable->isModified()
-        && FileExists(path))
+        && FileExists(path) && !(m_savingAutomatically && m_fileAutoSaved) && mayBackUp(path)) {
         m_backupBeforeWrite = docfiles::backupPath(path);
+        if (m_savingAutomatically)
+            m_versionBefore = m_backupBeforeWrite;
+    }
     return SheetDocument::DoFileSave();
 }
 
-bool CRODOSetUpDoc::writeCopy(const QString& path)
+bool CRODOSetUpDoc::mayBackUp(const QString& path) const
 {
-    QString error;
+    // The file as it was read or saved reads; any other is read first.
+    if (!m_readWhole.path.isEmpty() && stampOf(path) == m_readWhole)
+        return true;
+    QByteArray bytes;
+    return platform::readFile(path, &bytes) && holdsBarList(bytes, *m_pSetupTable);
+}
+
+CRODOSetUpDoc::FileStamp CRODOSetUpDoc::stampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {};
+    return {file.absoluteFilePath(), file.size(), file.lastModified().toMSecsSinceEpoch()};
+}
+
+bool CRODOSetUpDoc::writeCopy(const QString& path, QString* error)
+{
     try {
         platform::Archive ar;
         m_pSetupTable->Serialize(ar);
-        if (platform::saveFile(path, ar.data(), &error))
-            return true;
+        // The auto-save folder of the data folder is made when first used.
+        if (inAutoSaveFolder(path))
+            QDir().mkpath(docfiles::autoSaveFolder());
+        return platform::saveFile(path, ar.data(), error);
     } catch (const platform::TextEncodingError& e) {
-        error = e.message();
+        *error = e.message();
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        *error = QString::fromLocal8Bit(e.what());
     }
-    platform::showMessage(QStringLiteral("自动保存到“%1”失败：\n%2")
-                              .arg(QDir::toNativeSeparators(path), error),
-                          platform::MessageIcon::Stop);
     return false;
+}
+
+void CRODOSetUpDoc::tellOnce(const QString& text)
+{
+    if (m_autoSaveFailureTold)
+        return;
+    m_autoSaveFailureTold = true;
+    platform::showMessage(text, platform::MessageIcon::Warning);
+}
+
+void CRODOSetUpDoc::autoSaveSucceeded()
+{
+    m_autoSaveFailureTold = false;
 }
 
 void CRODOSetUpDoc::AutoSave()
@@ -386,26 +514,67 @@ void CRODOSetUpDoc::AutoSave()
     if (!IsModified())
         return;
     const QString path = GetPathName();
-    if (!path.isEmpty() && profileInt("autoSaveType", 0) == 0) {
-        const QScopedValueRollback<bool> automatic(m_savingAutomatically, true);
-        DoFileSave();
-        return;
-    }
     QString target;
-    if (!path.isEmpty()) {
-        target = docfiles::recoveryPath(path);
+    QString failure;
+    if (!path.isEmpty() && profileInt("autoSaveType", 0) == 0) {
+        // Into the file, as the Save command saves, but never asking for
+        // another file.
+        target = path;
+        failure = unwritableReason(path);
+        if (failure.isEmpty()) {
+            const QScopedValueRollback<bool> automatic(m_savingAutomatically, true);
+            m_autoSaveFailure.clear();
+            m_metChangedFile = false;
+            // A file someone else changed keeps its own way of telling
+            // (autoSaveMetChangedFile).
+            if (DoFileSave() || m_metChangedFile)
+                return;
+            failure = m_autoSaveFailure.isEmpty() ? platform::writeFailureText(path, 0) : m_autoSaveFailure;
+        }
     } else {
-        if (!EnsureFolder(docfiles::autoSaveFolder()))
+        if (!path.isEmpty()) {
+            target = docfiles::recoveryPath(path);
+        } else {
+            // One file for the life of the document.
+            if (m_strAutoSavePath.isEmpty())
+                m_strAutoSavePath = docfiles::untitledAutoSavePath(platform::host().now());
+            target = m_strAutoSavePath;
+        }
+        if (writeCopy(target, &failure)) {
+            removeAutoSaveFile(target);
+            m_strAutoSavePath = target;
+            autoSaveSucceeded();
             return;
-        // One file for the life of the document.
-        if (m_strAutoSavePath.isEmpty())
-            m_strAutoSavePath = docfiles::untitledAutoSavePath(platform::host().now());
-        target = m_strAutoSavePath;
+        }
     }
-    if (!writeCopy(target))
-        return;
-    removeAutoSaveFile(target);
-    m_strAutoSavePath = target;
+    autoSaveElsewhere(target, failure);
+}
+
+void CRODOSetUpDoc::autoSaveElsewhere(const QString& target, const QString& reason)
+{
+    // The data folder is the user's own: the edits are kept there, in a
+    // file offered at the next start should the program end first.
+    QString kept;
+    if (!inAutoSaveFolder(target))
+        kept = inAutoSaveFolder(m_strAutoSavePath) ? m_strAutoSavePath
+                                                   : docfiles::untitledAutoSavePath(platform::host().now());
+    QString keptFailure;
+    const bool isKept = !kept.isEmpty() && writeCopy(kept, &keptFailure);
+    if (isKept) {
+        removeAutoSaveFile(kept);
+        m_strAutoSavePath = kept;
+    }
+    QString text = QStringLiteral("自动保存未能写入“%1”：\n%2").arg(QDir::toNativeSeparators(target), reason);
+    if (isKept)
+        text += QStringLiteral("\n\n修改已自动保存到“%1”，程序意外退出时，下次启动可以从中恢复。")
+                    .arg(QDir::toNativeSeparators(kept));
+    else if (!kept.isEmpty())
+        text += QStringLiteral("\n\n修改也未能自动保存到“%1”：\n%2").arg(QDir::toNativeSeparators(kept), keptFailure);
+    else
+        text += QStringLiteral("\n\n修改没有自动保存。");
+    text += GetPathName().isEmpty() ? QStringLiteral("\n请尽快保存配料单。")
+                                    : QStringLiteral("\n请用“另存为”把配料单保存到可以写入的地方。");
+    tellOnce(text);
 }
 
 bool CRODOSetUpDoc::recoverUntitled(const QString& file)

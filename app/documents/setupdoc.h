@@ -56,17 +56,22 @@ public:
     // file held and the document is modified; the recovery file stays until
     // the document is saved. Declined, or unreadable (the file's contents
     // stay), the recovery file is renamed so that it is not offered again,
-    // and goes with the next save. A file that cannot be read
+    // and goes when the document is saved or closed. A file that cannot be read
     // (damaged, newer, or not there) beside a recovery file that can is
     // offered in its place: the user is told why the file itself was not
     // opened and asked whether to open the recovery file under the file's
     // path, modified; declined, the open fails and the recovery file stays.
     bool OnOpenDocument(const QString& path) override;
     // The document's auto-save or recovery file goes with it, unless it
-    // holds what an earlier run left and was not saved.
+    // holds what an earlier run left and was not saved; so do the recovery
+    // files of its path that were offered and declined.
     void OnCloseDocument() override;
     // With "settings"/"autoBak" set and the bar list changed, the file on
-    // disk is first copied to its ".bak".
+    // disk is first copied to its ".bak" when it reads (a damaged file
+    // leaves the backup there is); a backup that cannot be written is told
+    // and the save goes on. The timer's saves into the file copy it only
+    // the first time after the user's own save, so that the backup keeps
+    // the version the user saved.
     bool DoFileSave() override;
     // Takes up an untitled document's auto-save file that a program left
     // when it ended without closing the document: the document holds what
@@ -81,7 +86,9 @@ public:
     // The timer's save of a modified document: "settings"/"autoSaveType" 0
     // saves as the Save command does; 1 writes the recovery file (path +
     // "$$$") and leaves the document modified; an untitled document writes
-    // its own file in the auto-save folder and stays modified.
+    // its own file in the auto-save folder and stays modified. It never asks
+    // for a file: one it cannot write (a read-only folder, a full disk) is
+    // told once and the edits go into the data folder's auto-save folder.
     void AutoSave();
 
     // Builders of the derived sheets from the bar list, on this thread.
@@ -143,6 +150,14 @@ protected:
     bool tableAtSavedState() const override;
     QByteArray tableStoredWithoutRows() const override;
     std::unique_ptr<StoredRows> tableStoredNow() override;
+    // After an auto-save into the file, the question says that the file
+    // holds what was auto-saved and where the version before it is.
+    QString saveChangesQuestion() const override;
+    // A failure of the timer's save is kept to be told once, with the
+    // edits kept in the data folder.
+    void reportSaveFailure(const QString& path, const QString& reason) override;
+    // A backup the timer's save could not make is told once.
+    void reportBackupFailure(const QString& backup, const QString& reason) override;
     QByteArray derivedSettings() const override;
     int scaledBarValue() override;
 
@@ -156,8 +171,21 @@ private:
     // Whether the bar list's own tab is shown (or nothing is shown yet).
     bool showsBarList() const;
     // Writes the document into `path` without touching its state (an
-    // auto-save); false after a failure was reported.
-    bool writeCopy(const QString& path);
+    // auto-save); false, with the reason in `error`, when it could not.
+    bool writeCopy(const QString& path, QString* error);
+    // Whether the file at `path` reads as a bar list (or one of a newer
+    // program), so that it may replace the backup: a damaged file never
+    // does. The file as it was last read or saved whole is not read again.
+    bool mayBackUp(const QString& path) const;
+    // An auto-save that could not write `target` for `reason`: the edits go
+    // into a file of the data folder's auto-save folder instead (offered at
+    // the next start, should the program end first), and the user is told
+    // once, where and why, until an auto-save or a save succeeds again.
+    void autoSaveElsewhere(const QString& target, const QString& reason);
+    // Tells the user once of a failed auto-save or backup.
+    void tellOnce(const QString& text);
+    // The auto-save succeeded: a later failure is told again.
+    void autoSaveSucceeded();
     void removeAutoSaveFile(const QString& keep);
     void offerRecovery(const QString& path);
     bool offerRecoveryInstead(const QString& path, const QString& why);
@@ -192,6 +220,26 @@ private:
     bool m_writeIsAutomatic = false;
     // The status bar said that the file changed on disk (once a file).
     QString m_toldChangedOnDisk;
+    // Why the timer's save into the file failed, as it was reported.
+    QString m_autoSaveFailure;
+    // The timer's save into the file met the file changed on disk.
+    bool m_metChangedFile = false;
+    // A failed auto-save or backup was told, and the user not asked again.
+    bool m_autoSaveFailureTold = false;
+    // The timer saved into the file since the user last saved or opened it;
+    // the backup then made (the version before), empty when none was.
+    bool m_fileAutoSaved = false;
+    QString m_versionBefore;
+    // The file as it was when last read whole or saved (path, size, time):
+    // a backup of it need not read it again to know that it reads.
+    struct FileStamp {
+        QString path;
+        qint64 size = -1;
+        qint64 modified = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
+    FileStamp m_readWhole;
     // What an earlier run's recovery or auto-save file held is shown and not
     // saved yet: closing unsaved leaves that file to be offered again.
     bool m_holdsRecovered = false;

@@ -18,6 +18,7 @@
 #include "app/projects/rodocontrolrecentprojectlist.h"
 #include "app/documents/appdata.h"
 #include "app/documents/documentframe.h"
+#include "app/documents/sheetdocument.h"
 #include "app/shell/autosavedlg.h"
 #include "app/shell/myrdapp.h"
 #include "app/shell/onlineupdate.h"
@@ -365,10 +366,14 @@ void CMainFrame::withView(const std::function<void(CVes_TableViewBase&)>& action
         return;
     action(*view);
     // An edit of the sheet marks its document modified, as the frame does
-    // after a property edit.
+    // after a property edit; but only an edit of what the file stores: a
+    // sheet made from the main table (the cutting list, the tags) is made
+    // again from it and is stored nowhere.
     platform::ChildFrame* frame = activeChildFrame();
     platform::Document* document = frame ? frame->GetActiveDocument() : nullptr;
     CVes_TableBase* table = view->getTable();
+    if (const auto* sheets = dynamic_cast<const SheetDocument*>(document))
+        table = sheets->mainTable();
     if (document && table && table->isModified())
         document->SetModifiedFlag(true);
 }

@@ -76,6 +76,7 @@ struct Document::Write {
     std::thread thread;
     bool ok = false;   // written by the worker, read after the join
     QString error;
+    QString backupError; // why the backup was not made
     DiskStamp stamp;
 };
 
@@ -232,14 +233,16 @@ void Document::reportUnread(const QString& path, ReadOutcome outcome, const QStr
 namespace {
 
 // Writes a document's bytes over its file, the file as it was first copied
-// to `backup` when that is set.
-bool writeOut(const QString& path, const QString& backup, const QByteArray& bytes, QString* error)
+// to `backup` when that is set; a failed backup does not stop the save, and
+// `backupError` says why it failed.
+bool writeOut(const QString& path, const QString& backup, const QByteArray& bytes, QString* error,
+              QString* backupError)
 {
     if (!backup.isEmpty()) {
-        // A failed backup does not stop the save.
         QByteArray before;
-        if (readFile(path, &before))
-            saveFile(backup, before);
+        QString reason;
+        if (!readFile(path, &before, &reason) || !saveFile(backup, before, &reason))
+            *backupError = reason;
     }
     return saveFile(path, bytes, error);
 }
@@ -300,10 +303,10 @@ bool Document::OnSaveDocument(const QString& path)
             saveFailed(path, messageOf(e));
             return false;
         }
-        write->ok = writeOut(path, backup, write->bytes, &write->error);
+        write->ok = writeOut(path, backup, write->bytes, &write->error, &write->backupError);
         if (write->ok)
             write->stamp = stampOf(path);
-        return completeWrite(path, write->ok, write->error, write->stamp);
+        return completeWrite(*write);
     }
     m_write = std::move(write);
     if (m_write->contents.take)
@@ -355,7 +358,8 @@ void Document::startWriter()
     running->thread = std::thread([this, running] {
         try {
             running->bytes = running->contents.bytes();
-            running->ok = writeOut(running->path, running->backup, running->bytes, &running->error);
+            running->ok = writeOut(running->path, running->backup, running->bytes, &running->error,
+                                   &running->backupError);
         } catch (const std::exception& e) {
             running->ok = false;
             running->error = messageOf(e);
@@ -394,19 +398,21 @@ void Document::finishWrite()
     std::unique_ptr<Write> write = std::move(m_write);
     if (write->thread.joinable())
         write->thread.join();
-    completeWrite(write->path, write->ok, write->error, write->stamp);
+    completeWrite(*write);
 }
 
-bool Document::completeWrite(const QString& path, bool ok, const QString& error,
-                             const DiskStamp& stamp)
+bool Document::completeWrite(const Write& write)
 {
-    if (!ok) {
-        saveFailed(path, error);
+    const QString& path = write.path;
+    if (!write.ok) {
+        saveFailed(path, write.error);
         return false;
     }
-    m_diskStamps.insert(keyOf(path), stamp);
+    m_diskStamps.insert(keyOf(path), write.stamp);
     const bool changed = m_modifiedDuringWrite || changedSinceWrite();
     m_modifiedDuringWrite = false;
+    if (!write.backupError.isEmpty())
+        reportBackupFailure(write.backup, write.backupError);
     afterWrite(path);
     SetModifiedFlag(changed);
     return true;
@@ -414,8 +420,7 @@ bool Document::completeWrite(const QString& path, bool ok, const QString& error,
 
 void Document::saveFailed(const QString& path, const QString& error)
 {
-    showMessage(QStringLiteral("保存文件“%1”失败：\n%2").arg(QDir::toNativeSeparators(path), error),
-                MessageIcon::Stop);
+    reportSaveFailure(path, error);
 }
 
 bool Document::goOnOverChangedFile(const QString& path, bool* result)
@@ -460,6 +465,19 @@ bool Document::goOnOverChangedFile(const QString& path, bool* result)
     return false;
 }
 
+void Document::reportBackupFailure(const QString& backup, const QString& reason)
+{
+    showMessage(QStringLiteral("备份文件“%1”未能写入：\n%2\n文件已保存，但没有留下之前版本的备份。")
+                    .arg(QDir::toNativeSeparators(backup), reason),
+                MessageIcon::Warning);
+}
+
+void Document::reportSaveFailure(const QString& path, const QString& reason)
+{
+    showMessage(QStringLiteral("保存文件“%1”失败：\n%2").arg(QDir::toNativeSeparators(path), reason),
+                MessageIcon::Stop);
+}
+
 void Document::OnCloseDocument()
 {
     // A write that runs ends, and is told, before the document goes.
@@ -480,8 +498,7 @@ bool Document::SaveModified()
     finishWrite();
     if (!IsModified())
         return true;
-    const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
-    switch (ask(QStringLiteral("是否保存对“%1”的更改？").arg(name), Buttons::YesNoCancel)) {
+    switch (ask(saveChangesQuestion(), Buttons::YesNoCancel)) {
     case Answer::Yes:
         return DoFileSave();
     case Answer::No:
@@ -489,6 +506,12 @@ bool Document::SaveModified()
     default:
         return false;
     }
+}
+
+QString Document::saveChangesQuestion() const
+{
+    const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
+    return QStringLiteral("是否保存对“%1”的更改？").arg(name);
 }
 
 bool Document::CanCloseFrame(ChildFrame* frame)
@@ -501,8 +524,12 @@ bool Document::CanCloseFrame(ChildFrame* frame)
 
 bool Document::DoFileSave()
 {
+    // A file, or a folder, that may not be written: the user is asked for
+    // another place.
     const QFileInfo file(m_strPathName);
-    if (m_strPathName.isEmpty() || (file.exists() && !file.isWritable()))
+    const QFileInfo folder(file.absolutePath());
+    if (m_strPathName.isEmpty() || (file.exists() && !file.isWritable())
+        || (folder.isDir() && !folder.isWritable()))
         return DoSave(QString());
     return DoSave(m_strPathName);
 }

@@ -157,7 +157,8 @@ protected:
     bool m_savingAutomatically = false;
     // When set, the next write over the document's own file first copies
     // the file as it is to this path (with the write, off this thread); a
-    // failed copy does not stop the save. Any save takes it.
+    // failed copy does not stop the save (reportBackupFailure tells it).
+    // Any save takes it.
     QString m_backupBeforeWrite;
 
     // The message shown when a file holds a record of a newer, unknown
@@ -171,6 +172,14 @@ protected:
     // through Serialize, throwing what it throws. A document whose files
     // may be long may read them away from the window's thread.
     virtual bool readContents(const QString& path, QString* error);
+    // Tells the user that `path` could not be saved, and `reason`; a
+    // document that saves on its own (an auto-save) may tell it otherwise.
+    virtual void reportSaveFailure(const QString& path, const QString& reason);
+    // Tells the user that the file was saved but its backup `backup` could
+    // not be written, and why.
+    virtual void reportBackupFailure(const QString& backup, const QString& reason);
+    // The question closing asks of a modified document.
+    virtual QString saveChangesQuestion() const;
     // What the user is told when a file was not read, and telling it.
     QString unreadText(const QString& path, ReadOutcome outcome, const QString& error) const;
     void reportUnread(const QString& path, ReadOutcome outcome, const QString& error) const;
@@ -197,7 +206,7 @@ private:
     bool goOnOverChangedFile(const QString& path, bool* result);
     // Ends a write: the stamp kept, the document marked saved, or the
     // failure reported.
-    bool completeWrite(const QString& path, bool ok, const QString& error, const DiskStamp& stamp);
+    bool completeWrite(const Write& write);
     // The background write takes the next part of its contents; once all
     // is taken its worker starts.
     void takeMore(std::uint64_t serial);

@@ -37,7 +37,8 @@ TEST(YuanCaiFile, ReadsChineseNamesAndTheRulesOfTheFile)
     // Without LENGTH a stock bar is 12 m long; without NAME it has none.
     EXPECT_EQ(lib.at(2)->length, 12000);
     EXPECT_TRUE(lib.at(2)->name.isEmpty());
-    // A diameter that is no number reads as 0.
+    // A diameter left empty reads as 0 (one that is no number refuses the
+    // file: YuanCaiRefusal).
     EXPECT_EQ(lib.at(4)->DN, 0.0f);
     EXPECT_EQ(lib.at(5), nullptr);
     EXPECT_EQ(lib.at(-1), nullptr);
@@ -120,7 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "<STEEL DN=\"10\"><NAME>\xE7\x9B\xB4</NAME></STEEL></STEELYUANCAI>",
                     "第3行：名称“ç\xC2\x9B\xC2\xB4”含有钢筋表文件不能保存的字符。"},
         RefusalCase{"cut_short", "<STEELYUANCAI><STEEL DN=\"8\">",
-                    "第1行：Premature end of document."}),
+                    "第1行：Premature end of document."},
+        // A number the file cannot mean is not read as 0.
+        RefusalCase{"hex_length",
+                    "<STEELYUANCAI>\n<STEEL DN=\"8\" TYPE=\"0\" GRADE=\"1\">\n<LENGTH>0x10</LENGTH>"
+                    "</STEEL></STEELYUANCAI>",
+                    "第2行：LENGTH的值“0x10”不是数字。"},
+        RefusalCase{"price_with_unit",
+                    "<STEELYUANCAI>\n<STEEL DN=\"8\"><PRICE>4200元</PRICE></STEEL></STEELYUANCAI>",
+                    "第2行：PRICE的值“4200元”不是数字。"},
+        RefusalCase{"hex_grade", "<STEELYUANCAI>\n\n<STEEL DN=\"8\" GRADE=\"0x3\"/></STEELYUANCAI>",
+                    "第3行：GRADE的值“0x3”不是数字。"},
+        RefusalCase{"words_for_diameter", "<STEELYUANCAI>\n<STEEL DN=\"不是数字\"/></STEELYUANCAI>",
+                    "第2行：DN的值“不是数字”不是数字。"},
+        RefusalCase{"comma_diameter", "<STEELYUANCAI>\n<STEEL DN=\"8,5\"/></STEELYUANCAI>",
+                    "第2行：DN的值“8,5”不是数字。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(YuanCaiFile, WriteThenReadGivesTheSameRecords)

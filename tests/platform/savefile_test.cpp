@@ -1,9 +1,15 @@
 #include "platform/savefile.h"
 
+#include "tests/support/testdisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -96,6 +102,120 @@ TEST_F(SaveFile, AStagedSaveReplacesTheFileOnlyWhenCommitted)
     EXPECT_FALSE(nowhere.write(dir.filePath(QStringLiteral("missing/x.xlsx")), QByteArray("x"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(nowhere.commit());
+}
+
+// Why a file could not be written is told in the user's words, whatever
+// the step of the save that failed.
+struct WriteFailureCase {
+    const char* name;
+    int systemError;
+    const char* text;
+};
+
+class WriteFailure : public ::testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailure, IsToldInTheUsersWords)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(platform::writeFailureText(dir.filePath(QStringLiteral("a.pld")), GetParam().systemError),
+              QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, WriteFailure,
+    ::testing::Values(WriteFailureCase{"DiskFull", ENOSPC, "磁盘空间已满，文件没有写完。"},
+                      WriteFailureCase{"QuotaUsedUp", EDQUOT, "磁盘空间已满，文件没有写完。"},
+                      WriteFailureCase{"ReadOnlyDisk", EROFS, "文件所在的磁盘是只读的。"},
+                      WriteFailureCase{"NoPermission", EACCES, "没有写入的权限：文件或它所在的文件夹是只读的。"},
+                      WriteFailureCase{"NoFolder", ENOENT, "文件所在的文件夹不存在。"},
+                      WriteFailureCase{"TooLarge", EFBIG, "文件太大，超出了磁盘所能保存的大小。"},
+                      WriteFailureCase{"DiskError", EIO, "磁盘读写出错。"},
+                      // Nothing known of the system: a folder with room
+                      // that may be written.
+                      WriteFailureCase{"Unknown", 0, "写入出错。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFile, AFolderThatIsNotThereIsToldAsSuch)
+{
+    QString error;
+    EXPECT_FALSE(platform::saveFile(dir.filePath(QStringLiteral("missing/x.bin")), QByteArray("x"), &error));
+    EXPECT_EQ(error, QStringLiteral("文件所在的文件夹不存在。"));
+}
+
+// On a disk that is full, every way of writing says so, and the file that
+// was there stays whole, with nothing left beside it.
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        disk = std::make_unique<test::TestDisk>(dir.filePath(QStringLiteral("disk")));
+        if (!disk->mounted())
+            GTEST_SKIP() << disk->why().toStdString();
+        ASSERT_TRUE(platform::saveFile(target(), old));
+        ASSERT_TRUE(disk->fill());
+    }
+    void TearDown() override { disk.reset(); }
+    QString target() const { return disk->filePath(QStringLiteral("a.pld")); }
+    void expectOldFileOnly()
+    {
+        QByteArray now;
+        EXPECT_TRUE(platform::readFile(target(), &now));
+        EXPECT_EQ(now, old);
+        EXPECT_EQ(QDir(disk->path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral(".filler"), QStringLiteral("a.pld")}));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<test::TestDisk> disk;
+    const QByteArray old = QByteArray(3000, 'o');
+    const QByteArray larger = QByteArray(200 * 1024, 'n');
+    const QString full = QStringLiteral("磁盘空间已满，文件没有写完。");
+};
+
+TEST_F(FullDisk, ASaveSaysTheDiskIsFull)
+{
+    for (const QByteArray& data : {QByteArray(10, 'n'), larger}) {
+        QString error;
+        EXPECT_FALSE(platform::saveFile(target(), data, &error));
+        EXPECT_EQ(error, full) << data.size();
+        expectOldFileOnly();
+    }
+}
+
+TEST_F(FullDisk, AStreamedSaveSaysTheDiskIsFull)
+{
+    QString error;
+    EXPECT_FALSE(platform::saveFile(
+        target(), [this](QIODevice& out) { return out.write(larger) == larger.size(); }, &error));
+    EXPECT_EQ(error, full);
+    expectOldFileOnly();
+}
+
+TEST_F(FullDisk, AStagedSaveSaysTheDiskIsFull)
+{
+    QString error;
+    {
+        platform::StagedFile staged;
+        EXPECT_FALSE(staged.write(target(), larger, &error));
+        EXPECT_FALSE(staged.commit());
+    }
+    EXPECT_EQ(error, full);
+    expectOldFileOnly();
+}
+
+TEST_F(SaveFile, AReadOnlyDiskIsToldAsSuch)
+{
+    test::TestDisk disk(dir.filePath(QStringLiteral("disk")));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    ASSERT_TRUE(platform::saveFile(disk.filePath(QStringLiteral("a.pld")), QByteArray("old")));
+    ASSERT_TRUE(disk.makeReadOnly());
+    QString error;
+    EXPECT_FALSE(platform::saveFile(disk.filePath(QStringLiteral("a.pld")), QByteArray("new"), &error));
+    EXPECT_EQ(error, QStringLiteral("文件所在的磁盘是只读的。"));
+    platform::StagedFile staged;
+    EXPECT_FALSE(staged.write(disk.filePath(QStringLiteral("b.xlsx")), QByteArray("new"), &error));
+    EXPECT_EQ(error, QStringLiteral("文件所在的磁盘是只读的。"));
 }
 
 TEST_F(SaveFile, ReadOfMissingFileFails)

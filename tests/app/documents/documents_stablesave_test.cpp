@@ -5,7 +5,10 @@
 
 #include "app/views/viewids.h"
 #include "platform/ui/commandids.h"
+#include "tables/framework/ui/tableview.h"
 #include "tests/app/support/documents_support.h"
+
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,31 @@ TEST_P(SavingUnchanged, WritesTheSameBytesEveryRound)
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(bytesOf(file), first) << "round " << round;
     }
+}
+
+// Where the window shows the sheet is no part of it: saved after going to
+// its last page and scrolling, the file is the same.
+TEST_P(SavingUnchanged, WhereTheViewIsIsNotSaved)
+{
+    const QString file = save(GetParam().file);
+    auto* doc = dynamic_cast<SheetDocument*>(app->docManager().OpenDocumentFile(file));
+    ASSERT_TRUE(doc);
+    doc->SetModifiedFlag(true);
+    runCommand(doc, ID_FILE_SAVE);
+    const QByteArray first = bytesOf(file);
+    SheetContainerView* container = containerOf(doc);
+    ASSERT_TRUE(container);
+    CVes_TableViewBase* view = container->getActiveSheetView();
+    ASSERT_TRUE(view);
+    container->resize(900, 500);
+    ASSERT_TRUE(app->mainFrame()->routeCommand(ID_PAGE_LAST, nullptr));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    doc->SetModifiedFlag(true);
+    runCommand(doc, ID_FILE_SAVE);
+    const QByteArray second = bytesOf(file);
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
