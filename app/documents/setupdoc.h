@@ -134,10 +134,6 @@ protected:
 
 private:
     void addCommands();
-    // The view with the sheet tabs; null before the document has one.
-    SheetContainerView* container() const;
-    // Whether the bar list's own tab is shown (or nothing is shown yet).
-    bool showsBarList() const;
     // Writes the document into `path` without touching its state (an
     // auto-save); false after a failure was reported.
     bool writeCopy(const QString& path);
