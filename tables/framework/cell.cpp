@@ -152,17 +152,29 @@ bool isNumberChar(QChar c)
     return c.isDigit() || c == u'.';
 }
 
-bool holdsDigits(const QString& text)
+// A number or a value ("10.5", "20350～21850 等差:100", "5支/组 共16组",
+// "5.259×1 (4√)"), not words that mention one ("箍筋加密区100"): it holds a
+// digit and no three Chinese characters in a row.
+bool isValueText(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    int run = 0;
+    for (const QChar c : text) {
+        run = isChinese(c) ? run + 1 : 0;
+        if (run >= 3)
+            return false;
+    }
+    return true;
 }
 
 // What a screen can show no way, not even smaller, is cut: as many lines as
 // stay clear of one another (`clear`), each as much as `room` takes by
 // `width`, and a line that stops short of its text ends in "…". A cut never
 // ends inside a number, which would read as another number: the number goes
-// whole, and a line left with nothing shows "#" as far as the room takes,
-// the sign that the cell holds more. A line left whole before lines that do
+// whole, and a value left with nothing shows "#" as far as the room takes,
+// the sign that the cell holds more (words left with nothing show the mark
+// alone). A line left whole before lines that do
 // not show ends in the mark after a blank when it ends in a number.
 QStringList cutToFit(QStringList shown, int room,
                      const std::function<bool(const QStringList&)>& clear,
@@ -191,7 +203,7 @@ QStringList cutToFit(QStringList shown, int room,
             while (!kept.isEmpty() && isNumberChar(kept.back()))
                 kept.chop(1);
         }
-        if (kept.trimmed().isEmpty()) {
+        if (kept.trimmed().isEmpty() && isValueText(line)) {
             QString signs = QStringLiteral("#");
             while (signs.size() < 8 && width(QString(signs + u'#')) <= room)
                 signs += u'#';
@@ -605,11 +617,11 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
     if (spreads(shown, layout.height) && (!screen || widest(shown, layout.height) <= room(layout.height))) {
         layout.spread = true;
     } else if (screen && !fits(shown, layout.height)) {
-        // A number is never shown cut: one that a screen cannot show whole
-        // at the legible height is shown smaller, down to the least height
-        // paper prints at, on as many lines as paper would take.
+        // A number is never shown cut: a value that a screen cannot show
+        // whole at the legible height is shown smaller, down to the least
+        // height paper prints at, on as many lines as paper would take.
         bool whole = false;
-        if (holdsDigits(m_text)) {
+        if (isValueText(m_text)) {
             const int least = std::min(legibleHeight(nullptr), layout.height);
             for (const QStringList& lines : {layout.lines, QStringList{layout.lines.join(u' ')}}) {
                 const int h = largest(lines, least);
