@@ -8,6 +8,7 @@
 #include "app/documents/documentframe.h"
 #include "app/documents/documentids.h"
 #include "app/documents/processdoc.h"
+#include "app/documents/setupmainview.h"
 #include "app/documents/sldoc.h"
 #include "tests/app/support/documents_support.h"
 #include "widgara/cmdui.h"
@@ -39,8 +40,10 @@ protected:
         QApplication::processEvents();
     }
 
-    // The commands of the window's side toolbars, summary settings apart,
-    // that are enabled now; "" when there are none. `seen` counts them.
+    // The commands of the window's side toolbars that are enabled now, the
+    // summary settings and the close button (×) of the more-grades bar
+    // apart, which act whatever sheet is shown; "" when there are none.
+    // `seen` counts them.
     static std::string enabledCommands(platform::Document* doc, int& seen)
     {
         DocumentFrame* frame = containerOf(doc)->frame();
@@ -54,7 +57,7 @@ protected:
                 continue;
             for (int i = 0; i < bar->GetControlCount(); ++i) {
                 const int id = bar->GetControl(i)->GetID();
-                if (id <= 0)
+                if (id <= 0 || id == ID_HIDE_MORE_GRADES)
                     continue;
                 ++seen;
                 CCmdUI state(id, nullptr);
@@ -76,9 +79,13 @@ TEST_F(SideToolbars, OfTheBarListAreGreyedOnEverySheetMadeFromIt)
     EXPECT_NE(enabledCommands(doc, seen), "");
     // Grades, sizes, rows, hooks, connections, shapes, tools, more grades.
     EXPECT_GT(seen, 60);
+    // Every sheet made from the list but the cutting list, which first asks
+    // for the size to cut.
     const int tabs = containerOf(doc)->tabCount();
-    ASSERT_GT(tabs, 5);
+    ASSERT_GT(tabs, CRODO_SetUpMainView::kCutting);
     for (int tab = 1; tab < tabs; ++tab) {
+        if (tab == CRODO_SetUpMainView::kCutting)
+            continue;
         show(doc, tab);
         EXPECT_EQ(enabledCommands(doc, seen), "") << "tab " << tab;
     }
