@@ -176,7 +176,7 @@ bool isValueText(const QString& text)
 // the sign that the cell holds more (words left with nothing show the mark
 // alone). A line left whole before lines that do
 // not show ends in the mark after a blank when it ends in a number.
-QStringList cutToFit(QStringList shown, int room,
+QStringList cutToFit(QStringList shown, int room, bool value,
                      const std::function<bool(const QStringList&)>& clear,
                      const std::function<int(const QString&)>& width)
 {
@@ -203,7 +203,7 @@ QStringList cutToFit(QStringList shown, int room,
             while (!kept.isEmpty() && isNumberChar(kept.back()))
                 kept.chop(1);
         }
-        if (kept.trimmed().isEmpty() && isValueText(line)) {
+        if (kept.trimmed().isEmpty() && value) {
             QString signs = QStringLiteral("#");
             while (signs.size() < 8 && width(QString(signs + u'#')) <= room)
                 signs += u'#';
@@ -634,7 +634,7 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
             }
         }
         if (!whole)
-            shown = cutToFit(shown, room(layout.height),
+            shown = cutToFit(shown, room(layout.height), isValueText(m_text),
                              [&](const QStringList& lines) { return fitsHeight(lines, layout.height); },
                              [&](const QString& line) { return widest({line}, layout.height); });
     }

@@ -505,6 +505,9 @@ INSTANTIATE_TEST_SUITE_P(
         // more (eight at the most, of 16 each, in the room of 160 less 13).
         ScreenFitCase{"ANumberThatFitsNoWayShowsSigns", "12345678901234567890", false,
                       Rect(0, 0, 162, 62), {"########"}, 32},
+        // Words with no room for a character show the mark alone.
+        ScreenFitCase{"WordsWithNoRoomShowTheMarkAlone", "钢筋", false, Rect(0, 0, 42, 62),
+                      {"…"}, 32},
         // In a row too low for any height, the width (197 of room) would
         // take "5支/组 共1…": the number goes whole instead.
         ScreenFitCase{"ACutNeverEndsWithinANumber", "5支/组 共16组", false,
