@@ -788,6 +788,8 @@ int CRODOSetUpDoc::scaledBarValue()
 
 void CRODOSetUpDoc::OnEndCommand(int nID, Qt::KeyboardModifiers modifiers)
 {
+    if (!showsMainSheet())
+        return;
     // A click sets up to three things at each end, each a step of its own
     // to the table: undo takes the click back as one.
     m_pSetupTable->asOneUndoStep([&] { applyEndCommand(*m_pSetupTable, nID, endsOf(modifiers)); });
@@ -795,22 +797,11 @@ void CRODOSetUpDoc::OnEndCommand(int nID, Qt::KeyboardModifiers modifiers)
     afterBatchEdit();
 }
 
-SheetContainerView* CRODOSetUpDoc::container() const
-{
-    return views().empty() ? nullptr : dynamic_cast<SheetContainerView*>(views().front());
-}
-
-bool CRODOSetUpDoc::showsBarList() const
-{
-    const SheetContainerView* shown = container();
-    return !shown || shown->GetCurSel() == CRODO_SetUpMainView::kBarList;
-}
-
 void CRODOSetUpDoc::OnCutLengthMode()
 {
     // The bars to switch are those selected in the bar list; a sheet made
     // from it shows none.
-    if (!showsBarList())
+    if (!showsMainSheet())
         return;
     CVes_SetupTable& t = *m_pSetupTable;
     if (t.isSameAutoCalOfLine() != 1) {
@@ -836,6 +827,9 @@ void CRODOSetUpDoc::OnCutLengthMode()
 void CRODOSetUpDoc::addCommands()
 {
     platform::CommandMap& map = commandMap();
+    // The commands of the side toolbars edit the bar list's selected bars:
+    // greyed while a sheet made from the list is shown.
+    const platform::CommandMap::Update shown = whileMainSheetShown();
     // 32998 is none of them (it is the main window's library update).
     map.addRange(ID_MORE_GRADES_FIRST, ID_MORE_GRADES_LAST, [this](int id) {
         const int grade = kMoreGrades[id - ID_MORE_GRADES_FIRST];
@@ -843,25 +837,29 @@ void CRODOSetUpDoc::addCommands()
             if (grade)
                 t.setSelLineGrade(grade);
         });
-    });
+    }, shown);
     const auto endCommand = [this](int id) {
         OnEndCommand(id, QGuiApplication::queryKeyboardModifiers());
     };
-    map.addRange(ID_HOOK_NONE, ID_HOOK_FLIP, endCommand);
-    map.addRange(ID_CONNECT_FIRST, ID_CONNECT_REVERSE, endCommand);
+    map.addRange(ID_HOOK_NONE, ID_HOOK_FLIP, endCommand, shown);
+    map.addRange(ID_CONNECT_FIRST, ID_CONNECT_REVERSE, endCommand, shown);
     map.addRange(ID_START_FIRST, ID_START_LAST, [this](int id) {
         const CSteelRecordId start = id < ID_START_FIRST + 6 ? CSteelRecordId(101, id - ID_START_FIRST + 1)
                                                             : CSteelRecordId(102, id - ID_START_FIRST - 5);
         batch([start](CVes_TableBase& t) { t.setSelLineSteelStart(start); });
-    });
+    }, shown);
     map.add(ID_START_MORE, [this] {
+        if (!showsMainSheet())
+            return;
         CVes_ModelStart start;
         if (getSteelStart(&start) == 1) {
             const CSteelRecordId id = start.getID();
             batch([id](CVes_TableBase& t) { t.setSelLineSteelStart(id); });
         }
-    });
+    }, shown);
     const auto mirror = [this](bool horizontal) {
+        if (!showsMainSheet())
+            return;
         CVes_SetupTable& t = *m_pSetupTable;
         if (horizontal)
             t.setSelLineModelMirrorHor();
@@ -872,8 +870,7 @@ void CRODOSetUpDoc::addCommands()
         SetModifiedFlag(true);
         UpdateAllViews(nullptr);
     };
-    map.add(ID_MIRROR_HOR, [mirror] { mirror(true); });
-    map.add(ID_MIRROR_VER, [mirror] { mirror(false); });
-    map.add(ID_CUTLENGTH_MODE, [this] { OnCutLengthMode(); },
-            [this](platform::CommandState& s) { s.Enable(showsBarList()); });
+    map.add(ID_MIRROR_HOR, [mirror] { mirror(true); }, shown);
+    map.add(ID_MIRROR_VER, [mirror] { mirror(false); }, shown);
+    map.add(ID_CUTLENGTH_MODE, [this] { OnCutLengthMode(); }, shown);
 }

@@ -166,10 +166,6 @@ private:
     // Shows `text` in the status bar of the window the document is shown
     // in, without stopping the user.
     void showStatusText(const QString& text);
-    // The view with the sheet tabs; null before the document has one.
-    SheetContainerView* container() const;
-    // Whether the bar list's own tab is shown (or nothing is shown yet).
-    bool showsBarList() const;
     // Writes the document into `path` without touching its state (an
     // auto-save); false, with the reason in `error`, when it could not.
     bool writeCopy(const QString& path, QString* error);

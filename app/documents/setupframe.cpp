@@ -151,7 +151,12 @@ void CRODOSetUpFrame::addCommands()
         togglePane(IDP_ELEMENT_TREE);
         togglePane(IDP_BAR_PROPERTY);
     }, [this](platform::CommandState& s) { s.SetCheck(isPaneOpen(IDP_BAR_PROPERTY) ? 1 : 0); });
-    map.add(ID_SHOW_MORE_GRADES, [this] { GetCommandBars()->ShowCommandBar(m_pMoreGrades, true); });
+    // The grades it shows are for the bar list's own bars.
+    map.add(ID_SHOW_MORE_GRADES, [this] { GetCommandBars()->ShowCommandBar(m_pMoreGrades, true); },
+            [this](platform::CommandState& s) {
+                const CRODOSetUpDoc* doc = setupDocument();
+                s.Enable(!doc || doc->showsMainSheet());
+            });
     map.add(ID_HIDE_MORE_GRADES, [this] { GetCommandBars()->ShowCommandBar(m_pMoreGrades, false); });
     map.add(ID_SUMMARY_SETTINGS, [this] { OnSummarySettings(); });
     map.add(ID_RAW_STOCK, [this] { OnRawStock(); });

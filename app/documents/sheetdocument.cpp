@@ -3,6 +3,7 @@
 #include "app/documents/documenthost.h"
 #include "app/documents/documentids.h"
 #include "app/documents/sharedfiles.h"
+#include "app/documents/sheetcontainerview.h"
 #include "envora/steelyuancaidata.h"
 #include "platform/archive.h"
 #include "platform/datarevision.h"
@@ -549,8 +550,29 @@ bool SheetDocument::fileHoldsMainTable() const
     return !rest.isEmpty() && rest == m_savedRest;
 }
 
+SheetContainerView* SheetDocument::container() const
+{
+    return views().empty() ? nullptr : dynamic_cast<SheetContainerView*>(views().front());
+}
+
+bool SheetDocument::showsMainSheet() const
+{
+    const SheetContainerView* shown = container();
+    // The main sheet is the first tab of every document.
+    return !shown || shown->GetCurSel() == 0;
+}
+
+platform::CommandMap::Update SheetDocument::whileMainSheetShown() const
+{
+    return [this](platform::CommandState& s) { s.Enable(showsMainSheet()); };
+}
+
 void SheetDocument::batch(const std::function<void(CVes_TableBase&)>& edit)
 {
+    // Reached by a key while another sheet is shown, it edits nothing that
+    // sheet shows.
+    if (!showsMainSheet())
+        return;
     edit(*mainTable());
     afterBatchEdit();
 }
@@ -563,21 +585,23 @@ int SheetDocument::scaledBarValue()
 void SheetDocument::addBatchCommands()
 {
     platform::CommandMap& map = commandMap();
+    const platform::CommandMap::Update shown = whileMainSheetShown();
     const std::pair<int, int> grades[] = {
         {ID_GRADE_1, 1}, {ID_GRADE_2, 2}, {ID_GRADE_3, 3}, {ID_GRADE_4, 32}, {ID_GRADE_5, 4}};
     for (const auto& [id, grade] : grades)
-        map.add(id, [this, grade = grade] { batch([grade](CVes_TableBase& t) { t.setSelLineGrade(grade); }); });
+        map.add(id, [this, grade = grade] { batch([grade](CVes_TableBase& t) { t.setSelLineGrade(grade); }); },
+                shown);
     map.addRange(ID_SIZE_FIRST, ID_SIZE_LAST, [this](int id) {
         const float d = kSizes[id - ID_SIZE_FIRST];
         batch([d](CVes_TableBase& t) { t.setSelLineDN(d); });
-    });
+    }, shown);
     const std::pair<int, float> smallSizes[] = {{ID_SIZE_6, 6}, {ID_SIZE_8, 8}, {ID_SIZE_10, 10}};
     for (const auto& [id, d] : smallSizes)
-        map.add(id, [this, d = d] { batch([d](CVes_TableBase& t) { t.setSelLineDN(d); }); });
-    map.add(ID_BAR_PLAIN, [this] { batch([](CVes_TableBase& t) { t.setSelLineSteelType(0); }); });
-    map.add(ID_BAR_EPOXY, [this] { batch([](CVes_TableBase& t) { t.setSelLineSteelType(1); }); });
+        map.add(id, [this, d = d] { batch([d](CVes_TableBase& t) { t.setSelLineDN(d); }); }, shown);
+    map.add(ID_BAR_PLAIN, [this] { batch([](CVes_TableBase& t) { t.setSelLineSteelType(0); }); }, shown);
+    map.add(ID_BAR_EPOXY, [this] { batch([](CVes_TableBase& t) { t.setSelLineSteelType(1); }); }, shown);
     map.add(ID_BAR_SCALED, [this] {
         const int value = scaledBarValue();
         batch([value](CVes_TableBase& t) { t.setSelLineMultVar(value); });
-    });
+    }, shown);
 }

@@ -28,6 +28,7 @@
 class CVes_SortBarSheet;
 class CVes_TableBase;
 class RowCopies;
+class SheetContainerView;
 class StoredRows;
 
 class SheetDocument : public platform::Document {
@@ -104,6 +105,12 @@ public:
     // After a batch edit: the document is modified when the main table's
     // changed flag is set, and every view is updated.
     void afterBatchEdit();
+    // The view with the sheet tabs; null before the document has one.
+    SheetContainerView* container() const;
+    // Whether the document's own sheet is shown (or nothing is shown yet):
+    // the batch commands of the side toolbars edit its selected rows, and a
+    // sheet made from it has none of them.
+    bool showsMainSheet() const;
     // After Undo or Redo on `table`: the document is modified whenever what
     // it shows differs from what its file holds, also when an automatic
     // save wrote the state undone into the file; back at the state saved,
@@ -147,6 +154,9 @@ protected:
     Contents contentsToWrite() override;
     // The scaled-bar command's new value for the selected bars.
     virtual int scaledBarValue();
+    // The state of a batch command: greyed while a sheet made from the main
+    // one is shown.
+    platform::CommandMap::Update whileMainSheetShown() const;
     // Applies the default template of the profile and its companions; a
     // damaged or newer template file is reported once in a run. Answers
     // whether a default template is set.

@@ -660,12 +660,13 @@ void CMainFrame::showZoomAndPage()
         }
     }
     CVes_TableBase* table = view ? view->getTable() : nullptr;
-    if (!table)
-        return;
+    // Without a sheet (the start page) the boxes show no zoom or page of
+    // one shown before.
     if (g_pZoomCombo && g_pZoomCombo->GetCommandBars() == GetCommandBars())
-        g_pZoomCombo->SetEditText(QString::asprintf("%d%%", int(std::lround(table->getScale() * 100))));
+        g_pZoomCombo->SetEditText(
+            table ? QString::asprintf("%d%%", int(std::lround(table->getScale() * 100))) : QString());
     if (g_pPageCombo && g_pPageCombo->GetCommandBars() == GetCommandBars())
-        g_pPageCombo->SetEditText(QString::number(table->getCurPage()));
+        g_pPageCombo->SetEditText(table ? QString::number(table->getCurPage()) : QString());
 }
 
 void CMainFrame::onActiveFrameChanged()

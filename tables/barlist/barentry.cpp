@@ -618,6 +618,11 @@ CellOpening typingOpening(CVes_SetupTableLine& line, int column, QChar typed)
     CVes_Steel* bar = line.getSetupSteel();
     if (!bar)
         return none;
+    // On a bar the semicolon and apostrophe keys make it plain or varying
+    // where it has several values, and do nothing elsewhere: no column
+    // takes them as the start of an entry.
+    if (typed == u';' || typed == u'\'')
+        return none;
     switch (column) {
     case kColGrade:
         return kRefusedInGrade.contains(typed) && !line.isNull() ? none : open;

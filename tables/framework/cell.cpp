@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace platform::gdi;
 using platform::Rect;
@@ -144,6 +145,74 @@ double screenEmShare(const QString& fontName)
         std::clamp(platform::PainterDc(&surface).qtFont(font).pixelSize() / double(kCell), 0.5, 1.0);
     shares.insert(face, share);
     return share;
+}
+
+bool isNumberChar(QChar c)
+{
+    return c.isDigit() || c == u'.';
+}
+
+// A number or a value ("10.5", "20350～21850 等差:100", "5支/组 共16组",
+// "5.259×1 (4√)"), not words that mention one ("箍筋加密区100"): it holds a
+// digit and no three Chinese characters in a row.
+bool isValueText(const QString& text)
+{
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    int run = 0;
+    for (const QChar c : text) {
+        run = isChinese(c) ? run + 1 : 0;
+        if (run >= 3)
+            return false;
+    }
+    return true;
+}
+
+// What a screen can show no way, not even smaller, is cut: as many lines as
+// stay clear of one another (`clear`), each as much as `room` takes by
+// `width`, and a line that stops short of its text ends in "…". A cut never
+// ends inside a number, which would read as another number: the number goes
+// whole, and a value left with nothing shows "#" as far as the room takes,
+// the sign that the cell holds more (words left with nothing show the mark
+// alone). A line left whole before lines that do
+// not show ends in the mark after a blank when it ends in a number.
+QStringList cutToFit(QStringList shown, int room, bool value,
+                     const std::function<bool(const QStringList&)>& clear,
+                     const std::function<int(const QString&)>& width)
+{
+    qsizetype n = shown.size();
+    while (n > 1 && !clear(shown.mid(0, n)))
+        --n;
+    const bool dropped = n < shown.size();
+    shown = shown.mid(0, n);
+    for (qsizetype k = 0; k < n; ++k) {
+        const QString line = shown[k];
+        if (!(dropped && k + 1 == n) && width(line) <= room)
+            continue;
+        QString kept = line;
+        // A whole string, not a builder over a mark gone at the return; the
+        // mark keeps clear of a number before it, which it would seem to
+        // continue.
+        const auto cut = [&]() -> QString {
+            const bool afterNumber = !kept.isEmpty() && isNumberChar(kept.back());
+            return kept + (afterNumber ? QStringLiteral(" …") : QStringLiteral("…"));
+        };
+        while (!kept.isEmpty() && (kept.endsWith(u'%') || width(cut()) > room))
+            kept.chop(1);
+        if (kept.size() < line.size() && isNumberChar(line[kept.size()])) {
+            while (!kept.isEmpty() && isNumberChar(kept.back()))
+                kept.chop(1);
+        }
+        if (kept.trimmed().isEmpty() && value) {
+            QString signs = QStringLiteral("#");
+            while (signs.size() < 8 && width(QString(signs + u'#')) <= room)
+                signs += u'#';
+            shown[k] = signs;
+        } else {
+            shown[k] = cut();
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -510,10 +579,10 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
         }
         return out;
     };
-    // The largest height from the legible one up at which the lines fit,
-    // wrapped; the legible one when none does.
-    const auto largest = [&](const QStringList& lines) {
-        int low = legible;
+    // The largest height from `least` (the legible one) up at which the
+    // lines fit, wrapped; `least` when none does.
+    const auto largest = [&](const QStringList& lines, int least = 0) {
+        int low = least > 0 ? least : legible;
         int high = start;
         while (low < high) {
             const int mid = (low + high + 1) / 2;
@@ -548,24 +617,26 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
     if (spreads(shown, layout.height) && (!screen || widest(shown, layout.height) <= room(layout.height))) {
         layout.spread = true;
     } else if (screen && !fits(shown, layout.height)) {
-        // What a screen can show no way at the legible height is cut: as
-        // many lines as stay clear of one another, each as much as the
-        // width takes, and a line that stops short of the text ends in "…".
-        const int h = layout.height;
-        qsizetype n = shown.size();
-        while (n > 1 && !fitsHeight(shown.mid(0, n), h))
-            --n;
-        const bool dropped = n < shown.size();
-        shown = shown.mid(0, n);
-        for (qsizetype k = 0; k < n; ++k) {
-            if (!(dropped && k + 1 == n) && widest({shown[k]}, h) <= room(h))
-                continue;
-            QString kept = shown[k];
-            const auto cut = [&] { return kept + QStringLiteral("…"); };
-            while (!kept.isEmpty() && (kept.endsWith(u'%') || widest({cut()}, h) > room(h)))
-                kept.chop(1);
-            shown[k] = cut();
+        // A number is never shown cut: a value that a screen cannot show
+        // whole at the legible height is shown smaller, down to the least
+        // height paper prints at, on as many lines as paper would take.
+        bool whole = false;
+        if (isValueText(m_text)) {
+            const int least = std::min(legibleHeight(nullptr), layout.height);
+            for (const QStringList& lines : {layout.lines, QStringList{layout.lines.join(u' ')}}) {
+                const int h = largest(lines, least);
+                if (fits(wrapped(lines, h), h)) {
+                    shown = wrapped(lines, h);
+                    layout.height = h;
+                    whole = true;
+                    break;
+                }
+            }
         }
+        if (!whole)
+            shown = cutToFit(shown, room(layout.height), isValueText(m_text),
+                             [&](const QStringList& lines) { return fitsHeight(lines, layout.height); },
+                             [&](const QString& line) { return widest({line}, layout.height); });
     }
     layout.lines = std::move(shown);
     return layout;

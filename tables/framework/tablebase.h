@@ -287,7 +287,7 @@ public:
     // Flags and accessors
 
     // The zoom the page is shown at: the one chosen; else, while none is,
-    // the one the view fitted to the pages it showed, or the one read.
+    // the one the view fitted to the sheet, or the one read.
     double getScale() const
     {
         return m_zoomChosen || !m_zoomFitted.zoom ? m_zoom : *m_zoomFitted.zoom;
@@ -604,14 +604,10 @@ public:
     float m_scrollStepY = 0.0f;
     double m_zoom = 1.0;            // the zoom chosen or read, which files keep
     bool m_zoomChosen = false;
-    // While no zoom is chosen: the zoom the view fitted to the pages it
-    // showed in a client area of `client` (logical units, without scroll
-    // bars), the page it fitted it to last and, for a page that showed no
-    // shapes, the contents it was fitted to (rows may come).
+    // While no zoom is chosen: the zoom the view fitted to the sheet in a
+    // client area of `client` (logical units, without scroll bars).
     struct ZoomFitted {
         std::optional<double> zoom;
-        int page = -1;
-        std::optional<std::uint64_t> shapelessAt;
         QSize client;
     } m_zoomFitted;
     int m_modified = 0;

@@ -8,8 +8,6 @@
 #include "tables/framework/form.h"
 
 #include "core/geometry/text.h"
-#include "core/model/modelrecord.h"
-#include "core/model/modelreference.h"
 #include "envora/usercustom.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
@@ -368,95 +366,51 @@ void CVes_TableViewBase::OnZoomFit()
 
 namespace {
 
-// The height, in pixels, of the lowest row of the page laid out in `dc` in
-// which a cell shows a bar's shape with its values (not a start style's
-// picture); nothing when the page shows none. A shape over several rows
-// takes one row's height on another page.
-std::optional<int> lowestShapeRow(const CVes_TableBase& table, const platform::Dc& dc)
+// Whether the page at `zoom` lies across the client area `area` from side to
+// side, its shadow too, placed as the page drawing places it: centred, or a
+// fiftieth of the width in from the left once it is larger than the whole
+// page (the scroll bars at their start).
+bool pageWidthFits(const CVes_TableBase& table, const Rect& area, double zoom)
 {
-    const CVes_Form* form = table.getForm();
-    if (!form)
-        return std::nullopt;
-    std::optional<int> lowest;
-    for (int r = 0; r < form->GetRowCount(); ++r) {
-        for (int c = 0; c < form->GetColumnCount(); ++c) {
-            const CVes_Cell* cell = form->GetCell(r, c);
-            if (!cell || cell->isMerged()
-                || !dynamic_cast<const CVes_ModelReference*>(cell->model()))
-                continue;
-            Rect row = form->rowBox(r);
-            dc.LPtoDP(&row);
-            row.NormalizeRect();
-            lowest = std::min(lowest.value_or(row.Height()), row.Height());
-        }
-    }
-    return lowest;
-}
-
-// The zoom fitted to the current page of `table` from `from` (see
-// fitZoomToPage), nothing for a page that shows no shape.
-std::optional<double> legibleZoom(CVes_TableBase& table, platform::Dc& dc, const Rect& client,
-                                  const Rect& scrolledClient, double from)
-{
-    using View = CVes_TableViewBase;
-    const auto drawAt = [&](double zoom) {
-        table.m_zoomFitted.zoom = zoom;
-        table.Draw(&dc, scrollsAt(zoom) ? scrolledClient : client);
-    };
-    // Every cell left out: the page is laid out, no shape drawn.
-    dc.setRepaintedParts({Rect(-2, -2, -1, -1)});
-    drawAt(from);
-    dc.setRepaintedParts({});
-    const std::optional<int> row = lowestShapeRow(table, dc);
-    if (!row)
-        return std::nullopt;
-    // The least zoom step that gives the rows the least height.
-    double zoom = from;
-    const double shortBy = double(View::kLegibleShapeRow) / std::max(*row, 1);
-    if (shortBy > 1.0) {
-        constexpr double kOnStep = 1e-6;
-        const double steps = std::log(from * shortBy) / std::log(View::kZoomStep);
-        zoom = std::max(
-            from, std::min(std::pow(View::kZoomStep, std::ceil(steps - kOnStep)), View::kMaxZoom));
-    }
-    // Then larger and larger until every shape reads. The drawing kept is
-    // the one the window shows: its shapes' layouts are found again, not
-    // searched for anew.
-    for (;; zoom = View::nextZoomStep(zoom, true)) {
-        const CVes_ModelRecord::CrampedShapes cramped;
-        drawAt(zoom);
-        if (!cramped.found() || View::nextZoomStep(zoom, true) > View::kMaxZoom)
-            return zoom;
-    }
+    const int w = area.Width();
+    int pw = 0, ph = 0;
+    table.fitPage(w, area.Height(), zoom, pw, ph);
+    if (pw <= 0)
+        return zoom <= 1.0;
+    double left = int((w - pw * zoom) / 2);
+    if (zoom > 1.0)
+        left = std::max(left, double(int(0.02 * w)));
+    return left + pw * zoom + 6.0 * zoom <= w;
 }
 
 } // namespace
 
-bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, platform::Dc& dc,
-                                       const Rect& client, const Rect& scrolledClient)
+double CVes_TableViewBase::pageWidthZoom(const CVes_TableBase& table, const Rect& client,
+                                         const Rect& scrolledClient)
 {
-    const int page = table.getCurPage();
+    // Whole per cents, from the largest zoom down; a zoom that brings the
+    // scroll bars has the narrower client area.
+    for (int percent = int(std::lround(kMaxZoom * 100)); percent > 100; --percent) {
+        const double zoom = percent / 100.0;
+        if (pageWidthFits(table, scrollsAt(zoom) ? scrolledClient : client, zoom))
+            return zoom;
+    }
+    return 1.0;
+}
+
+bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, const Rect& client,
+                                       const Rect& scrolledClient)
+{
     CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
-    // In a window of another size the pages are fitted anew.
+    // In a window of another size the sheet is fitted anew; turning pages
+    // keeps the zoom.
     const QSize size(client.Width(), client.Height());
-    if (fitted.client != size)
-        fitted = {std::nullopt, -1, std::nullopt, size};
-    if (table.isZoomChosen() || page < 1
-        || (fitted.page == page
-            && (!fitted.shapelessAt || *fitted.shapelessAt == table.changeCount())))
+    if (table.isZoomChosen() || (fitted.zoom && fitted.client == size))
         return false;
-    // A zoom no page is drawn at (set in code) is fitted from the one the
-    // page is drawn at.
-    const double from = CVes_TableBase::pageZoom(table.getScale());
-    const int saved = dc.SaveDC();
-    const int oldMode = setTableMapping(&dc, 1);
-    const std::optional<double> zoom = legibleZoom(table, dc, client, scrolledClient, from);
-    dc.SetMapMode(oldMode);
-    dc.RestoreDC(saved);
-    fitted.zoom = zoom.value_or(from);
-    fitted.page = page;
-    fitted.shapelessAt = zoom ? std::nullopt : std::optional(table.changeCount());
-    return fitted.zoom != from;
+    const double before = table.getScale();
+    fitted.zoom = pageWidthZoom(table, client, scrolledClient);
+    fitted.client = size;
+    return *fitted.zoom != before;
 }
 
 bool CVes_TableViewBase::fitZoomToPage()
@@ -476,7 +430,7 @@ bool CVes_TableViewBase::fitZoomToPage()
         client->dc->DPtoLP(&rect);
         return rect;
     };
-    if (!fitZoomToPage(*m_table, *client->dc, logical(plain), logical(scrolled)))
+    if (!fitZoomToPage(*m_table, logical(plain), logical(scrolled)))
         return false;
     // The frame's zoom box shows it once the window is drawn.
     QMetaObject::invokeMethod(this, [this] { Q_EMIT zoomShown(); }, Qt::QueuedConnection);

@@ -233,24 +233,21 @@ public:
     // steps goes to the nearer one that way.
     static double nextZoomStep(double zoom, bool larger);
     void OnZoomFit();  // 1.0
-    // The least height, in pixels, of a row whose shapes are worth drawing
-    // to see whether their values read: in a lower one, values above and
-    // below a leg have no room at the height a screen's reader reads.
-    static constexpr int kLegibleShapeRow = 20;
-    // While the user has chosen no zoom, a page is shown at the zoom fitted
-    // to it when it is first shown in a window of its size (or to the rows
-    // that came to a page that showed no shape): the zoom it had (the one
-    // read, in a window of another size), or the least zoom step above
-    // it at which the page's rows of shapes are no lower than
-    // kLegibleShapeRow and its shapes have room for their values at the
-    // legible height, up to kMaxZoom. `client` and `scrolledClient` are the
-    // client area without scroll bars and with them (a zoom from 110 % has
-    // them) in logical units of `dc`, a context in the sheet's mapping into
-    // which the page is drawn to try a zoom. Answers whether the zoom
-    // changed.
-    static bool fitZoomToPage(CVes_TableBase& table, platform::Dc& dc,
-                              const platform::Rect& client,
+    // While the user has chosen no zoom, a sheet is shown at the zoom that
+    // fits the page's whole width into the window (every column and the
+    // page's total in view, its shapes' values as large as that width lets
+    // them be): fitted when the sheet is first shown in a window of its
+    // size, and kept while pages are turned. `client` and `scrolledClient`
+    // are the client area without scroll bars and with them (a zoom from
+    // 110 % has them), in logical units of the sheet's mapping. Answers
+    // whether the zoom changed.
+    static bool fitZoomToPage(CVes_TableBase& table, const platform::Rect& client,
                               const platform::Rect& scrolledClient);
+    // The largest zoom, in whole per cents from 100 % up to kMaxZoom, at
+    // which the page of `table` lies across the client area from side to
+    // side, its shadow too.
+    static double pageWidthZoom(const CVes_TableBase& table, const platform::Rect& client,
+                                const platform::Rect& scrolledClient);
     void OnZoomWin();  // the next two clicks give a zoom window
     void ZoomScale(double zoom);
     void DoZoomOut() { OnZoomOut(); }

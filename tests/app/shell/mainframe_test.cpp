@@ -210,6 +210,21 @@ TEST_F(MainFrame, TheZoomBoxDoesNothingWithoutASheet)
     EXPECT_EQ(g_pZoomCombo->GetEditText(), QStringLiteral("150"));
 }
 
+// The start page made active after a sheet: the boxes keep no zoom or page
+// of the sheet, which the start page does not have.
+TEST_F(MainFrame, TheStartPageShowsNoZoomOfTheSheetBefore)
+{
+    test::SheetDoc* doc = openSheet();
+    ASSERT_TRUE(doc && g_pZoomCombo && g_pPageCombo);
+    frame->OnCommand(ID_ZOOM_IN);
+    ASSERT_EQ(g_pZoomCombo->GetEditText(), QStringLiteral("120%"));
+    ASSERT_TRUE(openStartPage());
+    QCoreApplication::processEvents();
+    frame->OnActiveSheetChanged();
+    EXPECT_EQ(g_pZoomCombo->GetEditText(), QString());
+    EXPECT_EQ(g_pPageCombo->GetEditText(), QString());
+}
+
 // 放大 makes the page larger by a fifth, 缩小 smaller by a fifth.
 struct ZoomStep {
     int command;

@@ -45,18 +45,16 @@ inline platform::RecordingDc deviceFor(Device device)
 }
 
 // Draws page `page` of `table` into `dc`, a context deviceFor(`device`)
-// made (on a screen, at the zoom the window fits to the page, from the
-// zoom the table had: pages drawn in turn are shown as a user turns them).
+// made (on a screen, at the zoom the window fits to the sheet, kept while
+// pages are turned).
 inline void drawPage(platform::RecordingDc& dc, CVes_TableBase& table, int page, Device device)
 {
     setTableMapping(&dc, 1);
     platform::Rect client(0, 0, kOpenedViewWidth, kOpenedViewHeight);
     dc.DPtoLP(&client);
     table.setPageTo(page, 1);
-    if (device == Device::Screen) {
-        platform::RecordingDc scratch = deviceFor(device);
-        CVes_TableViewBase::fitZoomToPage(table, scratch, client, client);
-    }
+    if (device == Device::Screen)
+        CVes_TableViewBase::fitZoomToPage(table, client, client);
     table.Draw(&dc, device == Device::Printer ? platform::Rect(1, 1, 100, 100) : client);
 }
 

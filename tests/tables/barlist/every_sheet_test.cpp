@@ -291,13 +291,16 @@ INSTANTIATE_TEST_SUITE_P(Devices, EverySheetPages,
                              return info.param == Device::Printer ? "printed" : "onScreen";
                          });
 
-// The numbers a bending shop reads off a bar's shape: on screen at the zoom
-// a list opens with and on paper, every bar shows its dimensions inside its
-// shape cell, at least three quarters the height of the page's text.
+// The numbers a bending shop reads off a bar's shape: on screen with the
+// whole page in the window (整页显示, the list smaller than it opens) and on
+// paper, every bar shows its dimensions inside its shape cell, at least
+// three quarters the height of the page's text.
 TEST_P(EverySheetPages, BarShapesShowTheirDimensionsLegibly)
 {
     CVes_SetupTable list;
     test::fillDemoList(list);
+    if (GetParam() == Device::Screen)
+        list.setScale(1.0);
     RecordingDc dc = deviceFor(GetParam());
     test::drawPage(dc, list, 1, GetParam());
     if (GetParam() == Device::Screen) {

@@ -1,23 +1,24 @@
-// The zoom a sheet is shown at before the user chooses one: each page is
-// shown at the least zoom step at which its shapes' values read (their rows
-// high enough, no shape short of room for its values at the height a
-// screen's reader reads), the zoom only ever rising as pages are turned; a
-// zoom the user chooses holds, and only a chosen zoom goes into the file.
+// The zoom a sheet is shown at before the user chooses one: the page's whole
+// width in the window (every column and the page's total in view), as large
+// as that width lets it be, kept while pages are turned; a window of another
+// size is fitted anew; a zoom the user chooses holds, and only a chosen zoom
+// goes into the file. On every sheet at that zoom no cell shows a number cut
+// to a prefix ("10…" for 10.5).
 
 #include "barview_support.h"
 #include "drawn_records.h"
 #include "every_sheet.h"
 #include "summary_support.h"
 
-#include "core/model/modelrecord.h"
-#include "core/model/modelreference.h"
 #include "platform/archive.h"
+#include "platform/recordingdc.h"
 #include "tables/framework/form.h"
 #include "tables/framework/ui/tableview.h"
 #include "tables/processing/processtable.h"
 
 #include <QBackingStore>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +31,9 @@
 namespace {
 
 using View = CVes_TableViewBase;
+using platform::DcOp;
+using platform::DcRecord;
+using platform::Rect;
 
 // The sheet view, its repaint of a few rows at hand.
 class SheetView : public View {
@@ -50,32 +54,13 @@ struct ShownSheet {
         QCoreApplication::processEvents();
     }
 
-    // Whether a shape of the page, as the window draws it now, lacks room
-    // for its values at the legible height.
-    bool shapesCramped()
+    // The paper as the window drew it last, in pixels of the viewport.
+    QRect paper()
     {
-        const CVes_ModelRecord::CrampedShapes cramped;
         view.viewport()->repaint();
-        return cramped.found();
-    }
-
-    // The height in pixels of the lowest row of the page that shows a shape;
-    // 0 for none.
-    int lowestShapeRow() const
-    {
-        const CVes_Form* form = table.getForm();
-        int lowest = 0;
-        for (int r = 0; form && r < form->GetRowCount(); ++r) {
-            for (int c = 0; c < form->GetColumnCount(); ++c) {
-                const CVes_Cell* cell = form->GetCell(r, c);
-                if (!cell || cell->isMerged()
-                    || !dynamic_cast<const CVes_ModelReference*>(cell->model()))
-                    continue;
-                const int height = std::abs(view.LPtoDP(form->rowBox(r)).Height());
-                lowest = lowest ? std::min(lowest, height) : height;
-            }
-        }
-        return lowest;
+        Rect box = view.LPtoDP(table.m_paperRect);
+        box.NormalizeRect();
+        return box.toQRect();
     }
 
     CVes_TableBase& table;
@@ -84,80 +69,118 @@ struct ShownSheet {
     QSignalSpy told{&view, &View::zoomShown};
 };
 
-bool isZoomStep(double zoom)
+// The paper lies across the viewport from side to side: none of it outside,
+// and no more than a tenth of the width left beside it.
+::testing::AssertionResult fillsTheWidth(ShownSheet& shown)
 {
-    const double steps = std::log(zoom) / std::log(View::kZoomStep);
-    return std::abs(steps - std::round(steps)) < 1e-9;
+    const QRect paper = shown.paper();
+    const int width = shown.view.viewport()->width();
+    if (paper.left() < 0 || paper.right() >= width)
+        return ::testing::AssertionFailure()
+               << "paper " << paper.left() << " to " << paper.right() << " of " << width
+               << " at " << shown.table.getScale();
+    if (paper.width() < 0.9 * width && shown.table.getScale() < View::kMaxZoom)
+        return ::testing::AssertionFailure()
+               << "paper " << paper.width() << " wide of " << width << " at "
+               << shown.table.getScale();
+    return ::testing::AssertionSuccess();
 }
 
-class SheetOpened : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(SheetOpened, ShowsItsFirstPageWhereItsShapesRead)
+// Bars whose numbers strain their cells: a 10.5 m bar, a bar graded in 16
+// groups of long lengths, large counts.
+void addStrainingNumbers(CVes_SetupTable& list)
 {
-    CVes_SetupTable list;
-    test::fillGradedShapesList(list);
-    test::EverySheet sheets(list);
-    CVes_TableBase& table = *sheets.named(QString::fromUtf8(GetParam()));
-    table.firstPage();
-    ShownSheet shown(table);
-
-    const double zoom = table.getScale();
-    EXPECT_GE(zoom, 1.0);
-    EXPECT_TRUE(isZoomStep(zoom)) << zoom;
-    EXPECT_GE(shown.lowestShapeRow(), View::kLegibleShapeRow);
-    EXPECT_FALSE(shown.shapesCramped()) << "at " << zoom;
-    // The whole page would not do: the zoom was raised, and the zoom box
-    // was told.
-    EXPECT_GT(zoom, 1.0);
-    EXPECT_EQ(shown.told.count(), 1);
-    shown.view.OnZoomFit();
-    EXPECT_TRUE(shown.lowestShapeRow() < View::kLegibleShapeRow || shown.shapesCramped());
-}
-
-INSTANTIATE_TEST_SUITE_P(SheetsOfShapes, SheetOpened,
-                         ::testing::Values("配料单", "规格排序", "加工明细单", "加工汇总单",
-                                           "钢筋用量表", "用量表排序"));
-
-// Pages of straight bars, then bars of every shape of a few dimensions,
-// each dimension graded.
-void fillStraightThenCrowded(CVes_SetupTable& list)
-{
-    list.clearnAllLine();
-    list.appendLine(test::elementLine(QStringLiteral("KL1"), 1));
-    int number = 0;
-    for (int i = 0; i < 60; ++i) {
-        const QByteArray name = QByteArray::number(++number);
-        list.Add(test::straightBar(name.constData(), 3, 20.0f, 3000 + 10 * i, 2));
-    }
-    for (const test::GradedShape& shape : test::gradedShapes())
-        list.Add(test::gradedBar(shape, 16, ++number));
+    list.appendLine(test::elementLine(QStringLiteral("KZ12"), 3));
+    list.Add(test::straightBar("31", 3, 25.0f, 10500, 9));
+    list.Add(test::straightBar("32", 3, 32.0f, 11995, 27));
+    CVes_Steel graded = test::straightBar("33", 3, 28.0f, 20350, 5);
+    graded.setMultiVal(1);
+    graded.setMultiGroup(16);
+    graded.setVarValueE(QStringLiteral("L"), 21850);
+    list.Add(graded);
     list.refreshCurPage();
 }
 
-TEST(FittedZoom, RisesOnAPageThatNeedsItAndNeverFalls)
-{
-    CVes_SetupTable list;
-    fillStraightThenCrowded(list);
-    list.firstPage();
-    ASSERT_GE(list.getPages(), 3);
-    ShownSheet shown(list);
-    double before = list.getScale();
-    bool rose = false;
-    for (int page = 2; page <= list.getPages(); ++page) {
-        shown.view.OnNextPage();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(list.getCurPage(), page);
-        EXPECT_GE(list.getScale(), before) << "page " << page;
-        EXPECT_FALSE(shown.shapesCramped()) << "page " << page << " at " << list.getScale();
-        rose = rose || list.getScale() > before;
-        before = list.getScale();
+class SheetOpened : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        test::fillGradedShapesList(list);
+        addStrainingNumbers(list);
+        sheets = std::make_unique<test::EverySheet>(list);
+        table = sheets->named(QString::fromUtf8(GetParam()));
+        ASSERT_TRUE(table);
+        table->firstPage();
     }
-    EXPECT_TRUE(rose) << "no page needed more than the first";
+
+    CVes_SetupTable list;
+    std::unique_ptr<test::EverySheet> sheets;
+    CVes_TableBase* table = nullptr;
+};
+
+// Every page of the sheet in the window at the zoom it opens with: the
+// paper from side to side, at one zoom, the zoom box told once.
+TEST_P(SheetOpened, ShowsEveryPageAcrossTheWindowAtOneZoom)
+{
+    ShownSheet shown(*table);
+    const double opened = table->getScale();
+    EXPECT_GT(opened, 1.0);
     EXPECT_EQ(shown.told.count(), 1);
-    shown.view.OnFirstPage();
+    for (int page = 1; page <= table->getPages(); ++page) {
+        shown.view.pageTo(page);
+        EXPECT_TRUE(fillsTheWidth(shown)) << "page " << page;
+        EXPECT_EQ(table->getScale(), opened) << "page " << page;
+    }
     QCoreApplication::processEvents();
-    EXPECT_EQ(list.getScale(), before);
+    EXPECT_EQ(shown.told.count(), 1);
 }
+
+// Every page drawn as the window draws it at that zoom: no text ends in "…"
+// straight after a digit (the prefix of a number), and no cell lies beyond
+// the window's right edge.
+TEST_P(SheetOpened, ShowsNoNumberCutAndEveryColumnInView)
+{
+    ShownSheet shown(*table);
+    const double zoom = table->getScale();
+    // The client area the window draws into: narrower by the scroll bar a
+    // zoom from 110 % brings.
+    QSize client(test::kOpenedViewWidth, test::kOpenedViewHeight);
+    if (zoom >= 1.1)
+        client -= QSize(shown.view.verticalScrollBar()->sizeHint().width(),
+                        shown.view.horizontalScrollBar()->sizeHint().height());
+    for (int page = 1; page <= table->getPages(); ++page) {
+        platform::RecordingDc dc = test::deviceFor(test::Device::Screen);
+        setTableMapping(&dc, 1);
+        Rect area(0, 0, client.width(), client.height());
+        dc.DPtoLP(&area);
+        table->setPageTo(page, 1);
+        table->Draw(&dc, area);
+        ASSERT_EQ(table->getScale(), zoom);
+        for (const DcRecord& r : dc.records(DcOp::TextOut)) {
+            const qsizetype cut = r.text.indexOf(QStringLiteral("…"));
+            EXPECT_FALSE(cut > 0 && r.text[cut - 1].isDigit())
+                << "page " << page << ": \"" << r.text.toStdString() << "\"";
+        }
+        const CVes_Form* form = table->getForm();
+        ASSERT_TRUE(form);
+        // Every column of the first row and the last (the page's total).
+        for (const int row : {0, form->GetRowCount() - 1}) {
+            Rect box = form->rowBox(row);
+            dc.LPtoDP(&box);
+            box.NormalizeRect();
+            EXPECT_LE(box.right, client.width()) << "page " << page << " row " << row;
+            EXPECT_GE(box.left, 0) << "page " << page << " row " << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySheet, SheetOpened,
+                         ::testing::Values("配料单", "目录", "规格排序", "用量汇总", "接头汇总",
+                                           "原材进货", "料牌0", "料牌1", "料牌2", "料牌3",
+                                           "料牌4", "料牌5", "优化断料", "加工明细单",
+                                           "加工汇总单", "钢筋用量表", "用量表汇总",
+                                           "用量表接头", "用量表排序"),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 // The sorted sheet of bars of every shape graded, opened above 100 %.
 class SortedSheetShown : public ::testing::Test {
@@ -178,28 +201,41 @@ protected:
     std::unique_ptr<ShownSheet> shown;
 };
 
-// A window made larger shows the page at the least zoom that does there,
-// one made smaller at a larger one; the scroll bars a zoom brings change
-// nothing.
-TEST_F(SortedSheetShown, FollowsTheWindowsSize)
+// A window made wider shows the page larger, one made narrower smaller;
+// across the window each time.
+TEST_F(SortedSheetShown, FollowsTheWindowsWidth)
 {
     const double opened = table->getScale();
     View& view = shown->view;
     const QSize frame = view.size() - view.viewport()->size();
     const QSize opening(test::kOpenedViewWidth, test::kOpenedViewHeight);
 
-    view.resize(frame + 2 * opening);
+    view.resize(frame + QSize(opening.width() * 5 / 4, opening.height()));
     QCoreApplication::processEvents();
-    view.viewport()->repaint();
-    EXPECT_LT(table->getScale(), opened);
-    EXPECT_FALSE(shown->shapesCramped());
-
-    view.resize(frame + opening * 3 / 4);
-    QCoreApplication::processEvents();
-    view.viewport()->repaint();
+    EXPECT_TRUE(fillsTheWidth(*shown));
     EXPECT_GT(table->getScale(), opened);
-    EXPECT_GE(shown->lowestShapeRow(), View::kLegibleShapeRow);
-    EXPECT_FALSE(shown->shapesCramped());
+
+    view.resize(frame + QSize(opening.width() * 3 / 4, opening.height()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fillsTheWidth(*shown));
+    EXPECT_LT(table->getScale(), opened);
+}
+
+// A window narrower than the page at 100 % (the whole page in the window's
+// height): the page across it, no smaller than the whole page, without
+// scroll bars.
+TEST_F(SortedSheetShown, NeverSmallerThanTheWholePage)
+{
+    View& view = shown->view;
+    const QSize frame = view.size() - view.viewport()->size();
+    view.resize(frame + QSize(200, test::kOpenedViewHeight));
+    QCoreApplication::processEvents();
+    EXPECT_GE(table->getScale(), 1.0);
+    EXPECT_LT(table->getScale(), 1.1);
+    EXPECT_TRUE(fillsTheWidth(*shown));
+    const QRect paper = shown->paper();
+    EXPECT_GE(paper.left(), 0);
+    EXPECT_LT(paper.right(), view.viewport()->width());
 }
 
 TEST_F(SortedSheetShown, AZoomTheUserChoosesHolds)
@@ -210,11 +246,16 @@ TEST_F(SortedSheetShown, AZoomTheUserChoosesHolds)
         QCoreApplication::processEvents();
         EXPECT_EQ(table->getScale(), 1.0) << "page " << page;
     }
+    View& view = shown->view;
+    view.resize(view.size() + QSize(200, 0));
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    EXPECT_EQ(table->getScale(), 1.0);
 }
 
-// A zoom no page is drawn at, as code may set one, is fitted from the zoom
-// the page is drawn at instead (it once sent the fitting round for ever).
-TEST(FittedZoom, StartsFromAZoomAPageIsDrawnAt)
+// A zoom no page is drawn at, as a damaged file or code may leave, does not
+// stand in the way of the fitted one.
+TEST(FittedZoom, ReplacesAZoomNoPageIsDrawnAt)
 {
     for (const double set : {std::nan(""), std::numeric_limits<double>::infinity(), -2.0, 1e9}) {
         CVes_SetupTable list;
@@ -223,8 +264,8 @@ TEST(FittedZoom, StartsFromAZoomAPageIsDrawnAt)
         list.m_zoom = set;
         ShownSheet shown(list);
         const double zoom = list.getScale();
-        EXPECT_TRUE(zoom >= CVes_TableBase::kMinPageZoom && zoom <= CVes_TableBase::kMaxPageZoom)
-            << set << " gave " << zoom;
+        EXPECT_TRUE(zoom >= 1.0 && zoom <= View::kMaxZoom) << set << " gave " << zoom;
+        EXPECT_TRUE(fillsTheWidth(shown)) << set;
     }
 }
 
@@ -261,46 +302,52 @@ TEST(FittedZoom, IsNotKeptInTheFile)
     EXPECT_DOUBLE_EQ(zoomReadAgain(read), read.getScale());
 }
 
-// A processing sheet opened empty takes the bars imported into it: the
-// page that showed no shape is fitted again once it shows some.
-TEST(FittedZoom, FitsAPageThatGainsShapes)
+// An empty processing sheet that takes the bars imported into it keeps the
+// zoom it opened with: the width is the same.
+TEST(FittedZoom, KeepsItsZoomAsBarsCome)
 {
     CVes_SetupTable list;
     test::fillGradedShapesList(list);
     CVes_ProcessTable sheet;
     sheet.firstPage();
     ShownSheet shown(sheet);
-    EXPECT_EQ(sheet.getScale(), 1.0);
+    const double opened = sheet.getScale();
+    EXPECT_GT(opened, 1.0);
+    EXPECT_TRUE(fillsTheWidth(shown));
 
     sheet.import(list.transformProcess());
     sheet.firstPage();
     shown.view.viewport()->repaint();
-    EXPECT_GT(sheet.getScale(), 1.0);
-    EXPECT_GE(shown.lowestShapeRow(), View::kLegibleShapeRow);
-    EXPECT_FALSE(shown.shapesCramped());
+    EXPECT_EQ(sheet.getScale(), opened);
 }
 
-// Bars that come to a page that showed none may raise its zoom while only
-// their rows are repainted: the window then shows the page drawn whole.
-TEST(FittedZoom, ARiseWhileRowsRepaintRedrawsThePageWhole)
+// A list read anew while its window shows it is fitted again while only a
+// few rows are repainted: the window then shows the page drawn whole.
+TEST(FittedZoom, AFitWhileRowsRepaintRedrawsThePageWhole)
 {
     CVes_SetupTable list;
-    list.clearnAllLine();
-    list.appendLine(test::elementLine(QStringLiteral("KL1"), 1));
-    list.firstPage();
-    // Read at 120 % (scrolled already), in a window low enough for the
-    // list's rows to want more.
-    list.m_zoom = 1.2;
-    ShownSheet shown(list, QSize(test::kOpenedViewWidth, 400));
-    ASSERT_EQ(list.getScale(), 1.2);
-
     test::fillGradedShapesList(list);
     list.firstPage();
+    ShownSheet shown(list);
+    const double opened = list.getScale();
+    ASSERT_GT(opened, 1.0);
+
+    // Read again from a file that keeps 100 %: the fitted zoom is gone.
+    CVes_SetupTable saved;
+    test::fillGradedShapesList(saved);
+    platform::Archive out;
+    saved.Serialize(out);
+    platform::Archive in(out.data());
+    CVes_SetupTable read;
+    read.Serialize(in);
+    list.takeOver(read);
+    list.firstPage();
+    ASSERT_EQ(list.getScale(), 1.0);
     shown.view.repaintFormRows({2, 3});
     // The part painted, then what it asks for.
     for (int round = 0; round < 4; ++round)
         QCoreApplication::processEvents();
-    ASSERT_GT(list.getScale(), 1.2);
+    ASSERT_EQ(list.getScale(), opened);
     QBackingStore* store = shown.view.backingStore();
     auto* image = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
     ASSERT_NE(image, nullptr) << "the window system keeps no picture of the window";

@@ -215,6 +215,26 @@ TEST_F(EditorKeys, TheSemicolonInACountMakesTheBarPlainWithTheCountTyped)
     EXPECT_TRUE(host->messages().empty());
 }
 
+// On a cell not being edited the semicolon and the apostrophe are the plain
+// and varying keys of a bar: on the number cell, where they switch nothing,
+// they open no editor and leave the number as it was.
+TEST_F(EditorKeys, TheSwitchKeysOpenNoEditorOnTheNumber)
+{
+    test::EditHabits habits;
+    const QString number = listBar(t, kBarRow).number;
+    for (const char* key : {";", "'"}) {
+        t.clearSelect();
+        t.AddSelect(kBarRow, T::kColNumber);
+        t.setCurRow(kBarRow);
+        t.setCurCol(T::kColNumber);
+        type(QString::fromLatin1(key));
+        EXPECT_EQ(keyTarget(), &view) << key;
+        EXPECT_EQ(view.isHaveEditWnd(), 0) << key;
+        EXPECT_EQ(listBar(t, kBarRow).number, number) << key;
+        EXPECT_EQ(listBar(t, kBarRow).isMultiVal(), 0) << key;
+    }
+}
+
 TEST_F(EditorKeys, ElsewhereTheApostropheIsTyped)
 {
     test::EditHabits habits;

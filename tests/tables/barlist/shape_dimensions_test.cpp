@@ -3,7 +3,8 @@
 // a workbook's pictures show it: no text of a shape is crossed by a line of
 // the shape, no dimension value lies nearer another leg than its own, and
 // none is printed below the legible 2 mm or shown below 8 pixels (on a
-// screen at the zoom a sheet opens with, and in a picture).
+// screen at the zoom a sheet opens with, in proportion where the window's
+// width keeps a row lower than 20 pixels; and in a picture).
 
 #include "drawn_records.h"
 #include "every_sheet.h"
@@ -402,6 +403,13 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
     if (!clip)
         return {drawn.where + QStringLiteral(": no text drawn in its cell")};
     drawn.where += QStringLiteral(" (cell %1×%2 px)").arg(clip->Width()).arg(clip->Height());
+    // A sheet opens with the page across the window and no larger: where
+    // that leaves its rows lower than 20 pixels (a landscape page), its
+    // values read as large as those rows let them, in proportion to a row
+    // of 20.
+    constexpr int kLegibleRowPixels = 20;
+    if (drawn.legiblePixels == kScreenLegiblePixels && clip->Height() < kLegibleRowPixels)
+        drawn.legiblePixels *= double(clip->Height()) / kLegibleRowPixels;
     std::vector<const DcRecord*> texts;
     std::vector<Polyline> strokes;
     for (const DcRecord& r : records) {

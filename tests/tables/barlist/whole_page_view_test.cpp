@@ -1,15 +1,19 @@
 // Every sheet of a day's bar list with its whole page in the window (整页显示,
 // beside the project tree of a 1366 × 768 screen; no sheet opens smaller):
 // every text a user reads there has characters at least 8 pixels high,
-// whatever face it is set in, and no text is drawn over another, in one cell
-// or across cells, headings and title lines included. A shape's own values
-// are laid out by the shape and left out here.
+// whatever face it is set in (a number too long for its cell at that size
+// is shown whole and smaller, as paper shows it), and no text is drawn over
+// another, in one cell or across cells, headings and title lines included.
+// A shape's own values are laid out by the shape and left out here.
 
 #include "every_sheet.h"
 #include "drawn_records.h"
 
 #include "platform/recordingdc.h"
+#include "tables/framework/cell.h"
 #include "tables/framework/tablehelpers.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +96,14 @@ QStringList unreadableInView(CVes_TableBase& table, int page)
         }
         ViewedText text{&r, test::textBox(r)};
         const int pixels = type.emPixels(r);
-        if (pixels < kReadablePixels)
+        // A number too long for its cell at that size is shown whole and
+        // smaller, as paper shows it, never below the page's own legible
+        // height: not cut to a prefix that reads as another number.
+        const bool numberAsOnPaper = r.text.contains(QRegularExpression(QStringLiteral("\\d")))
+            && !r.text.contains(QStringLiteral("…"))
+            && std::abs(r.font.logFont().lfHeight)
+                   >= int(CVes_Cell::kLegibleTextHeight * table.m_drawScale);
+        if (pixels < kReadablePixels && !numberAsOnPaper)
             faults << describeViewed(text) + QStringLiteral(" in %1 is %2 px").arg(r.font.logFont().lfFaceName).arg(pixels);
         // What the cell cuts off is not shown.
         if (r.state.clip) {

@@ -373,10 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
         // most three characters fit at 27 (steps of 100 / 3.6 = 27).
         TextFitCase{"BelowTheLegibleHeightWraps", "钢筋钢筋钢筋钢筋", 40, Rect(0, 0, 102, 102), 1.0,
                 {"钢筋钢", "筋钢筋", "钢筋"}, 27},
-        // Numbers are never broken: at the legible height the rest is cut,
-        // and a mark shows where.
-        TextFitCase{"NumbersStayWholeAndAreCut", "12345678901234567890", 40, Rect(0, 0, 102, 102),
-                1.0, {"1234567…"}, 20},
+        // Numbers are never broken, nor shown cut to a prefix that would
+        // read as another number: what fits no way at the legible height
+        // shows the signs that the cell holds more (a sign is 10 wide, in
+        // 92 of room).
+        TextFitCase{"ANumberThatFitsNoWayShowsSigns", "12345678901234567890", 40,
+                Rect(0, 0, 102, 102), 1.0, {"########"}, 20},
         // Blanks and marks break lines; a closing mark stays with its word.
         TextFitCase{"BreaksAfterBlanksAndMarks", "AB CD，EF", 40, Rect(0, 0, 62, 102), 1.0,
                 {"AB", "CD，", "EF"}, 25},
@@ -429,8 +431,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, CellLinesApart,
 // A page shown small on a screen, four logical units to a pixel: a cell's
 // text reads at 8 pixels (32 units) at the least there, above the page's own
 // legible height of 20, while on paper it keeps the page's sizes. What fits
-// no way at that height is cut, never drawn over itself: as many lines as
-// stay apart, the last ending in "…" where the text goes on.
+// no way at that height is never drawn over itself: a text with numbers is
+// shown whole, smaller, as paper would show it; other text, or numbers that
+// do not fit even so, are cut: as many lines as stay apart, the last ending
+// in "…" where the text goes on, never within a number.
 struct ScreenFitCase {
     const char* name;
     const char* text;
@@ -467,7 +471,7 @@ TEST_P(CellOnScreen, ReadsAtEightPixelsAndIsCutRatherThanOverprinted)
         drawn << r.text;
         EXPECT_EQ(r.font.logFont().lfHeight, c.drawnHeight) << r.text.toStdString();
     }
-    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(drawn.join(u'|').toStdString(), expected.join(u'|').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -482,14 +486,32 @@ INSTANTIATE_TEST_SUITE_P(
         // that is too wide the first shows that more follows.
         ScreenFitCase{"LinesThatCannotStayApartRunOn", "2000～3000\n等差:250", false,
                       Rect(0, 0, 402, 62), {"2000～3000 等差:250"}, 32},
-        ScreenFitCase{"LinesThatFitNoWayAreCutWithAMark", "2000～3000\n等差:250", false,
-                      Rect(0, 0, 242, 62), {"2000～3000…"}, 32},
+        // Two lines in 60 stay apart in steps of 23 (60 / 2.6): the
+        // numbers are shown whole at 23 rather than cut at 32.
+        ScreenFitCase{"NumbersThatFitNoWayAreShownSmaller", "2000～3000\n等差:250", false,
+                      Rect(0, 0, 242, 62), {"2000～3000", "等差:250"}, 23},
+        // Words without a number are cut, with a mark: 6 characters of 32
+        // and the mark in 240 less 13 of room.
+        ScreenFitCase{"WordsThatFitNoWayAreCutWithAMark", "钢筋加工明细单位工程名称", false,
+                      Rect(0, 0, 242, 62), {"钢筋加工明细…"}, 32},
         // On paper the same lines fit at the page's own sizes.
         ScreenFitCase{"OnPaperTheyFitSmaller", "2000～3000\n等差:250", true, Rect(0, 0, 402, 62),
                       {"2000～3000", "等差:250"}, 22},
-        // A number wider than its cell shows where it stops.
-        ScreenFitCase{"ANumberTooWideEndsInAMark", "123456789012", false, Rect(0, 0, 162, 62),
-                      {"1234567…"}, 32}),
+        // A number wider than its cell at 32 is shown whole smaller: 12
+        // bytes are 6.4 heights wide with their room, 25 in 160.
+        ScreenFitCase{"ANumberTooWideIsShownSmaller", "123456789012", false, Rect(0, 0, 162, 62),
+                      {"123456789012"}, 25},
+        // Not even at the page's legible 20: the signs that the cell holds
+        // more (eight at the most, of 16 each, in the room of 160 less 13).
+        ScreenFitCase{"ANumberThatFitsNoWayShowsSigns", "12345678901234567890", false,
+                      Rect(0, 0, 162, 62), {"########"}, 32},
+        // Words with no room for a character show the mark alone.
+        ScreenFitCase{"WordsWithNoRoomShowTheMarkAlone", "钢筋", false, Rect(0, 0, 42, 62),
+                      {"…"}, 32},
+        // In a row too low for any height, the width (197 of room) would
+        // take "5支/组 共1…": the number goes whole instead.
+        ScreenFitCase{"ACutNeverEndsWithinANumber", "5支/组 共16组", false,
+                      Rect(0, 0, 212, 18), {"5支/组 共…"}, 32}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // On that screen a cell's text has characters 8 pixels high at the least in
