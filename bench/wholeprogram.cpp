@@ -8,7 +8,10 @@
 // processor time; and how the processor time grows from 10,000 to 50,000
 // rows (the power of the row count it follows). Then, "exports", the
 // workbook exports of a quantity sheet, a processing sheet and a processing
-// summary made of the same list, and choosing the processing summary's tab.
+// summary made of the same list, and choosing the processing summary's tab;
+// "sheets", closing a processing sheet made of the list and turning the
+// pages of a quantity sheet made of it. Replace all and a paste of a
+// thousand rows go with the list's actions.
 //
 //   bench_wholeprogram [1000|10000|50000]... [--only ACTION,...]
 //
@@ -307,6 +310,7 @@ public:
         tabs();
         sortOrders();
         findAll();
+        replaceAll();
         act("data check", [&] { setupView()->checkTable(); });
         closeWindows();
         preview();
@@ -317,6 +321,7 @@ public:
         checkNumbers();
         pasteUndoRedo();
         act("undo", [&] { view()->OnUndo(); });
+        paste();
         act("close", [&] {
             document()->SetModifiedFlag(false);
             document()->OnFileClose();
@@ -573,6 +578,57 @@ private:
         bench::OpenList::settle();
     }
 
+    // Every bar number holding "1" given a "7" in its place, the way a
+    // user does it through the find window's replace tab; then undone.
+    void replaceAll()
+    {
+        if (!wanted("replace all"))
+            return;
+        view()->SearchAndReplace(1);
+        bench::OpenList::settle();
+        CVes_FindReplaceDlg* dialog = view()->findReplaceDialog();
+        if (!dialog)
+            return;
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        QPushButton* findAll = nullptr;
+        QPushButton* replaceAll = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("查找全部"))
+                findAll = b;
+            else if (b->text() == QStringLiteral("替换全部"))
+                replaceAll = b;
+        }
+        if (combos.size() < 3 || !findAll || !replaceAll)
+            return;
+        combos[0]->setCurrentIndex(1); // bar numbers
+        combos[1]->setEditText(QStringLiteral("1"));
+        combos[2]->setEditText(QStringLiteral("7"));
+        findAll->click();
+        bench::OpenList::settle();
+        act("replace all", [&] { replaceAll->click(); });
+        dialog->close();
+        bench::OpenList::settle();
+        view()->OnUndo();
+        bench::OpenList::settle();
+    }
+
+    // A thousand rows of the list pasted below its first row; then undone.
+    void paste()
+    {
+        if (!wanted("paste"))
+            return;
+        TableLineList rows;
+        for (qsizetype i = 0; i < std::min<qsizetype>(1000, list()->lines().size()); ++i)
+            rows.append(list()->lines()[i]);
+        tableClipboard().copyLines<CVes_SetupTableLine>(rows, CVes_TableClipboard::kSetupLines);
+        list()->AddSelect(2, 1);
+        const qsizetype before = list()->lines().size();
+        act("paste 1,000 rows", [&] { view()->OnPaste(); }, {}, "paste");
+        std::fprintf(stderr, "  %lld rows pasted\n", (long long)(list()->lines().size() - before));
+        view()->OnUndo();
+        bench::OpenList::settle();
+    }
+
     void preview()
     {
         if (!wanted("preview"))
@@ -669,6 +725,71 @@ public:
                                         CRODO_ProcessMainView::kList,
                                         "export: processing summary", figures, true);
         summaryTab(figures);
+    }
+
+    // Closing a processing sheet, and turning the pages of a quantity sheet.
+    void sheets(Figures& figures)
+    {
+        processingClose(figures);
+        quantityPages(figures);
+    }
+
+    // Closing a processing sheet with every row of the list.
+    void processingClose(Figures& figures)
+    {
+        platform::Document* doc =
+            m_program.app.docManager().OpenDocumentFile(processingFile(m_home, m_size));
+        auto* container = doc && !doc->views().empty()
+            ? dynamic_cast<CRODO_ProcessMainView*>(doc->views().front())
+            : nullptr;
+        runUntil([&] { return container && container->sheetView(CRODO_ProcessMainView::kDetail); });
+        bench::OpenList::settle();
+        if (!doc)
+            return;
+        std::fprintf(stderr, "%d rows: close: processing sheet\n", m_size.rows);
+        figures.emplace_back("close: processing sheet", measure([&] {
+            doc->SetModifiedFlag(false);
+            doc->OnFileClose();
+        }, [&] {
+            const auto open = m_program.app.docManager().documents();
+            return std::find(open.begin(), open.end(), doc) == open.end();
+        }));
+        bench::OpenList::settle();
+    }
+
+    // Eight turns to the next page of a quantity sheet and back again, the
+    // one that held the window longest.
+    void quantityPages(Figures& figures)
+    {
+        platform::Document* doc =
+            m_program.app.docManager().OpenDocumentFile(quantityFile(m_home, m_size));
+        auto* container = doc && !doc->views().empty()
+            ? dynamic_cast<CRODO_SLMainView*>(doc->views().front())
+            : nullptr;
+        runUntil([&] { return container && container->sheetView(CRODO_SLMainView::kDetail); });
+        if (container) {
+            container->selectTab(CRODO_SLMainView::kDetail);
+            bench::OpenList::settle();
+            CVes_TableViewBase* view = container->sheetView(CRODO_SLMainView::kDetail);
+            std::fprintf(stderr, "%d rows: quantity page turns\n", m_size.rows);
+            Figure worst;
+            for (int turn = 0; turn < 8; ++turn) {
+                const Figure f = measure([&] {
+                    if (turn < 4)
+                        view->OnNextPage();
+                    else
+                        view->OnPrvPage();
+                });
+                if (!worst.ran || f.longest > worst.longest)
+                    worst = f;
+            }
+            figures.emplace_back("quantity page turn (worst)", worst);
+        }
+        if (doc) {
+            doc->SetModifiedFlag(false);
+            doc->OnFileClose();
+        }
+        bench::OpenList::settle();
     }
 
     // Choosing the processing summary's tab builds it from the sheet.
@@ -814,6 +935,8 @@ int main(int argc, char** argv)
             runs.emplace_back(rows, Session(program, home, *size, only).run());
             if (only.isEmpty() || only.contains(QStringLiteral("exports")))
                 SheetExports(program, home, *size).run(runs.back().second);
+            if (only.isEmpty() || only.contains(QStringLiteral("sheets")))
+                SheetExports(program, home, *size).sheets(runs.back().second);
             print(runs);
             std::fflush(stdout);
         }

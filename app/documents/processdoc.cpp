@@ -1,6 +1,7 @@
 #include "app/documents/processdoc.h"
 
 #include "app/documents/appdata.h"
+#include "platform/disposal.h"
 #include "tables/processing/liaopaitable.h"
 #include "tables/processing/processlisttable.h"
 #include "tables/processing/processtable.h"
@@ -39,7 +40,14 @@ CRODOProcessDoc::CRODOProcessDoc()
     loadDefaultTemplate();
 }
 
-CRODOProcessDoc::~CRODOProcessDoc() = default;
+CRODOProcessDoc::~CRODOProcessDoc()
+{
+    cancelBuilds();
+    // The sheet, its undo history and the sheets made from it are freed on
+    // a thread of their own: for a long sheet that takes longer than the
+    // window may stand still. The sheet goes last, as the members would.
+    platform::disposeInBackground(m_pLiaoPaiTable, m_pProcessListTable, m_pProcessTable);
+}
 
 CVes_TableBase* CRODOProcessDoc::mainTable() const
 {

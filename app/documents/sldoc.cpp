@@ -45,6 +45,9 @@ CRODOSLDoc::CRODOSLDoc()
 CRODOSLDoc::~CRODOSLDoc()
 {
     cancelBuilds();
+    // Freed on a thread of their own, as a long list is (see the bar list's
+    // document); the sheet goes last, as the members would.
+    platform::disposeInBackground(m_pSortTable, m_pSummaryJTTable, m_pSummaryTable, m_pSLTable);
 }
 
 CVes_TableBase* CRODOSLDoc::mainTable() const

@@ -5,6 +5,9 @@
 
 #include "tables/framework/tablebaseline.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 TableLineList CVes_TableBase::selectedLines() const
 {
     TableLineList rows;
@@ -41,8 +44,10 @@ void CVes_TableBase::insertLinesBefore(CVes_TableBaseLine* before, const TableLi
     qsizetype at = before ? m_lines.indexOf(before) : -1;
     if (at < 0)
         at = m_lines.size();
-    for (CVes_TableBaseLine* row : rows)
-        m_lines.insert(at++, row);
+    // Room for every row is made at once: a row at a time would move the
+    // rows after them once for each.
+    m_lines.insert(at, rows.size(), nullptr);
+    std::copy(rows.cbegin(), rows.cend(), m_lines.begin() + at);
     noteChange();
 }
 
@@ -58,13 +63,22 @@ void CVes_TableBase::appendRows(const TableLineList& rows)
 
 void CVes_TableBase::removeUnlockedLines(const TableLineList& rows)
 {
+    // The rows go from the sheet in one pass over it (one search of a long
+    // sheet for each would take long), then are freed in the order given.
+    std::unordered_set<const CVes_TableBaseLine*> going;
+    TableLineList gone;
+    going.reserve(std::size_t(rows.size()));
     for (CVes_TableBaseLine* row : rows) {
-        if (row->getLock())
-            continue;
-        m_lines.removeOne(row);
-        m_pageLines.removeOne(row);
-        disposeLine(row);
+        if (!row->getLock() && going.insert(row).second)
+            gone.append(row);
     }
+    if (gone.isEmpty())
+        return;
+    const auto isGoing = [&going](const CVes_TableBaseLine* row) { return going.count(row) != 0; };
+    m_lines.removeIf(isGoing);
+    m_pageLines.removeIf(isGoing);
+    for (CVes_TableBaseLine* row : gone)
+        disposeLine(row);
 }
 
 void CVes_TableBase::dropLines(const TableLineList& rows)
@@ -127,8 +141,9 @@ void CVes_TableBase::moveSelectedLines(int direction)
             return;
         before = nextLine(below);
     }
-    for (CVes_TableBaseLine* row : block)
-        m_lines.removeOne(row);
+    // Taken out in one pass over the sheet, as removeUnlockedLines does.
+    const std::unordered_set<const CVes_TableBaseLine*> moving(block.cbegin(), block.cend());
+    m_lines.removeIf([&moving](const CVes_TableBaseLine* row) { return moving.count(row) != 0; });
     insertLinesBefore(before, block);
     setCurCol(-1);
     selectAddOne(up ? -1 : 1);

@@ -318,8 +318,10 @@ void CVes_SortBarSheet::takeRows(CVes_SortBarSheet& twin)
 {
     m_pageLines.clear();
     clearSelect();
+    // The rows and bars shown until now go to the twin, which is freed away
+    // from the window: freeing many takes long.
     std::swap(m_lines, twin.m_lines);
-    m_barList = std::exchange(twin.m_barList, {});
+    std::swap(m_barList, twin.m_barList);
     forgetSameBars();
     noteChange();
 }

@@ -10,7 +10,9 @@
 #include "app/documents/documentframe.h"
 #include "app/documents/documentids.h"
 #include "app/documents/setupmainview.h"
+#include "app/panes/resourceids.h"
 #include "platform/ui/commandids.h"
+#include "tables/framework/ui/tableview.h"
 #include "tables/quantity/stockrequests.h"
 #include "tests/app/support/documents_support.h"
 #include "tests/support/testdisk.h"
@@ -25,6 +27,7 @@
 namespace {
 
 using platform::Answer;
+using test::setSetting;
 
 class SavingTrouble : public test::DocumentsFixture {
 protected:

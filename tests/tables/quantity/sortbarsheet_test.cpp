@@ -668,6 +668,40 @@ TEST_F(SortSheetAway, GivesTheRowsAndBarOrderOfASortHere)
     EXPECT_TRUE(host->progressRuns().front().cancellable);
 }
 
+// A build taken over: the sheet shows the build's rows and bars, and the
+// rows and bars it showed until then stay with the build, which is freed
+// away from the window (freeing many on it took long).
+TEST_F(SortSheetAway, ATakenBuildKeepsTheRowsAndBarsShownBefore)
+{
+    CVes_SortBarSheet built;
+    built.m_rules = sheet.m_rules;
+    std::vector<CVes_BarCore> bars{bar("7", 3, 16, 2, 1000), bar("8", 3, 12, 1, 2000)};
+    for (CVes_BarCore& b : bars)
+        built.Add(&b);
+    built.sortSteel();
+    const std::vector<std::string> builtRows = rowsOf(built);
+    std::vector<const CVes_BarCore*> before, made;
+    for (const auto& b : sheet.bars())
+        before.push_back(b.get());
+    for (const auto& b : built.bars())
+        made.push_back(b.get());
+    const TableLineList shownRows = sheet.lines();
+    ASSERT_EQ(before.size(), 5u);
+    ASSERT_EQ(made.size(), 2u);
+
+    sheet.takeBuilt(built);
+
+    EXPECT_EQ(rows(), builtRows);
+    std::vector<const CVes_BarCore*> now, left;
+    for (const auto& b : sheet.bars())
+        now.push_back(b.get());
+    for (const auto& b : built.bars())
+        left.push_back(b.get());
+    EXPECT_EQ(now, made);
+    EXPECT_EQ(left, before);
+    EXPECT_EQ(built.lines(), shownRows);
+}
+
 TEST_F(SortSheetAway, ACancelledSortChangesNothing)
 {
     test::HostScope recorder;
