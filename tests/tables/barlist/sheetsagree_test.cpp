@@ -10,7 +10,8 @@
 // cutting list of every size, and the quantity sheet with its summaries.
 // Their lengths, counts and weights by grade and diameter, their joints by
 // kind and size and the texts of graded bars (rising or falling) must
-// agree. A disagreement names the list's seed.
+// agree, and every layout of the tags labels a bar's end joints as the bar
+// list does. A disagreement names the list's seed.
 //
 // Lengths are compared within a millimetre a bar: the sheets round or cut
 // a bar's length to whole millimetres each by its own rule.
@@ -240,7 +241,7 @@ TEST_P(SheetsAgree, OnEveryList)
             return;
     }
     for (const char* what : {"graded", "falling graded", "bar group", "epoxy", "typed length",
-                             "stirrup", "reducing coupler", "reverse coupler", "tags merged",
+                             "stirrup", "reducing coupler", "reverse coupler", "far bar on a tag", "tags merged",
                              "tags split", "source notes", "left out of the cutting"})
         EXPECT_GT(seen[what], 0) << what;
     for (int type = 1; type <= 8; ++type)
