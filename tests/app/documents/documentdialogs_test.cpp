@@ -7,6 +7,7 @@
 #include "app/views/summaryoptionsdlg.h"
 
 #include "envora/ui/steeldncombox.h"
+#include "envora/ui/textonpictrue.h"
 #include "tests/support/modal.h"
 #include "widgara/dlgitem.h"
 
@@ -163,6 +164,26 @@ TEST(DeliveryNoteDialog, CancelKeepsTheTexts)
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     EXPECT_EQ(dlg.m_strPreparer, "王工");
+}
+
+// The banner shows its caption on its picture and nothing else: drawn, it
+// is the picture control alone with the same settings.
+TEST(DeliveryNoteDialog, TheBannerShowsItsCaptionAlone)
+{
+    CDeliveryNoteDlg dlg;
+    dlg.resize(dlg.sizeHint());
+    auto* banner = qobject_cast<CVes_TextOnPictrue*>(
+        widgara::GetDlgItem(&dlg, CDeliveryNoteDlg::kBannerId));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text(), QStringLiteral("进（提）货表单编辑"));
+    CVes_TextOnPictrue alone;
+    alone.setText(banner->text());
+    alone.setFontHeight(banner->fontHeight());
+    alone.setTextColor(banner->textColor());
+    alone.setFontName(banner->fontName());
+    alone.setPicture(banner->picture());
+    alone.setFixedSize(banner->size());
+    EXPECT_EQ(banner->grab().toImage(), alone.grab().toImage());
 }
 
 // Summary options
