@@ -326,8 +326,9 @@ public:
     int isPointerInPage() const { return m_pointerInPage; }
 
     // Printing
-    // The pages that can be printed: 0 (the cover) or 1 to the page count,
-    // which is recounted.
+    // The pages that can be printed: 0 (the cover) or 1 to the last page
+    // that holds a row which is not empty, recounted: empty rows at the end
+    // are not kept in the file and print no page.
     int firstPrintPage() const;
     int lastPrintPage() const;
     // The order in which pages are printed.
@@ -363,7 +364,7 @@ public:
     QString askImportFile(const QString& filter);
 
     // The pages of the framework's print path (print preview and the
-    // preview's print button): 1 to the page count, without the cover.
+    // preview's print button): 1 to lastPrintPage, without the cover.
     struct PrintInfo {
         int minPage = 1;
         int maxPage = 1;
@@ -373,8 +374,9 @@ public:
     // Prepares nothing that the output depends on.
     virtual void OnBeginPrinting(QPrinter*) {}
     // Prints the pages the printer asks for (its page ranges, or every page
-    // of the range) through OnPrint; what the preview's print button
-    // prints. True when every page was printed.
+    // of the range), as OnPrint does but numbered among the pages printed;
+    // what the preview's print button prints. True when every page was
+    // printed.
     bool printPreviewPages(QPrinter* printer);
     // A print preview of the table, opened at the current page, drawing
     // each page when the user comes to it; the caller shows it. Null

@@ -60,6 +60,16 @@ bool printPages(QPagedPaintDevice* device, const QList<int>& pages, PrintPage pr
     return every && last && ended;
 }
 
+// Draws page `page` of `table` as paper shows it, numbered among `pages`,
+// the pages the job prints.
+void printPage(CVes_TableBase& table, platform::Dc* dc, int page, bool recount, int pages)
+{
+    table.setPageTo(page, recount ? 1 : 0);
+    table.m_pages = pages;
+    setTableMapping(dc, 1);
+    table.Draw(dc, Rect(1, 1, 100, 100));
+}
+
 void reportPrintFailure()
 {
     platform::showMessage(QStringLiteral("打印未能完成：有页面没有送到打印机。"),
@@ -87,7 +97,18 @@ int CVes_TableViewBase::firstPrintPage() const
 
 int CVes_TableViewBase::lastPrintPage() const
 {
-    return m_table ? m_table->resetPages() : 0;
+    if (!m_table)
+        return 0;
+    // Empty rows after the last row that holds something (those that fill
+    // the page shown, a page added and left empty) are not kept in the file,
+    // and print no page either.
+    int last = 1;
+    m_table->forEachLinePlace([&last](CVes_TableBaseLine* row, const CVes_TableBase::LinePlace& place) {
+        if (!row->isNull())
+            last = place.page;
+        return true;
+    });
+    return std::min(last, m_table->resetPages());
 }
 
 QList<int> CVes_TableViewBase::printOrder(int fromPage, int toPage, int copies, bool collate)
@@ -141,8 +162,8 @@ bool CVes_TableViewBase::printTo(QPagedPaintDevice* device, int fromPage, int to
         pdf->setTitle(title);
 
     const int shown = m_table->getCurPage();
-    const bool ok = printPages(device, pages, [this](platform::Dc* dc, int page) {
-        OnPrint(dc, page, false);
+    const bool ok = printPages(device, pages, [this, last](platform::Dc* dc, int page) {
+        printPage(*m_table, dc, page, false, last);
     });
     m_table->setPageTo(shown, 1);
     repaintView();
@@ -213,7 +234,7 @@ void CVes_TableViewBase::OnFilePrint()
 void CVes_TableViewBase::OnPreparePrinting(PrintInfo& info)
 {
     info.minPage = 1;
-    info.maxPage = std::max(m_table ? m_table->resetPages() : 1, info.minPage);
+    info.maxPage = std::max(m_table ? lastPrintPage() : 1, info.minPage);
     // On the cover the preview opens at the first page.
     const int current = m_table ? m_table->getCurPage() : 1;
     info.currentPage = std::clamp(current, info.minPage, info.maxPage);
@@ -241,8 +262,8 @@ bool CVes_TableViewBase::printPreviewPages(QPrinter* printer)
                                     ? QPageLayout::Landscape
                                     : QPageLayout::Portrait);
     const int shown = m_table->getCurPage();
-    const bool ok = printPages(printer, pages, [this](platform::Dc* dc, int page) {
-        OnPrint(dc, page, true);
+    const bool ok = printPages(printer, pages, [this, last = info.maxPage](platform::Dc* dc, int page) {
+        printPage(*m_table, dc, page, true, last);
     });
     // The view shows the page it showed before the preview drew the others.
     m_table->setPageTo(shown, 1);
@@ -253,10 +274,11 @@ bool CVes_TableViewBase::printPreviewPages(QPrinter* printer)
 void CVes_TableViewBase::drawPreviewPage(QPainter& painter, int page)
 {
     const int shown = m_table->getCurPage();
+    const int last = std::max(lastPrintPage(), 1);
     {
         platform::PainterDc dc(&painter);
         dc.setPrinting(true);
-        OnPrint(&dc, page, true);
+        printPage(*m_table, &dc, page, true, last);
     }
     // The view goes on showing its own page behind the preview (and finds
     // its cells on it again).
