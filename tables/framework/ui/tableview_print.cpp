@@ -60,16 +60,6 @@ bool printPages(QPagedPaintDevice* device, const QList<int>& pages, PrintPage pr
     return every && last && ended;
 }
 
-// Draws page `page` of `table` as paper shows it, numbered among `pages`,
-// the pages the job prints.
-void printPage(CVes_TableBase& table, platform::Dc* dc, int page, bool recount, int pages)
-{
-    table.setPageTo(page, recount ? 1 : 0);
-    table.m_pages = pages;
-    setTableMapping(dc, 1);
-    table.Draw(dc, Rect(1, 1, 100, 100));
-}
-
 void reportPrintFailure()
 {
     platform::showMessage(QStringLiteral("打印未能完成：有页面没有送到打印机。"),
@@ -162,8 +152,8 @@ bool CVes_TableViewBase::printTo(QPagedPaintDevice* device, int fromPage, int to
         pdf->setTitle(title);
 
     const int shown = m_table->getCurPage();
-    const bool ok = printPages(device, pages, [this, last](platform::Dc* dc, int page) {
-        printPage(*m_table, dc, page, false, last);
+    const bool ok = printPages(device, pages, [this](platform::Dc* dc, int page) {
+        OnPrint(dc, page, false);
     });
     m_table->setPageTo(shown, 1);
     repaintView();
@@ -262,8 +252,8 @@ bool CVes_TableViewBase::printPreviewPages(QPrinter* printer)
                                     ? QPageLayout::Landscape
                                     : QPageLayout::Portrait);
     const int shown = m_table->getCurPage();
-    const bool ok = printPages(printer, pages, [this, last = info.maxPage](platform::Dc* dc, int page) {
-        printPage(*m_table, dc, page, true, last);
+    const bool ok = printPages(printer, pages, [this](platform::Dc* dc, int page) {
+        OnPrint(dc, page, true);
     });
     // The view shows the page it showed before the preview drew the others.
     m_table->setPageTo(shown, 1);
@@ -274,11 +264,10 @@ bool CVes_TableViewBase::printPreviewPages(QPrinter* printer)
 void CVes_TableViewBase::drawPreviewPage(QPainter& painter, int page)
 {
     const int shown = m_table->getCurPage();
-    const int last = std::max(lastPrintPage(), 1);
     {
         platform::PainterDc dc(&painter);
         dc.setPrinting(true);
-        printPage(*m_table, &dc, page, true, last);
+        OnPrint(&dc, page, true);
     }
     // The view goes on showing its own page behind the preview (and finds
     // its cells on it again).

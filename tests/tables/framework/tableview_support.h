@@ -37,7 +37,6 @@ public:
         bool printing = false;
         double scrollX = 0;
         double scrollY = 0;
-        int pages = 0; // the page count the page is numbered among
     };
 
     explicit PageSheet(int rows = 25)
@@ -50,7 +49,7 @@ public:
     void Draw(platform::Dc* dc, const platform::Rect& rect) override
     {
         using namespace platform::gdi;
-        drawn.push_back({m_curPage, dc, rect, dc->IsPrinting(), m_scrollX, m_scrollY, m_pages});
+        drawn.push_back({m_curPage, dc, rect, dc->IsPrinting(), m_scrollX, m_scrollY});
         platform::Rect page = rect;
         if (dc->IsPrinting())
             page = platform::Rect(100, 100, 1900, 2700);

@@ -728,8 +728,7 @@ TEST_F(PrintFixture, EveryPageOfAThreePageSheetGoesIntoThePdf)
 
 // Empty rows after the last row that holds something are not kept in the
 // file: a page of them alone (a page added and left empty, or the rows that
-// filled the page shown spilling over) prints no page, and the pages
-// printed are numbered among themselves.
+// filled the page shown spilling over) prints no page.
 TEST_F(PrintFixture, EmptyRowsAtTheEndPrintNoPage)
 {
     for (int i = 0; i < 10; ++i) {
@@ -746,8 +745,6 @@ TEST_F(PrintFixture, EmptyRowsAtTheEndPrintNoPage)
         ASSERT_TRUE(view.printTo(&pdf, view.firstPrintPage(), 4));
     }
     EXPECT_EQ(sheet.printedPages(), (QList<int>{1, 2, 3}));
-    for (const auto& drawn : sheet.drawn)
-        EXPECT_EQ(drawn.pages, 3) << "page " << drawn.page;
     EXPECT_EQ(pdfPages(path), 3);
     EXPECT_EQ(sheet.getCurPage(), 1);
     EXPECT_EQ(sheet.getPages(), 4) << "the sheet goes on showing its empty page";
