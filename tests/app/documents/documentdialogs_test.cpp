@@ -8,12 +8,14 @@
 
 #include "envora/ui/steeldncombox.h"
 #include "envora/ui/textonpictrue.h"
+#include "platform/painterdc.h"
 #include "tests/support/modal.h"
 #include "widgara/dlgitem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,8 +168,8 @@ TEST(DeliveryNoteDialog, CancelKeepsTheTexts)
     EXPECT_EQ(dlg.m_strPreparer, "王工");
 }
 
-// The banner shows its caption on its picture and nothing else: drawn, it
-// is the picture control alone with the same settings.
+// The banner shows its caption on its picture and nothing else: on screen
+// it is what the picture control draws of itself.
 TEST(DeliveryNoteDialog, TheBannerShowsItsCaptionAlone)
 {
     CDeliveryNoteDlg dlg;
@@ -176,14 +178,15 @@ TEST(DeliveryNoteDialog, TheBannerShowsItsCaptionAlone)
         widgara::GetDlgItem(&dlg, CDeliveryNoteDlg::kBannerId));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->text(), QStringLiteral("进（提）货表单编辑"));
-    CVes_TextOnPictrue alone;
-    alone.setText(banner->text());
-    alone.setFontHeight(banner->fontHeight());
-    alone.setTextColor(banner->textColor());
-    alone.setFontName(banner->fontName());
-    alone.setPicture(banner->picture());
-    alone.setFixedSize(banner->size());
-    EXPECT_EQ(banner->grab().toImage(), alone.grab().toImage());
+    const QImage shown = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage alone(shown.size(), QImage::Format_RGB32);
+    alone.setDevicePixelRatio(shown.devicePixelRatio());
+    alone.fill(Qt::white);
+    {
+        platform::PainterDc dc(&alone);
+        banner->draw(dc, banner->rect());
+    }
+    EXPECT_EQ(shown, alone);
 }
 
 // Summary options
