@@ -7,26 +7,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-// The banner, with the user's mark in its corner.
-class NoteBanner : public CVes_TextOnPictrue {
-public:
-    using CVes_TextOnPictrue::CVes_TextOnPictrue;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        CVes_TextOnPictrue::paintEvent(event);
-        QPainter painter(this);
-        painter.setPen(QColor(228, 228, 228));
-        painter.drawText(QRect(QPoint(5, 5), QPoint(200, 30)), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("user"));
-    }
-};
 
 // A text's member and its control, in the order of the form.
 struct TextField {
@@ -53,7 +36,7 @@ constexpr int kBannerFontHeight = 200;
 CDeliveryNoteDlg::CDeliveryNoteDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("提货单信息编辑"));
-    auto* banner = new NoteBanner(this);
+    auto* banner = new CVes_TextOnPictrue(this);
     banner->setText(QStringLiteral("进（提）货表单编辑"));
     banner->setFontHeight(kBannerFontHeight);
     banner->setTextColor(platform::gdi::RGB(228, 228, 228));

@@ -97,12 +97,8 @@ CVes_ProcessSteel::~CVes_ProcessSteel() = default;
 void CVes_ProcessSteel::applyConnectionRule()
 {
     for (CVes_Connect* end : {&m_connectLeft, &m_connectRight}) {
-        if (end->type == 1) {
+        if (end->type == 1)
             end->type = 0;
-        } else if (end->type == 7 || end->type == 8) {
-            end->farDirection = end->direction;
-            end->farDN = DN;
-        }
     }
 }
 

@@ -127,7 +127,8 @@ public:
     int nullFlag = 1;
 
 private:
-    // A tied lap end is cut as a free end; a coupler leads to a bar like this
-    // one.
+    // A tied lap end is cut as a free end. A coupler keeps the bar beyond
+    // it, its diameter and thread: the tags and the sheet name it as the
+    // bar list does.
     void applyConnectionRule();
 };

@@ -286,6 +286,9 @@ public:
     // connection and the remark of rows in a merged remark.
     // The page's selected bar rows weigh what their weight column reads.
     void fillTable(platform::Dc* dc);
+    // On a page that begins inside an element, the element's number again,
+    // marked as continued, at the right above the table.
+    void drawContinuedElement(platform::Dc* dc);
     // The rows of the page last laid out whose drawing a change to the line
     // in `row` alone may change, the way fillTable lays them: the row; for
     // a bar the rows its merged remark spans and the element row that

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,14 @@ void takePurchaseTexts(CVes_SetupTable& table, Sheet& target)
         defaultText(i, table.m_texts[std::size_t(i)].m_formula);
     for (int i = 1; i <= kPurchaseTextsUsed; ++i)
         target.m_texts[std::size_t(i)].m_formula = table.getJinHuoTexts()[std::size_t(i)];
+    // The form asks for the customer and the delivery time: a sheet whose
+    // template (one saved by an earlier version) left them unnamed names
+    // them, so that they print.
+    for (const auto& [index, name] : {std::pair{2, "客户名称"}, std::pair{4, "提货时间"}}) {
+        CVes_Variable& text = target.m_texts[std::size_t(index)];
+        if (text.m_text.isEmpty())
+            text.m_text = QString::fromUtf8(name);
+    }
 }
 
 // What one size is bought as: the stock-length and count texts and the

@@ -5,6 +5,7 @@
 
 #include "tables/barlist/setuptable.h"
 
+#include "core/geometry/steeltext.h"
 #include "envora/usercustom.h"
 #include "platform/dc.h"
 #include "platform/saturate.h"
@@ -506,6 +507,23 @@ private:
     QString groupRemark;
 };
 
+// The element a page begins inside: the nearest element row before the
+// page's first row, when that row (the first that is not empty) is no
+// element row itself. Null for none.
+Line* continuedElement(const TableLineList& lines, const TableLineList& page)
+{
+    const auto first = std::find_if(page.cbegin(), page.cend(),
+                                    [](CVes_TableBaseLine* row) { return !row->isNull(); });
+    if (first == page.cend() || static_cast<Line*>(*first)->isElementLine())
+        return nullptr;
+    for (qsizetype i = lines.indexOf(page.first()) - 1; i >= 0; --i) {
+        auto* before = static_cast<Line*>(lines[i]);
+        if (!before->isNull() && before->isElementLine())
+            return before;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CVes_SetupTable::Draw(platform::Dc* dc, const platform::Rect& rect)
@@ -515,6 +533,28 @@ void CVes_SetupTable::Draw(platform::Dc* dc, const platform::Rect& rect)
         return;
     fillTable(dc);
     m_form->OnDraw(dc);
+    drawContinuedElement(dc);
+}
+
+void CVes_SetupTable::drawContinuedElement(platform::Dc* dc)
+{
+    // A page that begins inside an element names it again at the right
+    // above its table, its element row having stayed on an earlier page.
+    Line* element = continuedElement(m_lines, m_pageLines);
+    if (!element || m_form->GetRowCount() < 1 || m_form->GetColumnCount() < 1)
+        return;
+    const bool english = m_language == 1;
+    const QString text = english
+        ? QStringLiteral("Element No. ：%1 (cont.)").arg(element->getElement())
+        : QStringLiteral("构件编号：%1（续）").arg(element->getElement());
+    const platform::Rect caption = m_form->GetCellRect(0, m_form->GetColumnCount() - 1);
+    const int height = platform::saturatedInt(
+        std::clamp(m_tableTextHeight, -CVes_Template::kMaxPaperSize, CVes_Template::kMaxPaperSize)
+        * 10.0 * m_drawScale);
+    const COLORREF old = dc->SetTextColor(kBlack);
+    writeText(dc, text, QPoint(caption.right, m_form->GetCellRect(0, 0).top), height, 0,
+              platform::gdi::TA_RIGHT | platform::gdi::TA_BOTTOM, kHei, 0, m_drawScale);
+    dc->SetTextColor(old);
 }
 
 void CVes_SetupTable::fillTable(platform::Dc* dc)

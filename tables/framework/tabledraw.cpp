@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -449,9 +450,51 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
     return y;
 }
 
+// The pages paper numbers its pages among: up to the last page that holds
+// a row which is not empty. Empty rows after it (those that fill the page
+// shown, a page added and left empty) are not kept in the file and print
+// no page. Counted once for the rows as they are: a print job numbers all
+// its pages alike.
+int printedPages(CVes_TableBase& table)
+{
+    const int pages = table.resetPages();
+    const TableLineList& lines = table.lines();
+    qsizetype last = lines.size() - 1;
+    while (last >= 0 && lines[last]->isNull())
+        --last;
+    if (last == lines.size() - 1)
+        return pages;
+    if (last < 0)
+        return std::min(pages, 1);
+    struct Counted {
+        const CVes_TableBase* table = nullptr;
+        const CVes_TableBaseLine* const* lines = nullptr;
+        qsizetype size = -1;
+        qsizetype last = -1;
+        int pages = -1;
+        std::uint64_t heights = 0;
+        int printed = 0;
+    };
+    thread_local Counted counted;
+    const std::uint64_t heights = CVes_TableBaseLine::heightChanges();
+    if (counted.table != &table || counted.lines != lines.constData()
+        || counted.size != lines.size() || counted.last != last || counted.pages != pages
+        || counted.heights != heights) {
+        int printed = 1;
+        const CVes_TableBaseLine* lastRow = lines[last];
+        table.forEachLinePlace([&](CVes_TableBaseLine* row, const CVes_TableBase::LinePlace& place) {
+            printed = place.page;
+            return row != lastRow;
+        });
+        counted = {&table, lines.constData(), lines.size(), last, pages, heights, printed};
+    }
+    return std::min(counted.printed, pages);
+}
+
 void drawPageNumber(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
                     const PageMapping& map)
 {
+    const int pages = dc->IsPrinting() ? printedPages(table) : table.m_pages;
     CVes_Variable number;
     number.setVarType(CVes_Variable::kTextKind);
     number.m_fontName = QStringLiteral("宋体");
@@ -467,8 +510,8 @@ void drawPageNumber(CVes_TableBase& table, platform::Dc* dc, const PageBox& page
         y = page.paperH - page.bottom / 2;
         number.m_formula =
             table.m_language == 1
-                ? QString::asprintf("%d ／ %d", table.m_curPage, table.m_pages)
-                : QString::asprintf("第 %d 页 ／ 共 %d 页", table.m_curPage, table.m_pages);
+                ? QString::asprintf("%d ／ %d", table.m_curPage, pages)
+                : QString::asprintf("第 %d 页 ／ 共 %d 页", table.m_curPage, pages);
     }
     const QPoint device = map.device(x, y);
     number.m_position.set(device.x(), device.y());

@@ -36,7 +36,7 @@ void CVes_LiaoPaiTableLine::set(const CVes_LiaoPaiTableLine* other)
     m_grade = other->m_grade;
     m_barType = other->m_barType;
     m_length = other->m_length;
-    m_shape.set(&other->m_shape);
+    m_shape.set(static_cast<const CVes_BarCore*>(&other->m_shape));
 }
 
 void CVes_LiaoPaiTableLine::setData(const QStringList& texts, CVes_ProcessSteel* bar)
@@ -49,7 +49,7 @@ void CVes_LiaoPaiTableLine::setData(const QStringList& texts, CVes_ProcessSteel*
         m_length = 0.0f;
         return;
     }
-    m_shape.set(static_cast<const CVes_ModelReference*>(bar));
+    m_shape.set(static_cast<const CVes_BarCore*>(bar));
     m_diameter = bar->DN;
     m_grade = bar->grade;
     m_barType = bar->steelType;

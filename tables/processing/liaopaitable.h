@@ -10,7 +10,7 @@
 // Its file part is the table part alone (a template read into it); the tags
 // are never stored.
 
-#include "core/model/modelreference.h"
+#include "core/model/barcore.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablebaseline.h"
 #include "tables/shared/sortrules.h"
@@ -61,7 +61,9 @@ public:
     bool isGreat(const CVes_TableBaseLine&) override { return false; }
 
     const QStringList& texts() const { return m_texts; }
-    CVes_ModelReference* shape() { return &m_shape; }
+    // The bar's shape as the bar draws it: with its diameter, so that its
+    // couplers name the bar beyond them as the bar's own sheet does.
+    CVes_BarCore* shape() { return &m_shape; }
     float diameter() const { return m_diameter; }
     int grade() const { return m_grade; }
     int barType() const { return m_barType; }
@@ -75,7 +77,7 @@ private:
     int m_grade = 0;
     int m_barType = 0;
     float m_length = 0.0f;
-    CVes_ModelReference m_shape;
+    CVes_BarCore m_shape;
 };
 
 class CVes_LiaoPaiTable : public CVes_TableBase {

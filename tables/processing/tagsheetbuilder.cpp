@@ -128,8 +128,10 @@ void TagSheetBuilder::closeElement(bool byProject)
 {
     if (m_pending < 0)
         return;
-    const QString range =
-        QString::asprintf("%s料牌%d～%d", qUtf8Printable(m_options.prefix), m_first, m_last);
+    // An element of one tag names that tag alone.
+    const QString range = m_first > 0 && m_first == m_last
+        ? QString::asprintf("%s料牌%d", qUtf8Printable(m_options.prefix), m_first)
+        : QString::asprintf("%s料牌%d～%d", qUtf8Printable(m_options.prefix), m_first, m_last);
     const QString& caption =
         byProject && m_options.totalCaptionOnProject ? kTotalCaption : kElementCaption;
     m_table.m_lpList[std::size_t(m_pending)].setData(

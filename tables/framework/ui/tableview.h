@@ -323,8 +323,9 @@ public:
     int isPointerInPage() const { return m_pointerInPage; }
 
     // Printing
-    // The pages that can be printed: 0 (the cover) or 1 to the page count,
-    // which is recounted.
+    // The pages that can be printed: 0 (the cover) or 1 to the last page
+    // that holds a row which is not empty, recounted: empty rows at the end
+    // are not kept in the file and print no page.
     int firstPrintPage() const;
     int lastPrintPage() const;
     // The order in which pages are printed.
@@ -360,7 +361,7 @@ public:
     QString askImportFile(const QString& filter);
 
     // The pages of the framework's print path (print preview and the
-    // preview's print button): 1 to the page count, without the cover.
+    // preview's print button): 1 to lastPrintPage, without the cover.
     struct PrintInfo {
         int minPage = 1;
         int maxPage = 1;

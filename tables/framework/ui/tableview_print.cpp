@@ -87,7 +87,18 @@ int CVes_TableViewBase::firstPrintPage() const
 
 int CVes_TableViewBase::lastPrintPage() const
 {
-    return m_table ? m_table->resetPages() : 0;
+    if (!m_table)
+        return 0;
+    // Empty rows after the last row that holds something (those that fill
+    // the page shown, a page added and left empty) are not kept in the file,
+    // and print no page either.
+    int last = 1;
+    m_table->forEachLinePlace([&last](CVes_TableBaseLine* row, const CVes_TableBase::LinePlace& place) {
+        if (!row->isNull())
+            last = place.page;
+        return true;
+    });
+    return std::min(last, m_table->resetPages());
 }
 
 QList<int> CVes_TableViewBase::printOrder(int fromPage, int toPage, int copies, bool collate)
@@ -213,7 +224,7 @@ void CVes_TableViewBase::OnFilePrint()
 void CVes_TableViewBase::OnPreparePrinting(PrintInfo& info)
 {
     info.minPage = 1;
-    info.maxPage = std::max(m_table ? m_table->resetPages() : 1, info.minPage);
+    info.maxPage = std::max(m_table ? lastPrintPage() : 1, info.minPage);
     // On the cover the preview opens at the first page.
     const int current = m_table ? m_table->getCurPage() : 1;
     info.currentPage = std::clamp(current, info.minPage, info.maxPage);

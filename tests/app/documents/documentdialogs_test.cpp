@@ -7,12 +7,15 @@
 #include "app/views/summaryoptionsdlg.h"
 
 #include "envora/ui/steeldncombox.h"
+#include "envora/ui/textonpictrue.h"
+#include "platform/painterdc.h"
 #include "tests/support/modal.h"
 #include "widgara/dlgitem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,6 +166,27 @@ TEST(DeliveryNoteDialog, CancelKeepsTheTexts)
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     EXPECT_EQ(dlg.m_strPreparer, "王工");
+}
+
+// The banner shows its caption on its picture and nothing else: on screen
+// it is what the picture control draws of itself.
+TEST(DeliveryNoteDialog, TheBannerShowsItsCaptionAlone)
+{
+    CDeliveryNoteDlg dlg;
+    dlg.resize(dlg.sizeHint());
+    auto* banner = qobject_cast<CVes_TextOnPictrue*>(
+        widgara::GetDlgItem(&dlg, CDeliveryNoteDlg::kBannerId));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text(), QStringLiteral("进（提）货表单编辑"));
+    const QImage shown = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage alone(shown.size(), QImage::Format_RGB32);
+    alone.setDevicePixelRatio(shown.devicePixelRatio());
+    alone.fill(Qt::white);
+    {
+        platform::PainterDc dc(&alone);
+        banner->draw(dc, banner->rect());
+    }
+    EXPECT_EQ(shown, alone);
 }
 
 // Summary options

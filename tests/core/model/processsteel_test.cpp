@@ -299,7 +299,6 @@ struct ConnectCase {
     const char* name;
     int type;
     int typeAfter;
-    bool farTakesThisBar;  // far direction and diameter become this bar's
 };
 
 std::ostream& operator<<(std::ostream& os, const ConnectCase& c)
@@ -326,8 +325,10 @@ void expectEnd(const CVes_Connect& end, const ConnectCase& c, const char* which)
     EXPECT_EQ(end.type, c.typeAfter);
     EXPECT_EQ(end.param, 3);
     EXPECT_EQ(end.direction, 0);
-    EXPECT_EQ(end.farDirection, c.farTakesThisBar ? 0 : 1);
-    EXPECT_EQ(end.farDN, c.farTakesThisBar ? 20.0f : 28.0f);
+    // The bar beyond the end stays as the list had it: a coupler to a
+    // thicker bar still leads to it.
+    EXPECT_EQ(end.farDirection, 1);
+    EXPECT_EQ(end.farDN, 28.0f);
 }
 
 TEST_P(ProcessSteelConnect, AppliesToBothEndsOfEveryCopy)
@@ -359,15 +360,15 @@ TEST_P(ProcessSteelConnect, AppliesToBothEndsOfEveryCopy)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ProcessSteelConnect,
-    ::testing::Values(ConnectCase{"none", 0, 0, false},
-                      ConnectCase{"tied_lap_is_cut_free", 1, 0, false},
-                      ConnectCase{"flash_butt_weld", 2, 2, false},
-                      ConnectCase{"electroslag_weld", 3, 3, false},
-                      ConnectCase{"single_side_lap_weld", 4, 4, false},
-                      ConnectCase{"double_side_lap_weld", 5, 5, false},
-                      ConnectCase{"pressed_sleeve", 6, 6, false},
-                      ConnectCase{"taper_thread_leads_to_a_like_bar", 7, 7, true},
-                      ConnectCase{"straight_thread_leads_to_a_like_bar", 8, 8, true}),
+    ::testing::Values(ConnectCase{"none", 0, 0},
+                      ConnectCase{"tied_lap_is_cut_free", 1, 0},
+                      ConnectCase{"flash_butt_weld", 2, 2},
+                      ConnectCase{"electroslag_weld", 3, 3},
+                      ConnectCase{"single_side_lap_weld", 4, 4},
+                      ConnectCase{"double_side_lap_weld", 5, 5},
+                      ConnectCase{"pressed_sleeve", 6, 6},
+                      ConnectCase{"taper_thread_keeps_the_bar_beyond", 7, 7},
+                      ConnectCase{"straight_thread_keeps_the_bar_beyond", 8, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 CVes_ProcessSteel filledRow()

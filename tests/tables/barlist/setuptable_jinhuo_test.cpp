@@ -322,10 +322,11 @@ TEST_F(PurchaseList, PurchaseTextsTakeDefaultsOnce)
 }
 
 // The delivery note's form fills texts 1 to 4: its number, customer,
-// project and delivery time. The page and the workbook name the number
-// and the project by what they are; the customer and the time are given no
-// label of another text.
-TEST_F(PurchaseList, HeadingNamesTheNoteNumberAndTheProject)
+// project and delivery time. The page names each by what it is: the number
+// at the top, the customer, the project and the time one a line; the
+// workbook's three heading rows take the number with the time beside it,
+// the customer and the project.
+TEST_F(PurchaseList, HeadingNamesEveryTextOfTheNote)
 {
     t.appendLine(barLine(3, 20.0f, 2, 4500.0f));
     const QString number = QStringLiteral("JH-2024-017");
@@ -340,32 +341,51 @@ TEST_F(PurchaseList, HeadingNamesTheNoteNumberAndTheProject)
     sheet->firstPage();
     platform::RecordingDc dc;
     sheet->Draw(&dc, platform::Rect(0, 0, 1200, 900));
+    const QStringList lines = {QStringLiteral("单号：") + number, QStringLiteral("客户名称：") + customer,
+                               QStringLiteral("工程情况：") + project,
+                               QStringLiteral("提货时间：") + time};
+    std::vector<int> at;
     QStringList headings;
-    int numberAt = -1;
-    int projectAt = -1;
-    for (const platform::DcRecord& record : dc.records()) {
-        if (record.text.contains(number))
-            numberAt = record.points.empty() ? -1 : record.points.front().y();
-        if (record.text.contains(project))
-            projectAt = record.points.empty() ? -1 : record.points.front().y();
+    for (const platform::DcRecord& record : dc.records())
         headings << record.text;
-    }
     const QString drawn = headings.join(u'|');
-    EXPECT_TRUE(drawn.contains(QStringLiteral("单号：") + number)) << drawn.toStdString();
-    EXPECT_TRUE(drawn.contains(QStringLiteral("工程情况：") + project)) << drawn.toStdString();
-    EXPECT_FALSE(drawn.contains(QStringLiteral("单号：") + time));
-    EXPECT_FALSE(drawn.contains(QStringLiteral("工程情况：") + customer));
-    // The number stands above the project, at the top of the page.
-    ASSERT_GE(numberAt, 0);
-    ASSERT_GE(projectAt, 0);
-    EXPECT_LT(numberAt, projectAt);
+    for (const QString& line : lines) {
+        EXPECT_TRUE(drawn.contains(line)) << line.toStdString() << " in " << drawn.toStdString();
+        int y = -1;
+        for (const platform::DcRecord& record : dc.records())
+            if (record.text.contains(line) && !record.points.empty())
+                y = record.points.front().y();
+        at.push_back(y);
+    }
+    // The number at the top, then the customer, the project and the time.
+    for (std::size_t i = 1; i < at.size(); ++i)
+        EXPECT_LT(at[i - 1], at[i]) << lines[qsizetype(i)].toStdString();
 
     platform::xlsx::Worksheet book(platform::xlsx::SheetTemplate{QStringLiteral("S"), false, {}});
     sheet->fillWorksheet(book, 7);
     EXPECT_EQ(book.text(1, 1), QStringLiteral("钢筋进（提）货单"));
-    EXPECT_EQ(book.text(2, 1), QStringLiteral("单号：") + number);
-    EXPECT_EQ(book.text(3, 1), QStringLiteral("工程情况：") + project);
-    EXPECT_EQ(book.text(4, 1), QString());
+    EXPECT_EQ(book.text(2, 1), lines[0]);
+    EXPECT_EQ(book.text(2, 5), lines[3]);
+    EXPECT_EQ(book.text(3, 1), lines[1]);
+    EXPECT_EQ(book.text(4, 1), lines[2]);
+    EXPECT_EQ(book.text(5, 1), QStringLiteral("序号")) << "the captions keep their row";
+}
+
+// A sheet whose template left the customer and the delivery time unnamed
+// (one an earlier version saved) still prints them.
+TEST_F(PurchaseList, AnOlderTemplateStillPrintsTheCustomerAndTheTime)
+{
+    t.appendLine(barLine(3, 20.0f, 2, 4500.0f));
+    t.setJinHuoText(2, QStringLiteral("宏达建设"));
+    t.setJinHuoText(4, QStringLiteral("5月1日"));
+    CVes_SteelJinHuoSumaryTable sheet;
+    sheet.m_texts[2].m_text.clear();
+    sheet.m_texts[4].m_text.clear();
+    sheet.m_texts[3].m_text = QStringLiteral("项目");
+    t.JinHuo(&sheet);
+    EXPECT_EQ(sheet.m_texts[2].m_text, QStringLiteral("客户名称"));
+    EXPECT_EQ(sheet.m_texts[4].m_text, QStringLiteral("提货时间"));
+    EXPECT_EQ(sheet.m_texts[3].m_text, QStringLiteral("项目")) << "a name the template gave stays";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // summary, the values drawing writes back to the bars, and the cover.
 
 #include "barlist_pages.h"
+#include "drawn_records.h"
 
 #include "fuzz/pagelayoutvalues.h"
 
@@ -266,6 +267,49 @@ TEST_F(PageLayout, BarsTakeTheirPieceCountFromTheElementBeforeThePage)
         straight("2", 12.0f, 1000, 2);     // the last two on page 2
     EXPECT_EQ(page(1).text(1, 7), QStringLiteral("5"));
     EXPECT_EQ(page(2).text(1, 7), QStringLiteral("6"));
+}
+
+// A page that begins inside an element names the element again, marked as
+// continued, above the right of its table and clear of every other text; a
+// page that begins with an element row, or before any element, names none.
+TEST_F(PageLayout, APageBeginningInsideAnElementNamesItAgain)
+{
+    t.m_rowNum = 4;
+    t.m_texts[2].m_formula = QStringLiteral("滨江花园一期二号楼地下室及裙房主体结构工程");
+    straight("0", 12.0f, 1000, 1);
+    test::addElement(t, "KL1", 2);
+    for (const char* n : {"1", "2", "3", "4", "5"})
+        straight(n, 12.0f, 1000, 1);
+    test::addElement(t, "KL2", 1);
+    for (const char* n : {"6", "7", "8", "9"})
+        straight(n, 12.0f, 1000, 1);
+    test::addElement(t, "KL3", 1);
+    straight("10", 12.0f, 1000, 1);
+    const QString expected[] = {QString(), QStringLiteral("构件编号：KL1（续）"),
+                                QStringLiteral("构件编号：KL2（续）"), QString()};
+    for (int number = 1; number <= 4; ++number) {
+        SCOPED_TRACE(number);
+        const LaidOutPage p = page(number, true);
+        std::vector<platform::DcRecord> named;
+        std::vector<platform::DcRecord> others;
+        for (const platform::DcRecord& r : p.dc.records(platform::DcOp::TextOut))
+            (r.text.contains(QStringLiteral("（续）")) ? named : others).push_back(r);
+        if (expected[number - 1].isEmpty()) {
+            EXPECT_TRUE(named.empty());
+            continue;
+        }
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].text, expected[number - 1]);
+        EXPECT_EQ(named[0].state.textAlign, platform::gdi::TA_RIGHT | platform::gdi::TA_BOTTOM);
+        platform::Rect box = test::textBox(named[0]);
+        box.NormalizeRect();
+        for (const platform::DcRecord& other : others) {
+            platform::Rect near = test::textBox(other);
+            near.NormalizeRect();
+            platform::Rect both;
+            EXPECT_FALSE(both.IntersectRect(box, near)) << "over " << other.text.toStdString();
+        }
+    }
 }
 
 struct PageUnitCase {

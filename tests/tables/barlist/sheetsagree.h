@@ -5,7 +5,8 @@
 // its summary, the bar tags, the cutting list of every size, and the
 // quantity sheet with its summaries. Their lengths, counts
 // and weights by grade and diameter, their joints by kind and size and the
-// texts of graded bars must agree with what the list holds.
+// texts of graded bars must agree with what the list holds; the tags in
+// every layout label the joints at a bar's ends as the bar list does.
 //
 // Lengths are compared within a millimetre a bar: the sheets round or cut
 // a bar's length to whole millimetres each by its own rule.
@@ -20,6 +21,7 @@
 #include "core/geometry/text.h"
 #include "envora/steelyuancaidata.h"
 #include "tables/barlist/cuttingjob.h"
+#include "tables/framework/cell.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/framework/tabletextline.h"
 #include "tables/processing/liaopaitable.h"
@@ -35,6 +37,7 @@
 #include "tables/quantity/youhuaduanliaotable.h"
 #include "tables/shared/gradenames.h"
 #include "tests/tables/barlist/barlist_pages.h"
+#include "tests/tables/barlist/drawn_records.h"
 
 #include <QRegularExpression>
 
@@ -371,6 +374,123 @@ inline constexpr double kMostBarsToCut = 1e6;
 
 // Every sheet of `list` agrees with what the list holds; `seen`, when
 // given, counts the joint kinds the list's cover shows.
+// Joint labels beside the shapes
+
+// The labels of joints among the texts drawn: a joint's name ("直", "锥反",
+// "5 电", …) or the bar beyond a reducing coupler ("→正 10", "20 反←").
+inline std::vector<platform::DcRecord> jointLabelRecords(const platform::RecordingDc& dc)
+{
+    static const QRegularExpression label(QStringLiteral(
+        "^((\\d+ )?(绑|闪|电|单|双|挤|锥|直)反?( \\d+)?|→(正|反) [\\d.]+|[\\d.]+ (正|反)←)$"));
+    std::vector<platform::DcRecord> out;
+    for (const platform::DcRecord& r : dc.records(platform::DcOp::TextOut)) {
+        if (label.match(r.text).hasMatch())
+            out.push_back(r);
+    }
+    return out;
+}
+
+inline platform::RecordingDc paperContext()
+{
+    platform::RecordingDc::Device d;
+    d.printing = true;
+    d.dpiX = d.dpiY = 600;
+    d.width = d.height = 8000;
+    return platform::RecordingDc(d);
+}
+
+// What the bar list's shape cell shows of a bar's end joints, but for a
+// tied lap: the bending shop cuts that end free, and its tag shows none.
+inline std::vector<std::string> listJointLabels(const CVes_Steel& bar)
+{
+    CVes_Steel shown(bar);
+    for (CVes_Connect* end : {shown.getLConnect(), shown.getRConnect()}) {
+        if (end->type == 1)
+            end->type = 0;
+    }
+    platform::RecordingDc dc = paperContext();
+    setTableMapping(&dc, 1);
+    CVes_Cell cell(0, 0);
+    cell.SetModel(&shown);
+    cell.setTextAligh(CVes_Cell::kAlignCentre);
+    cell.setTxtHigh(40);
+    cell.Draw(&dc, 0, 0, platform::Rect(0, 0, 1400, 400), 0);
+    std::vector<std::string> out;
+    for (const platform::DcRecord& r : jointLabelRecords(dc))
+        out.push_back(r.text.toStdString());
+    return out;
+}
+
+// The tags of the list's bars with joints other than tied laps, printed in
+// each of the six layouts: every page shows the labels the bar list shows
+// beside those bars, each inside its tag's shape cell.
+inline void expectTagJointsAgree(CVes_SetupTable& list, std::map<std::string, int>* seen)
+{
+    std::map<QString, const CVes_Steel*> bars;
+    for (CVes_TableBaseLine* base : list.lines()) {
+        auto* line = static_cast<CVes_SetupTableLine*>(base);
+        if (!line->isNull() && line->isSteelLine())
+            bars[line->m_steel.number] = &line->m_steel;
+    }
+    const auto joined = [](const CVes_BarCore& bar) {
+        return bar.getLConnect()->type >= 2 || bar.getRConnect()->type >= 2;
+    };
+    CVes_LiaoPaiTable tags;
+    const int type = list.getLiaopaiType();
+    list.setLiaoPaiType(1);
+    list.toLiaoPaiTable(&tags);
+    list.setLiaoPaiType(unsigned(type));
+    std::erase_if(tags.m_lpList, [&](CVes_LiaoPaiTableLine& tag) {
+        return tag.texts().size() < 11 || !joined(*tag.shape());
+    });
+    if (tags.m_lpList.empty())
+        return;
+    std::map<QString, std::vector<std::string>> expected;
+    for (int layout = 0; layout < CVes_LiaoPaiTable::kLayoutCount; ++layout) {
+        tags.setLiaoPaiDerect(unsigned(layout));
+        tags.sortSteel();
+        const int pages = tags.resetPages();
+        for (int page = 1; page <= pages; ++page) {
+            platform::RecordingDc dc = paperContext();
+            setTableMapping(&dc, 1);
+            tags.setPageTo(page, 1);
+            tags.Draw(&dc, platform::Rect(1, 1, 100, 100));
+            std::vector<std::string> want;
+            for (CVes_TableBaseLine* row : tags.getlineOfPage(page, page)) {
+                const QStringList& t = static_cast<CVes_LiaoPaiTableLine*>(row)->texts();
+                const QString number = t.value(6).section(QStringLiteral(" ["), 0, 0);
+                const auto bar = bars.find(number);
+                EXPECT_NE(bar, bars.end()) << "a tag of no bar " << number.toStdString();
+                if (bar == bars.end())
+                    continue;
+                auto& labels = expected[number];
+                if (labels.empty())
+                    labels = listJointLabels(*bar->second);
+                want.insert(want.end(), labels.begin(), labels.end());
+            }
+            std::vector<std::string> got;
+            for (const platform::DcRecord& r : jointLabelRecords(dc)) {
+                got.push_back(r.text.toStdString());
+                if (seen)
+                    (*seen)["far bar on a tag"] += r.text.contains(u'←') || r.text.contains(u'→');
+                ASSERT_TRUE(r.state.clip.has_value());
+                platform::Rect cell = *r.state.clip;
+                cell.NormalizeRect();
+                platform::Rect box = test::textBox(r);
+                box.NormalizeRect();
+                EXPECT_TRUE(box.left >= cell.left && box.right <= cell.right
+                            && box.top >= cell.top && box.bottom <= cell.bottom)
+                    << "layout " << layout << ": \"" << r.text.toStdString()
+                    << "\" reaches out of its tag's shape";
+            }
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want) << "the joints of the tags of layout " << layout << ", page "
+                                 << page;
+        }
+    }
+}
+
 inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>* seen = nullptr)
 {
     const CVes_SortRules& rules = list.getSortRules();
@@ -669,6 +789,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
         expectBars(ref, counted, "bar tags");
         expectKg(kg, ref.totalKg(), allBars, 0.005 * double(tags->m_lpList.size()), "bar tags");
     }
+    expectTagJointsAgree(list, seen);
 
     // The cutting list of every grade and diameter: the pieces it cuts
     // and those it names as left out are the size's bars. Checked on lists

@@ -10,9 +10,10 @@
 // sheet and its summary, the bar tags, the cutting list of every size, and
 // the quantity sheet with its summaries. Their lengths, counts and weights
 // by grade and diameter, their joints by kind and size and the texts of
-// graded bars (rising or falling) must agree, and the summaries'
-// breakdowns by grade add up to their totals. A disagreement names the
-// list's seed.
+// graded bars (rising or falling) must agree, the summaries' breakdowns
+// by grade add up to their totals, and every layout of the tags labels a
+// bar's end joints as the bar list does. A disagreement names the list's
+// seed.
 //
 // Lengths are compared within a millimetre a bar: the sheets round or cut
 // a bar's length to whole millimetres each by its own rule.
@@ -248,8 +249,8 @@ TEST_P(SheetsAgree, OnEveryList)
             return;
     }
     for (const char* what : {"graded", "falling graded", "bar group", "epoxy", "typed length",
-                             "stirrup", "reducing coupler", "reverse coupler", "tags merged",
-                             "tags split", "source notes", "left out of the cutting", "coil",
+                             "stirrup", "reducing coupler", "reverse coupler", "far bar on a tag",
+                             "tags merged", "tags split", "source notes", "left out of the cutting", "coil",
                              "stock bars", "seismic coil", "seismic stock bars"})
         EXPECT_GT(seen[what], 0) << what;
     for (int type = 1; type <= 8; ++type)

@@ -726,6 +726,44 @@ TEST_F(PrintFixture, EveryPageOfAThreePageSheetGoesIntoThePdf)
     EXPECT_TRUE(size.contains("A4")) << size.toStdString();
 }
 
+// Empty rows after the last row that holds something are not kept in the
+// file: a page of them alone (a page added and left empty, or the rows that
+// filled the page shown spilling over) prints no page.
+TEST_F(PrintFixture, EmptyRowsAtTheEndPrintNoPage)
+{
+    for (int i = 0; i < 10; ++i) {
+        auto* empty = new test::KeyLine(0, 0);
+        empty->setNull(1);
+        sheet.appendLine(empty);
+    }
+    sheet.setPageTo(1, 1);
+    EXPECT_EQ(sheet.resetPages(), 4) << "the sheet shows a fourth page of empty rows";
+    EXPECT_EQ(view.lastPrintPage(), 3);
+    const QString path = pdfPath("sheet.pdf");
+    {
+        QPdfWriter pdf(path);
+        ASSERT_TRUE(view.printTo(&pdf, view.firstPrintPage(), 4));
+    }
+    EXPECT_EQ(sheet.printedPages(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(pdfPages(path), 3);
+    EXPECT_EQ(sheet.getCurPage(), 1);
+    EXPECT_EQ(sheet.getPages(), 4) << "the sheet goes on showing its empty page";
+
+    View::PrintInfo info;
+    view.OnPreparePrinting(info);
+    EXPECT_EQ(info.maxPage, 3) << "the preview";
+
+    // Empty rows on the last page that holds something print with it.
+    sheet.lines()[24]->setNull(1);
+    EXPECT_EQ(view.lastPrintPage(), 3);
+    for (int i = 20; i < 35; ++i)
+        sheet.lines()[i]->setNull(1);
+    EXPECT_EQ(view.lastPrintPage(), 2);
+    for (int i = 0; i < 35; ++i)
+        sheet.lines()[i]->setNull(1);
+    EXPECT_EQ(view.lastPrintPage(), 1) << "an empty sheet prints its one page";
+}
+
 TEST_F(PrintFixture, TheCoverIsPageZeroAndTheOrientationComesFromTheTemplate)
 {
     sheet.setFengmian(1);

@@ -105,8 +105,8 @@ TEST_F(ProcessTags, ElementTagsStandBeforeTheirBarsWithTheRangeAndTheClosingCapt
     build();
     EXPECT_EQ(textOfTags(tags, 3),
               (Texts{"JG01-料牌3～7", "JG01-料牌3", "JG01-料牌4", "JG01-料牌5", "JG01-料牌6",
-                     "JG01-料牌7", "JG01-料牌8～8", "JG01-料牌8", "JG01-料牌-1～-1",
-                     "JG01-料牌9～9", "JG01-料牌9"}));
+                     "JG01-料牌7", "JG01-料牌8", "JG01-料牌8", "JG01-料牌-1～-1",
+                     "JG01-料牌9", "JG01-料牌9"}));
     EXPECT_EQ(textOfTags(tags, 4)[0], kElementCaption) << "closed by the next element";
     EXPECT_EQ(textOfTags(tags, 4)[6], kTotalCaption) << "closed by a project row";
     EXPECT_EQ(textOfTags(tags, 4)[8], kElementCaption);
@@ -139,11 +139,11 @@ TEST_P(ProcessTagTypes, ChooseElementTagsBarTagsOrBoth)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ProcessTagTypes,
-    ::testing::Values(TypeCase{0, {"JG01-料牌1～2", "JG01-料牌1", "JG01-料牌2", "JG01-料牌3～3",
+    ::testing::Values(TypeCase{0, {"JG01-料牌1～2", "JG01-料牌1", "JG01-料牌2", "JG01-料牌3",
                                    "JG01-料牌3"}},
                       TypeCase{1, {"JG01-料牌1", "JG01-料牌2", "JG01-料牌3"}},
-                      TypeCase{2, {"JG01-料牌1～2", "JG01-料牌3～3"}},
-                      TypeCase{5, {"JG01-料牌1～2", "JG01-料牌3～3"}}));
+                      TypeCase{2, {"JG01-料牌1～2", "JG01-料牌3"}},
+                      TypeCase{5, {"JG01-料牌1～2", "JG01-料牌3"}}));
 
 // Each mode the tag menu offers, on elements of main bars and a stirrup:
 // the tag names of what it makes ("E" before an element tag's range).
@@ -168,10 +168,10 @@ TEST_P(ProcessTagModes, MakeTheTagsTheyName)
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, ProcessTagModes,
-    ::testing::Values(TypeCase{0, {"EJG01-料牌1～2", "JG01-料牌1", "JG01-料牌2", "EJG01-料牌3～3",
+    ::testing::Values(TypeCase{0, {"EJG01-料牌1～2", "JG01-料牌1", "JG01-料牌2", "EJG01-料牌3",
                                    "JG01-料牌3"}},
                       TypeCase{1, {"JG01-料牌1", "JG01-料牌2", "JG01-料牌3"}},
-                      TypeCase{2, {"EJG01-料牌1～2", "EJG01-料牌3～3"}},
+                      TypeCase{2, {"EJG01-料牌1～2", "EJG01-料牌3"}},
                       TypeCase{3, {"JG01-料牌1", "JG01-料牌3"}},
                       TypeCase{4, {"JG01-料牌2"}}));
 
@@ -407,9 +407,9 @@ TEST_P(BarListTagModes, ChooseElementTagsAndBarKinds)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, BarListTagModes,
-    ::testing::Values(ModeCase{0, {"E料牌1～2", "1 [1]", "2 [2]", "E料牌3～3", "3 [3]"}},
+    ::testing::Values(ModeCase{0, {"E料牌1～2", "1 [1]", "2 [2]", "E料牌3", "3 [3]"}},
                       ModeCase{1, {"1 [1]", "2 [2]", "3 [3]"}},
-                      ModeCase{2, {"E料牌1～2", "E料牌3～3"}},
+                      ModeCase{2, {"E料牌1～2", "E料牌3"}},
                       ModeCase{3, {"1 [1]", "3 [2]"}},
                       ModeCase{4, {"2 [1]"}}));
 

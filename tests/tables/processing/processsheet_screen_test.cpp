@@ -11,11 +11,13 @@
 #include "tables/framework/form.h"
 #include "tables/processing/ui/processtableeditview.h"
 #include "tables/processing/ui/processtablelistview.h"
+#include "tests/support/pdftext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,6 +163,36 @@ TEST_F(ProcessSheetScreens, ThirtyBarsAreShownAndPrinted)
     const QString summaryPdf = QDir(outputFolder()).filePath(QStringLiteral("processing-summary.pdf"));
     QPdfWriter writer(summaryPdf);
     EXPECT_TRUE(listView.printTo(&writer, 1, summary->getPages()));
+}
+
+// A sheet not yet saved, its last page shown (filled with empty rows) and a
+// page added after it and left empty, prints the pages it prints once saved
+// and opened again: no empty page, each numbered among them.
+TEST_F(ProcessSheetScreens, PrintsThePagesItPrintsOnceSavedAndOpenedAgain)
+{
+    CVes_ProcessTableEditView view;
+    view.setTable(&sheet);
+    sheet.endPage();
+    sheet.addPage();
+    const int shown = sheet.getPages();
+    const QString file = QDir(outputFolder()).filePath(QStringLiteral("printed-unsaved.jgd"));
+    ASSERT_EQ(sheet.SaveFile(file), 1);
+    CVes_ProcessTable reread;
+    ASSERT_EQ(reread.OpenFile(file), 1);
+    const int saved = reread.resetPages();
+    EXPECT_EQ(shown, saved + 1) << "the sheet shows the page added";
+
+    const QString pdf = QDir(outputFolder()).filePath(QStringLiteral("printed-unsaved.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        EXPECT_TRUE(view.printTo(&writer, 1, shown));
+    }
+    EXPECT_EQ(view.lastPrintPage(), saved);
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), saved);
+    // The text extracted leaves out the blanks of "第 2 页 ／ 共 2 页".
+    const QRegularExpression numbered(QStringLiteral("第\\s*%1\\s*页\\s*\\S\\s*共\\s*%1\\s*页").arg(saved));
+    EXPECT_TRUE(pages.last().contains(numbered)) << pages.last().toStdString();
 }
 
 } // namespace

@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"Joint", [] { return std::make_unique<CVes_SLSumaryJTtable>(); },
                    "钢筋接头汇总表", 1, "F", "序号", kExcelSize.c_str(), 2, "A2"},
         ExportCase{"Purchase", [] { return std::make_unique<CVes_SteelJinHuoSumaryTable>(); },
-                   "钢筋进（提）货单", 1, "G", "钢筋规格", "C20", 3, "A3"}),
+                   "钢筋进（提）货单", 1, "G", "钢筋规格", "C20", 3, "A4"}),
     [](const testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
 TEST(SummaryExport, PurchaseHidesTheTotalLengthColumn)
