@@ -6,6 +6,7 @@
 // screen at the zoom a sheet opens with, in proportion where the window's
 // width keeps a row lower than 20 pixels; and in a picture).
 
+#include "barlist_pages.h"
 #include "drawn_records.h"
 #include "every_sheet.h"
 
@@ -14,11 +15,16 @@
 #include "tables/framework/cell.h"
 #include "tables/framework/form.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/framework/ui/tableview.h"
 #include "tables/processing/liaopaitable.h"
 
+#include <QDir>
+#include <QImage>
+#include <QPdfWriter>
 #include <QPointF>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +105,57 @@ void fillEveryShapeList(CVes_SetupTable& list)
                 list.Add(bar);
             }
         }
+    }
+    list.refreshCurPage();
+}
+
+// Bars whose rises were once read as legs: a hanger (top legs 20d, rise
+// 600, bottom 350) whose rise stood under its right top leg, a bent-up bar
+// whose rise 550 stood on its right leg beside the leg's 500, and a Z
+// graded in all three dimensions whose riser's range stood over its bottom
+// leg.
+void fillReportedList(CVes_SetupTable& list)
+{
+    list.clearnAllLine();
+    auto* element = new CVes_SetupTableLine(int(CVes_SetupTableLine::kElementLine));
+    element->setNull(0);
+    element->setElement(QStringLiteral("KL2"));
+    element->setEleNum(1);
+    list.appendLine(element);
+    struct Dimension {
+        const char* name;
+        double first;
+        double last;
+    };
+    struct Reported {
+        CSteelRecordId key;
+        float d;
+        std::vector<Dimension> dimensions;
+    };
+    const Reported bars[] = {
+        {{191, 7}, 18, {{"H", 600, 600}, {"B", 350, 350}}},
+        {{191, 5}, 20, {{"L1", 500, 500}, {"H", 550, 550}, {"L2", 2400, 2400}, {"L3", 500, 500}}},
+        {{191, 4}, 16, {{"L1", 1200, 800}, {"H", 500, 300}, {"L2", 1800, 1400}}},
+    };
+    int number = 0;
+    for (const Reported& reported : bars) {
+        CVes_Steel bar;
+        bar.setRecordId(reported.key);
+        bar.setDN(reported.d);
+        bar.grade = 3;
+        bool graded = false;
+        for (const Dimension& dimension : reported.dimensions)
+            graded = graded || dimension.first != dimension.last;
+        bar.setMultiVal(graded ? 1 : 0);
+        bar.setMultiGroup(graded ? 5 : 0);
+        for (const Dimension& dimension : reported.dimensions) {
+            bar.setVarValue(QString::fromUtf8(dimension.name), dimension.first);
+            bar.setVarValueE(QString::fromUtf8(dimension.name), dimension.last);
+        }
+        bar.count = 2;
+        bar.number = QString::number(++number);
+        bar.getFirstMidConnect()->stat = 0;
+        list.Add(bar);
     }
     list.refreshCurPage();
 }
@@ -528,11 +585,11 @@ QStringList drawingOf(const RecordingDc& dc)
 // The lists whose sheets are drawn: every default shape plain and graded
 // in each dimension, the generated list that strains every column, and rows
 // of bars graded in all their dimensions.
-enum class ShapeList { EveryShape, Straining, GradedShapes };
+enum class ShapeList { EveryShape, Straining, GradedShapes, Reported };
 
 std::string shapeListName(const std::tuple<ShapeList, test::Device>& param)
 {
-    static const char* const kLists[] = {"everyShape", "straining", "gradedShapes"};
+    static const char* const kLists[] = {"everyShape", "straining", "gradedShapes", "reported"};
     return std::string(kLists[int(std::get<0>(param))])
            + (std::get<1>(param) == test::Device::Printer ? "Printed" : "OnScreen");
 }
@@ -547,6 +604,7 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
     case ShapeList::EveryShape: fillEveryShapeList(list); break;
     case ShapeList::Straining: test::fillStrainingList(list); break;
     case ShapeList::GradedShapes: test::fillGradedShapesList(list); break;
+    case ShapeList::Reported: fillReportedList(list); break;
     }
     test::EverySheet sheets(list);
     QStringList faults;
@@ -570,7 +628,7 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
             }
         }
     }
-    EXPECT_GT(drawings, 100);
+    EXPECT_GT(drawings, kind == ShapeList::Reported ? 20 : 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 300).join(u'\n').toStdString();
 }
@@ -578,7 +636,7 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
 INSTANTIATE_TEST_SUITE_P(
     ListsAndDevices, ShapeDimensions,
     ::testing::Combine(::testing::Values(ShapeList::EveryShape, ShapeList::Straining,
-                                         ShapeList::GradedShapes),
+                                         ShapeList::GradedShapes, ShapeList::Reported),
                        ::testing::Values(test::Device::Printer, test::Device::Screen)),
     [](const auto& info) { return shapeListName(info.param); });
 
@@ -699,6 +757,68 @@ TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 300).join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Prints every sheet of `list` to PDF files named from `stem`, kept for a
+// person to look at.
+void printSheetsForReview(CVes_SetupTable& list, const QString& stem)
+{
+    test::EverySheet sheets(list);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const test::NamedSheet& sheet : sheets.sheets()) {
+        CVes_TableViewBase view;
+        view.resize(1400, 960);
+        view.setTable(sheet.table);
+        const QString name = stem + QLatin1Char('-') + sheet.name + QStringLiteral(".pdf");
+        const QString path = dir.filePath(name);
+        {
+            QPdfWriter pdf(path);
+            EXPECT_TRUE(view.printTo(&pdf, view.firstPrintPage(), view.lastPrintPage()))
+                << sheet.name.toStdString();
+        }
+        test::keepForReview(path, name);
+        view.setTable(nullptr);
+    }
+}
+
+// The reported bars and every default shape on every sheet, printed, and
+// the reported bars in the pictures a workbook gives them, kept for a
+// person to look at.
+TEST(ShapeDimensionReview, PrintsTheReportedBarsForAPersonToLookAt)
+{
+    const QString folder = qEnvironmentVariable("RODO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "only with RODO_SCREENSHOT_DIR";
+    CVes_SetupTable everyShape;
+    fillEveryShapeList(everyShape);
+    printSheetsForReview(everyShape, QStringLiteral("everyShape"));
+    CVes_SetupTable list;
+    fillReportedList(list);
+    printSheetsForReview(list, QStringLiteral("reported"));
+    for (CVes_TableBaseLine* base : list.lines()) {
+        auto* line = static_cast<CVes_SetupTableLine*>(base);
+        if (line->isNull() || !line->isSteelLine())
+            continue;
+        CVes_Steel& bar = line->m_steel;
+        for (const QSize size : {QSize(180, 32), QSize(120, 32)}) {
+            std::unique_ptr<CVes_ModelRecord> record = bar.makeWorkingRecord();
+            ASSERT_TRUE(record);
+            platform::Bitmap picture;
+            ModelRecordToBitmap(picture, record.get(), size.width(), size.height(), nullptr,
+                                bar.getMirror());
+            ASSERT_FALSE(picture.isNull());
+            // Eight times larger, every pixel a square of them.
+            const QImage large = picture.image()->scaled(size * 8);
+            EXPECT_TRUE(large.save(QDir(folder).filePath(
+                QStringLiteral("reported-picture-%1-%2x%3.png")
+                    .arg(bar.number).arg(size.width()).arg(size.height()))));
+        }
+    }
 }
 
 } // namespace
