@@ -10,11 +10,11 @@
 #include "platform/saturate.h"
 #include "platform/xlsx/workbook.h"
 #include "tables/barlist/bartexts.h"
-#include "tables/framework/counttext.h"
 #include "tables/framework/tableexport.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/quantity/slsumarytable.h"
 #include "tables/quantity/sortbarsheet.h"
+#include "tables/shared/counttext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,9 +10,9 @@
 #include "platform/dc.h"
 #include "platform/saturate.h"
 #include "tables/barlist/bartexts.h"
-#include "tables/framework/counttext.h"
 #include "tables/framework/form.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/shared/counttext.h"
 #include "tables/shared/sumhelpers.h"
 
 #include <algorithm>

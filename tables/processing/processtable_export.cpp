@@ -9,11 +9,11 @@
 #include "core/model/processsteel.h"
 #include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
-#include "tables/framework/counttext.h"
 #include "tables/framework/tableexport.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/processing/processtexts.h"
+#include "tables/shared/counttext.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "tables/processing/processtexts.h"
 
 #include "core/model/processsteel.h"
-#include "tables/framework/counttext.h"
 #include "tables/framework/lengthtext.h"
 #include "tables/framework/template.h"
+#include "tables/shared/counttext.h"
 
 #include <cmath>
 

@@ -6,11 +6,11 @@
 #include "platform/dc.h"
 #include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
-#include "tables/framework/counttext.h"
 #include "tables/framework/tableexport.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/quantity/slsumarytable.h"
 #include "tables/quantity/sortbarsheet.h"
+#include "tables/shared/counttext.h"
 
 #include <algorithm>
 #include <memory>

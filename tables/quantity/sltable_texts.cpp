@@ -3,9 +3,9 @@
 #include "tables/quantity/sltable.h"
 
 #include "core/model/barcore.h"
-#include "tables/framework/counttext.h"
 #include "tables/framework/lengthtext.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/shared/counttext.h"
 #include "tables/shared/sumhelpers.h"
 
 #include <algorithm>

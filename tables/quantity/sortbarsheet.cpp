@@ -8,11 +8,11 @@
 #include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
-#include "tables/framework/counttext.h"
 #include "tables/framework/form.h"
 #include "tables/framework/lengthtext.h"
 #include "tables/framework/sheetsetup.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/shared/counttext.h"
 #include "tables/shared/sumhelpers.h"
 #include "tables/shared/titleblock.h"
 
@@ -422,8 +422,7 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
         const double step = perGroup > 1 ? std::fabs(last - first) / (perGroup - 1) : 0.0;
         texts.cutLength = lengthtext::rangeText(first, last, step, metres);
         texts.badLength = first < 0.0001 || last < 0.001;
-        texts.count = bar.count < 1 ? QStringLiteral("0")
-                                    : QString::asprintf("%d根/组\n共%d组", perGroup, bar.count);
+        texts.count = bar.count < 1 ? QStringLiteral("0") : counttext::sortedGrouped(perGroup, bar.count);
     } else {
         std::vector<float> lengths;
         std::vector<int> counts;

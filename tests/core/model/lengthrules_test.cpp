@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -414,6 +415,46 @@ TEST(LengthRulesStored, TypedLengthIsShownEvenWithAShape)
     EXPECT_FLOAT_EQ(bar.calculateLength(0, 1.0), 6000.0f);
     EXPECT_FLOAT_EQ(bar.length, 1234.5f);
 }
+
+// The cut-length switch: a computed bar switched to a typed length keeps
+// the length it showed, which then stays as the shape changes; switched
+// back, the length is computed again; a typed bar switched to typed keeps
+// what was typed.
+struct SwitchCase {
+    const char* name;
+    int startComputed;
+    float typed;        // the stored length before the switch
+    int switchTo;
+    float afterSwitch;  // the length shown after the switch (L = 3000)
+    float afterEdit;    // the length shown once L is 5000
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class LengthRulesSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(LengthRulesSwitch, KeepsTheLengthShownWhenItStopsComputing)
+{
+    const SwitchCase& c = GetParam();
+    CacheScope scope;
+    CVes_BarCore bar;
+    bar.setRecordId(scope.add(straight3000())->getID());
+    bar.calcLength = c.startComputed;
+    bar.length = c.typed;
+    bar.setLengthComputed(c.switchTo, 1.0);
+    EXPECT_EQ(bar.calcLength, c.switchTo);
+    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), c.afterSwitch);
+    bar.setVarValue("L", 5000.0);
+    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), c.afterEdit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, LengthRulesSwitch,
+    ::testing::Values(SwitchCase{"ComputedToTyped", 1, 100.0f, 0, 3000.0f, 3000.0f},
+                      SwitchCase{"TypedToComputed", 0, 1234.0f, 1, 3000.0f, 5000.0f},
+                      SwitchCase{"TypedStaysTyped", 0, 1234.0f, 0, 1234.0f, 1234.0f},
+                      SwitchCase{"ComputedStaysComputed", 1, 100.0f, 1, 3000.0f, 5000.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LengthRulesPieces, CallerEntriesCountAndArraysGrowInPairs)
 {

@@ -1,4 +1,4 @@
-#include "tables/framework/counttext.h"
+#include "tables/shared/counttext.h"
 
 #include "platform/xlsx/worksheet.h"
 
@@ -6,11 +6,24 @@
 
 namespace counttext {
 
-QString grouped(int perGroup, double groups, bool english)
+namespace {
+
+QString groupedIn(const QString& chinese, int perGroup, double groups, bool english)
 {
     const QString count = QString::number(groups, 'f', 0);
-    return english ? QStringLiteral("%1/Group\nTotal %2 group").arg(perGroup).arg(count)
-                   : QStringLiteral("%1支/组\n共%2组").arg(perGroup).arg(count);
+    return (english ? QStringLiteral("%1/Group\nTotal %2 group") : chinese).arg(perGroup).arg(count);
+}
+
+} // namespace
+
+QString grouped(int perGroup, double groups, bool english)
+{
+    return groupedIn(QStringLiteral("%1支/组\n共%2组"), perGroup, groups, english);
+}
+
+QString sortedGrouped(int perGroup, double groups, bool english)
+{
+    return groupedIn(QStringLiteral("%1根/组\n共%2组"), perGroup, groups, english);
 }
 
 std::optional<double> groupedBars(QStringView shown)
