@@ -80,6 +80,11 @@ bool CRODOProcessDoc::tableAtSavedState() const
     return m_pProcessTable->atSavedState();
 }
 
+platform::Document::Contents CRODOProcessDoc::contentsToWrite()
+{
+    return platform::Document::contentsToWrite();
+}
+
 std::unique_ptr<StoredRows> CRODOProcessDoc::tableStoredNow()
 {
     return m_pProcessTable->storedNow();

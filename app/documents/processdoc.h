@@ -36,6 +36,11 @@ protected:
     void markTableSavedAt(std::uint64_t mark) override;
     bool tableAtSavedState() const override;
     QByteArray tableStoredWithoutRows() const override;
+    // The processing sheet's rows change where they are shown (their tags'
+    // rows and numbers follow the page) without an undo step, so the undo
+    // history's copies may lag behind them: a save writes the rows as they
+    // are, not the history's copies.
+    Contents contentsToWrite() override;
     std::unique_ptr<StoredRows> tableStoredNow() override;
 
 private:
