@@ -5,6 +5,7 @@
 #include "tables/barlist/setuptable.h"
 
 #include "core/geometry/datafolder.h"
+#include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "tables/framework/barcheck.h"
 
@@ -64,7 +65,11 @@ void CVes_SetupTable::checkTable()
             report = writeCheckReportFile(QStringLiteral("配料单检查报告"), kReportName, findings);
         return true;
     };
-    if (!platform::runWithProgress(QStringLiteral("正在检查钢筋数据……"), true, job))
+    const bool done = platform::runWithProgress(QStringLiteral("正在检查钢筋数据……"), true, job);
+    // Freeing a long list's working copy takes longer than the window may
+    // stand still.
+    platform::disposeInBackground(copy);
+    if (!done)
         return;
     if (passed)
         platform::showMessage(QStringLiteral("钢筋行数据检查通过！"), platform::MessageIcon::Information);

@@ -12,6 +12,7 @@
 #include "core/geometry/steeltext.h"
 #include "envora/rules.h"
 #include "envora/usercustom.h"
+#include "platform/disposal.h"
 #include "tables/framework/tablehelpers.h"
 
 #include <algorithm>
@@ -386,6 +387,9 @@ void CVes_SetupTable::numberBehindProgress(int share, int all, int continuous)
         return true;
     };
     platform::runWithProgress(QStringLiteral("正在给钢筋编号……"), true, job);
+    // Freeing a long list's working copy takes longer than the window may
+    // stand still.
+    platform::disposeInBackground(copy);
 }
 
 void CVes_SetupTable::clearNumber()
