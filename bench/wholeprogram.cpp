@@ -734,15 +734,23 @@ public:
         quantityPages(figures);
     }
 
+    // Opens a sheet file and waits until its detail sheet shows; `doc` gets
+    // the document (null when the file was not opened).
+    template <typename Container>
+    Container* openSheet(const QString& path, platform::Document*& doc)
+    {
+        doc = m_program.app.docManager().OpenDocumentFile(path);
+        auto* container = doc && !doc->views().empty() ? dynamic_cast<Container*>(doc->views().front())
+                                                       : nullptr;
+        runUntil([&] { return container && container->sheetView(Container::kDetail); });
+        return container;
+    }
+
     // Closing a processing sheet with every row of the list.
     void processingClose(Figures& figures)
     {
-        platform::Document* doc =
-            m_program.app.docManager().OpenDocumentFile(processingFile(m_home, m_size));
-        auto* container = doc && !doc->views().empty()
-            ? dynamic_cast<CRODO_ProcessMainView*>(doc->views().front())
-            : nullptr;
-        runUntil([&] { return container && container->sheetView(CRODO_ProcessMainView::kDetail); });
+        platform::Document* doc = nullptr;
+        openSheet<CRODO_ProcessMainView>(processingFile(m_home, m_size), doc);
         bench::OpenList::settle();
         if (!doc)
             return;
@@ -761,12 +769,8 @@ public:
     // one that held the window longest.
     void quantityPages(Figures& figures)
     {
-        platform::Document* doc =
-            m_program.app.docManager().OpenDocumentFile(quantityFile(m_home, m_size));
-        auto* container = doc && !doc->views().empty()
-            ? dynamic_cast<CRODO_SLMainView*>(doc->views().front())
-            : nullptr;
-        runUntil([&] { return container && container->sheetView(CRODO_SLMainView::kDetail); });
+        platform::Document* doc = nullptr;
+        auto* container = openSheet<CRODO_SLMainView>(quantityFile(m_home, m_size), doc);
         if (container) {
             container->selectTab(CRODO_SLMainView::kDetail);
             bench::OpenList::settle();
@@ -795,12 +799,8 @@ public:
     // Choosing the processing summary's tab builds it from the sheet.
     void summaryTab(Figures& figures)
     {
-        platform::Document* doc =
-            m_program.app.docManager().OpenDocumentFile(processingFile(m_home, m_size));
-        auto* container = doc && !doc->views().empty()
-            ? dynamic_cast<CRODO_ProcessMainView*>(doc->views().front())
-            : nullptr;
-        runUntil([&] { return container && container->sheetView(CRODO_ProcessMainView::kDetail); });
+        platform::Document* doc = nullptr;
+        auto* container = openSheet<CRODO_ProcessMainView>(processingFile(m_home, m_size), doc);
         if (container) {
             std::fprintf(stderr, "%d rows: tab: processing summary\n", m_size.rows);
             figures.emplace_back("tab: processing summary", measure([&] {
