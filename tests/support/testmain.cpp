@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,8 +25,17 @@
 
 namespace {
 
+// Every test starts with a fresh data folder and with no key held down: the
+// offscreen platform answers what keys are held from the last key event a
+// test sent, and a Ctrl+key click leaves Ctrl held there, so that a later
+// command that reads Ctrl or Shift would work on one end only.
 class DataFolderPerTest final : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { m_folder = std::make_unique<test::FreshDataFolder>(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        QWidget anyWidget;
+        QTest::keyRelease(&anyWidget, Qt::Key_Control, Qt::NoModifier);
+        m_folder = std::make_unique<test::FreshDataFolder>();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override { m_folder.reset(); }
 
     std::unique_ptr<test::FreshDataFolder> m_folder;
