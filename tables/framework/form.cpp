@@ -347,7 +347,7 @@ Rect cellBox(int x, int y, int width, int height)
 
 } // namespace
 
-Rect CVes_Form::GetCellRect(int row, int column) const
+template <typename Visit> void CVes_Form::forEachCellBox(Visit visit) const
 {
     int y = m_rect.top;
     for (int r = 0; r < m_rowCount; ++r) {
@@ -357,13 +357,25 @@ Rect CVes_Form::GetCellRect(int row, int column) const
         int x = m_rect.left;
         for (int c = 0; c < m_columnCount; ++c) {
             const int width = m_columnWidths[size_t(c)];
-            if (r == row && c == column)
-                return GetCell(r, c) ? cellBox(x, y, width, height) : Rect();
+            if (visit(r, c, cellBox(x, y, width, height)))
+                return;
             x = platform::saturatedAdd(x, width);
         }
         y = platform::saturatedAdd(y, height);
     }
-    return Rect();
+}
+
+Rect CVes_Form::GetCellRect(int row, int column) const
+{
+    Rect found;
+    forEachCellBox([&](int r, int c, const Rect& box) {
+        if (r != row || c != column)
+            return false;
+        if (GetCell(r, c))
+            found = box;
+        return true;
+    });
+    return found;
 }
 
 Rect CVes_Form::rowBox(int row) const
@@ -402,26 +414,6 @@ Rect CVes_Form::GetDrawnCellRect(int row, int column) const
     return box;
 }
 
-template <typename Visit> void CVes_Form::forEachCellBox(Visit visit) const
-{
-    int y = m_rect.top;
-    for (int r = 0; r < m_rowCount; ++r) {
-        const int height = m_rowHeights[size_t(r)];
-        if (height == 0)
-            continue;
-        int x = m_rect.left;
-        for (int c = 0; c < m_columnCount; ++c) {
-            const int width = m_columnWidths[size_t(c)];
-            if (width == 0)
-                continue;
-            if (visit(r, c, cellBox(x, y, width, height)))
-                return;
-            x = platform::saturatedAdd(x, width);
-        }
-        y = platform::saturatedAdd(y, height);
-    }
-}
-
 int CVes_Form::HitTest(QPoint point, int& row, int& column) const
 {
     bool hit = false;
@@ -444,7 +436,7 @@ template <typename Visit> void CVes_Form::forEachDrawnCell(Visit visit)
 {
     forEachCellBox([&](int r, int c, Rect box) {
         CVes_Cell* cell = GetCell(r, c);
-        if (!cell)
+        if (!cell || m_columnWidths[size_t(c)] == 0)
             return false;
         cell->setScale(m_scale);
         extendToMerge(*cell, box);

@@ -122,11 +122,13 @@ private:
     template <typename Setter, typename Value> int forRow(int row, Setter set, const Value& value);
     template <typename Setter, typename Value>
     int forColumn(int column, Setter set, const Value& value);
-    // The box of every cell whose row and column have a size, row by row:
-    // calls visit(row, column, box) until it answers true.
+    // The box of every cell of the rows that have a height, row by row (a
+    // hidden column's box has no width): calls visit(row, column, box)
+    // until it answers true.
     template <typename Visit> void forEachCellBox(Visit visit) const;
     // The box each visible cell is drawn in, merges applied: calls
-    // visit(cell, row, column, box) for every cell that is not covered.
+    // visit(cell, row, column, box) for every cell that is not covered and
+    // whose column has a width.
     template <typename Visit> void forEachDrawnCell(Visit visit);
     // Widens `box`, the head's own, to the end of the head's merge.
     void extendToMerge(const CVes_Cell& head, platform::Rect& box) const;
