@@ -13,6 +13,7 @@
 #include "tables/framework/ui/editrecorddlg.h"
 #include "tables/framework/ui/inplaceedit.h"
 #include "tables/quantity/ui/cutoptimizesizedlg.h"
+#include "tests/app/support/toolbarreach.h"
 #include "tests/support/modal.h"
 #include "widgara/commandbar.h"
 #include "widgara/commandbars.h"
@@ -47,9 +48,6 @@ namespace {
 
 // How long the sheet of a tab may take to be made on a loaded machine.
 constexpr int kSheetBuiltMs = 60000;
-// How long a toolbar may take to show a button lit that the selection
-// allows (it is brought up to date four times a second).
-constexpr int kToolbarUpdateMs = 1500;
 
 QString withoutKeys(QString text)
 {
@@ -375,23 +373,6 @@ bool Day::chooseMenuItem(const QStringList& menus, const std::function<bool(QAct
     // A menu left open (its item missing or greyed) is closed.
     closeMenus();
     return chosen;
-}
-
-bool Day::clickToolbar(CXTPCommandBars* bars, int id)
-{
-    for (int i = 0; i < bars->GetCount(); ++i) {
-        CXTPControl* control = bars->GetAt(i)->FindControl(id);
-        if (!control)
-            continue;
-        // The toolbar shows what the selection allows a moment after it
-        // changed: a person waits for the button to light up.
-        QTest::qWaitFor([control] { return control->GetEnabled(); }, kToolbarUpdateMs);
-        if (!control->GetEnabled() || !control->widget())
-            return false;
-        QTest::mouseClick(control->widget(), Qt::LeftButton);
-        return true;
-    }
-    return false;
 }
 
 bool Day::chooseFromMenu(const std::function<void()>& open, const QString& item)
@@ -760,7 +741,7 @@ void Day::showPage(int page)
     ASSERT_TRUE(view && view->getTable());
     // 第一页 is greyed on the first page.
     if (view->getTable()->getCurPage() > page)
-        ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_PAGE_FIRST));
+        ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_PAGE_FIRST));
     while (view->getTable()->getCurPage() < page)
         ASSERT_TRUE(nextPage()) << "后一页 stays on page " << view->getTable()->getCurPage();
     ASSERT_EQ(view->getTable()->getCurPage(), page);
@@ -772,7 +753,7 @@ bool Day::nextPage()
     if (!view || !view->getTable())
         return false;
     const int before = view->getTable()->getCurPage();
-    return clickToolbar(frame()->GetCommandBars(), ID_PAGE_NEXT) && view->getTable()->getCurPage() > before;
+    return test::clickToolbar(frame()->GetCommandBars(), ID_PAGE_NEXT) && view->getTable()->getCurPage() > before;
 }
 
 platform::Document* Day::activeDocument() const

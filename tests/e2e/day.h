@@ -32,7 +32,6 @@ class QFileDialog;
 class QSpinBox;
 class CVes_InPlaceEdit;
 class QPrintDialog;
-class CXTPCommandBars;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -123,9 +122,6 @@ protected:
     // The same with the item of the menu `menus` (its path of menu texts)
     // that `isItem` picks.
     bool chooseMenuItem(const QStringList& menus, const std::function<bool(QAction*)>& isItem);
-    // Clicks the button `id` on the toolbars of `bars`: false when it is
-    // missing or greyed.
-    static bool clickToolbar(CXTPCommandBars* bars, int id);
     // Runs `open`, which opens a pop-up menu, and chooses the item that
     // reads `item` ("钢筋编号 > 取消钢筋编号" for an item of a sub-menu;
     // texts after a tab left out); false when the menu did not offer it.

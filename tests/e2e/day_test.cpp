@@ -150,7 +150,7 @@ protected:
             e2e::printToFile(dialog, pdf);
         });
         dialogs->expectMessage(QStringLiteral("已打印到文件：\n") + pdf, QStringLiteral("确定"));
-        EXPECT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_PRINT)) << name.toStdString();
+        EXPECT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_PRINT)) << name.toStdString();
         EXPECT_TRUE(dialogs->allCame()) << name.toStdString();
         keepFirstPage(pdf, name);
         return test::pdfText(pdf);
@@ -235,7 +235,7 @@ TEST_F(TypedDay, TheBarsTypedIntoANewProjectShowTheirLengthsAndWeights)
         EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text;
     // 放大 makes the page larger by a fifth, 缩小 takes it back to 100 %.
     ASSERT_DOUBLE_EQ(barList()->getScale(), 1.0);
-    ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_ZOOM_IN));
+    ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_ZOOM_IN));
     EXPECT_NEAR(barList()->getScale(), 1.2, 1e-6);
     ASSERT_TRUE(chooseMenu({QStringLiteral("视图"), QStringLiteral("缩小")}));
     EXPECT_NEAR(barList()->getScale(), 1.0, 1e-6);
@@ -288,7 +288,7 @@ TEST_F(TypedDay, EditedWithTheChooserAndTheToolbarsUndoneAndRedone)
     // The coupler of the toolbar joins a straight bar's ends.
     clickCell(kStraightC20Row, T::kColNumber);
     auto* frame = container()->frame();
-    ASSERT_TRUE(clickToolbar(frame->GetCommandBars(), 32934));
+    ASSERT_TRUE(test::clickToolbar(frame->GetCommandBars(), 32934));
     auto* straight = dynamic_cast<CVes_SetupTableLine*>(barList()->pageLines().value(kStraightC20Row - 1));
     ASSERT_TRUE(straight);
     const int coupler = straight->m_steel.getLConnect()->type;
@@ -460,7 +460,7 @@ TEST_F(TypedDay, SavedClosedAndReopenedEverySheetIsTheSame)
     };
     const auto before = everySheet();
     const QString path = doc->GetPathName();
-    ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
+    ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     EXPECT_FALSE(doc->IsModified());
     ASSERT_TRUE(chooseMenu({QStringLiteral("文件"), QStringLiteral("关闭")}));
     EXPECT_TRUE(dialogs->unexpected().isEmpty()) << dialogs->unexpected().join(u'|').toStdString();
@@ -604,7 +604,7 @@ namespace {
 TEST_F(TypedDay, TheStoreysQuantitySheetAgreesWithTheBarList)
 {
     const double listWeight = barListWeight();
-    ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
+    ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     // 本目录下汇总 on the storey sums every bar list under it into a
     // quantity sheet.
     CProjectTreeCtrl* tree = projectTree();
@@ -655,7 +655,7 @@ namespace {
 TEST_F(TypedDay, TheProcessingSheetImportsTheBarListAndAgreesWithIt)
 {
     const double listWeight = barListWeight();
-    ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
+    ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     const QString list = doc->GetPathName();
     auto* sheet = dynamic_cast<CRODOProcessDoc*>(
         newSheetIn(storeyPath(), QStringLiteral("新建钢筋加工单"), "柱梁板加工"));

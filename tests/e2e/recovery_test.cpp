@@ -15,6 +15,7 @@
 
 #include "app/panes/resourceids.h"
 #include "app/shell/autosavedlg.h"
+#include "tests/app/support/toolbarreach.h"
 
 #include <QDeadlineTimer>
 #include <QCheckBox>
@@ -114,7 +115,7 @@ protected:
         startTheDay();
         if (HasFatalFailure())
             return {};
-        EXPECT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
+        EXPECT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
         const QString file = doc->GetPathName();
         EXPECT_NE(editedCount(), kEditedCount);
         EXPECT_TRUE(chooseMenu({QStringLiteral("文件"), QStringLiteral("关闭")}));
@@ -233,7 +234,7 @@ TEST_F(Recovery, ADamagedListOffersItsRecoveryFileInItsPlace)
     EXPECT_TRUE(doc->IsModified()) << "what was recovered is not saved yet";
 
     // Saved, the list is whole again and opens without a question.
-    ASSERT_TRUE(clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
+    ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     ASSERT_TRUE(chooseMenu({QStringLiteral("文件"), QStringLiteral("关闭")}));
     ASSERT_TRUE(open(file));
     EXPECT_TRUE(dialogs->unexpected().isEmpty()) << dialogs->unexpected().join(u'|').toStdString();

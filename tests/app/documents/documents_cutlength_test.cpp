@@ -13,6 +13,7 @@
 #include "tables/framework/ui/editrecorddlg.h"
 #include "tables/framework/ui/inplaceedit.h"
 #include "tests/app/support/documents_support.h"
+#include "tests/app/support/toolbarreach.h"
 #include "tests/tables/barlist/edithabits.h"
 #include "widgara/commandbars.h"
 
@@ -66,22 +67,16 @@ protected:
         list->setCurRow(kRow);
         list->setCurCol(0);
     }
-    // The 算 button of the document window's side toolbar: false when it
-    // is greyed or missing.
+    // The 算 button of the document window's side toolbar, clicked once it
+    // lights up: false when it stays greyed or is missing.
     bool clickSwitch()
     {
-        CXTPCommandBars* bars = view->frame()->GetCommandBars();
-        bars->UpdateCommandBars();
-        for (int i = 0; i < bars->GetCount(); ++i) {
-            CXTPControl* control = bars->GetAt(i)->FindControl(ID_CUTLENGTH_MODE);
-            if (!control)
-                continue;
-            if (!control->GetEnabled() || !control->widget())
-                return false;
-            QTest::mouseClick(control->widget(), Qt::LeftButton);
-            return true;
-        }
-        return false;
+        return test::clickToolbar(view->frame()->GetCommandBars(), ID_CUTLENGTH_MODE);
+    }
+    // Whether the 算 button shows greyed, once the toolbar has followed.
+    bool switchGreyed()
+    {
+        return test::toolbarShows(*view->frame()->GetCommandBars(), ID_CUTLENGTH_MODE, false);
     }
     QWidget* listView() const { return view->sheetView(MainView::kBarList); }
     // The text of the cut-length cell as the page shows it now.
@@ -214,7 +209,7 @@ TEST_F(CutLengthSwitch, IsGreyedAndDoesNothingWhileASheetMadeFromTheListIsShown)
         view->selectTab(tab);
         doc->finishBuilds();
         QApplication::processEvents();
-        EXPECT_FALSE(clickSwitch()) << "tab " << tab;
+        EXPECT_TRUE(switchGreyed()) << "tab " << tab;
         // Reached another way (a key, a script), it changes nothing either.
         runCommand(doc, ID_CUTLENGTH_MODE);
         EXPECT_EQ(bar().calcLength, 1) << "tab " << tab;

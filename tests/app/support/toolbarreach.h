@@ -1,8 +1,12 @@
 #pragma once
-// A check of what a user can reach on a window's toolbars at its size now.
+// What a user reaches on a window's toolbars: whether every command is
+// within reach at the window's size now, and a button clicked as a user
+// clicks it.
 
+#include "widgara/commandbar.h"
 #include "widgara/commandbars.h"
 
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -10,6 +14,43 @@
 #include <algorithm>
 
 namespace test {
+
+// How long a toolbar may take to show a button lit or greyed as the
+// selection allows (it is brought up to date four times a second).
+constexpr int kToolbarUpdateMs = 1500;
+
+// The button `id` on the toolbars of `bars`, or none.
+inline CXTPControl* toolbarControl(CXTPCommandBars& bars, int id)
+{
+    for (int i = 0; i < bars.GetCount(); ++i)
+        if (CXTPControl* control = bars.GetAt(i)->FindControl(id))
+            return control;
+    return nullptr;
+}
+
+// Whether the button `id` shows lit (or greyed, `lit` false): the toolbar
+// shows what the selection allows a moment after it changed, and a user
+// waits that moment to see it.
+inline bool toolbarShows(CXTPCommandBars& bars, int id, bool lit)
+{
+    CXTPControl* control = toolbarControl(bars, id);
+    return control
+           && QTest::qWaitFor([control, lit] { return control->GetEnabled() == lit; },
+                              kToolbarUpdateMs);
+}
+
+// Clicks the button `id` on the toolbars of `bars` once it shows lit:
+// false when it stays greyed or is missing.
+inline bool clickToolbar(CXTPCommandBars* bars, int id)
+{
+    if (!toolbarShows(*bars, id, true))
+        return false;
+    QWidget* button = toolbarControl(*bars, id)->widget();
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
 
 // Whether every control of `bars` can be reached within `window`: shown
 // whole inside it, or folded behind its bar's overflow button, which is.
