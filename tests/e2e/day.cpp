@@ -27,10 +27,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,6 +64,53 @@ QAction* actionIn(const QList<QAction*>& actions, const QString& text)
         if (withoutKeys(action->text()) == text)
             return action;
     return nullptr;
+}
+
+// Counts the paintings of a widget while it is watched.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintWatch() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    int paintings() const { return m_paintings; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paintings;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_paintings = 0;
+};
+
+// How long a sheet may take to be painted and stand still on a loaded machine.
+constexpr int kSheetShownMs = 10000;
+
+// Waits as a person waits to see a sheet before pointing at one of its
+// cells: until what the sheet was asked to show has been painted (its cells
+// take their places as it is painted) and the sheet stands still, two
+// rounds of events going by with nothing painted, so that a painting that
+// asks for another (the whole page after a part, at a zoom fitted anew) is
+// waited for too. False when the sheet never stands still.
+bool waitUntilShown(QWidget* viewport)
+{
+    const PaintWatch watch(viewport);
+    const QDeadlineTimer deadline(kSheetShownMs);
+    for (int stillRounds = 0; stillRounds < 2;) {
+        if (deadline.hasExpired())
+            return false;
+        const int before = watch.paintings();
+        QCoreApplication::processEvents();
+        stillRounds = watch.paintings() == before ? stillRounds + 1 : 0;
+    }
+    return true;
 }
 
 } // namespace
@@ -444,7 +493,8 @@ bool Day::chooseFromSheetMenu(int row, int column, const QString& item)
     CVes_TableViewBase* view = activeSheet();
     if (!view || !view->getTable())
         return false;
-    view->viewport()->grab();
+    if (!waitUntilShown(view->viewport()))
+        return false;
     const platform::Rect box = view->LPtoDP(view->getTable()->getRect(row, column));
     const QPoint at(box.left + 3, box.top + 3);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -585,10 +635,9 @@ void Day::clickCell(int row, int column)
 {
     CVes_TableViewBase* view = activeSheet();
     ASSERT_TRUE(view);
-    view->viewport()->grab();
     // The left end of the cell, scrolled into view as the user would.
     const auto cellStart = [view, row, column] {
-        view->viewport()->grab();
+        EXPECT_TRUE(waitUntilShown(view->viewport())) << "the sheet never stands still";
         const platform::Rect box = view->LPtoDP(view->getTable()->getRect(row, column));
         return QRect(QPoint(box.left + 3, box.top + 3), QPoint(box.left + 3, box.bottom - 3));
     };
