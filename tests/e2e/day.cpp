@@ -789,8 +789,9 @@ void Day::showPage(int page)
     CVes_TableViewBase* view = activeSheet();
     ASSERT_TRUE(view && view->getTable());
     // 第一页 is greyed on the first page.
-    if (view->getTable()->getCurPage() > page)
+    if (view->getTable()->getCurPage() > page) {
         ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_PAGE_FIRST));
+    }
     while (view->getTable()->getCurPage() < page)
         ASSERT_TRUE(nextPage()) << "后一页 stays on page " << view->getTable()->getCurPage();
     ASSERT_EQ(view->getTable()->getCurPage(), page);
