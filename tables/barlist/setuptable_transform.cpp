@@ -36,6 +36,7 @@ EditLine* headingRow(unsigned int kind, const QString& text)
         break;
     }
     line->setNull(0);
+    line->addStandardLengths();
     return line;
 }
 
@@ -165,6 +166,7 @@ TableLineList CVes_SetupTable::transformProcess(int, int)
             one.addOriginalBH(source, one.count);
             auto* out = new EditLine();
             out->setSteel(one);
+            out->addStandardLengths();
             rows.append(out);
             walk.elementBars.push_back(out);
         }

@@ -113,6 +113,7 @@ void CVes_ProcessTable::Add(const CVes_ProcessSteel* bar)
     auto* line = new EditLine();
     if (bar)
         line->setSteel(bar);
+    line->addStandardLengths();
     m_lines.append(line);
     markEdited();
 }

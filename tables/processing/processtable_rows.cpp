@@ -15,6 +15,7 @@ EditLine* emptyRow()
 {
     auto* line = new EditLine();
     line->setNull(1);
+    line->addStandardLengths();
     return line;
 }
 
@@ -43,6 +44,7 @@ CVes_ProcessTableEditLine* CVes_ProcessTable::insertBarRow()
         return nullptr;
     }
     getDefualtValueFromPrvLine(line);
+    line->addStandardLengths();
     return line;
 }
 
@@ -109,6 +111,7 @@ CVes_ProcessTableEditLine* CVes_ProcessTable::insertHeading(unsigned int kind,
     }
     line->m_null = 0;
     line->setSteelNull(1);
+    line->addStandardLengths();
     if (!insertBeforeSelection(line)) {
         delete line;
         return nullptr;

@@ -48,6 +48,13 @@ public:
     // The bar's empty flag only.
     void setSteelNull(int empty) { m_steel.setNull(empty); }
 
+    // Gives the row's bar the standard lengths it lacks ("lle", "lae", "la"
+    // and "bhc", each of value 0, appended in that order), which a bar read
+    // from a file always has: a row made by the program, a heading's empty
+    // bar or a bar without a shape among them, is then written as it reads
+    // back. A bar that has them all is left as it is.
+    void addStandardLengths();
+
     // Makes this row a copy of `source`: its emptiness, lock, rows, kind,
     // four texts and bar. Used by undo snapshots, the row clipboard and
     // appending one sheet to another.

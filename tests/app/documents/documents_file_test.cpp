@@ -740,10 +740,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each kind of sheet, opened and saved again unchanged, writes its file
-// back byte for byte: a small file read at once and one of several
-// megabytes read behind the progress window alike. The processing sheet
-// the test makes outside the program is first given the program's own
-// save once.
+// back byte for byte, its very first file included: a small file read at
+// once and one of several megabytes read behind the progress window alike.
 struct ResaveCase {
     const char* name;
     const char* file;
@@ -772,14 +770,9 @@ TEST_P(Resave, GivesTheFileBackByteForByte)
         if (c.elements > 0)
             test::fillGeneratedList(list, c.elements, 50);
     };
-    QString file = name.endsWith(QStringLiteral(".pld"))   ? saveBarList(c.file, fill)
-                   : name.endsWith(QStringLiteral(".jgd")) ? saveProcessSheet(c.file, fill)
-                                                           : saveQuantitySheet(c.file, fill);
-    if (name.endsWith(QStringLiteral(".jgd"))) {
-        const QString settled = path("settled.jgd");
-        ASSERT_TRUE(QFile::rename(resaved(file), settled));
-        file = settled;
-    }
+    const QString file = name.endsWith(QStringLiteral(".pld"))   ? saveBarList(c.file, fill)
+                         : name.endsWith(QStringLiteral(".jgd")) ? saveProcessSheet(c.file, fill)
+                                                                 : saveQuantitySheet(c.file, fill);
     const QByteArray written = bytesOf(file);
     host->clear();
     const QString again = resaved(file);

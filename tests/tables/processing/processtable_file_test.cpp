@@ -1,10 +1,14 @@
 // The processing sheet's file: the bytes of its own part, a round trip that
 // writes the same bytes again, files of every older version laid out by
-// hand, and files that must be refused without touching the sheet.
+// hand, files that must be refused without touching the sheet, and sheets
+// made by the program whose first file reads back as it was written.
 
 #include "tests/tables/processing/processing_support.h"
 
 #include "platform/archive.h"
+#include "core/geometry/datafolder.h"
+#include "tables/barlist/setuptable.h"
+#include "tables/barlist/setuptableline.h"
 #include "tests/support/fixtures.h"
 
 #include <QFile>
@@ -295,6 +299,181 @@ TEST_F(ProcessTableFile, WritingTheStreamChangesNothing)
     EXPECT_EQ(sheet.isModified(), 1);
     EXPECT_EQ(sheet.CanUndo(), 1);
     EXPECT_EQ(sheet.lines().size(), 9) << "the empty rows stay in the sheet";
+}
+
+// Sheets made by the program: the first file, read and written again, gives
+// the same bytes. A bar read from a file always carries the standard lengths
+// (lle, lae, la, bhc); the rows the program makes, headings and bars without
+// a shape among them, carry them from the start.
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where two byte strings first differ; -1 when they are equal.
+qsizetype firstDifference(const QByteArray& a, const QByteArray& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return i;
+    return a.size() == b.size() ? -1 : n;
+}
+
+class ProgramMadeSheet : public ProcessTableFile {
+protected:
+    void SetUp() override { QFile::remove(GetRODOFilePath() + QStringLiteral("KUCUN.xml")); }
+    void TearDown() override { QFile::remove(GetRODOFilePath() + QStringLiteral("KUCUN.xml")); }
+
+    // Writes the sheet, reads the file into a new sheet and writes that: the
+    // two files must be the same. Returns the sheet read back.
+    std::unique_ptr<CVes_ProcessTable> expectResavedAlike(CVes_ProcessTable& sheet)
+    {
+        const QString first = m_dir.filePath(QStringLiteral("first.jgd"));
+        const QString again = m_dir.filePath(QStringLiteral("again.jgd"));
+        EXPECT_EQ(sheet.SaveFile(first), 1);
+        auto read = std::make_unique<CVes_ProcessTable>();
+        EXPECT_EQ(read->OpenFile(first), 1);
+        EXPECT_EQ(read->SaveFile(again), 1);
+        const QByteArray written = fileBytes(first);
+        const QByteArray rewritten = fileBytes(again);
+        EXPECT_FALSE(written.isEmpty());
+        EXPECT_EQ(rewritten.size(), written.size());
+        EXPECT_EQ(firstDifference(written, rewritten), -1);
+        return read;
+    }
+};
+
+// A bar list of one element "KL1" of two pieces, under the given project
+// and storey, with the case's bars.
+struct MadeFromListCase {
+    const char* name;
+    void (*bars)(CVes_SetupTable&);
+    std::vector<std::string> rows; // of the sheet read back
+};
+
+void PrintTo(const MadeFromListCase& c, std::ostream* os) { *os << c.name; }
+
+CVes_Steel& listBar(CVes_SetupTable& list, const char* number, int count, CSteelRecordId shape,
+                    const char* dimension, double value)
+{
+    CVes_Steel bar;
+    bar.number = QString::fromUtf8(number);
+    bar.grade = 3;
+    bar.setDN(20.0f);
+    bar.count = count;
+    if (!shape.isNull()) {
+        bar.setRecordId(shape);
+        bar.setVarValue(QString::fromUtf8(dimension), value);
+    }
+    return list.Add(bar)->m_steel;
+}
+
+void noBars(CVes_SetupTable&) {}
+
+void barWithoutAShape(CVes_SetupTable& list)
+{
+    CVes_Steel& bar = listBar(list, "1", 3, CSteelRecordId(), nullptr, 0);
+    bar.calcLength = 0;
+    bar.length = 5200.0f;
+}
+
+void hookedBar(CVes_SetupTable& list)
+{
+    // The shape hooks the left end; the user adds a hook at the right.
+    CVes_Steel& bar = listBar(list, "1", 4, test::kBent, "A", 1200);
+    CVes_Hook right = bar.getHookLeft();
+    right.enabled = 1;
+    bar.setHookRight(right);
+}
+
+void couplers(CVes_SetupTable& list)
+{
+    // A taper-thread coupler to a 22 at the left, a straight-thread one to a
+    // 28 at the right; a second bar tied at both ends.
+    CVes_Steel& bar = listBar(list, "1", 2, test::kStraight, "L", 6000);
+    bar.getLConnect()->type = 7;
+    bar.getLConnect()->farDN = 22.0f;
+    bar.getRConnect()->type = 8;
+    bar.getRConnect()->farDN = 28.0f;
+    CVes_Steel& tied = listBar(list, "2", 1, test::kStraight, "L", 4000);
+    tied.getLConnect()->type = 1;
+    tied.getRConnect()->type = 1;
+}
+
+void gradedBar(CVes_SetupTable& list)
+{
+    // Eight groups of five bars, 1000 to 1800 mm.
+    CVes_Steel& bar = listBar(list, "1", 8, test::kStraight, "L", 1000);
+    bar.setMultiVal(1);
+    bar.setMultiGroup(5);
+    bar.setVarValueE(QStringLiteral("L"), 1800);
+}
+
+class SheetMadeFromBarList : public ProgramMadeSheet,
+                             public ::testing::WithParamInterface<MadeFromListCase> {};
+
+TEST_P(SheetMadeFromBarList, ReadsBackAsItsFirstFileWasWritten)
+{
+    CVes_SetupTable list;
+    list.clearnAllLineOnly();
+    list.setLiaoPaiType(0);
+    list.m_texts[2].m_formula = QStringLiteral("综合楼");
+    list.m_texts[3].m_formula = QStringLiteral("一层");
+    list.m_texts[4].m_formula = QString();
+    auto* element = new CVes_SetupTableLine(int(CVes_SetupTableLine::kElementLine));
+    element->setNull(0);
+    element->setElement(QStringLiteral("KL1"));
+    element->setEleNum(2);
+    list.appendLine(element);
+    GetParam().bars(list);
+
+    CVes_ProcessTable sheet;
+    sheet.import(list.transformProcess(1, 1));
+    std::unique_ptr<CVes_ProcessTable> read = expectResavedAlike(sheet);
+    EXPECT_EQ(test::lineTexts(*read), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SheetMadeFromBarList,
+    ::testing::Values(
+        MadeFromListCase{"headings_only", &noBars, {"P:综合楼", "S:一层", "E:KL1"}},
+        MadeFromListCase{"bar_without_a_shape", &barWithoutAShape, {"P:综合楼", "S:一层", "E:KL1", "1x6"}},
+        MadeFromListCase{"hooked_bar", &hookedBar, {"P:综合楼", "S:一层", "E:KL1", "1x8"}},
+        MadeFromListCase{"couplers", &couplers, {"P:综合楼", "S:一层", "E:KL1", "1x4", "2x2"}},
+        MadeFromListCase{"graded_bar", &gradedBar, {"P:综合楼", "S:一层", "E:KL1", "1x16"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The sheet's own new rows: headings, an empty row between bars and a new
+// bar with nothing above it to take its values from.
+TEST_F(ProgramMadeSheet, RowsInsertedIntoTheSheetReadBackAsWritten)
+{
+    CVes_ProcessTable sheet;
+    sheet.appendLine(test::barRow(test::shapedBar("A1", test::kStraight, "L", 2400, 6)));
+    sheet.appendLine(test::barRow(test::shapedBar("A2", test::kStraight, "L", 3000, 4)));
+    sheet.Add(nullptr);
+    sheet.appendLine(test::barRow(test::shapedBar("A3", test::kStraight, "L", 2000, 2)));
+    sheet.firstPage();
+    const auto select = [&sheet](int row) {
+        sheet.clearSelect();
+        sheet.AddSelect(row, 0);
+    };
+    select(2);
+    sheet.InsertRow(1);
+    select(1);
+    ASSERT_NE(sheet.InsertRow(), nullptr);
+    select(1);
+    ASSERT_NE(sheet.InsertEleRow(QStringLiteral("KL1")), nullptr);
+    select(1);
+    ASSERT_NE(sheet.InsertStoryRow(QStringLiteral("二层")), nullptr);
+    select(1);
+    ASSERT_NE(sheet.InsertProjectRow(QStringLiteral("综合楼")), nullptr);
+
+    std::unique_ptr<CVes_ProcessTable> read = expectResavedAlike(sheet);
+    EXPECT_EQ(test::lineTexts(*read), (std::vector<std::string>{"P:综合楼", "S:二层", "E:KL1", "x1",
+                                                              "A1x6", "-", "A2x4", "-", "A3x2"}));
 }
 
 } // namespace

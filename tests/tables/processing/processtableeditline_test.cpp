@@ -1,14 +1,17 @@
 #include "tables/processing/processtableeditline.h"
 #include "core/geometry/text.h"
+#include "platform/archive.h"
 #include "tests/core/model/barcore_shapes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -316,5 +319,107 @@ TEST_F(ProcessTableEditLineAvailable, CompareAsksWhetherTheBarsAreTheSame)
     EXPECT_TRUE(line.joinTo(nullptr));
     EXPECT_EQ(summary.getSteel()->isNull(), 1) << "joining changes nothing";
 }
+
+// The standard lengths (lle, lae, la, bhc) a bar read from a file always
+// has: a row made whole holds what its stored form reads back as, the
+// bar's own variables (and a graded bar's steps) as they were.
+
+struct StandardCase {
+    const char* name;
+    std::vector<const char*> has;      // the bar's variables, "L" a given one
+    bool graded;
+    std::vector<const char*> expected; // after
+};
+
+void PrintTo(const StandardCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessTableEditLineStandard : public ::testing::TestWithParam<StandardCase> {
+protected:
+    // A heading row's bar or a bar row's, holding the case's variables; "L"
+    // runs from 2000 to 2500 in steps of 125.
+    static void make(Line& line, const StandardCase& c)
+    {
+        line.m_steel.number = QStringLiteral("7");
+        if (c.graded) {
+            line.m_steel.setMultiVal(1);
+            line.m_steel.setMultiGroup(5);
+        }
+        VariableArray vars;
+        for (const char* name : c.has) {
+            auto v = std::make_unique<CVes_Variable>();
+            v->m_text = QString::fromUtf8(name);
+            const bool given = v->m_text == QLatin1String("L");
+            v->m_type = given ? CVes_Variable::kGiven : CVes_Variable::kStandard;
+            v->m_value = given ? 2000.0 : 35.0;
+            v->m_value2 = given ? 2500.0 : 35.0;
+            v->m_step = given && c.graded ? 125.0 : 0.0;
+            vars.push_back(std::move(v));
+        }
+        line.m_steel.setVarArray(vars);
+    }
+    static std::vector<std::string> names(const Line& line)
+    {
+        std::vector<std::string> out;
+        for (const auto& v : line.getSteel()->getVarArray())
+            out.push_back(v->m_text.toStdString());
+        return out;
+    }
+    static QByteArray bytes(Line& line)
+    {
+        platform::Archive ar;
+        line.Serialize(ar);
+        return ar.data();
+    }
+};
+
+TEST_P(ProcessTableEditLineStandard, AreAddedAsReadingAddsThem)
+{
+    const StandardCase& c = GetParam();
+    const std::vector<std::string> expected(c.expected.begin(), c.expected.end());
+    Line unfinished;
+    make(unfinished, c);
+    Line whole;
+    make(whole, c);
+    whole.addStandardLengths();
+    EXPECT_EQ(names(whole), expected);
+
+    Line read;
+    platform::Archive in(bytes(unfinished));
+    read.Serialize(in);
+    EXPECT_EQ(names(read), expected);
+    EXPECT_EQ(bytes(whole), bytes(read));
+
+    const CVes_ProcessSteel& bar = *whole.getSteel();
+    for (const char* name : {"lle", "lae", "la", "bhc"}) {
+        const CVes_Variable* v = bar.getVar(QString::fromUtf8(name));
+        ASSERT_NE(v, nullptr) << name;
+        EXPECT_EQ(v->m_type, CVes_Variable::kStandard) << name;
+        // What the bar had stays; what it lacked is 0.
+        const bool had = std::find(c.has.begin(), c.has.end(), std::string(name)) != c.has.end();
+        EXPECT_EQ(v->m_value, had ? 35.0 : 0.0) << name;
+        EXPECT_EQ(v->m_step, 0.0) << name;
+    }
+    if (const CVes_Variable* given = bar.getVar(QStringLiteral("L"))) {
+        EXPECT_EQ(given->m_value, 2000.0);
+        EXPECT_EQ(given->m_value2, 2500.0);
+        EXPECT_EQ(given->m_step, c.graded ? 125.0 : 0.0);
+    }
+
+    const QByteArray once = bytes(whole);
+    whole.addStandardLengths();
+    EXPECT_EQ(bytes(whole), once) << "a whole bar stays as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, ProcessTableEditLineStandard,
+    ::testing::Values(
+        StandardCase{"none", {}, false, {"lle", "lae", "la", "bhc"}},
+        StandardCase{"a_given_one", {"L"}, false, {"L", "lle", "lae", "la", "bhc"}},
+        StandardCase{"some_of_them_graded", {"L", "la"}, true, {"L", "la", "lle", "lae", "bhc"}},
+        StandardCase{"all_in_another_order",
+                     {"bhc", "L", "la", "lae", "lle"},
+                     false,
+                     {"bhc", "L", "la", "lae", "lle"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
