@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -318,10 +317,9 @@ void CVes_FindReplaceDlg::OnFindAll()
 
 void CVes_FindReplaceDlg::chooseEntry(int index)
 {
-    QListWidgetItem* entry = m_results->item(index);
-    if (!entry)
+    if (!m_results->item(index))
         return;
-    m_found = reinterpret_cast<CVes_TableBaseLine*>(entry->data(Qt::UserRole).value<quintptr>());
+    m_found = listedRow(index);
     // A row deleted since it was listed is passed over.
     showFound();
 }
@@ -354,19 +352,54 @@ void CVes_FindReplaceDlg::OnReplaceAll()
     CVes_TableBase* sheet = table();
     if (!sheet || m_results->count() == 0)
         return;
-    bool changed = false;
-    QList<RefusedRow> refused;
-    // Rows deleted since they were listed are passed over.
-    const QSet<CVes_TableBaseLine*> held(sheet->lines().cbegin(), sheet->lines().cend());
-    for (int i = 0; i < m_results->count(); ++i) {
-        auto* row = reinterpret_cast<CVes_TableBaseLine*>(
-            m_results->item(i)->data(Qt::UserRole).value<quintptr>());
-        if (held.contains(row) && replaceIn(*sheet, row, refused))
-            changed = true;
+    TableLineList rows;
+    rows.reserve(m_results->count());
+    for (int i = 0; i < m_results->count(); ++i)
+        rows.append(listedRow(i));
+    ReplaceAll replacing(*sheet, m_findText, m_replaceText, m_item);
+    replacing.run(rows);
+    if (!replacing.replaced().isEmpty()) {
+        followReplacedRows(replacing.replaced());
+        if (m_view)
+            recordReplacement(*sheet);
     }
-    if (changed)
-        recordReplacement(*sheet);
-    tellRefused(refused);
+    tellRefused(replacing.refused());
+}
+
+CVes_TableBaseLine* CVes_FindReplaceDlg::listedRow(int index) const
+{
+    const QListWidgetItem* entry = m_results->item(index);
+    return entry ? reinterpret_cast<CVes_TableBaseLine*>(entry->data(Qt::UserRole).value<quintptr>())
+                 : nullptr;
+}
+
+void CVes_FindReplaceDlg::followReplacedRows(
+    const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced)
+{
+    for (int i = 0; i < m_results->count(); ++i) {
+        if (CVes_TableBaseLine* now = replaced.value(listedRow(i)))
+            m_results->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(now)));
+    }
+    m_found = replaced.value(m_found, m_found);
+    // The shape variable marked in a replaced bar is the same one of the
+    // bar that took its place.
+    CVes_Variable* marked = m_view ? m_view->getMarkedVar() : nullptr;
+    if (!marked)
+        return;
+    for (auto pair = replaced.cbegin(); pair != replaced.cend(); ++pair) {
+        CVes_BarCore* before = pair.key()->getSteel();
+        CVes_BarCore* after = pair.value()->getSteel();
+        if (!before || !after)
+            continue;
+        const auto& was = before->getVarArray();
+        for (std::size_t i = 0; i < was.size(); ++i) {
+            if (was[i].get() != marked)
+                continue;
+            const auto& is = after->getVarArray();
+            m_view->setMarkedVar(i < is.size() ? is[i].get() : nullptr);
+            return;
+        }
+    }
 }
 
 bool CVes_FindReplaceDlg::replaceIn(CVes_TableBase& sheet, CVes_TableBaseLine* row,
