@@ -356,14 +356,38 @@ void CVes_FindReplaceDlg::OnReplaceAll()
     rows.reserve(m_results->count());
     for (int i = 0; i < m_results->count(); ++i)
         rows.append(listedRow(i));
+    // The bar that takes a row's place has the same shape variables.
+    const std::pair<CVes_TableBaseLine*, std::size_t> marked = markedVariablePlace(*sheet);
     ReplaceAll replacing(*sheet, m_findText, m_replaceText, m_item);
     replacing.run(rows);
-    if (!replacing.replaced().isEmpty()) {
+    if (!replacing.replaced().isEmpty() && m_view) {
         followReplacedRows(replacing.replaced());
-        if (m_view)
-            recordReplacement(*sheet);
+        CVes_TableBaseLine* row = replacing.replaced().value(marked.first);
+        const CVes_BarCore* bar = row ? row->getSteel() : nullptr;
+        if (bar && marked.second < bar->getVarArray().size())
+            m_view->setMarkedVar(bar->getVarArray()[marked.second].get());
+        recordReplacement(*sheet);
     }
     tellRefused(replacing.refused());
+}
+
+std::pair<CVes_TableBaseLine*, std::size_t>
+CVes_FindReplaceDlg::markedVariablePlace(const CVes_TableBase& sheet) const
+{
+    const CVes_Variable* marked = m_view ? m_view->getMarkedVar() : nullptr;
+    if (!marked)
+        return {nullptr, 0};
+    for (CVes_TableBaseLine* row : sheet.lines()) {
+        const CVes_BarCore* bar = row->getSteel();
+        if (!bar)
+            continue;
+        const auto& variables = bar->getVarArray();
+        for (std::size_t i = 0; i < variables.size(); ++i) {
+            if (variables[i].get() == marked)
+                return {row, i};
+        }
+    }
+    return {nullptr, 0};
 }
 
 CVes_TableBaseLine* CVes_FindReplaceDlg::listedRow(int index) const
@@ -376,30 +400,15 @@ CVes_TableBaseLine* CVes_FindReplaceDlg::listedRow(int index) const
 void CVes_FindReplaceDlg::followReplacedRows(
     const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced)
 {
-    for (int i = 0; i < m_results->count(); ++i) {
-        if (CVes_TableBaseLine* now = replaced.value(listedRow(i)))
-            m_results->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(now)));
-    }
-    m_found = replaced.value(m_found, m_found);
-    // The shape variable marked in a replaced bar is the same one of the
-    // bar that took its place.
-    CVes_Variable* marked = m_view ? m_view->getMarkedVar() : nullptr;
-    if (!marked)
-        return;
-    for (auto pair = replaced.cbegin(); pair != replaced.cend(); ++pair) {
-        CVes_BarCore* before = pair.key()->getSteel();
-        CVes_BarCore* after = pair.value()->getSteel();
-        if (!before || !after)
-            continue;
-        const auto& was = before->getVarArray();
-        for (std::size_t i = 0; i < was.size(); ++i) {
-            if (was[i].get() != marked)
-                continue;
-            const auto& is = after->getVarArray();
-            m_view->setMarkedVar(i < is.size() ? is[i].get() : nullptr);
-            return;
+    {
+        // The entries show no row pointer: the list need not hear of it.
+        const QSignalBlocker quiet(m_results->model());
+        for (int i = 0; i < m_results->count(); ++i) {
+            if (CVes_TableBaseLine* now = replaced.value(listedRow(i)))
+                m_results->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(now)));
         }
     }
+    m_found = replaced.value(m_found, m_found);
 }
 
 bool CVes_FindReplaceDlg::replaceIn(CVes_TableBase& sheet, CVes_TableBaseLine* row,

@@ -15,6 +15,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <cstddef>
+#include <utility>
+
 class CVes_TableBase;
 class CVes_TableBaseLine;
 class CVes_TableViewBase;
@@ -104,9 +107,12 @@ private:
     void recordReplacement(CVes_TableBase& table);
     // The row entry `index` of the results list carries.
     CVes_TableBaseLine* listedRow(int index) const;
-    // Rows replaced by others (a replacement made in copies): the entries,
-    // the row found and the view's marked shape variable follow them.
+    // Rows replaced by others (a replacement made in copies): the entries
+    // and the row found follow them.
     void followReplacedRows(const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced);
+    // The row of the bar whose shape variable the view marks and the
+    // variable's place among the bar's; no row when none is marked.
+    std::pair<CVes_TableBaseLine*, std::size_t> markedVariablePlace(const CVes_TableBase& sheet) const;
     // Replaces in one row; a refused replacement is added to `refused`.
     bool replaceIn(CVes_TableBase& sheet, CVes_TableBaseLine* row,
                    QList<findreplace::RefusedRow>& refused);
