@@ -349,7 +349,7 @@ void ReplaceAll::findRows()
         const qsizetype index = at.value(row, -1);
         if (index >= 0 && !m_rowOf.contains(row)) {
             m_rowOf.insert(row, m_rows.size());
-            m_rows.push_back({row, index, nullptr});
+            m_rows.push_back({row, index, nullptr, false, {}});
         }
     }
 }
@@ -420,7 +420,9 @@ bool ReplaceAll::putSome()
                 && std::chrono::steady_clock::now() - start > kPartTime))
             return false;
         Row& row = m_rows[m_nextPut];
-        if (!row.changed)
+        // The window keeps the user from the rows; a row no longer where it
+        // was found is left as it is.
+        if (!row.changed || m_table.lines().value(row.index) != row.row)
             continue;
         CVes_TableBaseLine* copy = row.copy.get();
         m_table.putRowInPlace(row.index, std::move(row.copy));

@@ -440,6 +440,9 @@ TEST_F(LongList, ReplaceAllGoesInPartsAndIsOneUndoStep)
     EXPECT_EQ(t.isModified(), 1);
     ASSERT_EQ(modified.count(), 1);
 
+    // The page shown (the first) holds the row that took A1's place.
+    ASSERT_EQ(t.getCurPage(), 1);
+    EXPECT_EQ(t.pageLines().value(1), row(1));
     // The listed hits are the rows now in the table.
     dialog->chooseEntry(kHits - 1); // C2391
     EXPECT_EQ(dialog->currentFoundRow(), row(2398));
