@@ -605,11 +605,17 @@ private:
         combos[2]->setEditText(QStringLiteral("7"));
         findAll->click();
         bench::OpenList::settle();
+        const QString before = numbersOf(*list());
         act("replace all", [&] { replaceAll->click(); });
+        const QString replaced = numbersOf(*list());
         dialog->close();
         bench::OpenList::settle();
         view()->OnUndo();
         bench::OpenList::settle();
+        // The numbers replaced, and those the undo gives back.
+        std::printf("%8d rows, bar numbers after replace all: %s; after its undo: %s\n", m_size.rows,
+                    qPrintable(replaced),
+                    numbersOf(*list()) == before ? "as before" : "NOT AS BEFORE");
     }
 
     // A thousand rows of the list pasted below its first row; then undone.

@@ -10,6 +10,8 @@
 #include "core/model/barlimits.h"
 #include "core/model/modelrecordlib.h"
 #include "core/model/steel.h"
+#include "platform/disposal.h"
+#include "platform/hostservices.h"
 #include "tables/framework/cellentry.h"
 
 #include <QHash>
@@ -272,14 +274,161 @@ QString entryText(CVes_TableBase& table, int n, int page, int row, CVes_TableBas
     return line ? place + table.foundRowText(line, item) : place;
 }
 
+bool mayReplaceIn(CVes_TableBase& table, CVes_TableBaseLine* line, const QString& find, int item)
+{
+    // A locked row is left alone, as by every other edit of selected rows.
+    return line && !find.isEmpty() && !line->getLock() && item >= 0
+        && table.isFindLine(line, find, unsigned(item));
+}
+
 bool replaceInLine(CVes_TableBase& table, CVes_TableBaseLine* line, const QString& find,
                    const QString& replace, int item, QString* refusal)
 {
-    // A locked row is left alone, as by every other edit of selected rows.
-    if (!line || find.isEmpty() || line->getLock() || item < 0
-        || !table.isFindLine(line, find, unsigned(item)))
-        return false;
-    return table.replaceInFoundRow(line, find, replace, item, refusal);
+    return mayReplaceIn(table, line, find, item)
+        && table.replaceInFoundRow(line, find, replace, item, refusal);
+}
+
+// ReplaceAll
+
+ReplaceAll::ReplaceAll(CVes_TableBase& table, const QString& find, const QString& replace,
+                       int item)
+    : m_table(table), m_find(find), m_replace(replace), m_item(item)
+{
+}
+
+ReplaceAll::~ReplaceAll()
+{
+    // The copies left (of rows that did not change, or of a cancelled
+    // replacement) are freed away from the window: a long list's take a
+    // while.
+    if (std::none_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return bool(row.copy); }))
+        return;
+    auto left = std::make_unique<std::vector<Row>>(std::move(m_rows));
+    platform::disposeInBackground(left);
+}
+
+bool ReplaceAll::run(const TableLineList& rows)
+{
+    m_listed = rows;
+    if (rows.size() <= kRowsPerPart) {
+        while (!replaceSome()) {
+        }
+        while (!putSome()) {
+        }
+        return true;
+    }
+    platform::ProgressJob job;
+    job.take = [this] { return replaceSome(); };
+    // Everything is done on this thread, between the window's events.
+    job.work = [](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+        return !cancel;
+    };
+    job.give = [this] { return putSome(); };
+    const bool done = platform::runWithProgress(QStringLiteral("正在替换……"), true, job);
+    if (!done && m_replaced.isEmpty())
+        m_refused.clear();
+    return done;
+}
+
+void ReplaceAll::findRows()
+{
+    // Rows deleted since they were listed are passed over; a row listed
+    // twice is replaced in twice, as one after the other would.
+    QHash<CVes_TableBaseLine*, qsizetype> at;
+    at.reserve(m_listed.size());
+    for (CVes_TableBaseLine* row : std::as_const(m_listed))
+        at.insert(row, -1);
+    const TableLineList& lines = m_table.lines();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto found = at.find(lines[i]);
+        if (found != at.end())
+            *found = i;
+    }
+    m_rows.reserve(std::size_t(m_listed.size()));
+    for (CVes_TableBaseLine* row : std::as_const(m_listed)) {
+        const qsizetype index = at.value(row, -1);
+        if (index >= 0 && !m_rowOf.contains(row)) {
+            m_rowOf.insert(row, m_rows.size());
+            m_rows.push_back({row, index, nullptr, false, {}});
+        }
+    }
+}
+
+void ReplaceAll::replaceIn(Row& row)
+{
+    CVes_TableBaseLine* now = row.copy ? row.copy.get() : row.row;
+    if (!mayReplaceIn(m_table, now, m_find, m_item))
+        return;
+    if (!row.copy) {
+        row.copy = m_table.copyOfRow(*row.row);
+        if (!row.copy)
+            return;
+    }
+    QString words;
+    if (m_table.replaceInFoundRow(row.copy.get(), m_find, m_replace, m_item, &words))
+        row.changed = true;
+    if (!words.isEmpty())
+        row.words = words;
+}
+
+bool ReplaceAll::replaceSome()
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (m_nextListed < 0) {
+        findRows();
+        m_nextListed = 0;
+    }
+    // The clock is read once in a while: a row takes microseconds.
+    constexpr int kRowsPerLook = 64;
+    for (int done = 0; m_nextListed < m_listed.size(); ++done, ++m_nextListed) {
+        if (done == kRowsPerPart
+            || (done % kRowsPerLook == kRowsPerLook - 1
+                && std::chrono::steady_clock::now() - start > kPartTime))
+            return false;
+        const auto row = m_rowOf.constFind(m_listed[m_nextListed]);
+        if (row != m_rowOf.cend())
+            replaceIn(m_rows[*row]);
+    }
+    placeRefusals();
+    return true;
+}
+
+void ReplaceAll::placeRefusals()
+{
+    QHash<const CVes_TableBaseLine*, QString> words;
+    for (const Row& row : m_rows)
+        if (!row.words.isEmpty())
+            words.insert(row.row, row.words);
+    if (words.isEmpty())
+        return;
+    // One walk of the rows gives the places of all.
+    m_table.forEachLinePlace([&](CVes_TableBaseLine* row, const CVes_TableBase::LinePlace& place) {
+        const auto found = words.constFind(row);
+        if (found != words.cend())
+            m_refused.append({place.page, place.position, *found});
+        return true;
+    });
+}
+
+bool ReplaceAll::putSome()
+{
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kRowsPerLook = 64;
+    for (int done = 0; m_nextPut < m_rows.size(); ++done, ++m_nextPut) {
+        if (done == kRowsPerPart
+            || (done % kRowsPerLook == kRowsPerLook - 1
+                && std::chrono::steady_clock::now() - start > kPartTime))
+            return false;
+        Row& row = m_rows[m_nextPut];
+        // The window keeps the user from the rows; a row no longer where it
+        // was found is left as it is.
+        if (!row.changed || m_table.lines().value(row.index) != row.row)
+            continue;
+        CVes_TableBaseLine* copy = row.copy.get();
+        m_table.putRowInPlace(row.index, std::move(row.copy));
+        m_replaced.insert(row.row, copy);
+    }
+    return true;
 }
 
 bool holdsLine(const CVes_TableBase& table, const CVes_TableBaseLine* line)

@@ -8,14 +8,21 @@
 // Matching is the table's own business (isFindLine, searchAllLine,
 // searchNextLine); a replacement happens only in a row the table finds.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <vector>
 
 class CVes_Steel;
 class CVes_TableBase;
 class CVes_TableBaseLine;
 class CVes_Variable;
+
+using TableLineList = QList<CVes_TableBaseLine*>;
 
 namespace findreplace {
 
@@ -55,6 +62,9 @@ QString entryText(CVes_TableBase& table, int n, int page, int row, CVes_TableBas
 // a negative number leaves the shape as it was. True when the row changed.
 bool replaceInLine(CVes_TableBase& table, CVes_TableBaseLine* line, const QString& find,
                    const QString& replace, int item, QString* refusal = nullptr);
+// Whether replaceInLine may replace in `line` at all: a find text, a row
+// that is not locked and that the table finds for the text and item.
+bool mayReplaceIn(CVes_TableBase& table, CVes_TableBaseLine* line, const QString& find, int item);
 
 // What a sheet's foundRowText and replaceInFoundRow do with the bar of a
 // found row: the item's texts of the bar ("钢筋编号：A1。  规格：…"), and the
@@ -77,6 +87,62 @@ struct RefusedRow {
 // kMaxNamedRows of them named and the others counted.
 inline constexpr int kMaxNamedRows = 10;
 QString refusedRowsText(const QList<RefusedRow>& rows);
+
+// "替换全部" over many rows: each listed row the table still holds is
+// replaced in as replaceInLine does, in list order, a part at a time behind
+// the progress window, so that a long list never holds the window up long.
+// A row is replaced in a copy of it; the copies that changed take their
+// rows' places once every row is done, and the rows they replace go to the
+// undo history as they were. Until then the user may cancel, and a
+// cancelled replacement leaves every row as it was. Replacing in rows that
+// all fit in one part needs no window.
+class ReplaceAll {
+public:
+    // Rows at most in one part, which also ends once its time is up.
+    static constexpr int kRowsPerPart = 1000;
+    static constexpr std::chrono::milliseconds kPartTime{15};
+
+    ReplaceAll(CVes_TableBase& table, const QString& find, const QString& replace, int item);
+    ~ReplaceAll();
+    ReplaceAll(const ReplaceAll&) = delete;
+    ReplaceAll& operator=(const ReplaceAll&) = delete;
+
+    // Replaces in `rows`; answers whether it ran to its end (false: the user
+    // cancelled and no row changed).
+    bool run(const TableLineList& rows);
+    // Each row replaced and the row that took its place in the table.
+    const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced() const { return m_replaced; }
+    // The rows whose replacement was refused, in the table's order.
+    const QList<RefusedRow>& refused() const { return m_refused; }
+
+private:
+    struct Row {
+        CVes_TableBaseLine* row;
+        qsizetype index; // in the table's rows
+        std::unique_ptr<CVes_TableBaseLine> copy;
+        bool changed = false;
+        QString words; // why it was refused
+    };
+    // The steps of the progress window: replacing in copies, then putting
+    // the copies that changed in.
+    bool replaceSome();
+    bool putSome();
+    void findRows();
+    void replaceIn(Row& row);
+    void placeRefusals();
+
+    CVes_TableBase& m_table;
+    QString m_find;
+    QString m_replace;
+    int m_item;
+    TableLineList m_listed;
+    qsizetype m_nextListed = -1; // -1: the listed rows not looked for yet
+    std::vector<Row> m_rows;
+    QHash<CVes_TableBaseLine*, std::size_t> m_rowOf; // into m_rows
+    std::size_t m_nextPut = 0;
+    QHash<CVes_TableBaseLine*, CVes_TableBaseLine*> m_replaced;
+    QList<RefusedRow> m_refused;
+};
 
 // Replaces `find` by `replace` in a text field; true when it changed.
 bool replaceText(QString& field, const QString& find, const QString& replace);

@@ -142,6 +142,11 @@ public:
         return saved;
     }
 
+    std::unique_ptr<CVes_TableBaseLine> copyOfRow(const CVes_TableBaseLine& row) const override
+    {
+        return copyOf(row, true);
+    }
+
     // The bar of row n of the current page; null when there is none.
     CVes_BarCore* getSteel(int n) override
     {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 CVes_TableBase::CVes_TableBase() : m_form(std::make_unique<CVes_Form>())
 {
@@ -651,6 +652,23 @@ void CVes_TableBase::changeRow(CVes_TableBaseLine* row, const std::function<void
 void CVes_TableBase::disposeLine(CVes_TableBaseLine* row)
 {
     SharedRow::dispose(row);
+}
+
+std::unique_ptr<CVes_TableBaseLine> CVes_TableBase::copyOfRow(const CVes_TableBaseLine&) const
+{
+    return nullptr;
+}
+
+void CVes_TableBase::putRowInPlace(qsizetype index, std::unique_ptr<CVes_TableBaseLine> row)
+{
+    if (!row || index < 0 || index >= m_lines.size())
+        return;
+    CVes_TableBaseLine* old = std::exchange(m_lines[index], row.release());
+    const qsizetype onPage = m_pageLines.indexOf(old);
+    if (onPage >= 0)
+        m_pageLines[onPage] = m_lines[index];
+    disposeLine(old);
+    noteChange();
 }
 
 void CVes_TableBase::setPageLines(const TableLineList& rows)

@@ -374,6 +374,15 @@ public:
     // A row the table drops: deleted, or kept by the undo snapshots that
     // share it.
     static void disposeLine(CVes_TableBaseLine* row);
+    // A copy of a row of the table's own class, shown and coloured as the
+    // row: what may take the row's place (putRowInPlace). Null from a table
+    // that makes none.
+    virtual std::unique_ptr<CVes_TableBaseLine> copyOfRow(const CVes_TableBaseLine& row) const;
+    // `row` takes the place of the table's row at `index` (on the current
+    // page too), which the table drops: the undo snapshots that share it
+    // keep it as it is, so a row changed in a copy of it costs the history
+    // no copy. Nothing for an index outside the rows.
+    void putRowInPlace(qsizetype index, std::unique_ptr<CVes_TableBaseLine> row);
     const TableLineList& lines() const { return m_lines; }
     const TableLineList& pageLines() const { return m_pageLines; }
     // The selected bar rows of the current page, in page order (empty ones

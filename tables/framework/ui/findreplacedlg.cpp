@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -318,10 +317,9 @@ void CVes_FindReplaceDlg::OnFindAll()
 
 void CVes_FindReplaceDlg::chooseEntry(int index)
 {
-    QListWidgetItem* entry = m_results->item(index);
-    if (!entry)
+    if (!m_results->item(index))
         return;
-    m_found = reinterpret_cast<CVes_TableBaseLine*>(entry->data(Qt::UserRole).value<quintptr>());
+    m_found = listedRow(index);
     // A row deleted since it was listed is passed over.
     showFound();
 }
@@ -354,19 +352,63 @@ void CVes_FindReplaceDlg::OnReplaceAll()
     CVes_TableBase* sheet = table();
     if (!sheet || m_results->count() == 0)
         return;
-    bool changed = false;
-    QList<RefusedRow> refused;
-    // Rows deleted since they were listed are passed over.
-    const QSet<CVes_TableBaseLine*> held(sheet->lines().cbegin(), sheet->lines().cend());
-    for (int i = 0; i < m_results->count(); ++i) {
-        auto* row = reinterpret_cast<CVes_TableBaseLine*>(
-            m_results->item(i)->data(Qt::UserRole).value<quintptr>());
-        if (held.contains(row) && replaceIn(*sheet, row, refused))
-            changed = true;
-    }
-    if (changed)
+    TableLineList rows;
+    rows.reserve(m_results->count());
+    for (int i = 0; i < m_results->count(); ++i)
+        rows.append(listedRow(i));
+    // The bar that takes a row's place has the same shape variables.
+    const std::pair<CVes_TableBaseLine*, std::size_t> marked = markedVariablePlace(*sheet);
+    ReplaceAll replacing(*sheet, m_findText, m_replaceText, m_item);
+    replacing.run(rows);
+    if (!replacing.replaced().isEmpty() && m_view) {
+        followReplacedRows(replacing.replaced());
+        CVes_TableBaseLine* row = replacing.replaced().value(marked.first);
+        const CVes_BarCore* bar = row ? row->getSteel() : nullptr;
+        if (bar && marked.second < bar->getVarArray().size())
+            m_view->setMarkedVar(bar->getVarArray()[marked.second].get());
         recordReplacement(*sheet);
-    tellRefused(refused);
+    }
+    tellRefused(replacing.refused());
+}
+
+std::pair<CVes_TableBaseLine*, std::size_t>
+CVes_FindReplaceDlg::markedVariablePlace(const CVes_TableBase& sheet) const
+{
+    const CVes_Variable* marked = m_view ? m_view->getMarkedVar() : nullptr;
+    if (!marked)
+        return {nullptr, 0};
+    for (CVes_TableBaseLine* row : sheet.lines()) {
+        const CVes_BarCore* bar = row->getSteel();
+        if (!bar)
+            continue;
+        const auto& variables = bar->getVarArray();
+        for (std::size_t i = 0; i < variables.size(); ++i) {
+            if (variables[i].get() == marked)
+                return {row, i};
+        }
+    }
+    return {nullptr, 0};
+}
+
+CVes_TableBaseLine* CVes_FindReplaceDlg::listedRow(int index) const
+{
+    const QListWidgetItem* entry = m_results->item(index);
+    return entry ? reinterpret_cast<CVes_TableBaseLine*>(entry->data(Qt::UserRole).value<quintptr>())
+                 : nullptr;
+}
+
+void CVes_FindReplaceDlg::followReplacedRows(
+    const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced)
+{
+    {
+        // The entries show no row pointer: the list need not hear of it.
+        const QSignalBlocker quiet(m_results->model());
+        for (int i = 0; i < m_results->count(); ++i) {
+            if (CVes_TableBaseLine* now = replaced.value(listedRow(i)))
+                m_results->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(now)));
+        }
+    }
+    m_found = replaced.value(m_found, m_found);
 }
 
 bool CVes_FindReplaceDlg::replaceIn(CVes_TableBase& sheet, CVes_TableBaseLine* row,

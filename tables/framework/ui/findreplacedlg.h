@@ -15,6 +15,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <cstddef>
+#include <utility>
+
 class CVes_TableBase;
 class CVes_TableBaseLine;
 class CVes_TableViewBase;
@@ -53,7 +56,8 @@ public:
     void OnFindAll();
     // "替换": replaces in the current hit, then finds the next.
     void OnReplace();
-    // "替换全部": replaces in every listed row, as one undo step.
+    // "替换全部": replaces in every listed row, as one undo step, behind
+    // the progress window for a long list (findreplace::ReplaceAll).
     void OnReplaceAll();
     // Choosing an entry of the results list jumps to its row.
     void chooseEntry(int index);
@@ -101,6 +105,14 @@ private:
     void showFound();
     // The changed flags, one undo step and the document's modified mark.
     void recordReplacement(CVes_TableBase& table);
+    // The row entry `index` of the results list carries.
+    CVes_TableBaseLine* listedRow(int index) const;
+    // Rows replaced by others (a replacement made in copies): the entries
+    // and the row found follow them.
+    void followReplacedRows(const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced);
+    // The row of the bar whose shape variable the view marks and the
+    // variable's place among the bar's; no row when none is marked.
+    std::pair<CVes_TableBaseLine*, std::size_t> markedVariablePlace(const CVes_TableBase& sheet) const;
     // Replaces in one row; a refused replacement is added to `refused`.
     bool replaceIn(CVes_TableBase& sheet, CVes_TableBaseLine* row,
                    QList<findreplace::RefusedRow>& refused);

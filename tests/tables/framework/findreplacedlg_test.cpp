@@ -367,6 +367,187 @@ TEST_F(FindFixture, ARowDeletedWhileListedIsNeverFollowed)
     EXPECT_EQ(numbers(t), "A1 C2 C3 C4 C6 B1");
 }
 
+// A hit listed twice is replaced in twice, one after the other.
+TEST_F(FindFixture, ARowListedTwiceIsReplacedInTwice)
+{
+    CVes_FindReplaceDlg* dialog = open(1);
+    search(dialog, findreplace::kNumber, "A", "AA");
+    t.alsoAnswer = {row(2)};
+    dialog->OnFindAll();
+    ASSERT_EQ(dialog->m_results->count(), 7);
+    dialog->OnReplaceAll();
+    EXPECT_EQ(numbers(t), "AA1 AAAA2 AA3 AA4 AA5 AA6 B1");
+    t.Undo();
+    EXPECT_EQ(numbers(t), "A1 A2 A3 A4 A5 A6 B1");
+}
+
+// The rows above and then bars "C1" to "C2400": replacing "1" in the bar
+// numbers hits A1, B1 and the 1428 C numbers with a 1 (271 below 1000, the
+// thousand from 1000 to 1999 and 157 from 2000 to 2399), more than replace
+// all does in one part.
+struct LongList : FindFixture {
+    static constexpr int kMoreBars = 2400;
+    static constexpr int kHits = 1430;
+
+    void SetUp() override
+    {
+        FindFixture::SetUp();
+        for (int i = 1; i <= kMoreBars; ++i)
+            bar(QString("C%1").arg(i), 3000);
+        t.firstPage();
+        t.AddSelect(2, 1);
+        t.setCurRow(2);
+        t.setModified(0);
+        t.resetUndo();
+        before = numbers(t);
+    }
+    CVes_FindReplaceDlg* listHits()
+    {
+        static_assert(kHits > findreplace::ReplaceAll::kRowsPerPart);
+        CVes_FindReplaceDlg* dialog = open(1);
+        search(dialog, findreplace::kNumber, "1", "71");
+        dialog->OnFindAll();
+        EXPECT_EQ(dialog->m_results->count(), kHits);
+        return dialog;
+    }
+    // Each number with every "1" made "71".
+    QString replacedNumbers() const { return QString(before).replace("1", "71"); }
+    QString number(int index) const { return row(index)->m_steel.number; }
+
+    QString before;
+};
+
+TEST_F(LongList, ReplaceAllGoesInPartsAndIsOneUndoStep)
+{
+    test::HostScope host;
+    QSignalSpy modified(&view, &View::modifyRequested);
+    CVes_FindReplaceDlg* dialog = listHits();
+    QTest::mouseClick(dialog->m_replaceAll, Qt::LeftButton);
+
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_EQ(host->progressRuns()[0].text, QStringLiteral("正在替换……"));
+    EXPECT_TRUE(host->progressRuns()[0].cancellable);
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    EXPECT_EQ(numbers(t), replacedNumbers());
+    // A1, then C1, C11 and C1000 among the C bars; C2399 and C2400 have
+    // no 1.
+    EXPECT_EQ(number(1), "A71");
+    EXPECT_EQ(number(8), "C71");
+    EXPECT_EQ(number(18), "C7171");
+    EXPECT_EQ(number(1007), "C71000");
+    EXPECT_EQ(number(2406), "C2399");
+    EXPECT_EQ(number(2407), "C2400");
+    EXPECT_EQ(t.isModified(), 1);
+    ASSERT_EQ(modified.count(), 1);
+
+    // The page shown (the first) holds the row that took A1's place.
+    ASSERT_EQ(t.getCurPage(), 1);
+    EXPECT_EQ(t.pageLines().value(1), row(1));
+    // The listed hits are the rows now in the table.
+    dialog->chooseEntry(kHits - 1); // C2391
+    EXPECT_EQ(dialog->currentFoundRow(), row(2398));
+    EXPECT_EQ(number(2398), "C23971");
+    EXPECT_EQ(t.getCurPage(), 600);
+
+    t.Undo();
+    EXPECT_EQ(numbers(t), before);
+    EXPECT_FALSE(t.CanUndo());
+    t.Redo();
+    EXPECT_EQ(numbers(t), replacedNumbers());
+}
+
+// Refused in every row: the places named are those of the whole list.
+TEST_F(LongList, RowsRefusedInEveryPartAreToldOnce)
+{
+    test::HostScope host;
+    CVes_FindReplaceDlg* dialog = open(1);
+    search(dialog, findreplace::kCount, "2", "100000");
+    dialog->OnFindAll();
+    ASSERT_EQ(dialog->m_results->count(), 7 + kMoreBars);
+    dialog->OnReplaceAll();
+    EXPECT_EQ(numbers(t), before);
+    EXPECT_EQ(row(2407)->m_steel.count, 2);
+    EXPECT_EQ(t.isModified(), 0);
+    EXPECT_FALSE(t.CanUndo());
+    EXPECT_EQ(host->messageTexts(),
+              QStringList{QStringLiteral("以下各行未替换：\n[100000] 根数必须是0到99999之间的整数\n"
+                                         "    第1页第2行、第1页第3行、第1页第4行、第2页第1行、"
+                                         "第2页第2行、第2页第3行、第2页第4行、第3页第1行、"
+                                         "第3页第2行、第3页第3行等2407行")});
+}
+
+// Runs a job's steps in turn on this thread; the user cancels once the
+// first step has done `parts` parts, or (-1) as the work runs.
+class CancellingHost final : public platform::HostServices {
+public:
+    explicit CancellingHost(int parts) : m_parts(parts) {}
+    platform::Answer message(const QString&, platform::MessageIcon, platform::Buttons,
+                             const QString&) override
+    {
+        ++messages;
+        return platform::Answer::Ok;
+    }
+    void beginWait() override {}
+    void endWait() override {}
+    bool openWithDesktop(const QString&) override { return false; }
+    QString askSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool runWithProgress(const QString&, bool cancellable, const platform::ProgressJob& job) override
+    {
+        EXPECT_TRUE(cancellable);
+        while (!job.take()) {
+            if (++partsDone == m_parts)
+                return false;
+        }
+        const std::atomic<bool> cancel{true};
+        EXPECT_FALSE(job.work(cancel, [](int, int) {}));
+        return false;
+    }
+
+    int partsDone = 0;
+    int messages = 0;
+
+private:
+    int m_parts;
+};
+
+struct CancelCase {
+    const char* name;
+    int parts;
+};
+
+class CancelledReplaceAll : public LongList, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledReplaceAll, LeavesTheListAsItWas)
+{
+    QSignalSpy modified(&view, &View::modifyRequested);
+    CVes_FindReplaceDlg* dialog = listHits();
+    CancellingHost user(GetParam().parts);
+    platform::HostServices& recorder = test::RecordingHost::current();
+    platform::setHost(&user);
+    dialog->OnReplaceAll();
+    platform::setHost(&recorder);
+
+    // Cancelled with rows still to do, or once every row was done in parts.
+    EXPECT_GE(user.partsDone, 1);
+    EXPECT_EQ(numbers(t), before);
+    EXPECT_EQ(t.isModified(), 0);
+    EXPECT_FALSE(t.CanUndo());
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(user.messages, 0);
+    // The listed hits are still the table's rows.
+    dialog->chooseEntry(1); // B1
+    EXPECT_EQ(dialog->currentFoundRow(), row(7));
+    // And a replacement let run replaces them.
+    dialog->OnReplaceAll();
+    EXPECT_EQ(numbers(t), replacedNumbers());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CancelledReplaceAll,
+    ::testing::Values(CancelCase{"AfterThePartOfTheFirstThousandRows", 1},
+                      CancelCase{"OnceEveryRowIsReplacedInItsCopy", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FindFixture, TypedTextsEnterTheHistoriesOnce)
 {
     CVes_FindReplaceDlg* dialog = open(1);
