@@ -217,10 +217,7 @@ void CVes_Side::drawEnd(platform::Dc* dc, double scale, double widthFactor, int 
 
 // connection symbols
 
-void CVes_Side::drawConnect(const CVes_Connect& connect, bool atStart, platform::Dc* dc,
-                            double scale, double widthFactor, platform::COLORREF colour,
-                            int originX, int originY, unsigned int mirrorFlags,
-                            QPoint mirrorCentre) const
+CVes_Curve CVes_Side::connectMark(const CVes_Connect& connect, bool atStart) const
 {
     CVes_Curve mark;
     mark.m_type = kConnectMark;
@@ -235,7 +232,15 @@ void CVes_Side::drawConnect(const CVes_Connect& connect, bool atStart, platform:
             mark.m_subStyle = 10;
     }
     mark.m_flag = connect.flag;
-    mark.draw(dc, scale, originX, originY, colour, mirrorFlags, mirrorCentre, widthFactor);
+    return mark;
+}
+
+void CVes_Side::drawConnect(const CVes_Connect& connect, bool atStart, platform::Dc* dc,
+                            double scale, double widthFactor, platform::COLORREF colour,
+                            int originX, int originY, unsigned int mirrorFlags,
+                            QPoint mirrorCentre) const
+{
+    connectMark(connect, atStart).draw(dc, scale, originX, originY, colour, mirrorFlags, mirrorCentre, widthFactor);
 }
 
 void CVes_Side::drawStartConnect(const CVes_Connect& connect, platform::Dc* dc, double scale,

@@ -56,6 +56,8 @@ public:
                             unsigned int mirrorFlags, QPoint mirrorCentre,
                             unsigned int markFlags) const;
 
+    // The mark of a joint at the start or end of the side.
+    CVes_Curve connectMark(const CVes_Connect& connect, bool atStart) const;
     void drawStartConnect(const CVes_Connect& connect, platform::Dc* dc, double scale,
                           double widthFactor, platform::COLORREF colour, int originX, int originY,
                           unsigned int mirrorFlags, QPoint mirrorCentre, unsigned int flags) const;

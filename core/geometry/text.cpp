@@ -854,6 +854,18 @@ public:
 
     Placed run()
     {
+        if (placed())
+            return m_best;
+        m_frame.m_taken.push_back(m_bestBox);
+        m_frame.m_crowding.unplaced << m_owner;
+        m_frame.m_crowding.overlapping += m_bestFault->covered > 0 ? 1 : 0;
+        m_frame.m_crowding.crossed += m_bestFault->crossed > 0 ? 1 : 0;
+        return m_best;
+    }
+
+private:
+    bool placed()
+    {
         // On one line, then (a text that may be, already at the smallest
         // height it may take) on two: where it is asked for, smaller and
         // smaller; then a dimension beside its own legs, any other text
@@ -862,7 +874,7 @@ public:
         const int forms = atSmallest && m_twoLines.first && m_twoLines.second ? 2 : 1;
         for (m_lines = 1; m_lines <= forms; ++m_lines) {
             if (placedNearby())
-                return m_best;
+                return true;
         }
         // A dimension with no clear place beside its legs: farther off, at
         // the smallest height, where it is still nearer its own legs than
@@ -872,17 +884,12 @@ public:
              ++m_lines) {
             for (const QPointF& move : alongAndAcross(m_heights.back())) {
                 if (tryAt(QPointF(m_anchor) + move, m_heights.back()))
-                    return m_best;
+                    return true;
             }
         }
-        m_frame.m_taken.push_back(m_bestBox);
-        m_frame.m_crowding.unplaced << m_owner;
-        m_frame.m_crowding.overlapping += m_bestFault->covered > 0 ? 1 : 0;
-        m_frame.m_crowding.crossed += m_bestFault->crossed > 0 ? 1 : 0;
-        return m_best;
+        return false;
     }
 
-private:
     bool placedNearby()
     {
         for (const int h : m_heights) {
@@ -904,9 +911,13 @@ private:
         return false;
     }
 
+    // What a middle as near another leg as its own strays by, at the least.
+    static constexpr double kNotNearer = 1e-3;
+
     // What a place fails of: the stretches of line that cross the text,
-    // the area of other texts it lies over, and how much nearer another
-    // leg it lies than its own.
+    // the area of other texts it lies over, and how far it strays from its
+    // own legs: past their ends, nearer another leg, or its middle nearer
+    // another leg.
     struct Fault {
         // How far the text is wider or higher than the bounds: cut there.
         double spilt = 0;
@@ -997,6 +1008,20 @@ private:
         return d;
     }
 
+    // How far the nearest of the legs passes from the point.
+    static double nearest(const std::vector<const Leg*>& legs, QPointF point)
+    {
+        double d = std::numeric_limits<double>::infinity();
+        for (const Leg* leg : legs) {
+            const StrokePoints& p = leg->points;
+            if (p.size() == 1)
+                d = std::min(d, squaredToSegment(point, p.front(), p.front()));
+            for (std::size_t i = 1; i < p.size(); ++i)
+                d = std::min(d, squaredToSegment(point, p[i - 1], p[i]));
+        }
+        return std::sqrt(d);
+    }
+
     // A straight stretch of one of the text's own legs, from `start` along
     // `u` for `length`; whether the bar ends at its start or its end (a
     // free end of the leg), and whether it is one of an arc's short chords.
@@ -1084,6 +1109,18 @@ private:
         if (fault.stray > 0 && (!keepsBest || worseThanBest()))
             return std::nullopt;
         fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));
+        // A reader takes a value for the side its middle lies nearest: its
+        // box alone says too little (beside the corner where two legs
+        // meet it lies as near the one as the other, and a rise's value
+        // set there under the next leg reads as that leg's). Its middle
+        // lies plainly nearer, not as near: off the outside of a corner
+        // it is as near both legs and reads as either's.
+        if (m_frame.m_middleNearest) {
+            const QPointF middle = box.center();
+            const double nearer = nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle);
+            if (nearer <= 0)
+                fault.stray += kNotNearer - nearer;
+        }
         return fault;
     }
 
@@ -1288,6 +1325,12 @@ void ShapeTextFrame::allowFarPlaces(bool allowed)
         t_frame->m_farPlacesAllowed = allowed;
 }
 
+void ShapeTextFrame::keepToLegs(LegRule rule)
+{
+    if (t_frame)
+        t_frame->m_legRule = rule;
+}
+
 int ShapeTextFrame::smallest() const
 {
     return m_lastResortAllowed ? m_lastResort : m_smallest;
@@ -1311,7 +1354,7 @@ QByteArray ShapeTextFrame::describe(const std::function<void()>& drawTexts)
     QByteArray out;
     appendBytes(out, frame->m_bounds.left, frame->m_bounds.top, frame->m_bounds.right,
                 frame->m_bounds.bottom, frame->m_minimum, frame->m_smallest, frame->m_lastResort,
-                frame->m_lastResortAllowed, frame->m_farPlacesAllowed);
+                frame->m_lastResortAllowed, frame->m_farPlacesAllowed, int(frame->m_legRule));
     appendBytes(out, frame->m_taken.size());
     for (const QRectF& box : frame->m_taken)
         appendBytes(out, box.x(), box.y(), box.width(), box.height());
@@ -1346,19 +1389,32 @@ ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& d
     if (!frame)
         return {};
     const std::vector<QRectF> before = frame->m_taken;
-    std::optional<int> last;
-    for (const int cap : {std::numeric_limits<int>::max(), frame->m_minimum, frame->smallest()}) {
-        // No text asked for more than the cap: the rehearsal would repeat.
-        if (last && (cap >= *last || cap >= frame->m_asked))
-            continue;
-        last = cap;
-        frame->m_taken = before;
-        frame->m_highest = cap;
-        frame->m_asked = 0;
-        frame->m_crowding = {};
-        frame->m_rehearsing = true;
-        drawTexts();
-        frame->m_rehearsing = false;
+    // Each value with its middle nearest its own legs; where that leaves
+    // one with no clear place (and the rule allows), each with its box by
+    // its own legs.
+    std::vector<bool> rules;
+    if (frame->m_legRule != LegRule::BoxNearest)
+        rules.push_back(true);
+    if (frame->m_legRule != LegRule::MiddleNearest)
+        rules.push_back(false);
+    for (const bool middleNearest : rules) {
+        frame->m_middleNearest = middleNearest;
+        std::optional<int> last;
+        for (const int cap : {std::numeric_limits<int>::max(), frame->m_minimum, frame->smallest()}) {
+            // No text asked for more than the cap: the rehearsal would repeat.
+            if (last && (cap >= *last || cap >= frame->m_asked))
+                continue;
+            last = cap;
+            frame->m_taken = before;
+            frame->m_highest = cap;
+            frame->m_asked = 0;
+            frame->m_crowding = {};
+            frame->m_rehearsing = true;
+            drawTexts();
+            frame->m_rehearsing = false;
+            if (frame->m_crowding.clear())
+                break;
+        }
         if (frame->m_crowding.clear())
             break;
     }

@@ -189,7 +189,8 @@ public:
     };
     // What the texts of the shape being drawn keep clear of and stand by:
     // every line it draws, and its legs. A dimension's text is crossed by
-    // no line and lies no nearer another leg than one of its own.
+    // no line, lies no nearer another leg than one of its own, and its
+    // middle lies nearer one of its own legs than any other.
     struct Outline {
         std::vector<StrokePoints> lines;
         std::vector<Leg> legs;
@@ -263,9 +264,12 @@ public:
     // against those before it: place() answers and nothing is drawn, first
     // at the texts' own heights, then no higher than the frame's minimum,
     // then its smallest (or, where allowed, its last resort); the first of
-    // these where every text finds a clear
-    // place is kept for the texts drawn next (else the last). Answers how
-    // the texts were laid out at the height kept; clear without a frame.
+    // these where every text finds a clear place is kept for the texts
+    // drawn next (else the last). A clear place of a dimension keeps to the
+    // frame's rule (see keepToLegs()): where that is the middle then the
+    // box, the box by its own legs will do only where the middle leaves a
+    // text without a clear place at every height. Answers how the texts
+    // were laid out at the height kept; clear without a frame.
     static Crowding rehearse(const std::function<void()>& drawTexts);
     // Rehearses `drawTexts`, then runs it to draw the texts as rehearsed.
     // Without a frame it just runs.
@@ -290,6 +294,13 @@ public:
     // beside their legs look for one farther off (they do unless told not
     // to): the costliest part of placing a text that finds no place.
     static void allowFarPlaces(bool allowed);
+    // What a dimension's clear place keeps to: its middle nearer its own
+    // legs than any other (a reader takes a value for the side its middle
+    // lies nearest) as well as its box; its box only; or the first and,
+    // where a rehearsal leaves some text without a clear place that way,
+    // the second (unless told otherwise).
+    enum class LegRule { MiddleNearest, BoxNearest, MiddleThenBox };
+    static void keepToLegs(LegRule rule);
 
     int minimumHeight() const { return m_minimum; }
     int smallestHeight() const { return m_smallest; }
@@ -308,6 +319,10 @@ private:
     int m_lastResort;
     bool m_lastResortAllowed = false;
     bool m_farPlacesAllowed = true;
+    LegRule m_legRule = LegRule::MiddleThenBox;
+    // Whether a dimension's clear place has its middle nearer its own legs
+    // than any other, as well as its box: set by each rehearsal.
+    bool m_middleNearest = true;
     platform::Rect m_bounds;
     ShapeTextFrame* m_outer;
     // The boxes of the texts placed so far.

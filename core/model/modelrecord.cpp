@@ -350,6 +350,7 @@ void CVes_ModelRecord::DrawEx(platform::Dc* dc, platform::COLORREF auxColour,
             ShapeTextFrame::layOut(drawTexts);
         ShapeTextFrame::allowLastResort(false);
         ShapeTextFrame::allowFarPlaces(true);
+        ShapeTextFrame::keepToLegs(ShapeTextFrame::LegRule::MiddleThenBox);
     }
     if (!m_arrSide.empty()) {
         if (m_hookLeft.enabled)
@@ -404,6 +405,7 @@ public:
         // The dimensions' order, as places in the order they were given in.
         std::vector<std::size_t> order;
         bool lastResort;
+        ShapeTextFrame::LegRule legRule;
         bool cramped;
     };
 
@@ -503,8 +505,10 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     // smaller leaves its texts room beside their legs).
     const ShapeTextFrame& frame = *ShapeTextFrame::current();
     const bool lastResortToCome = frame.lastResortHeight() < frame.smallestHeight();
-    const auto drawnAs = [&](double share, double shift, bool lastResort) {
+    using LegRule = ShapeTextFrame::LegRule;
+    const auto drawnAs = [&](double share, double shift, bool lastResort, LegRule rule) {
         ShapeTextFrame::allowLastResort(lastResort);
+        ShapeTextFrame::keepToLegs(rule);
         ShapeTextFrame::allowFarPlaces(lastResort || !lastResortToCome
                                        || (share == kShares[0] && shift == 0));
         drawnAt(share, shift);
@@ -512,7 +516,7 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     if (const std::optional<FittedDrawings::Drawing> known = FittedDrawings::instance().find(key)) {
         if (known->cramped && t_crampedShapes)
             t_crampedShapes->m_found = true;
-        drawnAs(known->share, known->shift, known->lastResort);
+        drawnAs(known->share, known->shift, known->lastResort, known->legRule);
         order.clear();
         for (const std::size_t i : known->order)
             order.push_back(given[i]);
@@ -546,10 +550,12 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         double shift;
         std::vector<CVes_Variable*> order;
         bool lastResort;
+        LegRule legRule;
     };
-    Drawing best{kShares[0], 0, order, false};
+    Drawing best{kShares[0], 0, order, false, LegRule::MiddleThenBox};
     const auto kept = [&](bool cramped) {
-        FittedDrawings::Drawing drawing{best.share, best.shift, {}, best.lastResort, cramped};
+        FittedDrawings::Drawing drawing{best.share, best.shift, {}, best.lastResort, best.legRule,
+                                        cramped};
         for (const CVes_Variable* v : best.order) {
             const auto at = std::find(given.begin(), given.end(), v);
             drawing.order.push_back(std::size_t(at - given.begin()));
@@ -560,10 +566,10 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     bool lastIsBest = false;
     // Every drawing of the shape, smaller and smaller, each with its texts
     // in a few orders, until one lays them out clear.
-    const auto tryDrawings = [&](bool lastResort) {
+    const auto tryDrawings = [&](bool lastResort, LegRule rule) {
         for (const double share : kShares) {
             for (const double shift : shifts(share)) {
-                drawnAs(share, shift, lastResort);
+                drawnAs(share, shift, lastResort, rule);
                 if (!(scale > 0) || !std::isfinite(scale))
                     continue;
                 const ShapeTextFrame::OutlineScope outline(textOutline(scale, x, y, mirrorFlags));
@@ -572,7 +578,7 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
                     lastIsBest = !fewest || crowding < *fewest;
                     if (lastIsBest) {
                         fewest = crowding;
-                        best = {share, shift, order, lastResort};
+                        best = {share, shift, order, lastResort, rule};
                     }
                     if (crowding.clear())
                         return true;
@@ -589,23 +595,24 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     };
     // Its texts are made smaller than the smallest height (a reader's
     // least) only where no drawing of the shape, however small, gives them
-    // room at that height.
-    if (tryDrawings(false)) {
+    // room at that height. Every drawing is tried with each value's middle
+    // nearest its own legs before any with only its box by them.
+    if (tryDrawings(false, LegRule::MiddleNearest) || tryDrawings(false, LegRule::BoxNearest)) {
         kept(false);
         return true;
     }
     // One watching for cramped shapes has learnt what it watches for.
     if (t_crampedShapes) {
         t_crampedShapes->m_found = true;
-        drawnAs(best.share, best.shift, best.lastResort);
+        drawnAs(best.share, best.shift, best.lastResort, best.legRule);
         order = best.order;
         return lastIsBest;
     }
-    if (lastResortToCome && tryDrawings(true)) {
+    if (lastResortToCome && tryDrawings(true, LegRule::MiddleThenBox)) {
         kept(true);
         return true;
     }
-    drawnAs(best.share, best.shift, best.lastResort);
+    drawnAs(best.share, best.shift, best.lastResort, best.legRule);
     order = best.order;
     kept(true);
     return lastIsBest;

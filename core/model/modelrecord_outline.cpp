@@ -3,6 +3,8 @@
 
 #include "core/model/modelrecord.h"
 
+#include "core/geometry/connect.h"
+
 #include <algorithm>
 
 namespace {
@@ -78,6 +80,11 @@ ShapeTextFrame::Outline CVes_ModelRecord::textOutline(double scale, int x, int y
         };
         addHook(m_hookLeft, *m_arrSide.front(), true);
         addHook(m_hookRight, *m_arrSide.back(), false);
+        // The marks of the bar's joints at its ends.
+        if (m_pConnectLeft && m_pConnectLeft->type > 0)
+            addLines(m_arrSide.front()->connectMark(*m_pConnectLeft, true));
+        if (m_pConnectRight && m_pConnectRight->type > 0)
+            addLines(m_arrSide.back()->connectMark(*m_pConnectRight, false));
     }
 
     // A length stands by the sides it measures, or, measuring none, by those

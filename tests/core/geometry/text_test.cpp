@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -444,6 +445,76 @@ TEST(ShapeTextLayout, WithoutAFrameTextsAreDrawnAsTheyAre)
     EXPECT_EQ(out[0].points.at(0), QPoint(60, 48));
     EXPECT_EQ(out[1].points.at(0), QPoint(60, 48));
 }
+
+// A Z's riser value near the corner where the riser meets the top leg: a
+// value whose box lies as near the top leg as the riser, but whose middle
+// lies under the top leg, reads as the top leg's and moves beside the
+// riser; one whose middle lies beside the riser stays.
+struct CornerCase {
+    const char* name;
+    unsigned int align;
+    QPoint at;
+    bool stays;
+};
+
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
+class ValueAtACorner : public ::testing::TestWithParam<CornerCase> {};
+
+double toSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const double t = std::clamp(QPointF::dotProduct(p - a, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+    const QPointF q = p - (a + d * t);
+    return std::hypot(q.x(), q.y());
+}
+
+TEST_P(ValueAtACorner, StandsBesideItsOwnLeg)
+{
+    const CornerCase& c = GetParam();
+    RecordingDc dc;
+    const ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
+    // Bottom leg, riser H (100 high), top leg: y down.
+    const QPointF bottomStart(0, 140), bottomEnd(100, 140), topStart(100, 40), topEnd(300, 40);
+    ShapeTextFrame::Outline outline;
+    outline.lines = {{bottomStart, bottomEnd}, {bottomEnd, topStart}, {topStart, topEnd}};
+    outline.legs.push_back({outline.lines[0], {QStringLiteral("L2")}, true, false});
+    outline.legs.push_back({outline.lines[1], {QStringLiteral("H")}, false, false});
+    outline.legs.push_back({outline.lines[2], {QStringLiteral("L1")}, false, true});
+    const ShapeTextFrame::OutlineScope scope(outline);
+    // 40 wide and 20 high: on its baseline, from 16 above it to 4 below.
+    const ShapeTextFrame::Placed placed = ShapeTextFrame::place(
+        dc, c.at, [](int h) { return 2 * h; }, 20, c.align | TA_BASELINE, 0, QStringLiteral("H"));
+    ASSERT_EQ(placed.height, 20);
+    if (c.stays)
+        EXPECT_EQ(placed.anchor, c.at);
+    else
+        EXPECT_NE(placed.anchor, c.at);
+    // Its middle: half its width from where its alignment ties it, 6 above
+    // its baseline.
+    const double along = c.align == TA_LEFT ? 20 : c.align == TA_RIGHT ? -20 : 0;
+    const QPointF middle(placed.anchor.x() + along, placed.anchor.y() - 6);
+    const double own = toSegment(middle, bottomEnd, topStart);
+    EXPECT_LT(own, toSegment(middle, topStart, topEnd)) << placed.anchor.x() << "," << placed.anchor.y();
+    EXPECT_LT(own, toSegment(middle, bottomStart, bottomEnd)) << placed.anchor.x() << "," << placed.anchor.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ValueAtACorner,
+    ::testing::Values(
+        // Its box from (106, 46) to (146, 66): 6 from the riser and 6 from
+        // the top leg; its middle 16 under the top leg and 26 from the
+        // riser.
+        CornerCase{"EndingUnderTheTopLeg", TA_RIGHT, QPoint(146, 62), false},
+        // Its middle 26 right of the riser, halfway up it.
+        CornerCase{"StartingBesideTheRiser", TA_LEFT, QPoint(106, 96), true},
+        // Its middle 18 under the top leg, 50 right of the riser's top.
+        CornerCase{"CentredUnderTheTopLeg", TA_CENTER, QPoint(150, 64), false},
+        // Its box from (106, 132) to (146, 152), 6 from the riser and from
+        // the bottom leg's end; its middle (126, 142) off the outside of
+        // the bottom corner, as near the one as the other.
+        CornerCase{"OffTheOutsideOfTheBottomCorner", TA_LEFT, QPoint(106, 148), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What a layout of texts reads, described: a layout found once is kept only
 // for a description equal in all of it, and describing draws nothing and

@@ -332,6 +332,76 @@ TEST(RecordDrawing, ConnectionLabelsAtBothEnds)
     EXPECT_TRUE(texts.contains(QStringLiteral("→反 25"))) << texts.join(u'|').toStdString();
 }
 
+// The mark of a joint at a bar's end is one of the lines the shape's values
+// keep clear of: a value whose own place, in line with the bar beyond its
+// free end, lies where the mark is drawn moves off it.
+TEST(RecordDrawing, ValuesKeepClearOfTheJointMarkAtTheBarsEnd)
+{
+    const platform::Rect cell(0, 0, 1600, 600);
+    // The strokes of the mark (drawn black: the sides red, the rest green)
+    // and the box of the value "1000" the bar's first side measures.
+    struct Drawn {
+        std::vector<std::vector<QPoint>> mark;
+        QRect value;
+    };
+    CVes_Connect weld;
+    weld.type = 8;
+    weld.direction = 1;
+    weld.farDirection = 1;
+    weld.farDN = 20.0f;
+    weld.param = 25;
+    const auto drawn = [&](CVes_Connect* joint) {
+        auto r = lBar();
+        r->setDN(20.0f);
+        CVes_Variable* a = r->getVar(QStringLiteral("a"));
+        // Ending a little short of the bar's left end, on its line.
+        a->m_position.m_x = 194;
+        a->m_position.m_y = 206;
+        a->m_height = 20;
+        a->m_align = CVes_String::kRight;
+        r->m_pConnectLeft = joint;
+        platform::RecordingDc dc;
+        const ShapeTextFrame frame(20, cell, 12);
+        r->DrawEx(&dc, 0x00FF00, 0xFF, 0x00FF00, 0x00FF00, 0, 0, 0, &cell, 0, 1, 1.0);
+        Drawn out{{}, a->m_drawnBox};
+        for (const platform::DcRecord& record : dc.drawing()) {
+            const bool stroke = record.op == platform::DcOp::LineTo || record.op == platform::DcOp::Polyline
+                                || record.op == platform::DcOp::Polygon;
+            if (stroke && record.pen.color() == platform::gdi::RGB(0, 0, 0))
+                out.mark.push_back(record.points);
+        }
+        return out;
+    };
+    const auto meets = [](const std::vector<QPoint>& stroke, const QRect& box) {
+        for (std::size_t i = 0; i < stroke.size(); ++i) {
+            const QPoint a = stroke[i];
+            const QPoint b = stroke[(i + 1) % stroke.size()];
+            // Sampled finely enough for strokes a few units long.
+            for (int k = 0; k <= 16; ++k) {
+                if (box.contains(a + (b - a) * k / 16))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const Drawn plain = drawn(nullptr);
+    const Drawn joined = drawn(&weld);
+    ASSERT_FALSE(joined.mark.empty());
+    ASSERT_FALSE(plain.value.isEmpty());
+    // Where the value stands on the bar without the joint, the mark would
+    // lie over it.
+    bool covered = false;
+    for (const auto& stroke : joined.mark)
+        covered = covered || meets(stroke, plain.value);
+    ASSERT_TRUE(covered) << plain.value.x() << "," << plain.value.y() << " " << plain.value.width()
+                         << "x" << plain.value.height();
+    ASSERT_FALSE(joined.value.isEmpty());
+    for (const auto& stroke : joined.mark)
+        EXPECT_FALSE(meets(stroke, joined.value))
+            << joined.value.x() << "," << joined.value.y() << " " << joined.value.width() << "x"
+            << joined.value.height();
+}
+
 // Up 300, across 1000, down 500: three dimensions around a small shape.
 std::unique_ptr<CVes_ModelRecord> threeDimensions()
 {

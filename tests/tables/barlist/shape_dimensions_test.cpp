@@ -1,8 +1,9 @@
 // Every default shape, plain and graded in each of its dimensions, as every
 // sheet draws it (printed and on screen at the zoom a sheet opens with) and as
 // a workbook's pictures show it: no text of a shape is crossed by a line of
-// the shape, no dimension value lies nearer another leg than its own, and
-// none is printed below the legible 2 mm or shown below 8 pixels (on a
+// the shape, no dimension value lies nearer another leg than its own nor
+// (where it is no wider than its longest leg) has its middle nearer another,
+// and none is printed below the legible 2 mm or shown below 8 pixels (on a
 // screen at the zoom a sheet opens with, in proportion where the window's
 // width keeps a row lower than 20 pixels; and in a picture).
 
@@ -31,6 +32,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -335,6 +337,14 @@ double distance(const Polyline& line, const QRectF& r)
     return best;
 }
 
+double lengthOf(const Polyline& line)
+{
+    double length = 0;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        length += std::hypot(line[i].x() - line[i - 1].x(), line[i].y() - line[i - 1].y());
+    return length;
+}
+
 QRectF boxOf(const DcRecord& record)
 {
     const Rect b = test::textBox(record);
@@ -393,7 +403,8 @@ double legiblePixels(test::Device device)
 }
 
 // What fails of one dimension value drawn as `text`: below the legible
-// height, past its cell, nearer another side than its own.
+// height, past its cell, nearer another side than its own or its middle
+// nearer another side.
 struct ValueCheck {
     const DrawnShape& drawn;
     const std::vector<Polyline>& sides; // on the device; empty for joints
@@ -417,21 +428,37 @@ struct ValueCheck {
         // set on two lines, never cut.
         if (!cell.adjusted(1, -1, -1, 1).contains(box))
             faults << QStringLiteral("%1: %2 \"%3\" runs onto its cell's edge").arg(drawn.where, v.m_text, value);
+        // Its box, and its middle (a reader takes a value for the side its
+        // middle lies nearest), no nearer another side than its own. A value
+        // wider than the longest of its own sides has no place with its
+        // middle beside one where the next side turns off square at its
+        // ends (a graded rise of a Z in a low cell): its box stands by it.
         const std::vector<bool> own = ownSides(*drawn.shape, v);
-        double ownDistance = std::numeric_limits<double>::infinity();
-        double otherDistance = ownDistance;
+        double longestOwn = 0;
         for (std::size_t i = 0; i < sides.size(); ++i) {
-            if (sides[i].empty())
-                continue;
-            double& d = own[i] ? ownDistance : otherDistance;
-            d = std::min(d, distance(sides[i], box));
+            if (own[i])
+                longestOwn = std::max(longestOwn, lengthOf(sides[i]));
         }
-        // Both are rounded to device units.
-        if (std::isfinite(ownDistance) && otherDistance + 1.5 < ownDistance)
-            faults << QStringLiteral("%1: %2 \"%3\" lies %4 from another side and %5 from its own")
-                          .arg(drawn.where, v.m_text, value)
-                          .arg(otherDistance, 0, 'f', 1)
-                          .arg(ownDistance, 0, 'f', 1);
+        const QPointF middle = box.center();
+        std::vector<std::pair<QString, QRectF>> measured{{QStringLiteral("lies"), box}};
+        if (box.width() <= longestOwn)
+            measured.emplace_back(QStringLiteral("has its middle"), QRectF(middle, middle));
+        for (const auto& [what, area] : measured) {
+            double ownDistance = std::numeric_limits<double>::infinity();
+            double otherDistance = ownDistance;
+            for (std::size_t i = 0; i < sides.size(); ++i) {
+                if (sides[i].empty())
+                    continue;
+                double& d = own[i] ? ownDistance : otherDistance;
+                d = std::min(d, distance(sides[i], area));
+            }
+            // Both are rounded to device units.
+            if (std::isfinite(ownDistance) && otherDistance + 1.5 < ownDistance)
+                faults << QStringLiteral("%1: %2 \"%3\" %4 %5 from another side and %6 from its own")
+                              .arg(drawn.where, v.m_text, value, what)
+                              .arg(otherDistance, 0, 'f', 1)
+                              .arg(ownDistance, 0, 'f', 1);
+        }
         return faults;
     }
 };
