@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Height limits: ph = 768 − 6, pw = trunc(762 / r) − 6; centred.
         PlacementCase{"Zoom1Centred", 1000, 800, 1.0, 0, 0, Rect(234, 19, 766, 781), 762, 0, 0},
         // Width limits: pw = 576 − 6, ph = trunc(570 × r) − 6.
-        PlacementCase{"Zoom1Tall", 600, 1000, 1.0, 0, 0, Rect(15, 100, 585, 900), 800, 0, true},
+        PlacementCase{"Zoom1Tall", 600, 1000, 1.0, 0, 0, Rect(15, 100, 585, 900), 800, 0, 0},
         // Zoom 2: both origins would be negative and are raised to 2 %.
         PlacementCase{"Zoom2AtTwoPercent", 1000, 800, 2.0, 0, 0, Rect(20, 16, 1064, 1528), 756,
                       5.22f, 7.56f},
