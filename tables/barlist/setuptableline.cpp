@@ -5,6 +5,7 @@
 #include "core/geometry/text.h"
 #include "envora/usercustom.h"
 #include "platform/archive.h"
+#include "tables/framework/tablehelpers.h"
 #include "tables/framework/template.h"
 
 #include <cmath>
@@ -19,6 +20,9 @@ CVes_SetupTableLine::CVes_SetupTableLine(int kind) : CVes_SetupTableLine()
 {
     m_type = unsigned(kind);
     m_eleNum = Info_UserCustomGetEleNum();
+    // A bar made here is written as it reads back, with or without a shape.
+    if (m_type == kSteelLine)
+        addStandardLengths(m_steel);
     if (m_type == kImageLine)
         m_image = std::make_unique<CVes_SteelStartReference>();
 }
@@ -74,6 +78,7 @@ void CVes_SetupTableLine::setSteel(const CVes_Steel* bar)
     if (m_type != kSteelLine || !bar)
         return;
     m_steel.set(bar);
+    addStandardLengths(m_steel);
     m_null = 0;
 }
 

@@ -45,7 +45,8 @@ public:
     // An empty bar line, element count 0: what a file is read into.
     CVes_SetupTableLine();
     // An empty line of that kind for the insert commands: the element count
-    // is the user's default, an image line gets an empty sketch.
+    // is the user's default, an image line gets an empty sketch, a bar line's
+    // bar the standard lengths a bar read from a file has.
     explicit CVes_SetupTableLine(int kind);
     ~CVes_SetupTableLine() override;
     // Lines are copied with copy(), which keeps the shown flag and colour.
@@ -64,8 +65,8 @@ public:
     // colour stay as they are.
     void copy(const CVes_SetupTableLine* other);
 
-    // Bar line only: the bar becomes a deep copy of `bar`; the line is no
-    // longer empty.
+    // Bar line only: the bar becomes a deep copy of `bar`, with the standard
+    // lengths it lacks; the line is no longer empty.
     void setSteel(const CVes_Steel* bar);
     // The bar of a bar line; null for every other kind.
     CVes_Steel* getSetupSteel() { return m_type == kSteelLine ? &m_steel : nullptr; }

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -329,6 +330,9 @@ public:
     int haveFengmian() const { return m_coverFlag; }
     void setFengmian(int flag) { m_coverFlag = flag; }
     CVes_Form* getForm() const { return m_form.get(); }
+    // Title-block text `text` as the last page drawing drew it; null when it
+    // drew none.
+    const CVes_Variable* drawnTitle(int text) const;
     CVes_SteelYuanCaiDataLib& getYuanCaiLib() { return m_yuanCai; }
 
     // Selection and moves
@@ -636,6 +640,12 @@ public:
     TableLineList m_lines;          // every row, owned
     TableLineList m_pageLines;      // the rows of the current page, shared
     std::unique_ptr<CVes_Form> m_form;
+    // The title-block texts as the last page drawing drew them: their place
+    // and height in the logical units of its context and the alignment they
+    // were drawn with; none for a text it did not draw. Clicks and in-place
+    // editors find the texts here. Never stored: the sheet's own texts keep
+    // what its file holds, however a view showed them.
+    std::array<std::optional<CVes_Variable>, kTitleTextCount> m_drawnTitles;
     CVes_SteelYuanCaiDataLib m_yuanCai;
     std::vector<std::unique_ptr<CVes_Variable>> m_exVars;
 

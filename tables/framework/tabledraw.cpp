@@ -388,7 +388,6 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
             continue;
         y += heights[std::size_t(i)];
         place(i, left, y);
-        table.m_texts[std::size_t(i)].m_align = CVes_String::kLeft;
         last = i;
     }
     if (last >= 0)
@@ -424,10 +423,18 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
 
     const bool printing = dc->IsPrinting();
     for (int i = 0; i < TemplateLayout::kTitleTextCount; ++i) {
+        // Each text is drawn from a copy that keeps where it went: the
+        // sheet's own texts keep what its file holds, whatever the view
+        // showed.
+        std::optional<CVes_Variable>& shown = table.m_drawnTitles[std::size_t(i)];
+        shown.reset();
         // A text given no height has no size to be read at.
         if (!drawn[i] || heights[std::size_t(i)] <= 0)
             continue;
-        CVes_Variable& text = table.m_texts[std::size_t(i)];
+        CVes_Variable& text = shown.emplace(table.m_texts[std::size_t(i)]);
+        // The heading lines start at the left margin.
+        if (i >= 2 && i <= 4)
+            text.m_align = CVes_String::kLeft;
         const QPoint device = map.device(anchor[i].x(), anchor[i].y());
         text.m_position.set(device.x(), device.y());
         // On a screen no smaller than a reader reads there.
@@ -683,6 +690,8 @@ void CVes_TableBase::Draw(platform::Dc* dc, const platform::Rect& rect)
 
     m_form->clearnAllCell();
     if (m_curPage == 0) {
+        // The cover shows no title block.
+        m_drawnTitles = {};
         drawCover(*this, dc, page, map);
         return;
     }

@@ -17,7 +17,8 @@ int CVes_TableBase::HitTest(QPoint point, int& row, int& column)
     // Text 1 is never hit.
     static constexpr int kHitOrder[] = {0, 2, 3, 4, 5, 6, 7};
     for (int place = 0; place < int(std::size(kHitOrder)); ++place) {
-        if (m_texts[std::size_t(kHitOrder[place])].HitTest(point, 0, QPoint(0, 0))) {
+        const CVes_Variable* text = drawnTitle(kHitOrder[place]);
+        if (text && text->HitTest(point, 0, QPoint(0, 0))) {
             row = kTitleTextRow;
             column = place;
             return 1;
@@ -26,6 +27,14 @@ int CVes_TableBase::HitTest(QPoint point, int& row, int& column)
     if (!m_form)
         return 0;
     return m_form->HitTest(point, row, column);
+}
+
+const CVes_Variable* CVes_TableBase::drawnTitle(int text) const
+{
+    if (text < 0 || text >= kTitleTextCount)
+        return nullptr;
+    const std::optional<CVes_Variable>& drawn = m_drawnTitles[std::size_t(text)];
+    return drawn ? &*drawn : nullptr;
 }
 
 platform::Rect CVes_TableBase::getRect(int row, int column) const

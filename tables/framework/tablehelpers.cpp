@@ -16,8 +16,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -194,6 +196,36 @@ namespace decimals {
 QString f2(double value) { return QString::asprintf("%.2f", value); }
 QString f3(double value) { return QString::asprintf("%.3f", value); }
 } // namespace decimals
+
+void addStandardLengths(CVes_ModelReference& bar)
+{
+    static const QString kStandard[] = {QStringLiteral("lle"), QStringLiteral("lae"),
+                                        QStringLiteral("la"), QStringLiteral("bhc")};
+    const VariableArray& own = bar.getVarArray();
+    bool present[std::size(kStandard)] = {};
+    bool lacking = false;
+    for (std::size_t i = 0; i < std::size(kStandard); ++i) {
+        present[i] = std::any_of(own.begin(), own.end(),
+                                 [&](const auto& v) { return v->m_text == kStandard[i]; });
+        lacking = lacking || !present[i];
+    }
+    if (!lacking)
+        return;
+    VariableArray whole;
+    whole.reserve(own.size() + std::size(kStandard));
+    for (const auto& v : own)
+        whole.push_back(std::make_unique<CVes_Variable>(*v));
+    for (std::size_t i = 0; i < std::size(kStandard); ++i) {
+        if (present[i])
+            continue;
+        auto v = std::make_unique<CVes_Variable>();
+        v->m_text = kStandard[i];
+        v->m_type = CVes_Variable::kStandard;
+        whole.push_back(std::move(v));
+    }
+    // The bar takes copies as they are, steps included.
+    bar.setVarArray(whole);
+}
 
 QString remarkText(const QString& remark)
 {

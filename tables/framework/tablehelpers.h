@@ -53,6 +53,12 @@ QString unitName(int unit);
 // templates' own captions: "总长" and metres give "总长\n(m)".
 QString unitCaption(const QString& caption, int unit);
 
+// Gives a bar the standard lengths it lacks ("lle", "lae", "la" and "bhc",
+// each of value 0, appended in that order), which a bar read from a file
+// always has: a bar the program makes, one without a shape among them, is
+// then written as it reads back. A bar that has them all is left as it is.
+void addStandardLengths(CVes_ModelReference& bar);
+
 // A bar's remark as every sheet, page and workbook shows it: each "|" and
 // each "\r\n" starts a new line ("\n").
 QString remarkText(const QString& remark);

@@ -2,11 +2,9 @@
 
 #include "core/geometry/text.h"
 #include "platform/archive.h"
+#include "tables/framework/tablehelpers.h"
 #include "tables/framework/template.h"
 
-#include <algorithm>
-#include <iterator>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -90,32 +88,7 @@ void CVes_ProcessTableEditLine::Serialize(platform::Archive& ar)
 
 void CVes_ProcessTableEditLine::addStandardLengths()
 {
-    static const QString kStandard[] = {QStringLiteral("lle"), QStringLiteral("lae"),
-                                        QStringLiteral("la"), QStringLiteral("bhc")};
-    const VariableArray& own = m_steel.getVarArray();
-    bool present[std::size(kStandard)] = {};
-    bool lacking = false;
-    for (std::size_t i = 0; i < std::size(kStandard); ++i) {
-        present[i] = std::any_of(own.begin(), own.end(),
-                                 [&](const auto& v) { return v->m_text == kStandard[i]; });
-        lacking = lacking || !present[i];
-    }
-    if (!lacking)
-        return;
-    VariableArray whole;
-    whole.reserve(own.size() + std::size(kStandard));
-    for (const auto& v : own)
-        whole.push_back(std::make_unique<CVes_Variable>(*v));
-    for (std::size_t i = 0; i < std::size(kStandard); ++i) {
-        if (present[i])
-            continue;
-        auto v = std::make_unique<CVes_Variable>();
-        v->m_text = kStandard[i];
-        v->m_type = CVes_Variable::kStandard;
-        whole.push_back(std::move(v));
-    }
-    // The bar takes copies as they are, steps included.
-    m_steel.setVarArray(whole);
+    ::addStandardLengths(m_steel);
 }
 
 int CVes_ProcessTableEditLine::emptyState() const

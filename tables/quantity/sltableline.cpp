@@ -4,6 +4,7 @@
 
 #include "core/geometry/text.h"
 #include "platform/archive.h"
+#include "tables/framework/tablehelpers.h"
 
 #include <cmath>
 
@@ -22,6 +23,9 @@ CVes_SLTableLine::CVes_SLTableLine()
 CVes_SLTableLine::CVes_SLTableLine(unsigned int kind) : CVes_SLTableLine()
 {
     m_type = kind;
+    // A bar made here is written as it reads back, with or without a shape.
+    if (m_type != kEleRow && m_type != kEleTypeRow)
+        addStandardLengths(m_steel);
 }
 
 CVes_SLTableLine::~CVes_SLTableLine() = default;
@@ -36,6 +40,7 @@ void CVes_SLTableLine::setSteel(const CVes_BarCore* bar)
     if (m_type != kSteelRow || !bar)
         return;
     m_steel.CVes_BarCore::set(bar);
+    addStandardLengths(m_steel);
     m_null = 0;
 }
 

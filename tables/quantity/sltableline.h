@@ -31,7 +31,8 @@ public:
 
     // An empty bar row.
     CVes_SLTableLine();
-    // An empty row of that kind.
+    // An empty row of that kind; a bar row's bar has the standard lengths a
+    // bar read from a file has.
     explicit CVes_SLTableLine(unsigned int kind);
     ~CVes_SLTableLine() override;
     // Rows are copied with copy().
@@ -49,8 +50,8 @@ public:
     CVes_Steel* getSLSteel() { return m_type == kSteelRow ? &m_steel : nullptr; }
     const CVes_Steel* getSLSteel() const { return m_type == kSteelRow ? &m_steel : nullptr; }
 
-    // Bar row only: the bar becomes a copy of `bar` and the row is no
-    // longer empty. Other kinds (and a null bar) change nothing.
+    // Bar row only: the bar becomes a copy of `bar`, with the standard
+    // lengths it lacks, and the row is no longer empty. Other kinds (and a null bar) change nothing.
     void setSteel(const CVes_BarCore* bar);
     // Nonzero when the two rows hold the same bar (CVes_BarCore::isSame);
     // 0 when either is not a bar row.

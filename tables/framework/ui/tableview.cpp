@@ -181,7 +181,7 @@ void CVes_TableViewBase::EditoutSideVar(int row, int column, QPoint, QWidget* pa
     m_curEditVar = variable;
     if (variable->m_type != CVes_Variable::kTextKind)
         return;
-    editVariable(variable, row, column, 6, parent);
+    editVariable(variable, shownTitle(column == 0 ? 0 : column + 1), row, column, 6, parent);
 }
 
 void CVes_TableViewBase::EditTableCoverVar(int, int, QPoint, QWidget* parent)
@@ -196,15 +196,23 @@ void CVes_TableViewBase::EditTableCoverVar(int, int, QPoint, QWidget* parent)
     m_curEditVar = variable;
     if (Info_GetUserCustomTableEditMode() != 0 && variable->m_type != CVes_Variable::kTextKind)
         return;
-    editVariable(variable, cover.m_curVar, cover.m_curCol, -1, parent);
+    editVariable(variable, *variable, cover.m_curVar, cover.m_curCol, -1, parent);
 }
 
-void CVes_TableViewBase::editVariable(CVes_Variable* variable, int row, int column,
-                                      int recordType, QWidget* parent)
+CVes_Variable CVes_TableViewBase::shownTitle(int text) const
+{
+    if (!m_table || text < 0 || text >= CVes_TableBase::kTitleTextCount)
+        return {};
+    const CVes_Variable* drawn = m_table->drawnTitle(text);
+    return drawn ? *drawn : m_table->m_texts[std::size_t(text)];
+}
+
+void CVes_TableViewBase::editVariable(CVes_Variable* variable, CVes_Variable shown, int row,
+                                      int column, int recordType, QWidget* parent)
 {
     const bool inPlace = Info_GetUserCustomTableEditMode() != 0;
-    openCellEditor(row, column, variable->m_formula, inPlace ? textEditBox(*variable) : Rect(),
-                   LPtoDP(variable->m_height), recordType,
+    openCellEditor(row, column, variable->m_formula, inPlace ? textEditBox(shown) : Rect(),
+                   LPtoDP(shown.m_height), recordType,
                    inPlace ? inplace::kEnter : inplace::kClick, inPlace, parent);
     if (inPlace && m_inPlaceEdit)
         m_inPlaceEdit->selectAll();

@@ -437,6 +437,9 @@ protected:
     // in: a centred text's box widened 1.4 times and 1.4 text heights high,
     // another's raised 0.3 and 1.5 text heights high.
     platform::Rect textEditBox(CVes_Variable& variable) const;
+    // Title-block text `text` as the sheet last drew it, for an editor laid
+    // over it; the sheet's own text where it drew none.
+    CVes_Variable shownTitle(int text) const;
     // A drop-down list of `items` over `box` (client pixels) showing
     // `initialText`; its end comes back to EndCellEdit as well.
     void openCellList(int row, int column, const QStringList& items, const QString& initialText,
@@ -494,9 +497,10 @@ private:
     void onScrollAction(int action, bool horizontal);
     void endEditIfOpen();
     // Opens the record dialog or the in-place edit (by the user's edit mode)
-    // over `variable` for (row, column).
-    void editVariable(CVes_Variable* variable, int row, int column, int recordType,
-                      QWidget* parent);
+    // of `variable` for (row, column), an in-place edit over `shown`: where
+    // and as large as the variable is drawn.
+    void editVariable(CVes_Variable* variable, CVes_Variable shown, int row, int column,
+                      int recordType, QWidget* parent);
     // Row 1 alone selected and current.
     void selectFirstRow();
     // Rows were deleted or replaced: the find-and-replace dialog forgets

@@ -163,14 +163,16 @@ void CVes_ProcessTableEditView::EditoutSideVar(int row, int index, QPoint, QWidg
     m_curEditVar = nullptr;
     if (!m_table || row != CVes_TableBase::kTitleTextRow || index < 0 || index > 6)
         return;
-    CVes_Variable* variable = &m_table->m_texts[std::size_t(index == 0 ? 0 : index + 1)];
+    const int text = index == 0 ? 0 : index + 1;
+    CVes_Variable* variable = &m_table->m_texts[std::size_t(text)];
     if (variable->m_type != CVes_Variable::kTextKind)
         return;
     m_curEditVar = variable;
-    // The box lies over the text, in the view's own client area whose
-    // coordinates it is given in, and is wide enough to show the text.
-    const int height = LPtoDP(variable->m_height);
-    platform::Rect box = textEditBox(*variable);
+    // The box lies over the text as drawn, in the view's own client area
+    // whose coordinates it is given in, and is wide enough to show the text.
+    CVes_Variable shown = shownTitle(text);
+    const int height = LPtoDP(shown.m_height);
+    platform::Rect box = textEditBox(shown);
     const int wanted = QFontMetrics(editFont(height)).horizontalAdvance(variable->m_formula) + 3 * height;
     box.right = std::max(box.right, box.left + wanted);
     openEditBox(box, row, index, variable->m_formula, height, inplace::kClick, true);

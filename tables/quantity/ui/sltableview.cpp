@@ -199,13 +199,16 @@ void CVes_SLTableView::EditoutSideVar(int row, int index, QPoint, QWidget*)
     if (!m_table || row != CVes_TableBase::kTitleTextRow || index < 0 || index > 6)
         return;
     // Index 0 is the title; the second text has no index.
-    CVes_Variable* variable = &m_table->m_texts[std::size_t(index == 0 ? 0 : index + 1)];
+    const int text = index == 0 ? 0 : index + 1;
+    CVes_Variable* variable = &m_table->m_texts[std::size_t(text)];
     m_curEditVar = variable;
     if (variable->m_type != CVes_Variable::kTextKind)
         return;
-    // The box lies over the view, whose end of edit stores the text.
-    openCellEditor(row, index, variable->m_formula, textEditBox(*variable),
-                   LPtoDP(variable->m_height), -1, inplace::kClick, true);
+    // The box lies over the text as drawn, in the view, whose end of edit
+    // stores the text.
+    CVes_Variable shown = shownTitle(text);
+    openCellEditor(row, index, variable->m_formula, textEditBox(shown), LPtoDP(shown.m_height),
+                   -1, inplace::kClick, true);
     if (m_inPlaceEdit)
         m_inPlaceEdit->selectAll();
 }

@@ -31,8 +31,9 @@ bool CVes_SteelJinHuoView::onTitleText(QPoint point) const
 {
     if (headingAt(point) >= 0)
         return true;
-    return m_table && m_table->getCurPage() > 0
-           && m_table->m_texts[1].HitTest(DPtoLP(point), 0, QPoint(0, 0));
+    const CVes_Variable* number = m_table ? m_table->drawnTitle(1) : nullptr;
+    return m_table && m_table->getCurPage() > 0 && number
+           && number->HitTest(DPtoLP(point), 0, QPoint(0, 0));
 }
 
 void CVes_SteelJinHuoView::EndCellEdit(int row, int, const QString& text)

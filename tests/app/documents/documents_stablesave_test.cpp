@@ -105,6 +105,44 @@ TEST_P(SavingUnchanged, WhereTheViewIsIsNotSaved)
     EXPECT_TRUE(second == first);
 }
 
+// What a painting showed is no part of the sheet either: the title block
+// drawn at the size and place of one window, then of another, saves the
+// same bytes. Each look is painted for real before its save.
+TEST_P(SavingUnchanged, WhatThePaintingShowedIsNotSaved)
+{
+    const QString file = save(GetParam().file);
+    auto* doc = dynamic_cast<SheetDocument*>(app->docManager().OpenDocumentFile(file));
+    ASSERT_TRUE(doc);
+    SheetContainerView* container = containerOf(doc);
+    ASSERT_TRUE(container);
+    CVes_TableViewBase* view = container->getActiveSheetView();
+    ASSERT_TRUE(view);
+    const auto showAndSave = [&](QSize size, bool scrolledToEnd) {
+        container->resize(size);
+        QScrollBar* bars[] = {view->verticalScrollBar(), view->horizontalScrollBar()};
+        for (QScrollBar* bar : bars)
+            bar->setValue(scrolledToEnd ? bar->maximum() : bar->minimum());
+        view->viewport()->grab();
+        doc->SetModifiedFlag(true);
+        runCommand(doc, ID_FILE_SAVE);
+        return bytesOf(file);
+    };
+
+    // As it opens, in two windows.
+    const QByteArray first = showAndSave(QSize(1100, 700), false);
+    const QByteArray smaller = showAndSave(QSize(760, 480), true);
+    EXPECT_EQ(smaller.size(), first.size());
+    EXPECT_TRUE(smaller == first) << "the file holds where the page was painted";
+
+    // Zoomed in (which the file keeps), then scrolled about.
+    view->ZoomScale(2.0);
+    const QByteArray top = showAndSave(QSize(1100, 700), false);
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0) << "nothing to scroll";
+    const QByteArray scrolled = showAndSave(QSize(760, 480), true);
+    EXPECT_EQ(scrolled.size(), top.size());
+    EXPECT_TRUE(scrolled == top) << "the file holds where the page was painted";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sheets, SavingUnchanged,
     ::testing::Values(SheetKind{"BarList", Kind::BarList, "a.pld"},

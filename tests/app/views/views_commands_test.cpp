@@ -539,7 +539,8 @@ TEST_F(BarListCommands, OnlyAHeadingTextOfThePurchaseListOpensTheDeliveryNote)
     purchase->grab(); // lays the page out
     CVes_TableBase* sheet = purchase->getTable();
     platform::Rect heading;
-    sheet->m_texts[3].LocateRect(heading);
+    ASSERT_NE(sheet->drawnTitle(3), nullptr);
+    CVes_Variable(*sheet->drawnTitle(3)).LocateRect(heading);
     const platform::Rect cell = sheet->getRect(1, 1);
     ASSERT_FALSE(heading.IsRectEmpty());
     ASSERT_FALSE(cell.IsRectEmpty());
@@ -565,7 +566,8 @@ TEST_F(BarListCommands, OnlyAHeadingTextOfThePurchaseListOpensTheDeliveryNote)
     // The project and the note's number at the top right both open it.
     const auto texts = list->getJinHuoTexts();
     platform::Rect number;
-    sheet->m_texts[1].LocateRect(number);
+    ASSERT_NE(sheet->drawnTitle(1), nullptr);
+    CVes_Variable(*sheet->drawnTitle(1)).LocateRect(number);
     ASSERT_FALSE(number.IsRectEmpty());
     for (const platform::Rect& text : {heading, number}) {
         bool asked = false;

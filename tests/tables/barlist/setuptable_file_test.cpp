@@ -427,6 +427,45 @@ TEST(SetupTableFile, PayloadLayout)
     EXPECT_EQ(t.isModified(), 1);
 }
 
+// Bars the program makes without a shape (a row inserted, a bar added, an
+// empty row among them) are saved the first time as every later save writes
+// them: reading a bar gives it the standard lengths, which they already have.
+TEST(SetupTableFile, BarsWithoutAShapeSaveAsTheyReadBack)
+{
+    const QString first = tempPath("rodo-setuptable-shapeless-a.pld");
+    const QString second = tempPath("rodo-setuptable-shapeless-b.pld");
+    CVes_SetupTable made;
+    made.lineAt(0)->setElement("KZ1");
+    auto* typed = new CVes_SetupTableLine(int(CVes_SetupTableLine::kSteelLine));
+    typed->setNull(0);
+    typed->m_steel.number = "1";
+    typed->m_steel.setSteel(3, 20.0f, 0);
+    typed->m_steel.count = 4;
+    made.appendLine(typed);
+    made.appendLine(new CVes_SetupTableLine(int(CVes_SetupTableLine::kSteelLine)));
+    CVes_Steel added;
+    added.number = "2";
+    added.setSteel(2, 8.0f, 0);
+    made.Add(added);
+    ASSERT_EQ(made.SaveFile(first), 1);
+
+    CVes_SetupTable back;
+    ASSERT_EQ(back.OpenFile(first), 1);
+    ASSERT_EQ(back.m_lines.size(), 4);
+    EXPECT_EQ(back.lineAt(1)->getSetupSteel()->number, "1");
+    EXPECT_EQ(back.lineAt(2)->isNull(), 1);
+    EXPECT_EQ(back.lineAt(3)->getSetupSteel()->number, "2");
+    ASSERT_EQ(back.SaveFile(second), 1);
+
+    QByteArray a, b;
+    ASSERT_TRUE(platform::readFile(first, &a));
+    ASSERT_TRUE(platform::readFile(second, &b));
+    EXPECT_EQ(b.size(), a.size());
+    EXPECT_TRUE(a == b) << "the list grew on its way through a read";
+    QFile::remove(first);
+    QFile::remove(second);
+}
+
 TEST(SetupTableFile, TrailingEmptyLinesAreNotStored)
 {
     CVes_SetupTable t;

@@ -264,7 +264,8 @@ TEST_F(BarListView, ADoubleClickOnATitleTextOpensItsEditor)
     t.m_texts[3].m_formula = QStringLiteral("一层");
     view.viewport()->grab();
     platform::Rect box;
-    t.m_texts[3].LocateRect(box);
+    ASSERT_NE(t.drawnTitle(3), nullptr);
+    CVes_Variable(*t.drawnTitle(3)).LocateRect(box);
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.LPtoDP(box).CenterPoint());
     CVes_InPlaceEdit* edit = editor();
     ASSERT_NE(edit, nullptr);
@@ -284,7 +285,8 @@ TEST_F(BarListView, ATitleTextGivenBackAsItWasIsNoEdit)
     view.viewport()->grab();
     const std::size_t steps = undoSteps();
     platform::Rect box;
-    t.m_texts[3].LocateRect(box);
+    ASSERT_NE(t.drawnTitle(3), nullptr);
+    CVes_Variable(*t.drawnTitle(3)).LocateRect(box);
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.LPtoDP(box).CenterPoint());
     CVes_InPlaceEdit* edit = editor();
     ASSERT_NE(edit, nullptr);

@@ -74,7 +74,8 @@ TEST(TableContents, SecondPageListsItsEntriesWithoutRules)
     // Title centred above the list, page number "- 2 -" at the bottom centre.
     const QStringList texts = dc.texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("目  录")));
-    EXPECT_EQ(contents.m_texts[0].m_position.ToPoint(), QPoint(1050 - 60, 150 + 90 - 50));
+    ASSERT_NE(contents.drawnTitle(0), nullptr);
+    EXPECT_EQ(contents.drawnTitle(0)->m_position.ToPoint(), QPoint(1050 - 60, 150 + 90 - 50));
     const DcRecord* number = test::textRecord(dc.records(), QStringLiteral("- 2 -"));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->points.at(0), QPoint(1050 - 60, 2970 - 150 - 50 + 15));

@@ -142,7 +142,13 @@ TEST(PageDrawing, PrintedTitleBlockSitsAtItsPaperPlacesLessThePrintOffset)
 
     // Title at (L + UW / 2, T + h0); texts 2 and 3 one height below each
     // other under the title's 40 of space; footer on the bottom margin.
-    const auto position = [&](int i) { return sheet.m_texts[std::size_t(i)].m_position.ToPoint(); };
+    const auto drawn = [&](int i) -> const CVes_Variable& {
+        static const CVes_Variable none;
+        const CVes_Variable* text = sheet.drawnTitle(i);
+        EXPECT_NE(text, nullptr) << i;
+        return text ? *text : none;
+    };
+    const auto position = [&](int i) { return drawn(i).m_position.ToPoint(); };
     EXPECT_EQ(position(0), printed(250 + 875, 200 + 80));
     // Text 1 stands above the top margin at the right.
     EXPECT_EQ(position(1), printed(2000, 200 - 30));
@@ -152,8 +158,10 @@ TEST(PageDrawing, PrintedTitleBlockSitsAtItsPaperPlacesLessThePrintOffset)
     EXPECT_EQ(position(6), printed(250 + 875, 2970 - 150));
     EXPECT_EQ(position(7), printed(2000, 2970 - 150));
     for (int i : {0, 2, 3, 5, 6, 7})
-        EXPECT_EQ(sheet.m_texts[std::size_t(i)].m_height, sheet.m_textHeights[std::size_t(i)]) << i;
-    EXPECT_EQ(sheet.m_texts[2].m_align, CVes_String::kLeft);
+        EXPECT_EQ(drawn(i).m_height, sheet.m_textHeights[std::size_t(i)]) << i;
+    EXPECT_EQ(drawn(2).m_align, CVes_String::kLeft);
+    // Text 4 has no name: nothing drawn to be clicked.
+    EXPECT_EQ(sheet.drawnTitle(4), nullptr);
 
     // Text 0 shows its value only, the others name and value; text 4 has
     // no name and is not drawn.
@@ -217,12 +225,93 @@ TEST(PageDrawing, ScreenPlacesTheSameTextsThroughOriginAndScale)
     platform::RecordingDc dc;
     sheet.Draw(&dc, Rect(0, 0, 1000, 800));
     const double scale = 762.0 / 2970;
-    EXPECT_EQ(sheet.m_texts[0].m_position.ToPoint(), paperToDevicePoint(234, 19, 1125, 280, scale));
-    EXPECT_EQ(sheet.m_texts[7].m_position.ToPoint(), paperToDevicePoint(234, 19, 2000, 2820, scale));
-    EXPECT_EQ(sheet.m_texts[0].m_height, int(80 * scale));
+    ASSERT_NE(sheet.drawnTitle(0), nullptr);
+    ASSERT_NE(sheet.drawnTitle(7), nullptr);
+    EXPECT_EQ(sheet.drawnTitle(0)->m_position.ToPoint(),
+              paperToDevicePoint(234, 19, 1125, 280, scale));
+    EXPECT_EQ(sheet.drawnTitle(7)->m_position.ToPoint(),
+              paperToDevicePoint(234, 19, 2000, 2820, scale));
+    EXPECT_EQ(sheet.drawnTitle(0)->m_height, int(80 * scale));
     EXPECT_EQ(sheet.getForm()->getBorderWidth(), int(4.0 * scale));
     EXPECT_DOUBLE_EQ(sheet.getForm()->getScale(), scale);
 }
+
+// A drawing places the title block for its own context only: the sheet's
+// texts, which its file stores, come out of any drawing as they went in,
+// the heading lines keeping the alignment they were made with (baseline
+// left, 24) though they are drawn from the left margin.
+struct DrawnLook {
+    const char* name;
+    bool printing;
+    int width;
+    int height;
+    double zoom;
+    double scrollX;
+    double scrollY;
+    bool cover;
+};
+
+void PrintTo(const DrawnLook& c, std::ostream* os) { *os << c.name; }
+
+class TitleTextsStored : public ::testing::TestWithParam<DrawnLook> {};
+
+QByteArray templateBytes(test::DrawSheet& sheet)
+{
+    platform::Archive ar;
+    sheet.CVes_Template::Serialize(ar);
+    return ar.data();
+}
+
+TEST_P(TitleTextsStored, ComeOutOfADrawingAsTheyWentIn)
+{
+    const DrawnLook& c = GetParam();
+    test::DrawSheet sheet;
+    sheet.m_cover.initVariables();
+    sheet.m_texts[2].m_align = 24;
+    sheet.m_texts[3].m_align = 24;
+    sheet.m_texts[0].m_position.set(1050, 200);
+    sheet.m_texts[0].m_height = 80;
+    const QByteArray before = templateBytes(sheet);
+
+    // Drawn once as a window showed it first, then as this case shows it.
+    platform::RecordingDc first;
+    sheet.Draw(&first, Rect(0, 0, 1000, 800));
+    ASSERT_NE(sheet.drawnTitle(0), nullptr);
+    Rect titleBox;
+    CVes_Variable(*sheet.drawnTitle(0)).LocateRect(titleBox);
+    sheet.m_zoom = c.zoom;
+    sheet.m_scrollX = c.scrollX;
+    sheet.m_scrollY = c.scrollY;
+    if (c.cover)
+        sheet.m_curPage = 0;
+    platform::RecordingDc dc = c.printing ? test::printerDc() : platform::RecordingDc();
+    sheet.Draw(&dc, c.printing ? Rect(1, 1, 100, 100) : Rect(0, 0, c.width, c.height));
+
+    EXPECT_EQ(templateBytes(sheet), before);
+    EXPECT_EQ(sheet.m_texts[2].m_align, 24u);
+    EXPECT_EQ(sheet.m_texts[0].m_position.ToPoint(), QPoint(1050, 200));
+    EXPECT_EQ(sheet.m_texts[0].m_height, 80);
+    if (c.cover) {
+        // The cover has no title block to be clicked.
+        for (int i = 0; i < TemplateLayout::kTitleTextCount; ++i)
+            EXPECT_EQ(sheet.drawnTitle(i), nullptr) << i;
+        int row = 0, column = 0;
+        sheet.HitTest(titleBox.CenterPoint(), row, column);
+        EXPECT_NE(row, CVes_TableBase::kTitleTextRow);
+    } else {
+        ASSERT_NE(sheet.drawnTitle(2), nullptr);
+        EXPECT_EQ(sheet.drawnTitle(2)->m_align, CVes_String::kLeft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, TitleTextsStored,
+    ::testing::Values(DrawnLook{"SameWindow", false, 1000, 800, 1.0, 0, 0, false},
+                      DrawnLook{"SmallerWindow", false, 760, 480, 1.0, 0, 0, false},
+                      DrawnLook{"ZoomedAndScrolled", false, 1366, 700, 2.0, 15, 60, false},
+                      DrawnLook{"Printed", true, 0, 0, 1.0, 0, 0, false},
+                      DrawnLook{"Cover", false, 1000, 800, 1.0, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageDrawing, TitleBlockWithoutTitleOrHeadingTextsStartsTheTableAtTheTopMargin)
 {

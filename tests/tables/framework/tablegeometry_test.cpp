@@ -19,17 +19,20 @@ void layForm(CVes_TableBase& table)
     form->resetCellRect();
 }
 
-QPoint centreOf(CVes_Variable& text)
+QPoint centreOf(const CVes_Variable* text)
 {
     platform::Rect box;
-    text.LocateRect(box);
+    CVes_Variable(*text).LocateRect(box);
     return box.CenterPoint();
 }
 
-void placeText(CVes_Variable& text, int x, int y, const QString& value)
+// Title text `index` as a page drawing leaves it, drawn at (x, y).
+void placeText(CVes_TableBase& table, int index, int x, int y, const QString& value)
 {
+    CVes_Variable& text = table.m_drawnTitles[std::size_t(index)].emplace();
     text.m_position.set(x, y);
     text.m_height = 40;
+    text.m_type = CVes_Variable::kTextKind;
     text.m_formula = value;
 }
 
@@ -37,25 +40,36 @@ TEST(TableGeometry, TitleTextsAreHitBeforeTheFormInTheirOrder)
 {
     CVes_TableBase table;
     layForm(table);
-    placeText(table.m_texts[2], 1000, 1000, QStringLiteral("某某工程"));
-    placeText(table.m_texts[7], 2000, 1000, QStringLiteral("2026"));
+    placeText(table, 2, 1000, 1000, QStringLiteral("某某工程"));
+    placeText(table, 7, 2000, 1000, QStringLiteral("2026"));
     int row = 0, column = 0;
-    EXPECT_EQ(table.HitTest(centreOf(table.m_texts[2]), row, column), 1);
+    EXPECT_EQ(table.HitTest(centreOf(table.drawnTitle(2)), row, column), 1);
     EXPECT_EQ(row, -100);
     EXPECT_EQ(column, 1);
-    EXPECT_EQ(table.HitTest(centreOf(table.m_texts[7]), row, column), 1);
+    EXPECT_EQ(table.HitTest(centreOf(table.drawnTitle(7)), row, column), 1);
     EXPECT_EQ(column, 6);
 
     // Text 0 over text 2: text 0 is tested first.
-    placeText(table.m_texts[0], 1000, 1000, QStringLiteral("某某工程"));
-    EXPECT_EQ(table.HitTest(centreOf(table.m_texts[2]), row, column), 1);
+    placeText(table, 0, 1000, 1000, QStringLiteral("某某工程"));
+    EXPECT_EQ(table.HitTest(centreOf(table.drawnTitle(2)), row, column), 1);
     EXPECT_EQ(column, 0);
 
     // Text 1 is never hit; the form answers below it.
-    placeText(table.m_texts[1], 150, 75, QStringLiteral("页"));
-    EXPECT_EQ(table.HitTest(centreOf(table.m_texts[1]), row, column),
-              table.getForm()->HitTest(centreOf(table.m_texts[1]), row, column));
+    placeText(table, 1, 150, 75, QStringLiteral("页"));
+    EXPECT_EQ(table.HitTest(centreOf(table.drawnTitle(1)), row, column),
+              table.getForm()->HitTest(centreOf(table.drawnTitle(1)), row, column));
     EXPECT_NE(row, -100);
+
+    // Only where a text was drawn is it hit: the sheet's own texts, at the
+    // places their file gives, are not.
+    table.m_drawnTitles[7].reset();
+    table.m_texts[7] = CVes_Variable();
+    table.m_texts[7].m_position.set(2000, 1000);
+    table.m_texts[7].m_height = 40;
+    table.m_texts[7].m_formula = QStringLiteral("2026");
+    const QPoint stored = centreOf(&table.m_texts[7]);
+    ASSERT_NE(table.m_texts[7].HitTest(stored, 0, QPoint(0, 0)), 0);
+    EXPECT_EQ(table.HitTest(stored, row, column), 0);
 
     EXPECT_EQ(table.HitTest(QPoint(150, 75), row, column), 1);
     EXPECT_EQ(row, 1);

@@ -136,9 +136,10 @@ public:
         title.m_type = CVes_Variable::kTextKind;
         title.m_formula = "标题";
         title.m_text = "标题";
-        title.m_position.set(1000, 300);
         title.m_height = 40;
         title.m_align = CVes_String::kCentre;
+        // Where the page drawing (which this sheet does not do) drew it.
+        m_drawnTitles[2].emplace(title).m_position.set(1000, 300);
     }
 
     // The centre of a cell, in 0.1 mm.
@@ -150,7 +151,7 @@ public:
     QPoint titleCentre()
     {
         platform::Rect box;
-        m_texts[2].LocateRect(box);
+        m_drawnTitles[2]->LocateRect(box);
         return box.CenterPoint();
     }
 };

@@ -333,9 +333,14 @@ struct TextEditFixture : ViewFixture {
         text.m_type = CVes_Variable::kTextKind;
         text.m_formula = "审核";
         text.m_text = "审核";
-        text.m_position.set(500, 300);
-        text.m_height = 50;
         text.m_align = CVes_String::kCentre;
+        // The sheet's own text keeps the place and height its file gave it;
+        // the editor lies where the page drawing drew it.
+        text.m_position.set(20, 20);
+        text.m_height = 7;
+        CVes_Variable& drawn = sheet.m_drawnTitles[3].emplace(text);
+        drawn.m_position.set(500, 300);
+        drawn.m_height = 50;
     }
     CVes_InPlaceEdit* editor() const { return view.viewport()->findChild<CVes_InPlaceEdit*>(); }
     CVes_EditRecordDlg* dialog() const { return view.findChild<CVes_EditRecordDlg*>(); }
@@ -356,7 +361,7 @@ TEST_F(TextEditFixture, ATitleTextOpensAnEditBoxCentredOnIt)
     EXPECT_EQ(view.isHaveEditWnd(), 1);
 
     Rect text;
-    sheet.m_texts[3].LocateRect(text);
+    sheet.m_drawnTitles[3]->LocateRect(text);
     const Rect pixels = view.LPtoDP(text);
     const int height = view.LPtoDP(50);
     const QPoint centre = pixels.CenterPoint();

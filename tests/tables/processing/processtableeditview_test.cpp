@@ -686,7 +686,8 @@ TEST_F(ProcessEditView, TheTitleTextEditorLiesOverItsText)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     inner->grab();
     platform::Rect text;
-    number.LocateRect(text);
+    ASSERT_NE(sheet.drawnTitle(3), nullptr);
+    CVes_Variable(*sheet.drawnTitle(3)).LocateRect(text);
     const QPoint centre = inner->LPtoDP(text).CenterPoint();
     QTest::mouseDClick(inner->viewport(), Qt::LeftButton, {}, centre);
     CVes_InPlaceEdit* box = window.findChild<CVes_InPlaceEdit*>();

@@ -262,6 +262,41 @@ TEST(SLTableFile, RoundTripDropsOnlyTheEmptyRowsAtTheEnd)
     EXPECT_EQ(test::toHex(first).toStdString(), test::toHex(second).toStdString());
 }
 
+// Bars the sheet makes without a shape (a bar added, an empty row between
+// rows, a row inserted) are saved the first time as every later save writes
+// them: reading a bar gives it the standard lengths, which they already have.
+TEST(SLTableFile, BarsWithoutAShapeSaveAsTheyReadBack)
+{
+    const QString first = test::slTempPath("rodo-sl-shapeless-a.ylb");
+    const QString second = test::slTempPath("rodo-sl-shapeless-b.ylb");
+    CVes_SLTable made;
+    made.appendLine(test::slElement("KZ1", 3));
+    CVes_Steel bar;
+    bar.number = "A1";
+    bar.setSteel(3, 16.0f, 0);
+    bar.count = 4;
+    made.Add(&bar);
+    made.addPage();
+    made.lineAt(3)->m_steel.number = "A2";
+    made.lineAt(3)->setNull(0);
+    ASSERT_EQ(made.SaveFile(first), 1);
+
+    CVes_SLTable back;
+    ASSERT_EQ(back.OpenFile(first), 1);
+    ASSERT_EQ(back.lines().size(), 4);
+    EXPECT_EQ(test::slRow(back, 1).m_steel.number, "A1");
+    EXPECT_EQ(test::slRow(back, 3).m_steel.number, "A2");
+    ASSERT_EQ(back.SaveFile(second), 1);
+
+    QByteArray a, b;
+    ASSERT_TRUE(platform::readFile(first, &a));
+    ASSERT_TRUE(platform::readFile(second, &b));
+    QFile::remove(first);
+    QFile::remove(second);
+    EXPECT_EQ(b.size(), a.size());
+    EXPECT_EQ(test::toHex(a).toStdString(), test::toHex(b).toStdString());
+}
+
 struct RefusedCase {
     const char* name;
     int version;

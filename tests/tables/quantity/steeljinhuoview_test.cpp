@@ -52,7 +52,8 @@ protected:
 TEST_F(PurchaseView, DoubleClickOnAHeadingOpensItsEditor)
 {
     platform::Rect box;
-    sheet.m_texts[kProject].LocateRect(box);
+    ASSERT_NE(sheet.drawnTitle(kProject), nullptr);
+    CVes_Variable(*sheet.drawnTitle(kProject)).LocateRect(box);
     ASSERT_FALSE(box.IsRectEmpty());
     doubleClick(onScreen(box.CenterPoint()));
     EXPECT_EQ(view.getCurEditVar(), &sheet.m_texts[kProject]);
@@ -119,7 +120,8 @@ TEST_F(PurchaseView, ADoubleClickOnAHeadingOpensOneEditorAndChangesNothing)
     sheet.setModified(0);
     QSignalSpy modified(&view, &CVes_SteelJinHuoView::modifyRequested);
     platform::Rect box;
-    sheet.m_texts[kProject].LocateRect(box);
+    ASSERT_NE(sheet.drawnTitle(kProject), nullptr);
+    CVes_Variable(*sheet.drawnTitle(kProject)).LocateRect(box);
     doubleClick(onScreen(box.CenterPoint()));
     const QList<CVes_InPlaceEdit*> editors = view.viewport()->findChildren<CVes_InPlaceEdit*>();
     ASSERT_EQ(editors.size(), 1);
