@@ -370,6 +370,56 @@ QStringList gradedLines(const QString& text, int showName)
     return {text.left(tilde + 1), text.mid(tilde + 1).trimmed()};
 }
 
+// The colour a variable is drawn in: that of its status, or of a variable
+// left off paper, else `colour`.
+platform::COLORREF shownColour(const CVes_Variable& v, platform::COLORREF colour)
+{
+    if (v.m_status & CVes_Variable::kHighlighted)
+        return 0xFF00FF;
+    if (v.m_status & CVes_Variable::kSelected)
+        return 0x00FFFF;
+    if (v.m_print == 0)
+        return 0x00CD00;
+    return colour;
+}
+
+// What a variable's drawing shows: its name, its value, or both as
+// "name：value"; the name alone of an angle with its degree sign.
+QString shownText(CVes_Variable& v, int showName, int showValue, bool nameWhenEmpty)
+{
+    QString text;
+    if (showName) {
+        text = v.m_text;
+        if (showValue)
+            text += QString::fromUtf8("：") + v.valueText(nameWhenEmpty);
+        else if (v.m_unit == CVes_Variable::kDegrees)
+            text += QString::fromUtf8("°");
+    } else if (showValue) {
+        text = v.valueText(nameWhenEmpty);
+    }
+    return text;
+}
+
+// Draws `text` where the frame placed it, or set on two lines `lines`, and
+// answers the box it covers; `widthOf` measures a text at a height.
+template <typename WidthOf>
+QRect drawPlaced(platform::Dc& dc, const ShapeTextFrame::Placed& placed, const QString& text,
+                 const QStringList& lines, const WidthOf& widthOf, unsigned int align, int angle)
+{
+    const auto boxOf = [&](QPoint at, const QString& shown) {
+        return textBounds(dc, at, widthOf(shown, placed.height), placed.height, align, angle);
+    };
+    if (placed.secondLine) {
+        dc.TextOut(placed.anchor, lines[0]);
+        dc.TextOut(*placed.secondLine, lines[1]);
+        return boxOf(placed.anchor, lines[0])
+            .united(boxOf(*placed.secondLine, lines[1]))
+            .toAlignedRect();
+    }
+    dc.TextOut(placed.anchor, text);
+    return boxOf(placed.anchor, text).toAlignedRect();
+}
+
 } // namespace
 
 void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double scale, int originX,
@@ -397,23 +447,8 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
     };
     const platform::Font font = fontOf(height);
 
-    if (emphasised)
-        colour = 0xFF00FF;
-    else if (m_status & kSelected)
-        colour = 0x00FFFF;
-    else if (m_print == 0)
-        colour = 0x00CD00;
-
-    QString text;
-    if (showName) {
-        text = m_text;
-        if (showValue)
-            text += QString::fromUtf8("：") + valueText(nameWhenEmpty);
-        else if (m_unit == kDegrees)
-            text += QString::fromUtf8("°");
-    } else if (showValue) {
-        text = valueText(nameWhenEmpty);
-    }
+    colour = shownColour(*this, colour);
+    const QString text = shownText(*this, showName, showValue, nameWhenEmpty);
 
     const platform::Font oldFont = dc->SelectObject(font);
     const platform::COLORREF oldColour = dc->SetTextColor(colour);
@@ -444,22 +479,9 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
         // Made smaller to clear the shape's other texts and lines.
         if (placed.height != height)
             dc->SelectObject(fontOf(placed.height));
-        if (!ShapeTextFrame::rehearsing()) {
-            const auto boxOf = [&](QPoint at, const QString& shown) {
-                return textBounds(*dc, at, widthOf(shown, placed.height), placed.height,
-                                  p.align | TA_BASELINE, -p.angle);
-            };
-            if (placed.secondLine) {
-                dc->TextOut(placed.anchor, lines[0]);
-                dc->TextOut(*placed.secondLine, lines[1]);
-                m_drawnBox = boxOf(placed.anchor, lines[0])
-                                 .united(boxOf(*placed.secondLine, lines[1]))
-                                 .toAlignedRect();
-            } else {
-                dc->TextOut(placed.anchor, text);
-                m_drawnBox = boxOf(placed.anchor, text).toAlignedRect();
-            }
-        }
+        if (!ShapeTextFrame::rehearsing())
+            m_drawnBox =
+                drawPlaced(*dc, placed, text, lines, widthOf, p.align | TA_BASELINE, -p.angle);
     }
     dc->SetTextAlign(oldAlign);
     dc->SetBkMode(oldMode);
