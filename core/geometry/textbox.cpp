@@ -67,25 +67,4 @@ QRectF textBounds(const platform::Dc& dc, QPointF anchor, double width, int heig
     return textBounds(textAxes(dc, angle), anchor, width, height, align);
 }
 
-// How far a span from `low` to `high` moves to lie within `min` … `max`:
-// back from the far edge first, so that a span longer than the room keeps
-// its start inside.
-static double shiftInto(double low, double high, int min, int max)
-{
-    double d = 0;
-    if (high > max)
-        d = max - high;
-    if (low + d < min)
-        d = min - low;
-    return d;
-}
-
-QPoint insideBounds(const platform::Rect& bounds, QPointF anchor, const QRectF& box)
-{
-    const double dx = shiftInto(box.left(), box.right(), bounds.left, bounds.right);
-    const double dy = shiftInto(box.top(), box.bottom(), bounds.top, bounds.bottom);
-    return QPoint(saturatedInt(std::floor(anchor.x() + dx)),
-                  saturatedInt(std::floor(anchor.y() + dy)));
-}
-
 } // namespace textbox

@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-using textbox::insideBounds;
 using textbox::textAxes;
-using textbox::textBounds;
 
 ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QPoint anchor,
                                const std::function<int(int)>& width, int height,
@@ -131,38 +129,4 @@ bool ShapeTextFrame::Search::tryAt(QPointF tried, int h)
     m_frame.m_taken.push_back(box);
     m_best = placedAt(at, h);
     return true;
-}
-
-ShapeTextFrame::Search::Form& ShapeTextFrame::Search::formAt(int h) const
-{
-    for (Form& form : m_forms) {
-        if (form.lines == m_lines && form.height == h)
-            return form;
-    }
-    const int sh = signedHeight(h);
-    const double width = m_lines == 1
-        ? m_width(sh)
-        : std::max(m_twoLines.first(sh), m_twoLines.second(sh));
-    QRectF box = textBounds({m_along, m_down}, QPointF(), width, h, m_align);
-    if (m_lines == 2)
-        box = box.united(textBounds({m_along, m_down}, lineBelow(h), width, h, m_align));
-    return m_forms.emplace_back(Form{m_lines, h, width, box, {}});
-}
-
-ShapeTextFrame::Placed ShapeTextFrame::Search::placedAt(QPoint at, int h) const
-{
-    Placed placed{at, signedHeight(h), std::nullopt};
-    if (m_lines == 2)
-        placed.secondLine = (QPointF(at) + lineBelow(h)).toPoint();
-    return placed;
-}
-
-QPoint ShapeTextFrame::Search::insideFrame(QPointF tried, const Form& form) const
-{
-    const QRectF box = boxAt(tried, form);
-    // A text wider than that room is set as it was: from the left edge.
-    const double room = (m_frame.m_bounds.Width() - box.width()) / 2;
-    const double gap =
-        std::clamp(std::max(m_edgeGap, gapAt(form.height) / 2), 0.0, std::max(room, 0.0));
-    return insideBounds(m_frame.m_bounds, tried, box.adjusted(-gap, 0, gap, 0));
 }

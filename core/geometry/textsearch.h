@@ -24,8 +24,10 @@
 #include <vector>
 
 // One placing of a text: the tries at its own place and elsewhere, each
-// weighed by what it would lie over, and the best of them kept.
-class ShapeTextFrame::Search {
+// weighed by what it would lie over, and the best of them kept. Hidden from
+// outside the library, so that its steps call one another directly, as
+// the compiler sees fit.
+class [[gnu::visibility("hidden")]] ShapeTextFrame::Search {
 public:
     Search(ShapeTextFrame& frame, const platform::Dc& dc, QPoint anchor,
            const std::function<int(int)>& width, int height, unsigned int align, int angle,
@@ -66,7 +68,21 @@ private:
         // is placed.
         std::unordered_set<std::uint64_t> tried;
     };
-    Form& formAt(int h) const;
+    Form& formAt(int h) const
+    {
+        for (Form& form : m_forms) {
+            if (form.lines == m_lines && form.height == h)
+                return form;
+        }
+        const int sh = signedHeight(h);
+        const double width = m_lines == 1
+            ? m_width(sh)
+            : std::max(m_twoLines.first(sh), m_twoLines.second(sh));
+        QRectF box = textbox::textBounds({m_along, m_down}, QPointF(), width, h, m_align);
+        if (m_lines == 2)
+            box = box.united(textbox::textBounds({m_along, m_down}, lineBelow(h), width, h, m_align));
+        return m_forms.emplace_back(Form{m_lines, h, width, box, {}});
+    }
     double widthAt(int h) const { return formAt(h).width; }
     // From the first line's anchor to the second's: a line's height towards
     // the bottom of its characters.
@@ -79,7 +95,13 @@ private:
         return QRectF(QPointF(at.x() + box.left(), at.y() + box.top()),
                       QPointF(at.x() + box.right(), at.y() + box.bottom()));
     }
-    Placed placedAt(QPoint at, int h) const;
+    Placed placedAt(QPoint at, int h) const
+    {
+        Placed placed{at, signedHeight(h), std::nullopt};
+        if (m_lines == 2)
+            placed.secondLine = (QPointF(at) + lineBelow(h)).toPoint();
+        return placed;
+    }
     // Texts keep a little space between them and from the lines.
     static double gapAt(int h) { return std::max(1.0, h / 8.0); }
     // Where a text `h` high tried at `tried` goes to lie within the frame's
@@ -87,7 +109,15 @@ private:
     // from the shape's lines, and no less than a border: flush with a
     // cell's edge, the cell's border is drawn over the text's last strokes
     // and the clip cuts what its letters reach past their advance.
-    QPoint insideFrame(QPointF tried, const Form& form) const;
+    QPoint insideFrame(QPointF tried, const Form& form) const
+    {
+        const QRectF box = boxAt(tried, form);
+        // A text wider than that room is set as it was: from the left edge.
+        const double room = (m_frame.m_bounds.Width() - box.width()) / 2;
+        const double gap =
+            std::clamp(std::max(m_edgeGap, gapAt(form.height) / 2), 0.0, std::max(room, 0.0));
+        return textbox::insideBounds(m_frame.m_bounds, tried, box.adjusted(-gap, 0, gap, 0));
+    }
 
     // The scoring of a place.
 
