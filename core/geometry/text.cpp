@@ -2,6 +2,7 @@
 
 #include "core/geometry/geometry.h"
 #include "core/geometry/steeltext.h"
+#include "core/geometry/textbox.h"
 #include "envora/usercustom.h"
 #include "platform/archive.h"
 #include "platform/dc.h"
@@ -12,31 +13,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <limits>
-#include <map>
-#include <optional>
-#include <tuple>
-#include <type_traits>
-#include <unordered_set>
 #include <utility>
 
+// The texts of a shape drawing. Where they go in a shape drawn into a
+// frame is the frame's to say (ShapeTextFrame: textlayout.cpp and the
+// search it runs, textsearch.cpp).
+
 using namespace platform::gdi;
+using textbox::textBounds;
+using textbox::ySign;
 
 namespace {
-
-QRectF textBounds(const platform::Dc& dc, QPointF anchor, double width, int height,
-                  unsigned int align, int angle);
 
 constexpr platform::COLORREF kStringColour = 0xFFFFFF;
 constexpr platform::COLORREF kTextColour = 0xFFFF00;
 constexpr platform::COLORREF kVariableColour = 0x00FFFF;
-
-// -1 when the context's y axis points up.
-int ySign(const platform::Dc& dc)
-{
-    return dc.GetWindowExt().height() * dc.GetViewportExt().height() < 0 ? -1 : 1;
-}
 
 using platform::saturatedInt;
 
@@ -379,6 +370,56 @@ QStringList gradedLines(const QString& text, int showName)
     return {text.left(tilde + 1), text.mid(tilde + 1).trimmed()};
 }
 
+// The colour a variable is drawn in: that of its status, or of a variable
+// left off paper, else `colour`.
+platform::COLORREF shownColour(const CVes_Variable& v, platform::COLORREF colour)
+{
+    if (v.m_status & CVes_Variable::kHighlighted)
+        return 0xFF00FF;
+    if (v.m_status & CVes_Variable::kSelected)
+        return 0x00FFFF;
+    if (v.m_print == 0)
+        return 0x00CD00;
+    return colour;
+}
+
+// What a variable's drawing shows: its name, its value, or both as
+// "name：value"; the name alone of an angle with its degree sign.
+QString shownText(CVes_Variable& v, int showName, int showValue, bool nameWhenEmpty)
+{
+    QString text;
+    if (showName) {
+        text = v.m_text;
+        if (showValue)
+            text += QString::fromUtf8("：") + v.valueText(nameWhenEmpty);
+        else if (v.m_unit == CVes_Variable::kDegrees)
+            text += QString::fromUtf8("°");
+    } else if (showValue) {
+        text = v.valueText(nameWhenEmpty);
+    }
+    return text;
+}
+
+// Draws `text` where the frame placed it, or set on two lines `lines`, and
+// answers the box it covers; `widthOf` measures a text at a height.
+template <typename WidthOf>
+QRect drawPlaced(platform::Dc& dc, const ShapeTextFrame::Placed& placed, const QString& text,
+                 const QStringList& lines, const WidthOf& widthOf, unsigned int align, int angle)
+{
+    const auto boxOf = [&](QPoint at, const QString& shown) {
+        return textBounds(dc, at, widthOf(shown, placed.height), placed.height, align, angle);
+    };
+    if (placed.secondLine) {
+        dc.TextOut(placed.anchor, lines[0]);
+        dc.TextOut(*placed.secondLine, lines[1]);
+        return boxOf(placed.anchor, lines[0])
+            .united(boxOf(*placed.secondLine, lines[1]))
+            .toAlignedRect();
+    }
+    dc.TextOut(placed.anchor, text);
+    return boxOf(placed.anchor, text).toAlignedRect();
+}
+
 } // namespace
 
 void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double scale, int originX,
@@ -406,23 +447,8 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
     };
     const platform::Font font = fontOf(height);
 
-    if (emphasised)
-        colour = 0xFF00FF;
-    else if (m_status & kSelected)
-        colour = 0x00FFFF;
-    else if (m_print == 0)
-        colour = 0x00CD00;
-
-    QString text;
-    if (showName) {
-        text = m_text;
-        if (showValue)
-            text += QString::fromUtf8("：") + valueText(nameWhenEmpty);
-        else if (m_unit == kDegrees)
-            text += QString::fromUtf8("°");
-    } else if (showValue) {
-        text = valueText(nameWhenEmpty);
-    }
+    colour = shownColour(*this, colour);
+    const QString text = shownText(*this, showName, showValue, nameWhenEmpty);
 
     const platform::Font oldFont = dc->SelectObject(font);
     const platform::COLORREF oldColour = dc->SetTextColor(colour);
@@ -453,22 +479,9 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
         // Made smaller to clear the shape's other texts and lines.
         if (placed.height != height)
             dc->SelectObject(fontOf(placed.height));
-        if (!ShapeTextFrame::rehearsing()) {
-            const auto boxOf = [&](QPoint at, const QString& shown) {
-                return textBounds(*dc, at, widthOf(shown, placed.height), placed.height,
-                                  p.align | TA_BASELINE, -p.angle);
-            };
-            if (placed.secondLine) {
-                dc->TextOut(placed.anchor, lines[0]);
-                dc->TextOut(*placed.secondLine, lines[1]);
-                m_drawnBox = boxOf(placed.anchor, lines[0])
-                                 .united(boxOf(*placed.secondLine, lines[1]))
-                                 .toAlignedRect();
-            } else {
-                dc->TextOut(placed.anchor, text);
-                m_drawnBox = boxOf(placed.anchor, text).toAlignedRect();
-            }
-        }
+        if (!ShapeTextFrame::rehearsing())
+            m_drawnBox =
+                drawPlaced(*dc, placed, text, lines, widthOf, p.align | TA_BASELINE, -p.angle);
     }
     dc->SetTextAlign(oldAlign);
     dc->SetBkMode(oldMode);
@@ -556,874 +569,4 @@ void CVes_Variable::Serialize(platform::Archive& ar)
     m_formula = std::move(formula);
     m_fontName = std::move(fontName);
     m_print = print;
-}
-
-// ShapeTextFrame
-
-namespace {
-
-thread_local ShapeTextFrame* t_frame = nullptr;
-
-// Values written one after another as their bytes, for a description that
-// is only compared: a string and a line with their lengths first, so that
-// no two sequences of them write the same bytes.
-template <typename T>
-    requires std::is_arithmetic_v<T>
-void appendBytes(QByteArray& out, T value)
-{
-    out.append(reinterpret_cast<const char*>(&value), qsizetype(sizeof value));
-}
-
-void appendBytes(QByteArray& out, const QString& text)
-{
-    appendBytes(out, text.size());
-    out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-}
-
-void appendBytes(QByteArray& out, const StrokePoints& line)
-{
-    appendBytes(out, line.size());
-    for (const QPointF& p : line) {
-        appendBytes(out, p.x());
-        appendBytes(out, p.y());
-    }
-}
-
-template <typename First, typename... Rest>
-    requires(sizeof...(Rest) > 0)
-void appendBytes(QByteArray& out, const First& first, const Rest&... rest)
-{
-    appendBytes(out, first);
-    (appendBytes(out, rest), ...);
-}
-
-// A text's directions in a context, as unit vectors: along it, and towards
-// the bottom of its characters.
-struct TextAxes {
-    QPointF along;
-    QPointF down;
-};
-
-TextAxes textAxes(const platform::Dc& dc, int angle)
-{
-    const double s = ySign(dc);
-    const double radians = angle * kDegreesToRadians;
-    return {QPointF(std::cos(radians), -s * std::sin(radians)),
-            QPointF(std::sin(radians), s * std::cos(radians))};
-}
-
-// The box, in the context's logical units, of a text `width` wide and
-// `height` high drawn at `anchor` with the TA_ alignment `align` in the
-// directions `axes` (those of its escapement in the context).
-QRectF textBounds(const TextAxes& axes, QPointF anchor, double width, int height, unsigned int align)
-{
-    const int h = std::abs(height);
-    // The box in the text's own directions: along it from `a0`, towards the
-    // bottom of its characters from `b0`.
-    double a0 = 0;
-    if ((align & TA_CENTER) == TA_CENTER)
-        a0 = -width / 2.0;
-    else if (align & TA_RIGHT)
-        a0 = -width;
-    double b0 = 0;
-    if ((align & TA_BASELINE) == TA_BASELINE)
-        b0 = -0.8 * h;
-    else if (align & TA_BOTTOM)
-        b0 = -h;
-    const double ux = axes.along.x();
-    const double uy = axes.along.y();
-    const double vx = axes.down.x();
-    const double vy = axes.down.y();
-    double left = 0, right = 0, top = 0, bottom = 0;
-    bool first = true;
-    for (const double a : {a0, a0 + width}) {
-        for (const double b : {b0, b0 + h}) {
-            const double x = anchor.x() + a * ux + b * vx;
-            const double y = anchor.y() + a * uy + b * vy;
-            left = first ? x : std::min(left, x);
-            right = first ? x : std::max(right, x);
-            top = first ? y : std::min(top, y);
-            bottom = first ? y : std::max(bottom, y);
-            first = false;
-        }
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
-// The same, the escapement `angle` given in degrees, counter-clockwise.
-QRectF textBounds(const platform::Dc& dc, QPointF anchor, double width, int height,
-                  unsigned int align, int angle)
-{
-    return textBounds(textAxes(dc, angle), anchor, width, height, align);
-}
-
-// How far a span from `low` to `high` moves to lie within `min` … `max`:
-// back from the far edge first, so that a span longer than the room keeps
-// its start inside.
-double shiftInto(double low, double high, int min, int max)
-{
-    double d = 0;
-    if (high > max)
-        d = max - high;
-    if (low + d < min)
-        d = min - low;
-    return d;
-}
-
-QPoint insideBounds(const platform::Rect& bounds, QPointF anchor, const QRectF& box)
-{
-    const double dx = shiftInto(box.left(), box.right(), bounds.left, bounds.right);
-    const double dy = shiftInto(box.top(), box.bottom(), bounds.top, bounds.bottom);
-    return QPoint(saturatedInt(std::floor(anchor.x() + dx)), saturatedInt(std::floor(anchor.y() + dy)));
-}
-
-// The area of `box` that the boxes in `taken` cover.
-double coveredArea(const QRectF& box, const std::vector<QRectF>& taken)
-{
-    double area = 0;
-    for (const QRectF& other : taken) {
-        const QRectF common = box.intersected(other);
-        if (common.isValid())
-            area += common.width() * common.height();
-    }
-    return area;
-}
-
-// Whether the segment from `a` to `b` meets the rectangle.
-bool segmentMeets(QPointF a, QPointF b, const QRectF& r)
-{
-    // Most segments lie wholly to one side of the rectangle.
-    if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right()
-        || std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom())
-        return false;
-    // The part of the segment within each pair of edges, narrowed in turn.
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
-// Distances are compared squared and rooted once: a shape's texts are
-// weighed against its lines thousands of times a drawing.
-double squaredToRect(QPointF p, const QRectF& r)
-{
-    const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
-    const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
-    return dx * dx + dy * dy;
-}
-
-double squaredToSegment(QPointF p, QPointF a, QPointF b)
-{
-    const QPointF d = b - a;
-    const double length2 = QPointF::dotProduct(d, d);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
-    const QPointF q = p - (a + d * t);
-    return QPointF::dotProduct(q, q);
-}
-
-// How far the stroke passes from the rectangle; 0 when it meets it.
-double strokeToRect(const StrokePoints& stroke, const QRectF& r)
-{
-    if (stroke.size() == 1)
-        return std::sqrt(squaredToRect(stroke.front(), r));
-    double nearest = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 1; i < stroke.size() && nearest > 0; ++i) {
-        const QPointF a = stroke[i - 1];
-        const QPointF b = stroke[i];
-        // No nearer than the box around the segment: skipped when that is
-        // already no nearer than the nearest so far.
-        const double boxDx = std::max({r.left() - std::max(a.x(), b.x()), 0.0,
-                                       std::min(a.x(), b.x()) - r.right()});
-        const double boxDy = std::max({r.top() - std::max(a.y(), b.y()), 0.0,
-                                       std::min(a.y(), b.y()) - r.bottom()});
-        if (boxDx * boxDx + boxDy * boxDy >= nearest)
-            continue;
-        if (segmentMeets(a, b, r))
-            return 0;
-        nearest = std::min({nearest, squaredToRect(a, r), squaredToRect(b, r)});
-        for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
-            nearest = std::min(nearest, squaredToSegment(corner, a, b));
-    }
-    return std::sqrt(nearest);
-}
-
-// The stretches of the lines that meet the rectangle.
-int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r)
-{
-    int crossed = 0;
-    for (const StrokePoints& line : lines) {
-        for (std::size_t i = 1; i < line.size(); ++i)
-            crossed += segmentMeets(line[i - 1], line[i], r) ? 1 : 0;
-    }
-    return crossed;
-}
-
-// The moves tried for a text `w` wide and `h` high that lies over another,
-// as (along, across) its direction, nearest first: in steps of its height
-// along and half its height across (to the other side of the line it
-// stands by), as far as the bounds reach. Moves that take it out of the
-// bounds are pushed back in by the caller.
-std::vector<QPointF> gridMoves(double w, double h, QPointF along, QPointF across,
-                               const platform::Rect& bounds)
-{
-    const double width = bounds.Width();
-    const double height = bounds.Height();
-    const double alongReach = std::abs(width * along.x()) + std::abs(height * along.y()) + w;
-    const double acrossReach = std::abs(width * across.x()) + std::abs(height * across.y()) + h;
-    const double alongStep = std::max(h, 1.0);
-    const double acrossStep = std::max(h / 2, 1.0);
-    const int alongSteps = int(std::min(alongReach / alongStep, 200.0));
-    const int acrossSteps = int(std::min(acrossReach / acrossStep, 200.0));
-    std::vector<QPointF> moves;
-    moves.reserve(std::size_t(2 * alongSteps + 1) * std::size_t(2 * acrossSteps + 1));
-    for (int i = -alongSteps; i <= alongSteps; ++i)
-        for (int j = -acrossSteps; j <= acrossSteps; ++j)
-            moves.push_back(along * (i * alongStep) + across * (j * acrossStep));
-    return moves;
-}
-
-// The points along a stretch from `a` to `b` a text is tried beside: its
-// middle, then out towards both ends in steps of at most `step`, the ends
-// themselves last.
-std::vector<QPointF> pointsAlong(QPointF a, QPointF b, double step)
-{
-    const QPointF d = b - a;
-    const double length = std::hypot(d.x(), d.y());
-    std::vector<QPointF> points{a + d * 0.5};
-    if (length <= 0)
-        return points;
-    const int steps = int(std::ceil(std::min(length / 2 / std::max(std::min(step, length / 4), 1.0), 50.0)));
-    for (int i = 1; i <= steps; ++i) {
-        const double t = std::min(0.5, 0.5 * i / steps);
-        points.push_back(a + d * (0.5 - t));
-        points.push_back(a + d * (0.5 + t));
-    }
-    return points;
-}
-
-} // namespace
-
-// One placing of a text: the tries at its own place and elsewhere, each
-// weighed by what it would lie over, and the best of them kept.
-class ShapeTextFrame::Search {
-public:
-    Search(ShapeTextFrame& frame, const platform::Dc& dc, QPoint anchor,
-           const std::function<int(int)>& width, int height, unsigned int align, int angle,
-           const QString& owner, const TwoLines& twoLines)
-        : m_frame(frame), m_along(textAxes(dc, angle).along), m_down(textAxes(dc, angle).down),
-          m_anchor(anchor), m_width(width),
-          m_twoLines(twoLines), m_height(height), m_align(align), m_owner(owner)
-    {
-        frame.m_asked = std::max(frame.m_asked, std::abs(height));
-        const int full = std::max(std::min(std::abs(height), frame.m_highest), 1);
-        const int smallest = std::clamp(frame.smallest(), 1, std::max(full, 1));
-        // The full height first, then smaller in three steps down to the
-        // smallest.
-        m_heights.push_back(full);
-        for (int step = 1; step <= 3; ++step) {
-            const int h = full - (full - smallest) * step / 3;
-            if (h != m_heights.back())
-                m_heights.push_back(h);
-        }
-        if (frame.m_outline && !owner.isEmpty()) {
-            for (const Leg& leg : frame.m_outline->legs)
-                (leg.names.contains(owner) ? m_ownLegs : m_otherLegs).push_back(&leg);
-        }
-        // A border is at least a pixel wide, and a text's place is rounded
-        // to whole pixels.
-        const double pixels = 2 * std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
-        m_edgeGap = std::max(1.0, std::isfinite(pixels) ? pixels : 0.0);
-        m_best = placedAt(insideFrame(anchor, formAt(full)), full);
-    }
-
-    Placed run()
-    {
-        if (placed())
-            return m_best;
-        m_frame.m_taken.push_back(m_bestBox);
-        m_frame.m_crowding.unplaced << m_owner;
-        m_frame.m_crowding.overlapping += m_bestFault->covered > 0 ? 1 : 0;
-        m_frame.m_crowding.crossed += m_bestFault->crossed > 0 ? 1 : 0;
-        return m_best;
-    }
-
-private:
-    bool placed()
-    {
-        // On one line, then (a text that may be, already at the smallest
-        // height it may take) on two: where it is asked for, smaller and
-        // smaller; then a dimension beside its own legs, any other text
-        // along and across its own direction.
-        const bool atSmallest = m_heights.size() == 1;
-        const int forms = atSmallest && m_twoLines.first && m_twoLines.second ? 2 : 1;
-        for (m_lines = 1; m_lines <= forms; ++m_lines) {
-            if (placedNearby())
-                return true;
-        }
-        // A dimension with no clear place beside its legs: farther off, at
-        // the smallest height, where it is still nearer its own legs than
-        // any other (or, kept as the best of a crowded layout, at least over
-        // no other text and crossed by no line).
-        for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty() && m_frame.m_farPlacesAllowed;
-             ++m_lines) {
-            for (const QPointF& move : alongAndAcross(m_heights.back())) {
-                if (tryAt(QPointF(m_anchor) + move, m_heights.back()))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    bool placedNearby()
-    {
-        for (const int h : m_heights) {
-            if (tryAt(m_anchor, h))
-                return true;
-        }
-        const auto placedByMoves = [&](const std::vector<QPointF>& moves, int h) {
-            for (const QPointF& move : moves) {
-                if (tryAt(QPointF(m_anchor) + move, h))
-                    return true;
-            }
-            return false;
-        };
-        for (const int h : m_heights) {
-            if (m_ownLegs.empty() ? placedByMoves(alongAndAcross(h), h)
-                                  : placedByMoves(besideOwnLegs(h), h))
-                return true;
-        }
-        return false;
-    }
-
-    // What a middle as near another leg as its own strays by, at the least.
-    static constexpr double kNotNearer = 1e-3;
-
-    // What a place fails of: the stretches of line that cross the text,
-    // the area of other texts it lies over, and how far it strays from its
-    // own legs: past their ends, nearer another leg, or its middle nearer
-    // another leg.
-    struct Fault {
-        // How far the text is wider or higher than the bounds: cut there.
-        double spilt = 0;
-        int crossed = 0;
-        double covered = 0;
-        double stray = 0;
-        bool clear() const { return spilt <= 0 && crossed == 0 && covered <= 0 && stray <= 0; }
-        // Cut by the cell's edge is worst: it cannot be read whole. Over
-        // another text next: neither reads.
-        bool operator<(const Fault& o) const
-        {
-            return std::tie(spilt, covered, crossed, stray)
-                   < std::tie(o.spilt, o.covered, o.crossed, o.stray);
-        }
-    };
-
-    int signedHeight(int h) const { return m_height < 0 ? -h : h; }
-    // The text in the form tried at the height `h`: its width (the wider of
-    // its lines on two) and its box with its first line at (0, 0), measured
-    // once: a search tries the same form at many places.
-    struct Form {
-        int lines;
-        int height;
-        double width;
-        QRectF box;
-        // The places tried: moves past the bounds are pushed back onto the
-        // same places, and a place weighs the same every time until a text
-        // is placed.
-        std::unordered_set<std::uint64_t> tried;
-    };
-    Form& formAt(int h) const
-    {
-        for (Form& form : m_forms) {
-            if (form.lines == m_lines && form.height == h)
-                return form;
-        }
-        const int sh = signedHeight(h);
-        const double width = m_lines == 1
-            ? m_width(sh)
-            : std::max(m_twoLines.first(sh), m_twoLines.second(sh));
-        QRectF box = textBounds({m_along, m_down}, QPointF(), width, h, m_align);
-        if (m_lines == 2)
-            box = box.united(textBounds({m_along, m_down}, lineBelow(h), width, h, m_align));
-        return m_forms.emplace_back(Form{m_lines, h, width, box, {}});
-    }
-    double widthAt(int h) const { return formAt(h).width; }
-    // From the first line's anchor to the second's: a line's height towards
-    // the bottom of its characters.
-    QPointF lineBelow(int h) const { return m_down * double(h); }
-    // The box of the text in the form tried, its first line at `at`.
-    QRectF boxAt(QPointF at, int h) const { return boxAt(at, formAt(h)); }
-    static QRectF boxAt(QPointF at, const Form& form)
-    {
-        const QRectF& box = form.box;
-        return QRectF(QPointF(at.x() + box.left(), at.y() + box.top()),
-                      QPointF(at.x() + box.right(), at.y() + box.bottom()));
-    }
-    Placed placedAt(QPoint at, int h) const
-    {
-        Placed placed{at, signedHeight(h), std::nullopt};
-        if (m_lines == 2)
-            placed.secondLine = (QPointF(at) + lineBelow(h)).toPoint();
-        return placed;
-    }
-    // Texts keep a little space between them and from the lines.
-    static double gapAt(int h) { return std::max(1.0, h / 8.0); }
-
-    // Where a text `h` high tried at `tried` goes to lie within the frame's
-    // bounds, short of its left and right edges by half the space it keeps
-    // from the shape's lines, and no less than a border: flush with a
-    // cell's edge, the cell's border is drawn over the text's last strokes
-    // and the clip cuts what its letters reach past their advance.
-    QPoint insideFrame(QPointF tried, const Form& form) const
-    {
-        const QRectF box = boxAt(tried, form);
-        // A text wider than that room is set as it was: from the left edge.
-        const double room = (m_frame.m_bounds.Width() - box.width()) / 2;
-        const double gap =
-            std::clamp(std::max(m_edgeGap, gapAt(form.height) / 2), 0.0, std::max(room, 0.0));
-        return insideBounds(m_frame.m_bounds, tried, box.adjusted(-gap, 0, gap, 0));
-    }
-
-    static double nearest(const std::vector<const Leg*>& legs, const QRectF& box)
-    {
-        double d = std::numeric_limits<double>::infinity();
-        for (const Leg* leg : legs)
-            d = std::min(d, strokeToRect(leg->points, box));
-        return d;
-    }
-
-    // How far the nearest of the legs passes from the point.
-    static double nearest(const std::vector<const Leg*>& legs, QPointF point)
-    {
-        double d = std::numeric_limits<double>::infinity();
-        for (const Leg* leg : legs) {
-            const StrokePoints& p = leg->points;
-            if (p.size() == 1)
-                d = std::min(d, squaredToSegment(point, p.front(), p.front()));
-            for (std::size_t i = 1; i < p.size(); ++i)
-                d = std::min(d, squaredToSegment(point, p[i - 1], p[i]));
-        }
-        return std::sqrt(d);
-    }
-
-    // A straight stretch of one of the text's own legs, from `start` along
-    // `u` for `length`; whether the bar ends at its start or its end (a
-    // free end of the leg), and whether it is one of an arc's short chords.
-    struct Stretch {
-        QPointF start;
-        QPointF end;
-        QPointF u;
-        double length;
-        bool freeStart;
-        bool freeEnd;
-        bool chord;
-    };
-
-    // Calls `visit` with every stretch of the own legs, in order, until it
-    // answers false.
-    template <typename Visit> void forEachOwnStretch(const Visit& visit) const
-    {
-        for (const Leg* leg : m_ownLegs) {
-            const StrokePoints& p = leg->points;
-            for (std::size_t i = 1; i < p.size(); ++i) {
-                const QPointF d = p[i] - p[i - 1];
-                const double length = std::hypot(d.x(), d.y());
-                if (length <= 0)
-                    continue;
-                if (!visit({p[i - 1], p[i], d / length, length, i == 1 && leg->freeStart,
-                            i + 1 == p.size() && leg->freeEnd, p.size() > 2}))
-                    return;
-            }
-        }
-    }
-
-    // How far the text lies past the ends of the nearest stretch of its own
-    // legs, along it: 0 when it stands beside one (a text beyond a leg's
-    // end, off the corner it turns, reads as the next leg's as well).
-    double pastOwnLegs(const QRectF& box) const
-    {
-        double least = std::numeric_limits<double>::infinity();
-        forEachOwnStretch([&](const Stretch& s) {
-            double low = std::numeric_limits<double>::infinity();
-            double high = -low;
-            for (const QPointF& corner :
-                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-                const double t = QPointF::dotProduct(corner - s.start, s.u);
-                low = std::min(low, t);
-                high = std::max(high, t);
-            }
-            // Beyond a free end of the bar a text still reads as the
-            // side's: the stretch runs on there.
-            const double from = s.freeStart ? low : 0.0;
-            const double to = s.freeEnd ? high : s.length;
-            // Overlapping the stretch by a little is no standing beside it.
-            const double overlap = std::min(high, to) - std::max(low, from);
-            const double needed = std::min(to - from, high - low) / 4;
-            least = std::min(least, std::max(0.0, needed - overlap));
-            return least > 0;
-        });
-        return least <= 0 ? 0 : least;
-    }
-
-    // What a place fails of, weighed only as far as it takes to know that
-    // it is no clear place and, where the best is kept, no better than the
-    // best: most places a crowded shape tries fail on the first count.
-    std::optional<Fault> faultOf(const QRectF& box, int h, bool keepsBest) const
-    {
-        const double gap = gapAt(h);
-        const QRectF spaced = box.adjusted(-gap, -gap, gap, gap);
-        Fault fault;
-        const platform::Rect& bounds = m_frame.m_bounds;
-        fault.spilt = std::max(0.0, box.width() + 2 * m_edgeGap - bounds.Width())
-                      + std::max(0.0, box.height() - bounds.Height());
-        fault.covered = coveredArea(spaced, m_frame.m_taken);
-        if (m_frame.m_outline)
-            fault.crossed = crossingsOf(m_frame.m_outline->lines, spaced);
-        const bool clearSoFar = fault.clear();
-        const auto worseThanBest = [&] {
-            return m_bestFault && !(fault < *m_bestFault);
-        };
-        if (!clearSoFar && (!keepsBest || worseThanBest()))
-            return std::nullopt;
-        if (m_ownLegs.empty() || m_otherLegs.empty())
-            return fault;
-        // Past its own legs is the cheaper part of straying: when that
-        // alone already fails, the rest need not be weighed.
-        fault.stray = pastOwnLegs(box);
-        if (fault.stray > 0 && (!keepsBest || worseThanBest()))
-            return std::nullopt;
-        fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));
-        // A reader takes a value for the side its middle lies nearest: its
-        // box alone says too little (beside the corner where two legs
-        // meet it lies as near the one as the other, and a rise's value
-        // set there under the next leg reads as that leg's). Its middle
-        // lies plainly nearer, not as near: off the outside of a corner
-        // it is as near both legs and reads as either's.
-        if (m_frame.m_middleNearest) {
-            const QPointF middle = box.center();
-            const double nearer = nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle);
-            if (nearer <= 0)
-                fault.stray += kNotNearer - nearer;
-        }
-        return fault;
-    }
-
-    bool tryAt(QPointF tried, int h)
-    {
-        Form& form = formAt(h);
-        const QPoint at = insideFrame(tried, form);
-        const std::uint64_t key = (std::uint64_t(std::uint32_t(at.x())) << 32) | std::uint32_t(at.y());
-        if (!form.tried.insert(key).second)
-            return false;
-        const QRectF box = boxAt(at, form);
-        const bool keepsBest = h == m_heights.back();
-        const std::optional<Fault> fault = faultOf(box, h, keepsBest);
-        if (!fault)
-            return false;
-        if (keepsBest && (!m_bestFault || *fault < *m_bestFault)) {
-            m_best = placedAt(at, h);
-            m_bestBox = box;
-            m_bestFault = fault;
-        }
-        if (!fault->clear())
-            return false;
-        m_frame.m_taken.push_back(box);
-        m_best = placedAt(at, h);
-        return true;
-    }
-
-    static void sortNearestFirst(std::vector<QPointF>& moves)
-    {
-        std::stable_sort(moves.begin(), moves.end(), [](const QPointF& a, const QPointF& b) {
-            return QPointF::dotProduct(a, a) < QPointF::dotProduct(b, b);
-        });
-    }
-
-    // The moves from the text's own place, at height `h`, along and across
-    // its own direction, nearest first.
-    const std::vector<QPointF>& alongAndAcross(int h) const
-    {
-        const double width = widthAt(h);
-        const auto key = std::tuple(width, h, m_along.x(), m_along.y(), m_down.x(), m_down.y());
-        const auto known = m_frame.m_grids.find(key);
-        if (known != m_frame.m_grids.end())
-            return known->second;
-        std::vector<QPointF> moves = gridMoves(width, h, m_along, m_down, m_frame.m_bounds);
-        sortNearestFirst(moves);
-        return m_frame.m_grids.emplace(key, std::move(moves)).first->second;
-    }
-
-    // The moves from the text's own place, at height `h`, that put it
-    // beside one of its own legs, on either side and at points along it,
-    // nearest first.
-    std::vector<QPointF> besideOwnLegs(int h) const
-    {
-        std::vector<QPointF> moves;
-        const QRectF box = boxAt(m_anchor, h);
-        const QPointF centre = box.center();
-        const double gap = gapAt(h) + 1;
-        // From a point of a leg to the centre of the box beside it in the
-        // direction `n`: as far out as the box's own half-extent, and a gap.
-        const auto outwards = [&](QPointF n) {
-            return n * (gap + box.width() / 2 * std::abs(n.x()) + box.height() / 2 * std::abs(n.y()));
-        };
-        forEachOwnStretch([&](const Stretch& s) {
-            const QPointF normal(-s.u.y(), s.u.x());
-            // An arc's short chords are tried at their middles only.
-            std::vector<QPointF> points =
-                s.chord ? std::vector{s.start + (s.end - s.start) * 0.5}
-                        : pointsAlong(s.start, s.end, h);
-            // A text longer than the side also flush with either end of
-            // it, running on past the other.
-            const double extent =
-                (box.width() * std::abs(s.u.x()) + box.height() * std::abs(s.u.y())) / 2;
-            if (!s.chord && 2 * extent > s.length) {
-                points.push_back(s.start + s.u * extent);
-                points.push_back(s.end - s.u * extent);
-            }
-            for (const QPointF& on : points) {
-                for (const double side : {1.0, -1.0})
-                    moves.push_back(on + outwards(normal * side) - centre);
-            }
-            // In line with the side beyond a free end of the bar.
-            if (s.freeStart)
-                moves.push_back(s.start + outwards(-s.u) - centre);
-            if (s.freeEnd)
-                moves.push_back(s.end + outwards(s.u) - centre);
-            return true;
-        });
-        sortNearestFirst(moves);
-        return moves;
-    }
-
-    ShapeTextFrame& m_frame;
-    // The text's directions: along it, and towards the bottom of its
-    // characters.
-    const QPointF m_along;
-    const QPointF m_down;
-    QPoint m_anchor;
-    const std::function<int(int)>& m_width;
-    const TwoLines& m_twoLines;
-    // The form tried: on one line or on two.
-    int m_lines = 1;
-    // The forms measured so far; a deque keeps those handed out in place.
-    mutable std::deque<Form> m_forms;
-    int m_height;
-    unsigned int m_align;
-    QString m_owner;
-    std::vector<int> m_heights;
-    std::vector<const Leg*> m_ownLegs;
-    std::vector<const Leg*> m_otherLegs;
-    Placed m_best;
-    QRectF m_bestBox;
-    std::optional<Fault> m_bestFault;
-    // The least room a text keeps from the frame's left and right edges.
-    double m_edgeGap = 0;
-};
-
-ShapeTextFrame::ShapeTextFrame(int minimumHeight, const platform::Rect& bounds, int smallestHeight,
-                               int lastResortHeight)
-    : m_minimum(std::max(minimumHeight, 0)),
-      m_smallest(smallestHeight < 0 ? m_minimum : std::min(smallestHeight, m_minimum)),
-      m_lastResort(lastResortHeight < 0 ? m_smallest : std::min(lastResortHeight, m_smallest)),
-      m_bounds(bounds), m_outer(t_frame), m_highest(std::numeric_limits<int>::max())
-{
-    m_bounds.NormalizeRect();
-    t_frame = this;
-}
-
-ShapeTextFrame::~ShapeTextFrame()
-{
-    t_frame = m_outer;
-}
-
-ShapeTextFrame::OutlineScope::OutlineScope(Outline outline)
-    : m_frame(t_frame), m_outline(std::move(outline))
-{
-    if (!m_frame)
-        return;
-    m_outer = m_frame->m_outline;
-    m_frame->m_outline = &m_outline;
-}
-
-ShapeTextFrame::OutlineScope::~OutlineScope()
-{
-    if (m_frame)
-        m_frame->m_outline = m_outer;
-}
-
-const ShapeTextFrame* ShapeTextFrame::current()
-{
-    return t_frame;
-}
-
-int ShapeTextFrame::heightFor(int height)
-{
-    if (!t_frame || std::abs(height) >= t_frame->m_minimum)
-        return height;
-    return height < 0 ? -t_frame->m_minimum : t_frame->m_minimum;
-}
-
-QPoint ShapeTextFrame::keptInside(const platform::Dc& dc, QPoint anchor, int width, int height,
-                                  unsigned int align, int angle)
-{
-    if (!t_frame)
-        return anchor;
-    return insideBounds(t_frame->m_bounds, anchor,
-                        textBounds(dc, anchor, width, height, align, angle));
-}
-
-ShapeTextFrame::Placed ShapeTextFrame::place(const platform::Dc& dc, QPoint anchor,
-                                             const std::function<int(int)>& width, int height,
-                                             unsigned int align, int angle, const QString& owner,
-                                             const TwoLines& twoLines)
-{
-    if (!t_frame)
-        return {anchor, height, std::nullopt};
-    if (t_frame->m_description) {
-        // What the search reads of the text, the context and the frame.
-        QByteArray& out = *t_frame->m_description;
-        appendBytes(out, dc.scaleX(), dc.scaleY(), dc.IsPrinting(), anchor.x(), anchor.y(), height,
-                    align, angle, t_frame->m_highest);
-        appendBytes(out, owner);
-        const int sign = height < 0 ? -1 : 1;
-        for (const int h : {std::abs(height), std::min(std::abs(height), t_frame->m_minimum),
-                            t_frame->m_smallest, t_frame->m_lastResort}) {
-            appendBytes(out, width(sign * h), twoLines.first ? twoLines.first(sign * h) : -1,
-                        twoLines.second ? twoLines.second(sign * h) : -1);
-        }
-        return {anchor, height, std::nullopt};
-    }
-    return Search(*t_frame, dc, anchor, width, height, align, angle, owner, twoLines).run();
-}
-
-void ShapeTextFrame::allowLastResort(bool allowed)
-{
-    if (t_frame)
-        t_frame->m_lastResortAllowed = allowed;
-}
-
-void ShapeTextFrame::allowFarPlaces(bool allowed)
-{
-    if (t_frame)
-        t_frame->m_farPlacesAllowed = allowed;
-}
-
-void ShapeTextFrame::keepToLegs(LegRule rule)
-{
-    if (t_frame)
-        t_frame->m_legRule = rule;
-}
-
-int ShapeTextFrame::smallest() const
-{
-    return m_lastResortAllowed ? m_lastResort : m_smallest;
-}
-
-bool ShapeTextFrame::lastResortAllowed()
-{
-    return t_frame && t_frame->m_lastResortAllowed;
-}
-
-bool ShapeTextFrame::rehearsing()
-{
-    return t_frame && t_frame->m_rehearsing;
-}
-
-QByteArray ShapeTextFrame::describe(const std::function<void()>& drawTexts)
-{
-    ShapeTextFrame* frame = t_frame;
-    if (!frame)
-        return {};
-    QByteArray out;
-    appendBytes(out, frame->m_bounds.left, frame->m_bounds.top, frame->m_bounds.right,
-                frame->m_bounds.bottom, frame->m_minimum, frame->m_smallest, frame->m_lastResort,
-                frame->m_lastResortAllowed, frame->m_farPlacesAllowed, int(frame->m_legRule));
-    appendBytes(out, frame->m_taken.size());
-    for (const QRectF& box : frame->m_taken)
-        appendBytes(out, box.x(), box.y(), box.width(), box.height());
-    appendBytes(out, frame->m_outline != nullptr);
-    if (frame->m_outline) {
-        appendBytes(out, frame->m_outline->lines.size(), frame->m_outline->legs.size());
-        for (const StrokePoints& line : frame->m_outline->lines)
-            appendBytes(out, line);
-        for (const Leg& leg : frame->m_outline->legs) {
-            appendBytes(out, leg.points, leg.freeStart, leg.freeEnd, leg.names.size());
-            for (const QString& name : leg.names)
-                appendBytes(out, name);
-        }
-    }
-    frame->m_description = &out;
-    frame->m_rehearsing = true;
-    drawTexts();
-    frame->m_rehearsing = false;
-    frame->m_description = nullptr;
-    return out;
-}
-
-bool ShapeTextFrame::Crowding::operator<(const Crowding& other) const
-{
-    return std::tuple(overlapping, crossed, unplaced.size())
-           < std::tuple(other.overlapping, other.crossed, other.unplaced.size());
-}
-
-ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& drawTexts)
-{
-    ShapeTextFrame* frame = t_frame;
-    if (!frame)
-        return {};
-    const std::vector<QRectF> before = frame->m_taken;
-    // Each value with its middle nearest its own legs; where that leaves
-    // one with no clear place (and the rule allows), each with its box by
-    // its own legs.
-    std::vector<bool> rules;
-    if (frame->m_legRule != LegRule::BoxNearest)
-        rules.push_back(true);
-    if (frame->m_legRule != LegRule::MiddleNearest)
-        rules.push_back(false);
-    for (const bool middleNearest : rules) {
-        frame->m_middleNearest = middleNearest;
-        std::optional<int> last;
-        for (const int cap : {std::numeric_limits<int>::max(), frame->m_minimum, frame->smallest()}) {
-            // No text asked for more than the cap: the rehearsal would repeat.
-            if (last && (cap >= *last || cap >= frame->m_asked))
-                continue;
-            last = cap;
-            frame->m_taken = before;
-            frame->m_highest = cap;
-            frame->m_asked = 0;
-            frame->m_crowding = {};
-            frame->m_rehearsing = true;
-            drawTexts();
-            frame->m_rehearsing = false;
-            if (frame->m_crowding.clear())
-                break;
-        }
-        if (frame->m_crowding.clear())
-            break;
-    }
-    frame->m_taken = before;
-    return std::exchange(frame->m_crowding, {});
-}
-
-void ShapeTextFrame::layOut(const std::function<void()>& drawTexts)
-{
-    rehearse(drawTexts);
-    drawTexts();
 }

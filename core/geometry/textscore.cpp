@@ -1,0 +1,206 @@
+#include "core/geometry/textsearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// The weighing of a place a text is tried at: the lines that cross it, the
+// other texts it lies over, and how far it strays from its own legs.
+
+namespace {
+
+// The area of `box` that the boxes in `taken` cover.
+double coveredArea(const QRectF& box, const std::vector<QRectF>& taken)
+{
+    double area = 0;
+    for (const QRectF& other : taken) {
+        const QRectF common = box.intersected(other);
+        if (common.isValid())
+            area += common.width() * common.height();
+    }
+    return area;
+}
+
+// Whether the segment from `a` to `b` meets the rectangle.
+bool segmentMeets(QPointF a, QPointF b, const QRectF& r)
+{
+    // Most segments lie wholly to one side of the rectangle.
+    if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right()
+        || std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom())
+        return false;
+    // The part of the segment within each pair of edges, narrowed in turn.
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Distances are compared squared and rooted once: a shape's texts are
+// weighed against its lines thousands of times a drawing.
+double squaredToRect(QPointF p, const QRectF& r)
+{
+    const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+    const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+    return dx * dx + dy * dy;
+}
+
+double squaredToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    const QPointF q = p - (a + d * t);
+    return QPointF::dotProduct(q, q);
+}
+
+// How far the stroke passes from the rectangle; 0 when it meets it.
+double strokeToRect(const StrokePoints& stroke, const QRectF& r)
+{
+    if (stroke.size() == 1)
+        return std::sqrt(squaredToRect(stroke.front(), r));
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < stroke.size() && nearest > 0; ++i) {
+        const QPointF a = stroke[i - 1];
+        const QPointF b = stroke[i];
+        // No nearer than the box around the segment: skipped when that is
+        // already no nearer than the nearest so far.
+        const double boxDx = std::max({r.left() - std::max(a.x(), b.x()), 0.0,
+                                       std::min(a.x(), b.x()) - r.right()});
+        const double boxDy = std::max({r.top() - std::max(a.y(), b.y()), 0.0,
+                                       std::min(a.y(), b.y()) - r.bottom()});
+        if (boxDx * boxDx + boxDy * boxDy >= nearest)
+            continue;
+        if (segmentMeets(a, b, r))
+            return 0;
+        nearest = std::min({nearest, squaredToRect(a, r), squaredToRect(b, r)});
+        for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+            nearest = std::min(nearest, squaredToSegment(corner, a, b));
+    }
+    return std::sqrt(nearest);
+}
+
+// The stretches of the lines that meet the rectangle.
+int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r)
+{
+    int crossed = 0;
+    for (const StrokePoints& line : lines) {
+        for (std::size_t i = 1; i < line.size(); ++i)
+            crossed += segmentMeets(line[i - 1], line[i], r) ? 1 : 0;
+    }
+    return crossed;
+}
+
+} // namespace
+
+double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, const QRectF& box)
+{
+    double d = std::numeric_limits<double>::infinity();
+    for (const Leg* leg : legs)
+        d = std::min(d, strokeToRect(leg->points, box));
+    return d;
+}
+
+double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, QPointF point)
+{
+    double d = std::numeric_limits<double>::infinity();
+    for (const Leg* leg : legs) {
+        const StrokePoints& p = leg->points;
+        if (p.size() == 1)
+            d = std::min(d, squaredToSegment(point, p.front(), p.front()));
+        for (std::size_t i = 1; i < p.size(); ++i)
+            d = std::min(d, squaredToSegment(point, p[i - 1], p[i]));
+    }
+    return std::sqrt(d);
+}
+
+double ShapeTextFrame::Search::pastOwnLegs(const QRectF& box) const
+{
+    double least = std::numeric_limits<double>::infinity();
+    forEachOwnStretch([&](const Stretch& s) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (const QPointF& corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+            const double t = QPointF::dotProduct(corner - s.start, s.u);
+            low = std::min(low, t);
+            high = std::max(high, t);
+        }
+        // Beyond a free end of the bar a text still reads as the
+        // side's: the stretch runs on there.
+        const double from = s.freeStart ? low : 0.0;
+        const double to = s.freeEnd ? high : s.length;
+        // Overlapping the stretch by a little is no standing beside it.
+        const double overlap = std::min(high, to) - std::max(low, from);
+        const double needed = std::min(to - from, high - low) / 4;
+        least = std::min(least, std::max(0.0, needed - overlap));
+        return least > 0;
+    });
+    return least <= 0 ? 0 : least;
+}
+
+ShapeTextFrame::Search::Fault ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h) const
+{
+    const double gap = gapAt(h);
+    const QRectF spaced = box.adjusted(-gap, -gap, gap, gap);
+    Fault fault;
+    const platform::Rect& bounds = m_frame.m_bounds;
+    fault.spilt = std::max(0.0, box.width() + 2 * m_edgeGap - bounds.Width())
+                  + std::max(0.0, box.height() - bounds.Height());
+    fault.covered = coveredArea(spaced, m_frame.m_taken);
+    if (m_frame.m_outline)
+        fault.crossed = crossingsOf(m_frame.m_outline->lines, spaced);
+    return fault;
+}
+
+void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, Fault& fault) const
+{
+    fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));
+    // A reader takes a value for the side its middle lies nearest: its
+    // box alone says too little (beside the corner where two legs
+    // meet it lies as near the one as the other, and a rise's value
+    // set there under the next leg reads as that leg's). Its middle
+    // lies plainly nearer, not as near: off the outside of a corner
+    // it is as near both legs and reads as either's.
+    if (m_frame.m_middleNearest) {
+        const QPointF middle = box.center();
+        const double nearer = nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle);
+        if (nearer <= 0)
+            fault.stray += kNotNearer - nearer;
+    }
+}
+
+std::optional<ShapeTextFrame::Search::Fault>
+ShapeTextFrame::Search::faultOf(const QRectF& box, int h, bool keepsBest) const
+{
+    Fault fault = overlapsAt(box, h);
+    const auto worseThanBest = [&] {
+        return m_bestFault && !(fault < *m_bestFault);
+    };
+    if (!fault.clear() && (!keepsBest || worseThanBest()))
+        return std::nullopt;
+    if (m_ownLegs.empty() || m_otherLegs.empty())
+        return fault;
+    // Past its own legs is the cheaper part of straying: when that
+    // alone already fails, the rest need not be weighed.
+    fault.stray = pastOwnLegs(box);
+    if (fault.stray > 0 && (!keepsBest || worseThanBest()))
+        return std::nullopt;
+    addStrayFromOwnLegs(box, fault);
+    return fault;
+}

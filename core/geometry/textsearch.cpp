@@ -1,0 +1,132 @@
+#include "core/geometry/textsearch.h"
+
+#include "platform/dc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using textbox::textAxes;
+
+ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QPoint anchor,
+                               const std::function<int(int)>& width, int height,
+                               unsigned int align, int angle, const QString& owner,
+                               const TwoLines& twoLines)
+    : m_frame(frame), m_along(textAxes(dc, angle).along), m_down(textAxes(dc, angle).down),
+      m_anchor(anchor), m_width(width),
+      m_twoLines(twoLines), m_height(height), m_align(align), m_owner(owner)
+{
+    frame.m_asked = std::max(frame.m_asked, std::abs(height));
+    const int full = std::max(std::min(std::abs(height), frame.m_highest), 1);
+    const int smallest = std::clamp(frame.smallest(), 1, std::max(full, 1));
+    m_heights = heightsToTry(full, smallest);
+    if (frame.m_outline && !owner.isEmpty()) {
+        for (const Leg& leg : frame.m_outline->legs)
+            (leg.names.contains(owner) ? m_ownLegs : m_otherLegs).push_back(&leg);
+    }
+    // A border is at least a pixel wide, and a text's place is rounded
+    // to whole pixels.
+    const double pixels = 2 * std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
+    m_edgeGap = std::max(1.0, std::isfinite(pixels) ? pixels : 0.0);
+    m_best = placedAt(insideFrame(anchor, formAt(full)), full);
+}
+
+std::vector<int> ShapeTextFrame::Search::heightsToTry(int full, int smallest)
+{
+    std::vector<int> heights{full};
+    for (int step = 1; step <= 3; ++step) {
+        const int h = full - (full - smallest) * step / 3;
+        if (h != heights.back())
+            heights.push_back(h);
+    }
+    return heights;
+}
+
+ShapeTextFrame::Placed ShapeTextFrame::Search::run()
+{
+    if (placed())
+        return m_best;
+    // Left where it fails least: the texts placed after it keep clear of
+    // it, and the rehearsal counts it.
+    m_frame.m_taken.push_back(m_bestBox);
+    m_frame.m_crowding.unplaced << m_owner;
+    m_frame.m_crowding.overlapping += m_bestFault->covered > 0 ? 1 : 0;
+    m_frame.m_crowding.crossed += m_bestFault->crossed > 0 ? 1 : 0;
+    return m_best;
+}
+
+bool ShapeTextFrame::Search::placed()
+{
+    // On one line, then (a text that may be, already at the smallest
+    // height it may take) on two: where it is asked for, smaller and
+    // smaller; then a dimension beside its own legs, any other text
+    // along and across its own direction.
+    const bool atSmallest = m_heights.size() == 1;
+    const int forms = atSmallest && m_twoLines.first && m_twoLines.second ? 2 : 1;
+    for (m_lines = 1; m_lines <= forms; ++m_lines) {
+        if (placedNearby())
+            return true;
+    }
+    return placedFarOff(forms);
+}
+
+bool ShapeTextFrame::Search::placedNearby()
+{
+    for (const int h : m_heights) {
+        if (tryAt(m_anchor, h))
+            return true;
+    }
+    const auto placedByMoves = [&](const std::vector<QPointF>& moves, int h) {
+        for (const QPointF& move : moves) {
+            if (tryAt(QPointF(m_anchor) + move, h))
+                return true;
+        }
+        return false;
+    };
+    for (const int h : m_heights) {
+        if (m_ownLegs.empty() ? placedByMoves(alongAndAcross(h), h)
+                              : placedByMoves(besideOwnLegs(h), h))
+            return true;
+    }
+    return false;
+}
+
+bool ShapeTextFrame::Search::placedFarOff(int forms)
+{
+    // A dimension with no clear place beside its legs: farther off, at
+    // the smallest height, where it is still nearer its own legs than
+    // any other (or, kept as the best of a crowded layout, at least over
+    // no other text and crossed by no line).
+    for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty() && m_frame.m_farPlacesAllowed;
+         ++m_lines) {
+        for (const QPointF& move : alongAndAcross(m_heights.back())) {
+            if (tryAt(QPointF(m_anchor) + move, m_heights.back()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ShapeTextFrame::Search::tryAt(QPointF tried, int h)
+{
+    Form& form = formAt(h);
+    const QPoint at = insideFrame(tried, form);
+    const std::uint64_t key = (std::uint64_t(std::uint32_t(at.x())) << 32) | std::uint32_t(at.y());
+    if (!form.tried.insert(key).second)
+        return false;
+    const QRectF box = boxAt(at, form);
+    const bool keepsBest = h == m_heights.back();
+    const std::optional<Fault> fault = faultOf(box, h, keepsBest);
+    if (!fault)
+        return false;
+    if (keepsBest && (!m_bestFault || *fault < *m_bestFault)) {
+        m_best = placedAt(at, h);
+        m_bestBox = box;
+        m_bestFault = fault;
+    }
+    if (!fault->clear())
+        return false;
+    m_frame.m_taken.push_back(box);
+    m_best = placedAt(at, h);
+    return true;
+}

@@ -1,0 +1,229 @@
+#pragma once
+// The search for a text's place in a ShapeTextFrame, in its steps: the
+// heights and places a text is tried at (textplaces.cpp), the weighing of
+// a place (textscore.cpp), and the search that tries them in turn, down to
+// the last resort of leaving a text where it fails least (textsearch.cpp).
+// Used only by the frame (textlayout.cpp).
+
+#include "core/geometry/text.h"
+#include "core/geometry/textbox.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
+
+// One placing of a text: the tries at its own place and elsewhere, each
+// weighed by what it would lie over, and the best of them kept. Hidden from
+// outside the library, so that its steps call one another directly, as
+// the compiler sees fit.
+class [[gnu::visibility("hidden")]] ShapeTextFrame::Search {
+public:
+    Search(ShapeTextFrame& frame, const platform::Dc& dc, QPoint anchor,
+           const std::function<int(int)>& width, int height, unsigned int align, int angle,
+           const QString& owner, const TwoLines& twoLines);
+
+    // Where the text goes: a clear place, else (the last resort) where it
+    // fails least, counted in the frame's crowding.
+    Placed run();
+
+private:
+    // The search.
+
+    // The heights a text is tried at: its full height, then smaller in
+    // three steps down to the frame's least.
+    static std::vector<int> heightsToTry(int full, int smallest);
+    bool placed();
+    bool placedNearby();
+    // The last resort of a dimension with no clear place beside its legs:
+    // places farther off, at the smallest height.
+    bool placedFarOff(int forms);
+    // Tries the text at `tried`, `h` high: true where that is a clear
+    // place, now taken; keeps the best place at the least height.
+    bool tryAt(QPointF tried, int h);
+
+    // The text in the form tried.
+
+    int signedHeight(int h) const { return m_height < 0 ? -h : h; }
+    // The text in the form tried at the height `h`: its width (the wider of
+    // its lines on two) and its box with its first line at (0, 0), measured
+    // once: a search tries the same form at many places.
+    struct Form {
+        int lines;
+        int height;
+        double width;
+        QRectF box;
+        // The places tried: moves past the bounds are pushed back onto the
+        // same places, and a place weighs the same every time until a text
+        // is placed.
+        std::unordered_set<std::uint64_t> tried;
+    };
+    Form& formAt(int h) const
+    {
+        for (Form& form : m_forms) {
+            if (form.lines == m_lines && form.height == h)
+                return form;
+        }
+        const int sh = signedHeight(h);
+        const double width = m_lines == 1
+            ? m_width(sh)
+            : std::max(m_twoLines.first(sh), m_twoLines.second(sh));
+        QRectF box = textbox::textBounds({m_along, m_down}, QPointF(), width, h, m_align);
+        if (m_lines == 2)
+            box = box.united(textbox::textBounds({m_along, m_down}, lineBelow(h), width, h, m_align));
+        return m_forms.emplace_back(Form{m_lines, h, width, box, {}});
+    }
+    double widthAt(int h) const { return formAt(h).width; }
+    // From the first line's anchor to the second's: a line's height towards
+    // the bottom of its characters.
+    QPointF lineBelow(int h) const { return m_down * double(h); }
+    // The box of the text in the form tried, its first line at `at`.
+    QRectF boxAt(QPointF at, int h) const { return boxAt(at, formAt(h)); }
+    static QRectF boxAt(QPointF at, const Form& form)
+    {
+        const QRectF& box = form.box;
+        return QRectF(QPointF(at.x() + box.left(), at.y() + box.top()),
+                      QPointF(at.x() + box.right(), at.y() + box.bottom()));
+    }
+    Placed placedAt(QPoint at, int h) const
+    {
+        Placed placed{at, signedHeight(h), std::nullopt};
+        if (m_lines == 2)
+            placed.secondLine = (QPointF(at) + lineBelow(h)).toPoint();
+        return placed;
+    }
+    // Texts keep a little space between them and from the lines.
+    static double gapAt(int h) { return std::max(1.0, h / 8.0); }
+    // Where a text `h` high tried at `tried` goes to lie within the frame's
+    // bounds, short of its left and right edges by half the space it keeps
+    // from the shape's lines, and no less than a border: flush with a
+    // cell's edge, the cell's border is drawn over the text's last strokes
+    // and the clip cuts what its letters reach past their advance.
+    QPoint insideFrame(QPointF tried, const Form& form) const
+    {
+        const QRectF box = boxAt(tried, form);
+        // A text wider than that room is set as it was: from the left edge.
+        const double room = (m_frame.m_bounds.Width() - box.width()) / 2;
+        const double gap =
+            std::clamp(std::max(m_edgeGap, gapAt(form.height) / 2), 0.0, std::max(room, 0.0));
+        return textbox::insideBounds(m_frame.m_bounds, tried, box.adjusted(-gap, 0, gap, 0));
+    }
+
+    // The scoring of a place.
+
+    // What a middle as near another leg as its own strays by, at the least.
+    static constexpr double kNotNearer = 1e-3;
+
+    // What a place fails of: the stretches of line that cross the text,
+    // the area of other texts it lies over, and how far it strays from its
+    // own legs: past their ends, nearer another leg, or its middle nearer
+    // another leg.
+    struct Fault {
+        // How far the text is wider or higher than the bounds: cut there.
+        double spilt = 0;
+        int crossed = 0;
+        double covered = 0;
+        double stray = 0;
+        bool clear() const { return spilt <= 0 && crossed == 0 && covered <= 0 && stray <= 0; }
+        // Cut by the cell's edge is worst: it cannot be read whole. Over
+        // another text next: neither reads.
+        bool operator<(const Fault& o) const
+        {
+            return std::tie(spilt, covered, crossed, stray)
+                   < std::tie(o.spilt, o.covered, o.crossed, o.stray);
+        }
+    };
+    // How far the nearest of the legs passes from the box.
+    static double nearest(const std::vector<const Leg*>& legs, const QRectF& box);
+    // How far the nearest of the legs passes from the point.
+    static double nearest(const std::vector<const Leg*>& legs, QPointF point);
+    // How far the text lies past the ends of the nearest stretch of its own
+    // legs, along it: 0 when it stands beside one (a text beyond a leg's
+    // end, off the corner it turns, reads as the next leg's as well).
+    double pastOwnLegs(const QRectF& box) const;
+    // What a place `h` high with the box `box` fails of against the bounds,
+    // the texts placed before it and the lines: all but its straying.
+    Fault overlapsAt(const QRectF& box, int h) const;
+    // Adds to the fault's straying how much nearer another leg than its own
+    // the text lies, and, where the frame asks it of a text's middle, how
+    // much its middle does.
+    void addStrayFromOwnLegs(const QRectF& box, Fault& fault) const;
+    // What a place fails of, weighed only as far as it takes to know that
+    // it is no clear place and, where the best is kept, no better than the
+    // best: most places a crowded shape tries fail on the first count.
+    std::optional<Fault> faultOf(const QRectF& box, int h, bool keepsBest) const;
+
+    // The places a text is tried at.
+
+    // A straight stretch of one of the text's own legs, from `start` along
+    // `u` for `length`; whether the bar ends at its start or its end (a
+    // free end of the leg), and whether it is one of an arc's short chords.
+    struct Stretch {
+        QPointF start;
+        QPointF end;
+        QPointF u;
+        double length;
+        bool freeStart;
+        bool freeEnd;
+        bool chord;
+    };
+    // Calls `visit` with every stretch of the own legs, in order, until it
+    // answers false.
+    template <typename Visit> void forEachOwnStretch(const Visit& visit) const
+    {
+        for (const Leg* leg : m_ownLegs) {
+            const StrokePoints& p = leg->points;
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                const QPointF d = p[i] - p[i - 1];
+                const double length = std::hypot(d.x(), d.y());
+                if (length <= 0)
+                    continue;
+                if (!visit({p[i - 1], p[i], d / length, length, i == 1 && leg->freeStart,
+                            i + 1 == p.size() && leg->freeEnd, p.size() > 2}))
+                    return;
+            }
+        }
+    }
+    static void sortNearestFirst(std::vector<QPointF>& moves);
+    // The moves from the text's own place, at height `h`, along and across
+    // its own direction, nearest first.
+    const std::vector<QPointF>& alongAndAcross(int h) const;
+    // The moves from the text's own place, at height `h`, that put it
+    // beside one of its own legs, on either side and at points along it,
+    // nearest first.
+    std::vector<QPointF> besideOwnLegs(int h) const;
+
+    ShapeTextFrame& m_frame;
+    // The text's directions: along it, and towards the bottom of its
+    // characters.
+    const QPointF m_along;
+    const QPointF m_down;
+    QPoint m_anchor;
+    const std::function<int(int)>& m_width;
+    const TwoLines& m_twoLines;
+    // The form tried: on one line or on two.
+    int m_lines = 1;
+    // The forms measured so far; a deque keeps those handed out in place.
+    mutable std::deque<Form> m_forms;
+    int m_height;
+    unsigned int m_align;
+    QString m_owner;
+    std::vector<int> m_heights;
+    std::vector<const Leg*> m_ownLegs;
+    std::vector<const Leg*> m_otherLegs;
+    Placed m_best;
+    QRectF m_bestBox;
+    std::optional<Fault> m_bestFault;
+    // The least room a text keeps from the frame's left and right edges.
+    double m_edgeGap = 0;
+};
