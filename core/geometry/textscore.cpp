@@ -129,6 +129,18 @@ double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, QPoi
     return std::sqrt(d);
 }
 
+bool ShapeTextFrame::Search::middleCanBeNearest() const
+{
+    const QRectF& box = formAt(m_heights.back()).box;
+    bool can = false;
+    forEachOwnStretch([&](const Stretch& s) {
+        const double across = (box.width() * std::abs(s.u.y()) + box.height() * std::abs(s.u.x())) / 2;
+        can = s.chord || across < s.length;
+        return !can;
+    });
+    return can;
+}
+
 double ShapeTextFrame::Search::pastOwnLegs(const QRectF& box) const
 {
     double least = std::numeric_limits<double>::infinity();
@@ -177,7 +189,7 @@ void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, Fault& fault
     // set there under the next leg reads as that leg's). Its middle
     // lies plainly nearer, not as near: off the outside of a corner
     // it is as near both legs and reads as either's.
-    if (m_frame.m_middleNearest) {
+    if (m_middleNearest) {
         const QPointF middle = box.center();
         const double nearer = nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle);
         if (nearer <= 0)

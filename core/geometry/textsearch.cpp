@@ -28,6 +28,7 @@ ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QP
     // to whole pixels.
     const double pixels = 2 * std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
     m_edgeGap = std::max(1.0, std::isfinite(pixels) ? pixels : 0.0);
+    m_middleNearest = frame.m_middleNearest && middleCanBeNearest();
     m_best = placedAt(insideFrame(anchor, formAt(full)), full);
 }
 

@@ -151,6 +151,12 @@ private:
     // legs, along it: 0 when it stands beside one (a text beyond a leg's
     // end, off the corner it turns, reads as the next leg's as well).
     double pastOwnLegs(const QRectF& box) const;
+    // Whether the text, at the smallest height, can have its middle nearer
+    // its own legs than the legs its own turn into: beside an arc, or beside
+    // a straight stretch longer than half the text's extent across it (a
+    // value much wider than the short side it measures cannot, and is
+    // weighed by its box alone).
+    bool middleCanBeNearest() const;
     // What a place `h` high with the box `box` fails of against the bounds,
     // the texts placed before it and the lines: all but its straying.
     Fault overlapsAt(const QRectF& box, int h) const;
@@ -226,4 +232,6 @@ private:
     std::optional<Fault> m_bestFault;
     // The least room a text keeps from the frame's left and right edges.
     double m_edgeGap = 0;
+    // Whether its middle is to lie nearer its own legs than any other.
+    bool m_middleNearest = false;
 };

@@ -516,6 +516,62 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{"OffTheOutsideOfTheBottomCorner", TA_LEFT, QPoint(106, 148), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A Z's riser value set right of the riser, its box 6 from the riser and 6
+// under the top leg, its middle nearer the top leg. Beside a riser long
+// enough its middle can lie nearer the riser, so it moves; beside one no
+// longer than half the value's width it is weighed by its box alone, and
+// the box by the riser stays.
+struct ShortRiserCase {
+    const char* name;
+    int riser;
+    bool stays;
+};
+
+void PrintTo(const ShortRiserCase& c, std::ostream* os) { *os << c.name; }
+
+class ValueBesideAShortRiser : public ::testing::TestWithParam<ShortRiserCase> {};
+
+TEST_P(ValueBesideAShortRiser, KeepsItsMiddleByItsOwnLegWhereItCan)
+{
+    const ShortRiserCase& c = GetParam();
+    RecordingDc dc;
+    const ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
+    // Top leg at y 40, the riser down from its start, the bottom leg left.
+    const QPointF topStart(100, 40), topEnd(300, 40), bottomEnd(100, 40 + c.riser), bottomStart(0, 40 + c.riser);
+    ShapeTextFrame::Outline outline;
+    outline.lines = {{bottomStart, bottomEnd}, {bottomEnd, topStart}, {topStart, topEnd}};
+    outline.legs.push_back({outline.lines[0], {QStringLiteral("L2")}, true, false});
+    outline.legs.push_back({outline.lines[1], {QStringLiteral("H")}, false, false});
+    outline.legs.push_back({outline.lines[2], {QStringLiteral("L1")}, false, true});
+    const ShapeTextFrame::OutlineScope scope(outline);
+    // 40 wide and 20 high, its box from (106, 46) to (146, 66): its middle
+    // (126, 56) 16 under the top leg and 26 right of the riser.
+    const QPoint at(106, 62);
+    const ShapeTextFrame::Placed placed = ShapeTextFrame::place(
+        dc, at, [](int h) { return 2 * h; }, 20, TA_LEFT | TA_BASELINE, 0, QStringLiteral("H"));
+    ASSERT_EQ(placed.height, 20);
+    if (c.stays) {
+        EXPECT_EQ(placed.anchor, at);
+        return;
+    }
+    EXPECT_NE(placed.anchor, at);
+    const QPointF middle(placed.anchor.x() + 20, placed.anchor.y() - 6);
+    const double own = toSegment(middle, bottomEnd, topStart);
+    EXPECT_LT(own, toSegment(middle, topStart, topEnd)) << placed.anchor.x() << "," << placed.anchor.y();
+    EXPECT_LT(own, toSegment(middle, bottomStart, bottomEnd)) << placed.anchor.x() << "," << placed.anchor.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Risers, ValueBesideAShortRiser,
+    ::testing::Values(
+        // Half the value's width, 20, is less than the riser: halfway up
+        // it, 26 right of it, the middle is 30 from either other leg.
+        ShortRiserCase{"LongerThanHalfTheValue", 60, false},
+        // Half the value's width is the riser's length: no place beside it
+        // has the middle nearer it.
+        ShortRiserCase{"AsLongAsHalfTheValue", 20, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What a layout of texts reads, described: a layout found once is kept only
 // for a description equal in all of it, and describing draws nothing and
 // leaves the frame as it was.
