@@ -469,6 +469,17 @@ double toSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(q.x(), q.y());
 }
 
+// Whether a value placed at `anchor` has its middle nearer the riser from
+// `bottomEnd` to `topStart` than the top or the bottom leg.
+::testing::AssertionResult middleNearerTheRiser(QPoint anchor, QPointF middle, QPointF bottomStart,
+                                                QPointF bottomEnd, QPointF topStart, QPointF topEnd)
+{
+    const double own = toSegment(middle, bottomEnd, topStart);
+    if (own < toSegment(middle, topStart, topEnd) && own < toSegment(middle, bottomStart, bottomEnd))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "placed at " << anchor.x() << "," << anchor.y();
+}
+
 TEST_P(ValueAtACorner, StandsBesideItsOwnLeg)
 {
     const CornerCase& c = GetParam();
@@ -494,9 +505,7 @@ TEST_P(ValueAtACorner, StandsBesideItsOwnLeg)
     // its baseline.
     const double along = c.align == TA_LEFT ? 20 : c.align == TA_RIGHT ? -20 : 0;
     const QPointF middle(placed.anchor.x() + along, placed.anchor.y() - 6);
-    const double own = toSegment(middle, bottomEnd, topStart);
-    EXPECT_LT(own, toSegment(middle, topStart, topEnd)) << placed.anchor.x() << "," << placed.anchor.y();
-    EXPECT_LT(own, toSegment(middle, bottomStart, bottomEnd)) << placed.anchor.x() << "," << placed.anchor.y();
+    EXPECT_TRUE(middleNearerTheRiser(placed.anchor, middle, bottomStart, bottomEnd, topStart, topEnd));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -556,9 +565,7 @@ TEST_P(ValueBesideAShortRiser, KeepsItsMiddleByItsOwnLegWhereItCan)
     }
     EXPECT_NE(placed.anchor, at);
     const QPointF middle(placed.anchor.x() + 20, placed.anchor.y() - 6);
-    const double own = toSegment(middle, bottomEnd, topStart);
-    EXPECT_LT(own, toSegment(middle, topStart, topEnd)) << placed.anchor.x() << "," << placed.anchor.y();
-    EXPECT_LT(own, toSegment(middle, bottomStart, bottomEnd)) << placed.anchor.x() << "," << placed.anchor.y();
+    EXPECT_TRUE(middleNearerTheRiser(placed.anchor, middle, bottomStart, bottomEnd, topStart, topEnd));
 }
 
 INSTANTIATE_TEST_SUITE_P(
