@@ -442,16 +442,23 @@ private:
                         m_size.rows);
     }
 
-    // A thousand rows pasted into the numbered list, undone and done again.
-    void pasteUndoRedo()
+    // The list's first thousand rows copied, and its second row chosen to
+    // paste them at.
+    void copyThousandRowsBelowTheFirst()
     {
-        if (!wanted("paste undo"))
-            return;
         TableLineList rows;
         for (qsizetype i = 0; i < std::min<qsizetype>(1000, list()->lines().size()); ++i)
             rows.append(list()->lines()[i]);
         tableClipboard().copyLines<CVes_SetupTableLine>(rows, CVes_TableClipboard::kSetupLines);
         list()->AddSelect(2, 1);
+    }
+
+    // A thousand rows pasted into the numbered list, undone and done again.
+    void pasteUndoRedo()
+    {
+        if (!wanted("paste undo"))
+            return;
+        copyThousandRowsBelowTheFirst();
         const qsizetype before = list()->lines().size();
         view()->OnPaste();
         bench::OpenList::settle();
@@ -623,11 +630,7 @@ private:
     {
         if (!wanted("paste"))
             return;
-        TableLineList rows;
-        for (qsizetype i = 0; i < std::min<qsizetype>(1000, list()->lines().size()); ++i)
-            rows.append(list()->lines()[i]);
-        tableClipboard().copyLines<CVes_SetupTableLine>(rows, CVes_TableClipboard::kSetupLines);
-        list()->AddSelect(2, 1);
+        copyThousandRowsBelowTheFirst();
         const qsizetype before = list()->lines().size();
         act("paste 1,000 rows", [&] { view()->OnPaste(); }, {}, "paste");
         std::fprintf(stderr, "  %lld rows pasted\n", (long long)(list()->lines().size() - before));

@@ -9,11 +9,13 @@
 // bars with couplers.
 
 #include "tests/support/generatedbarlist.h"
+#include "tests/tables/barlist/barlist_pages.h"
 
 #include "tables/barlist/cuttingjob.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/barlist/setuptableline.h"
 #include "tables/framework/tablecontents.h"
+#include "tables/framework/ui/tableview.h"
 #include "tables/processing/liaopaitable.h"
 #include "tables/processing/processlisttable.h"
 #include "tables/processing/processtable.h"
@@ -24,11 +26,15 @@
 #include "tables/quantity/steeljinhuosumarytable.h"
 #include "tables/quantity/youhuaduanliaotable.h"
 
+#include <QDir>
+#include <QPdfWriter>
 #include <QString>
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -250,5 +256,25 @@ private:
     std::vector<NamedSheet> m_sheets;
     std::vector<std::unique_ptr<CVes_TableBase>> m_owned;
 };
+
+// Prints each of the sheets to a PDF in `dir`, named `stem`-sheet.pdf, as
+// its window prints it, and keeps it for a person to look at.
+inline void printSheetsForReview(const EverySheet& sheets, const QDir& dir, const QString& stem)
+{
+    for (const NamedSheet& sheet : sheets.sheets()) {
+        CVes_TableViewBase view;
+        view.resize(1400, 960);
+        view.setTable(sheet.table);
+        const QString name = stem + QLatin1Char('-') + sheet.name + QStringLiteral(".pdf");
+        const QString path = dir.filePath(name);
+        {
+            QPdfWriter pdf(path);
+            EXPECT_TRUE(view.printTo(&pdf, view.firstPrintPage(), view.lastPrintPage()))
+                << sheet.name.toStdString();
+        }
+        keepForReview(path, name);
+        view.setTable(nullptr);
+    }
+}
 
 } // namespace test

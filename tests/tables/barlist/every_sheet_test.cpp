@@ -769,20 +769,7 @@ void printForReview(CVes_SetupTable& list, const QString& stem)
             test::keepForReview(path, name);
         }
     }
-    for (const test::NamedSheet& sheet : sheets.sheets()) {
-        CVes_TableViewBase view;
-        view.resize(1400, 960);
-        view.setTable(sheet.table);
-        const QString name = stem + QLatin1Char('-') + sheet.name + QStringLiteral(".pdf");
-        const QString path = dir.filePath(name);
-        {
-            QPdfWriter pdf(path);
-            EXPECT_TRUE(view.printTo(&pdf, view.firstPrintPage(), view.lastPrintPage()))
-                << sheet.name.toStdString();
-        }
-        test::keepForReview(path, name);
-        view.setTable(nullptr);
-    }
+    test::printSheetsForReview(sheets, QDir(dir.path()), stem);
 }
 
 TEST(EverySheetReview, PrintsEverySheetForAPersonToLookAt)

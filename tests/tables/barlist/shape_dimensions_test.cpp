@@ -797,20 +797,7 @@ void printSheetsForReview(CVes_SetupTable& list, const QString& stem)
     test::EverySheet sheets(list);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const test::NamedSheet& sheet : sheets.sheets()) {
-        CVes_TableViewBase view;
-        view.resize(1400, 960);
-        view.setTable(sheet.table);
-        const QString name = stem + QLatin1Char('-') + sheet.name + QStringLiteral(".pdf");
-        const QString path = dir.filePath(name);
-        {
-            QPdfWriter pdf(path);
-            EXPECT_TRUE(view.printTo(&pdf, view.firstPrintPage(), view.lastPrintPage()))
-                << sheet.name.toStdString();
-        }
-        test::keepForReview(path, name);
-        view.setTable(nullptr);
-    }
+    test::printSheetsForReview(sheets, QDir(dir.path()), stem);
 }
 
 // The reported bars and every default shape on every sheet, printed, and
