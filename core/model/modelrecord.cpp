@@ -562,6 +562,17 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         }
         FittedDrawings::instance().keep(key, std::move(drawing));
     };
+    // Whether the dimension placed first found no place: the crowding
+    // knows texts by name (the shape's other texts by none), so only a
+    // name no other dimension has tells.
+    const auto firstUnplaced = [&](const ShapeTextFrame::Crowding& crowding) {
+        if (order.empty() || order.front()->m_text.isEmpty()
+            || !crowding.unplaced.contains(order.front()->m_text))
+            return false;
+        return std::count_if(order.begin(), order.end(), [&](const CVes_Variable* v) {
+                   return v->m_text == order.front()->m_text;
+               }) == 1;
+    };
     std::optional<ShapeTextFrame::Crowding> fewest;
     bool lastIsBest = false;
     // Every drawing of the shape, smaller and smaller, each with its texts
@@ -582,6 +593,11 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
                     }
                     if (crowding.clear())
                         return true;
+                    // The first text is placed with only the lines there:
+                    // where even it finds no place, no order of the texts
+                    // lays this drawing out clear.
+                    if (firstUnplaced(crowding))
+                        break;
                     const auto firstPlaced = std::stable_partition(
                         order.begin(), order.end(), [&](const CVes_Variable* v) {
                             return crowding.unplaced.contains(v->m_text);
