@@ -479,9 +479,17 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
         // Made smaller to clear the shape's other texts and lines.
         if (placed.height != height)
             dc->SelectObject(fontOf(placed.height));
-        if (!ShapeTextFrame::rehearsing())
+        if (!ShapeTextFrame::rehearsing()) {
+            if (placed.acrossLeg) {
+                // The leg it stands across gives way to it; the cell's
+                // background stays what it was.
+                platform::Rect under = platform::Rect::fromQRect(*placed.acrossLeg);
+                under.NormalizeRect();
+                dc->FillSolidRect(under, dc->GetBkColor());
+            }
             m_drawnBox =
                 drawPlaced(*dc, placed, text, lines, widthOf, p.align | TA_BASELINE, -p.angle);
+        }
     }
     dc->SetTextAlign(oldAlign);
     dc->SetBkMode(oldMode);

@@ -226,6 +226,9 @@ public:
         int height; // the sign of the height asked for kept
         // Set on two lines: where the second starts, a line below the first.
         std::optional<QPoint> secondLine;
+        // Set where the value stands across a short leg of its own, as the
+        // value of a dimension line does: the box the leg is broken behind.
+        std::optional<QRect> acrossLeg;
     };
     // The widths, at a height, of a text's two lines where it may be set on
     // two (a graded value "3000～" over "2000"); empty where it may not.
@@ -323,6 +326,24 @@ private:
     // Whether a dimension's clear place has its middle nearer its own legs
     // than any other, as well as its box: set by each rehearsal.
     bool m_middleNearest = true;
+    // The dimensions a layout placed clear by their box, their middle as
+    // near another leg as their own, that could stand across a short leg
+    // of their own instead (a wide rise between two legs that turn away
+    // from it either way), and where, as far as the lines go.
+    std::map<QString, Placed> m_wantsAcross;
+    // The dimensions placed across a short leg of their own: set by a
+    // rehearsal where that lays every text out clear as well. Their places
+    // are kept in the texts placed from the start, so that the texts
+    // placed before them keep clear; each takes its own in its turn.
+    std::map<QString, Placed> m_acrossFirst;
+    // Those of m_acrossFirst that took their places in the layout under way.
+    QStringList m_acrossTaken;
+    // The texts placed so far, as a layout starts: `placed` and the places
+    // kept for m_acrossFirst.
+    void startLayout(const std::vector<QRectF>& placed);
+    // Leaves out of the texts placed the places of m_acrossFirst not
+    // taken, and forgets them.
+    void forgetAcrossFirst();
     platform::Rect m_bounds;
     ShapeTextFrame* m_outer;
     // The boxes of the texts placed so far.

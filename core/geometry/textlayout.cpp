@@ -117,7 +117,7 @@ ShapeTextFrame::Placed ShapeTextFrame::place(const platform::Dc& dc, QPoint anch
                                              const TwoLines& twoLines)
 {
     if (!t_frame)
-        return {anchor, height, std::nullopt};
+        return {anchor, height, std::nullopt, std::nullopt};
     if (t_frame->m_description) {
         // What the search reads of the text, the context and the frame.
         QByteArray& out = *t_frame->m_description;
@@ -130,7 +130,7 @@ ShapeTextFrame::Placed ShapeTextFrame::place(const platform::Dc& dc, QPoint anch
             appendBytes(out, width(sign * h), twoLines.first ? twoLines.first(sign * h) : -1,
                         twoLines.second ? twoLines.second(sign * h) : -1);
         }
-        return {anchor, height, std::nullopt};
+        return {anchor, height, std::nullopt, std::nullopt};
     }
     return Search(*t_frame, dc, anchor, width, height, align, angle, owner, twoLines).run();
 }
@@ -211,7 +211,18 @@ ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& d
     ShapeTextFrame* frame = t_frame;
     if (!frame)
         return {};
+    frame->forgetAcrossFirst();
     const std::vector<QRectF> before = frame->m_taken;
+    const auto laidOut = [&](int cap) {
+        frame->startLayout(before);
+        frame->m_highest = cap;
+        frame->m_asked = 0;
+        frame->m_crowding = {};
+        frame->m_wantsAcross.clear();
+        frame->m_rehearsing = true;
+        drawTexts();
+        frame->m_rehearsing = false;
+    };
     // Each value with its middle nearest its own legs; where that leaves
     // one with no clear place (and the rule allows), each with its box by
     // its own legs.
@@ -228,21 +239,46 @@ ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& d
             if (last && (cap >= *last || cap >= frame->m_asked))
                 continue;
             last = cap;
-            frame->m_taken = before;
-            frame->m_highest = cap;
-            frame->m_asked = 0;
-            frame->m_crowding = {};
-            frame->m_rehearsing = true;
-            drawTexts();
-            frame->m_rehearsing = false;
+            laidOut(cap);
             if (frame->m_crowding.clear())
                 break;
+        }
+        // Values whose clear place reads as another leg's stand across a
+        // short leg of their own instead, where every text is still clear.
+        if (frame->m_crowding.clear() && !frame->m_wantsAcross.empty()) {
+            const int cap = frame->m_highest;
+            frame->m_acrossFirst = frame->m_wantsAcross;
+            laidOut(cap);
+            if (!frame->m_crowding.clear()) {
+                frame->m_acrossFirst.clear();
+                laidOut(cap);
+            }
         }
         if (frame->m_crowding.clear())
             break;
     }
-    frame->m_taken = before;
+    // The texts drawn next are laid out as rehearsed.
+    frame->startLayout(before);
     return std::exchange(frame->m_crowding, {});
+}
+
+void ShapeTextFrame::startLayout(const std::vector<QRectF>& placed)
+{
+    m_taken = placed;
+    for (const auto& [owner, across] : m_acrossFirst)
+        m_taken.push_back(QRectF(*across.acrossLeg));
+    m_acrossTaken.clear();
+}
+
+void ShapeTextFrame::forgetAcrossFirst()
+{
+    for (const auto& [owner, across] : m_acrossFirst) {
+        const auto kept = std::find(m_taken.begin(), m_taken.end(), QRectF(*across.acrossLeg));
+        if (!m_acrossTaken.contains(owner) && kept != m_taken.end())
+            m_taken.erase(kept);
+    }
+    m_acrossFirst.clear();
+    m_acrossTaken.clear();
 }
 
 void ShapeTextFrame::layOut(const std::function<void()>& drawTexts)

@@ -180,6 +180,16 @@ ShapeTextFrame::Search::Fault ShapeTextFrame::Search::overlapsAt(const QRectF& b
     return fault;
 }
 
+ShapeTextFrame::Search::Fault ShapeTextFrame::Search::acrossFault(const QRectF& box, int h,
+                                                                  QPointF start, QPointF end) const
+{
+    Fault fault = overlapsAt(box, h);
+    const double gap = gapAt(h);
+    if (segmentMeets(start, end, box.adjusted(-gap, -gap, gap, gap)))
+        fault.crossed = std::max(0, fault.crossed - 1);
+    return fault;
+}
+
 void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, Fault& fault) const
 {
     fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));

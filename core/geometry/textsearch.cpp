@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using textbox::textAxes;
 
@@ -58,6 +59,20 @@ ShapeTextFrame::Placed ShapeTextFrame::Search::run()
 
 bool ShapeTextFrame::Search::placed()
 {
+    const auto across = m_frame.m_acrossFirst.find(m_owner);
+    if (across != m_frame.m_acrossFirst.end() && !m_frame.m_acrossTaken.contains(m_owner)) {
+        // Its place was kept for it among the texts placed: it takes it.
+        const Placed kept = across->second;
+        std::vector<QRectF>& taken = m_frame.m_taken;
+        const QRectF box(*kept.acrossLeg);
+        const auto reserved = std::find(taken.begin(), taken.end(), box);
+        if (reserved != taken.end())
+            taken.erase(reserved);
+        m_frame.m_acrossTaken << m_owner;
+        taken.push_back(box);
+        m_best = kept;
+        return true;
+    }
     // On one line, then (a text that may be, already at the smallest
     // height it may take) on two: where it is asked for, smaller and
     // smaller; then a dimension beside its own legs, any other text
@@ -127,7 +142,58 @@ bool ShapeTextFrame::Search::tryAt(QPointF tried, int h)
     }
     if (!fault->clear())
         return false;
+    if (!m_middleNearest && !m_ownLegs.empty() && !m_otherLegs.empty()
+        && !middlePlainlyNearer(box.center())) {
+        if (const std::optional<Placed> across = acrossOwnLeg(h))
+            m_frame.m_wantsAcross.emplace(m_owner, *across);
+    }
     m_frame.m_taken.push_back(box);
     m_best = placedAt(at, h);
     return true;
+}
+
+std::optional<ShapeTextFrame::Placed> ShapeTextFrame::Search::acrossOwnLeg(int h) const
+{
+    for (const int height : m_heights) {
+        if (height > h)
+            continue;
+        const Form& form = formAt(height);
+        std::optional<Placed> across;
+        forEachOwnStretch([&](const Stretch& s) {
+            // Only a stretch the value is wider than (beside a longer one it
+            // finds a place of its own), and one the bar turns at at both
+            // ends: the legs it joins still show where it rises when the
+            // value hides most of it; at a bar's end nothing would.
+            const double extent =
+                (form.box.width() * std::abs(s.u.y()) + form.box.height() * std::abs(s.u.x())) / 2;
+            if (s.chord || extent < s.length || s.freeStart || s.freeEnd)
+                return true;
+            const QPointF middle = s.start + (s.end - s.start) * 0.5;
+            const QPoint at = insideFrame(middle - form.box.center(), form);
+            const QRectF box = boxAt(at, form);
+            // The stretch still shows beyond the value at both ends: a
+            // value as high as the stretch is long would hide it.
+            double low = std::numeric_limits<double>::infinity();
+            double high = -low;
+            for (const QPointF& corner :
+                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+                const double t = QPointF::dotProduct(corner - s.start, s.u);
+                low = std::min(low, t);
+                high = std::max(high, t);
+            }
+            const double gap = gapAt(height);
+            Fault fault = acrossFault(box, height, s.start, s.end);
+            // The texts placed so far may make way for it.
+            fault.covered = 0;
+            if (low < gap || high > s.length - gap || !fault.clear()
+                || !middlePlainlyNearer(box.center()))
+                return true;
+            across = placedAt(at, height);
+            across->acrossLeg = box.toAlignedRect();
+            return false;
+        });
+        if (across)
+            return across;
+    }
+    return std::nullopt;
 }

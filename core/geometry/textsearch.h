@@ -51,6 +51,15 @@ private:
     // Tries the text at `tried`, `h` high: true where that is a clear
     // place, now taken; keeps the best place at the least height.
     bool tryAt(QPointF tried, int h);
+    // The place of a value across a short stretch of its own legs, the
+    // stretch broken behind it (as a dimension line's value stands), at `h`
+    // or smaller, where that is clear of the other lines (the texts may
+    // make way for it) and its middle lies plainly nearer its own legs:
+    // for a value weighed by its box whose clear place has its middle no
+    // nearer its own legs than another (a wide rise between two legs that
+    // turn away from it either way reads as theirs wherever it stands
+    // beside it).
+    std::optional<Placed> acrossOwnLeg(int h) const;
 
     // The text in the form tried.
 
@@ -97,7 +106,7 @@ private:
     }
     Placed placedAt(QPoint at, int h) const
     {
-        Placed placed{at, signedHeight(h), std::nullopt};
+        Placed placed{at, signedHeight(h), std::nullopt, std::nullopt};
         if (m_lines == 2)
             placed.secondLine = (QPointF(at) + lineBelow(h)).toPoint();
         return placed;
@@ -164,6 +173,15 @@ private:
     // the text lies, and, where the frame asks it of a text's middle, how
     // much its middle does.
     void addStrayFromOwnLegs(const QRectF& box, Fault& fault) const;
+    // Whether a text's middle lies plainly nearer its own legs than any
+    // other: by more than a tie.
+    bool middlePlainlyNearer(QPointF middle) const
+    {
+        return nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle) > 0;
+    }
+    // What a place `h` high across the stretch from `start` to `end` fails
+    // of: all of overlapsAt() but that stretch, which gives way to it.
+    Fault acrossFault(const QRectF& box, int h, QPointF start, QPointF end) const;
     // What a place fails of, weighed only as far as it takes to know that
     // it is no clear place and, where the best is kept, no better than the
     // best: most places a crowded shape tries fail on the first count.

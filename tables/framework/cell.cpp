@@ -370,6 +370,9 @@ void CVes_Cell::drawOutline(platform::Dc* dc, const Rect& rect)
 void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
 {
     const int saved = dc->SaveDC();
+    // What lies behind the shape: the cell's own background, or the page.
+    // A value that stands across a line of the shape is set on it.
+    dc->SetBkColor(m_drawBk ? m_bkColor : platform::RGB(255, 255, 255));
     // A shape's numbers are legible and stay inside the cell, as its texts do;
     // to clear one another they may get smaller, down to the legible height.
     dc->IntersectClipRect(rect);

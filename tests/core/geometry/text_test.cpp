@@ -1,3 +1,4 @@
+#include <map>
 #include "core/geometry/text.h"
 #include "core/geometry/geometry.h"
 #include "envora/usercustom.h"
@@ -577,6 +578,78 @@ INSTANTIATE_TEST_SUITE_P(
         // Half the value's width is the riser's length: no place beside it
         // has the middle nearer it.
         ShortRiserCase{"AsLongAsHalfTheValue", 20, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Z in a low row: top leg at y 40 from x 100 to 300, a riser of 20 down
+// from its start, the bottom leg left from the riser's foot. The rise's
+// value, four times as wide as it is high (48 × 12), is wider than the
+// riser twice over: beside it, right under the top leg or left over the
+// bottom leg, it reads as that leg's. Between two legs that turn away from
+// it either way it stands across the riser instead, the riser broken
+// behind it, its middle on the riser. Where the riser ends the bar (an L),
+// the riser would vanish behind it: it stays beside it.
+struct AcrossCase {
+    const char* name;
+    bool bottomLeg;
+    bool across;
+};
+
+void PrintTo(const AcrossCase& c, std::ostream* os) { *os << c.name; }
+
+class ValueAcrossAShortRiser : public ::testing::TestWithParam<AcrossCase> {};
+
+TEST_P(ValueAcrossAShortRiser, StandsOnItWhereBothItsEndsTurn)
+{
+    const AcrossCase& c = GetParam();
+    RecordingDc dc;
+    const ShapeTextFrame frame(12, Rect(0, 0, 400, 80));
+    const QPointF topStart(100, 40), topEnd(300, 40), foot(100, 60), bottomStart(0, 60);
+    ShapeTextFrame::Outline outline;
+    outline.lines = {{foot, topStart}, {topStart, topEnd}};
+    outline.legs.push_back({outline.lines[0], {QStringLiteral("H")}, !c.bottomLeg, false});
+    outline.legs.push_back({outline.lines[1], {QStringLiteral("L1")}, false, true});
+    if (c.bottomLeg) {
+        outline.lines.push_back({bottomStart, foot});
+        outline.legs.push_back({outline.lines.back(), {QStringLiteral("L2")}, true, false});
+    }
+    const ShapeTextFrame::OutlineScope scope(outline);
+    std::map<QString, ShapeTextFrame::Placed> placed;
+    const auto place = [&](const QString& name, QPoint at) {
+        placed[name] = ShapeTextFrame::place(
+            dc, at, [](int h) { return 4 * h; }, 12, TA_LEFT | TA_BASELINE, 0, name);
+    };
+    const auto drawTexts = [&] {
+        place(QStringLiteral("L1"), QPoint(180, 36));
+        place(QStringLiteral("H"), QPoint(104, 54));
+        if (c.bottomLeg)
+            place(QStringLiteral("L2"), QPoint(20, 72));
+    };
+    ASSERT_TRUE(ShapeTextFrame::rehearse(drawTexts).clear());
+    drawTexts();
+    const ShapeTextFrame::Placed& rise = placed[QStringLiteral("H")];
+    ASSERT_EQ(rise.acrossLeg.has_value(), c.across);
+    if (!c.across)
+        return;
+    // Its box is the one it is drawn in, its middle on the riser, and the
+    // riser shows beyond it at both ends.
+    const QRect box = *rise.acrossLeg;
+    EXPECT_EQ(box.width(), 48);
+    EXPECT_EQ(box.left(), rise.anchor.x());
+    EXPECT_NEAR(box.center().x(), 100, 1);
+    EXPECT_GT(box.top(), 40);
+    EXPECT_LT(box.bottom(), 60);
+    // The other values keep clear of it.
+    for (const QString& name : {QStringLiteral("L1"), QStringLiteral("L2")}) {
+        const QPoint a = placed[name].anchor;
+        const QRect other(QPoint(a.x(), a.y() - 12), QSize(48, 12));
+        EXPECT_FALSE(other.intersects(box)) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Risers, ValueAcrossAShortRiser,
+    ::testing::Values(AcrossCase{"BetweenTwoLegs", true, true},
+                      AcrossCase{"AtTheBarsEnd", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a layout of texts reads, described: a layout found once is kept only

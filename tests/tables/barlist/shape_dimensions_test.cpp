@@ -494,23 +494,39 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
     constexpr int kLegibleRowPixels = 20;
     if (drawn.legiblePixels == kScreenLegiblePixels && clip->Height() < kLegibleRowPixels)
         drawn.legiblePixels *= double(clip->Height()) / kLegibleRowPixels;
-    std::vector<const DcRecord*> texts;
-    std::vector<Polyline> strokes;
-    for (const DcRecord& r : records) {
+    // What was drawn in the cell, in order: a line drawn before an area
+    // filled over it shows only outside that area.
+    std::vector<std::pair<std::size_t, const DcRecord*>> texts;
+    std::vector<std::pair<std::size_t, Polyline>> strokes;
+    std::vector<std::pair<std::size_t, QRectF>> fills;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const DcRecord& r = records[i];
         if (!r.state.clip || *r.state.clip != *clip)
             continue;
         if (r.op == DcOp::TextOut && !r.text.trimmed().isEmpty())
-            texts.push_back(&r);
+            texts.emplace_back(i, &r);
         for (Polyline& s : strokesOf(r))
-            strokes.push_back(std::move(s));
+            strokes.emplace_back(i, std::move(s));
+        if (r.op == DcOp::FillSolidRect) {
+            Rect area = r.rect;
+            test::mappingOf(r)->LPtoDP(&area);
+            area.NormalizeRect();
+            fills.emplace_back(i, QRectF(QPointF(area.left, area.top), QPointF(area.right, area.bottom)));
+        }
     }
-    const std::unique_ptr<RecordingDc> mapping = test::mappingOf(*texts.front());
+    const std::unique_ptr<RecordingDc> mapping = test::mappingOf(*texts.front().second);
 
-    for (const DcRecord* text : texts) {
+    for (const auto& [at, text] : texts) {
         // Both boxes are rounded to whole device units.
         const QRectF box = boxOf(*text).adjusted(1, 1, -1, -1);
-        for (const Polyline& s : strokes) {
-            if (distance(s, box) == 0) {
+        const auto hidden = [&, at = at](std::size_t strokeAt) {
+            return std::any_of(fills.begin(), fills.end(), [&](const auto& fill) {
+                return fill.first > strokeAt && fill.first < at
+                       && fill.second.adjusted(-1, -1, 1, 1).contains(box);
+            });
+        };
+        for (const auto& [strokeAt, s] : strokes) {
+            if (distance(s, box) == 0 && !hidden(strokeAt)) {
                 faults << QStringLiteral("%1: \"%2\" is crossed by a line").arg(drawn.where, text->text);
                 break;
             }
@@ -533,7 +549,10 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
         shown.setMutiVal(drawn.multi);
         byValue[shown.valueText()].push_back(v.get());
     }
-    const std::vector<ShownText> shown = shownTexts(texts);
+    std::vector<const DcRecord*> textRecords;
+    for (const auto& text : texts)
+        textRecords.push_back(text.second);
+    const std::vector<ShownText> shown = shownTexts(textRecords);
     for (const auto& [value, variables] : byValue) {
         std::vector<const ShownText*> found;
         for (const ShownText& text : shown) {
