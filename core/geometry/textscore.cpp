@@ -134,8 +134,7 @@ bool ShapeTextFrame::Search::middleCanBeNearest() const
     const QRectF& box = formAt(m_heights.back()).box;
     bool can = false;
     forEachOwnStretch([&](const Stretch& s) {
-        const double across = (box.width() * std::abs(s.u.y()) + box.height() * std::abs(s.u.x())) / 2;
-        can = s.chord || across < s.length;
+        can = s.chord || s.halfAcross(box) < s.length;
         return !can;
     });
     return can;
@@ -145,14 +144,7 @@ double ShapeTextFrame::Search::pastOwnLegs(const QRectF& box) const
 {
     double least = std::numeric_limits<double>::infinity();
     forEachOwnStretch([&](const Stretch& s) {
-        double low = std::numeric_limits<double>::infinity();
-        double high = -low;
-        for (const QPointF& corner :
-             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-            const double t = QPointF::dotProduct(corner - s.start, s.u);
-            low = std::min(low, t);
-            high = std::max(high, t);
-        }
+        const auto [low, high] = s.spanAlong(box);
         // Beyond a free end of the bar a text still reads as the
         // side's: the stretch runs on there.
         const double from = s.freeStart ? low : 0.0;

@@ -164,23 +164,14 @@ std::optional<ShapeTextFrame::Placed> ShapeTextFrame::Search::acrossOwnLeg(int h
             // finds a place of its own), and one the bar turns at at both
             // ends: the legs it joins still show where it rises when the
             // value hides most of it; at a bar's end nothing would.
-            const double extent =
-                (form.box.width() * std::abs(s.u.y()) + form.box.height() * std::abs(s.u.x())) / 2;
-            if (s.chord || extent < s.length || s.freeStart || s.freeEnd)
+            if (s.chord || s.halfAcross(form.box) < s.length || s.freeStart || s.freeEnd)
                 return true;
             const QPointF middle = s.start + (s.end - s.start) * 0.5;
             const QPoint at = insideFrame(middle - form.box.center(), form);
             const QRectF box = boxAt(at, form);
             // The stretch still shows beyond the value at both ends: a
             // value as high as the stretch is long would hide it.
-            double low = std::numeric_limits<double>::infinity();
-            double high = -low;
-            for (const QPointF& corner :
-                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-                const double t = QPointF::dotProduct(corner - s.start, s.u);
-                low = std::min(low, t);
-                high = std::max(high, t);
-            }
+            const auto [low, high] = s.spanAlong(box);
             const double gap = gapAt(height);
             Fault fault = acrossFault(box, height, s.start, s.end);
             // The texts placed so far may make way for it.

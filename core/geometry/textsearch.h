@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // One placing of a text: the tries at its own place and elsewhere, each
@@ -200,6 +202,25 @@ private:
         bool freeStart;
         bool freeEnd;
         bool chord;
+        // Half the extent of `box` across the stretch.
+        double halfAcross(const QRectF& box) const
+        {
+            return (box.width() * std::abs(u.y()) + box.height() * std::abs(u.x())) / 2;
+        }
+        // How far `box` reaches along the stretch from its start: the least
+        // and the most.
+        std::pair<double, double> spanAlong(const QRectF& box) const
+        {
+            double low = std::numeric_limits<double>::infinity();
+            double high = -low;
+            for (const QPointF& corner :
+                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+                const double t = QPointF::dotProduct(corner - start, u);
+                low = std::min(low, t);
+                high = std::max(high, t);
+            }
+            return {low, high};
+        }
     };
     // Calls `visit` with every stretch of the own legs, in order, until it
     // answers false.
