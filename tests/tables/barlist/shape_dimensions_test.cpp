@@ -432,7 +432,8 @@ struct ValueCheck {
         // middle lies nearest), no nearer another side than its own. A value
         // wider than the longest of its own sides has no place with its
         // middle beside one where the next side turns off square at its
-        // ends (a graded rise of a Z in a low cell): its box stands by it.
+        // ends (a graded rise of a Z in a low cell): it stands across that
+        // side where the cell leaves room, else its box stands by it.
         const std::vector<bool> own = ownSides(*drawn.shape, v);
         double longestOwn = 0;
         for (std::size_t i = 0; i < sides.size(); ++i) {
