@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 using textbox::textAxes;
 
@@ -61,7 +60,8 @@ bool ShapeTextFrame::Search::placed()
 {
     const auto across = m_frame.m_acrossFirst.find(m_owner);
     if (across != m_frame.m_acrossFirst.end() && !m_frame.m_acrossTaken.contains(m_owner)) {
-        // Its place was kept for it among the texts placed: it takes it.
+        // Its place was kept for it among the texts placed: it takes it,
+        // unless a text placed before the layout began lies there.
         const Placed kept = across->second;
         std::vector<QRectF>& taken = m_frame.m_taken;
         const QRectF box(*kept.acrossLeg);
@@ -69,9 +69,12 @@ bool ShapeTextFrame::Search::placed()
         if (reserved != taken.end())
             taken.erase(reserved);
         m_frame.m_acrossTaken << m_owner;
-        taken.push_back(box);
-        m_best = kept;
-        return true;
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&](const QRectF& other) { return other.intersects(box); })) {
+            taken.push_back(box);
+            m_best = kept;
+            return true;
+        }
     }
     // On one line, then (a text that may be, already at the smallest
     // height it may take) on two: where it is asked for, smaller and
