@@ -481,6 +481,24 @@ double toSegment(QPointF p, QPointF a, QPointF b)
     return ::testing::AssertionFailure() << "placed at " << anchor.x() << "," << anchor.y();
 }
 
+// A Z's outline, y down: the bottom leg L2 from `bottomStart` to the
+// riser's foot, the riser H up to `topStart`, the top leg L1 on to
+// `topEnd`. Without the bottom leg (an L) the bar ends at the riser's foot.
+ShapeTextFrame::Outline zOutline(QPointF bottomStart, QPointF foot, QPointF topStart,
+                                 QPointF topEnd, bool bottomLeg = true)
+{
+    ShapeTextFrame::Outline outline;
+    if (bottomLeg) {
+        outline.lines.push_back({bottomStart, foot});
+        outline.legs.push_back({outline.lines.back(), {QStringLiteral("L2")}, true, false});
+    }
+    outline.lines.push_back({foot, topStart});
+    outline.legs.push_back({outline.lines.back(), {QStringLiteral("H")}, !bottomLeg, false});
+    outline.lines.push_back({topStart, topEnd});
+    outline.legs.push_back({outline.lines.back(), {QStringLiteral("L1")}, false, true});
+    return outline;
+}
+
 TEST_P(ValueAtACorner, StandsBesideItsOwnLeg)
 {
     const CornerCase& c = GetParam();
@@ -488,12 +506,7 @@ TEST_P(ValueAtACorner, StandsBesideItsOwnLeg)
     const ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
     // Bottom leg, riser H (100 high), top leg: y down.
     const QPointF bottomStart(0, 140), bottomEnd(100, 140), topStart(100, 40), topEnd(300, 40);
-    ShapeTextFrame::Outline outline;
-    outline.lines = {{bottomStart, bottomEnd}, {bottomEnd, topStart}, {topStart, topEnd}};
-    outline.legs.push_back({outline.lines[0], {QStringLiteral("L2")}, true, false});
-    outline.legs.push_back({outline.lines[1], {QStringLiteral("H")}, false, false});
-    outline.legs.push_back({outline.lines[2], {QStringLiteral("L1")}, false, true});
-    const ShapeTextFrame::OutlineScope scope(outline);
+    const ShapeTextFrame::OutlineScope scope(zOutline(bottomStart, bottomEnd, topStart, topEnd));
     // 40 wide and 20 high: on its baseline, from 16 above it to 4 below.
     const ShapeTextFrame::Placed placed = ShapeTextFrame::place(
         dc, c.at, [](int h) { return 2 * h; }, 20, c.align | TA_BASELINE, 0, QStringLiteral("H"));
@@ -548,12 +561,7 @@ TEST_P(ValueBesideAShortRiser, KeepsItsMiddleByItsOwnLegWhereItCan)
     const ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
     // Top leg at y 40, the riser down from its start, the bottom leg left.
     const QPointF topStart(100, 40), topEnd(300, 40), bottomEnd(100, 40 + c.riser), bottomStart(0, 40 + c.riser);
-    ShapeTextFrame::Outline outline;
-    outline.lines = {{bottomStart, bottomEnd}, {bottomEnd, topStart}, {topStart, topEnd}};
-    outline.legs.push_back({outline.lines[0], {QStringLiteral("L2")}, true, false});
-    outline.legs.push_back({outline.lines[1], {QStringLiteral("H")}, false, false});
-    outline.legs.push_back({outline.lines[2], {QStringLiteral("L1")}, false, true});
-    const ShapeTextFrame::OutlineScope scope(outline);
+    const ShapeTextFrame::OutlineScope scope(zOutline(bottomStart, bottomEnd, topStart, topEnd));
     // 40 wide and 20 high, its box from (106, 46) to (146, 66): its middle
     // (126, 56) 16 under the top leg and 26 right of the riser.
     const QPoint at(106, 62);
@@ -603,16 +611,8 @@ TEST_P(ValueAcrossAShortRiser, StandsOnItWhereBothItsEndsTurn)
     const AcrossCase& c = GetParam();
     RecordingDc dc;
     const ShapeTextFrame frame(12, Rect(0, 0, 400, 80));
-    const QPointF topStart(100, 40), topEnd(300, 40), foot(100, 60), bottomStart(0, 60);
-    ShapeTextFrame::Outline outline;
-    outline.lines = {{foot, topStart}, {topStart, topEnd}};
-    outline.legs.push_back({outline.lines[0], {QStringLiteral("H")}, !c.bottomLeg, false});
-    outline.legs.push_back({outline.lines[1], {QStringLiteral("L1")}, false, true});
-    if (c.bottomLeg) {
-        outline.lines.push_back({bottomStart, foot});
-        outline.legs.push_back({outline.lines.back(), {QStringLiteral("L2")}, true, false});
-    }
-    const ShapeTextFrame::OutlineScope scope(outline);
+    const ShapeTextFrame::OutlineScope scope(
+        zOutline(QPointF(0, 60), QPointF(100, 60), QPointF(100, 40), QPointF(300, 40), c.bottomLeg));
     std::map<QString, ShapeTextFrame::Placed> placed;
     const auto place = [&](const QString& name, QPoint at) {
         placed[name] = ShapeTextFrame::place(
