@@ -1,6 +1,7 @@
 #include "tables/framework/sharedrows.h"
 
 #include "platform/archive.h"
+#include "platform/disposal.h"
 #include "tables/framework/tablebaseline.h"
 
 #include <QtGlobal>
@@ -99,6 +100,15 @@ void SharedRow::destroyed(CVes_TableBaseLine* row)
     state->m_shared = nullptr;
     if (checking())
         qCritical("undo snapshots: a row they share was deleted without being handed to them");
+}
+
+void SharedRow::letGo(std::vector<std::shared_ptr<const SharedRow>> states)
+{
+    // Fewer go at once here than a thread's hand-over costs.
+    constexpr std::size_t kFew = 64;
+    if (states.size() < kFew)
+        return;
+    platform::disposeInBackground([held = std::move(states)] {});
 }
 
 CVes_TableBaseLine* SharedRow::shareAgain() const

@@ -52,6 +52,11 @@ public:
     // The row object goes without dispose (a bug): its state is lost.
     static void destroyed(CVes_TableBaseLine* row);
 
+    // Lets go of states a dropped snapshot held, the last holder of each,
+    // none of them sharing a sheet's row: many are freed on the disposal
+    // thread, so that the window does not wait while their rows go.
+    static void letGo(std::vector<std::shared_ptr<const SharedRow>> states);
+
     SharedRow(const SharedRow&) = delete;
     SharedRow& operator=(const SharedRow&) = delete;
     ~SharedRow();

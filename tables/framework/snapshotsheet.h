@@ -187,6 +187,27 @@ public:
     struct State {
         std::unique_ptr<Sheet> header;
         std::vector<std::shared_ptr<const RowRun>> runs;
+
+        State() = default;
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        // The copies of rows that only this state holds go to SharedRow::letGo:
+        // a state dropped from the history may hold thousands (the list as it
+        // was before a replace all, dropped by the next step).
+        ~State()
+        {
+            std::vector<std::shared_ptr<const SharedRow>> own;
+            for (const std::shared_ptr<const RowRun>& run : runs) {
+                if (run.use_count() != 1)
+                    continue;
+                for (const std::shared_ptr<const SharedRow>& row : run->rows) {
+                    if (row.use_count() == 1 && !row->sheetRow())
+                        own.push_back(row);
+                }
+            }
+            runs.clear();
+            SharedRow::letGo(std::move(own));
+        }
     };
     SnapshotHistory<State> m_history;
 

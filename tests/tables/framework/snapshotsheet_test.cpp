@@ -7,12 +7,15 @@
 #include "tables/framework/snapshotsheet.h"
 
 #include "platform/archive.h"
+#include "platform/disposal.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -20,6 +23,21 @@ class ValueLine : public CVes_TableBaseLine {
 public:
     ValueLine() = default;
     explicit ValueLine(int v) : value(v) {}
+    ValueLine(const ValueLine&) = default;
+    ~ValueLine() override
+    {
+        if (std::this_thread::get_id() != windowThread())
+            ++freedElsewhere;
+    }
+
+    // The thread the tests run on, as the window's.
+    static std::thread::id windowThread()
+    {
+        static const std::thread::id id = std::this_thread::get_id();
+        return id;
+    }
+    // Rows freed on a thread other than the window's.
+    static inline std::atomic<int> freedElsewhere{0};
 
     void Serialize(platform::Archive& ar) override
     {
@@ -329,6 +347,28 @@ TEST(SnapshotUndoSharing, UndoAndRedoHandTheChangedRowsBackAndForth)
         EXPECT_EQ(rowsFrom(10, 60), redone) << "round " << round;
         EXPECT_EQ(sheet.values().mid(20, 30).last(), 1050);
     }
+}
+
+// A step taken after undo drops the undone states; the copies of rows only
+// they held (here the 600 rows as a whole-sheet edit left them) are freed
+// on the disposal thread, and the sheet and the states kept stay whole.
+TEST(SnapshotUndoSharing, CopiesOnlyADroppedStateHeldAreFreedAwayFromTheWindow)
+{
+    ValueLine::windowThread();
+    ValueSheet sheet(600);
+    sheet.addToRows(0, 600, 1000);
+    sheet.Undo();
+    platform::waitForDisposals();
+    const int before = ValueLine::freedElsewhere;
+    sheet.addToRow(15, 1);
+    platform::waitForDisposals();
+    EXPECT_GE(ValueLine::freedElsewhere - before, 590);
+    EXPECT_FALSE(sheet.CanRedo());
+    QList<int> expected = ValueSheet(600).values();
+    expected[15] += 1;
+    EXPECT_EQ(sheet.values(), expected);
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), ValueSheet(600).values());
 }
 
 // The state a file holds is marked in the history: after a read or save,
