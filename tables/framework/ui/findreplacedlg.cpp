@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <vector>
+
 using namespace findreplace;
 
 namespace {
@@ -303,15 +305,25 @@ void CVes_FindReplaceDlg::OnFindAll()
     // Filling the list must not jump from hit to hit.
     const QSignalBlocker quiet(m_results);
     const QHash<const CVes_TableBaseLine*, QPoint> places = sheet->linePlaces();
-    int n = 0;
+    QStringList texts;
+    std::vector<CVes_TableBaseLine*> listed;
+    texts.reserve(rows.size());
+    listed.reserve(std::size_t(rows.size()));
     for (CVes_TableBaseLine* row : rows) {
         if (row->isNull())
             continue;
         const QPoint place = places.value(row);
-        auto* entry =
-            new QListWidgetItem(entryText(*sheet, ++n, place.x(), place.y(), row, m_item));
-        entry->setData(Qt::UserRole, QVariant::fromValue(quintptr(row)));
-        m_results->addItem(entry);
+        texts.append(entryText(*sheet, int(listed.size()) + 1, place.x(), place.y(), row, m_item));
+        listed.push_back(row);
+    }
+    // The list takes its entries at once (one by one, its view heard of each
+    // of a long list's tens of thousands of hits), then the row each entry
+    // stands for, which the view does not show.
+    m_results->addItems(texts);
+    {
+        const QSignalBlocker quietModel(m_results->model());
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            m_results->item(int(i))->setData(Qt::UserRole, QVariant::fromValue(quintptr(listed[i])));
     }
 }
 
