@@ -257,9 +257,16 @@ public:
         QStringList unplaced;
         int overlapping = 0;
         int crossed = 0;
+        // Values clear by their box only: their middle is no nearer their
+        // own legs than another.
+        int besideOther = 0;
+        // Those of them that could have stood across a short leg of their
+        // own, had the other texts left them room: a drawing of the shape
+        // smaller may.
+        int acrossMissed = 0;
         bool clear() const { return unplaced.isEmpty(); }
         // Fewer texts over others first, then fewer crossed, then fewer
-        // without a clear place.
+        // without a clear place; of clear ones, fewer clear by their box only.
         bool operator<(const Crowding& other) const;
     };
     // Rehearses `drawTexts`, which draws texts through place(), so that

@@ -202,8 +202,9 @@ QByteArray ShapeTextFrame::describe(const std::function<void()>& drawTexts)
 
 bool ShapeTextFrame::Crowding::operator<(const Crowding& other) const
 {
-    return std::tuple(overlapping, crossed, unplaced.size())
-           < std::tuple(other.overlapping, other.crossed, other.unplaced.size());
+    return std::tuple(overlapping, crossed, unplaced.size(), clear() ? besideOther : 0)
+           < std::tuple(other.overlapping, other.crossed, other.unplaced.size(),
+                        other.clear() ? other.besideOther : 0);
 }
 
 ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& drawTexts)
@@ -252,6 +253,7 @@ ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& d
             if (!frame->m_crowding.clear()) {
                 frame->m_acrossFirst.clear();
                 laidOut(cap);
+                frame->m_crowding.acrossMissed = int(frame->m_wantsAcross.size());
             }
         }
         if (frame->m_crowding.clear())

@@ -147,6 +147,7 @@ bool ShapeTextFrame::Search::tryAt(QPointF tried, int h)
         return false;
     if (!m_middleNearest && !m_ownLegs.empty() && !m_otherLegs.empty()
         && !middlePlainlyNearer(box.center())) {
+        ++m_frame.m_crowding.besideOther;
         if (const std::optional<Placed> across = acrossOwnLeg(h))
             m_frame.m_wantsAcross.emplace(m_owner, *across);
     }

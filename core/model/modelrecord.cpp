@@ -591,8 +591,13 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
                         fewest = crowding;
                         best = {share, shift, order, lastResort, rule};
                     }
-                    if (crowding.clear())
+                    if (crowding.clear() && crowding.acrossMissed == 0 && lastIsBest)
                         return true;
+                    // Clear, but a value stands beside another leg where a
+                    // smaller drawing may let it stand across its own, or no
+                    // better than such a drawing found before.
+                    if (crowding.clear())
+                        break;
                     // The first text is placed with only the lines there:
                     // where even it finds no place, no order of the texts
                     // lays this drawing out clear.
@@ -616,6 +621,14 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
     if (tryDrawings(false, LegRule::MiddleNearest) || tryDrawings(false, LegRule::BoxNearest)) {
         kept(false);
         return true;
+    }
+    // No drawing let every value stand across its own short leg: the
+    // largest that lays the texts out clear beside them.
+    if (fewest && fewest->clear()) {
+        drawnAs(best.share, best.shift, best.lastResort, best.legRule);
+        order = best.order;
+        kept(false);
+        return lastIsBest;
     }
     // One watching for cramped shapes has learnt what it watches for.
     if (t_crampedShapes) {

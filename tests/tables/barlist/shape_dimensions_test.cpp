@@ -391,6 +391,8 @@ struct DrawnShape {
     Rect drawnRect; // logical
     // The smallest height a value is read at, in device pixels.
     double legiblePixels;
+    // Every value has its middle nearer its own sides, however wide.
+    bool middleNearestAlways = false;
 };
 
 // The smallest text a reader reads: 2 mm on paper, 8 pixels of a 96-dpi
@@ -442,7 +444,7 @@ struct ValueCheck {
         }
         const QPointF middle = box.center();
         std::vector<std::pair<QString, QRectF>> measured{{QStringLiteral("lies"), box}};
-        if (box.width() <= longestOwn)
+        if (box.width() <= longestOwn || drawn.middleNearestAlways)
             measured.emplace_back(QStringLiteral("has its middle"), QRectF(middle, middle));
         for (const auto& [what, area] : measured) {
             double ownDistance = std::numeric_limits<double>::infinity();
@@ -759,12 +761,10 @@ TEST(ShapeDimensionClicks, FindEachValueWhereItIsDrawn)
                                   << faults.mid(0, 100).join(u'\n').toStdString();
 }
 
-// The pictures a workbook puts in its shape cells, at both the sizes the
-// sheets give them.
-TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
+// What fails in the pictures a workbook puts in the shape cells of the
+// list's bars, at both the sizes the sheets give them.
+QStringList pictureFaults(CVes_SetupTable& list, bool middleNearestAlways)
 {
-    CVes_SetupTable list;
-    fillEveryShapeList(list);
     QStringList faults;
     for (CVes_TableBaseLine* base : list.lines()) {
         auto* line = static_cast<CVes_SetupTableLine*>(base);
@@ -773,7 +773,10 @@ TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
         CVes_Steel& bar = line->m_steel;
         for (const QSize size : {QSize(180, 32), QSize(120, 32)}) {
             std::unique_ptr<CVes_ModelRecord> record = bar.makeWorkingRecord();
-            ASSERT_TRUE(record);
+            if (!record) {
+                faults << QStringLiteral("bar %1 has no shape").arg(bar.number);
+                continue;
+            }
             RecordingDc dc;
             platform::Bitmap picture;
             ModelRecordToBitmap(picture, record.get(), size.width(), size.height(), &dc,
@@ -798,12 +801,35 @@ TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
                 {record->getDrawScale(&record->m_drawnRect), record->m_drawnAt, bar.getMirror(),
                  QPoint(record->m_rectW / 2, record->m_rectH / 2)},
                 record->m_drawnRect,
-                kScreenLegiblePixels};
+                kScreenLegiblePixels,
+                middleNearestAlways};
             faults += faultsOf(drawn, records);
         }
     }
+    return faults;
+}
+
+TEST(ShapeDimensionPictures, StandBesideTheirOwnSides)
+{
+    CVes_SetupTable list;
+    fillEveryShapeList(list);
+    const QStringList faults = pictureFaults(list, false);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 300).join(u'\n').toStdString();
+}
+
+// In a picture only 32 pixels high, the reported bars' values each have
+// their middle nearest the side they measure: the Z graded in all three
+// dimensions is drawn smaller, its riser's range across the riser, where
+// beside it the range stood over the bottom leg and the bottom leg's range
+// floated in the corner above the riser.
+TEST(ShapeDimensionPictures, ReadAsTheirOwnSidesInALowPicture)
+{
+    CVes_SetupTable list;
+    fillReportedList(list);
+    const QStringList faults = pictureFaults(list, true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join(u'\n').toStdString();
 }
 
 } // namespace
