@@ -672,7 +672,14 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
                 const QString where = QStringLiteral("%1 page %2 shape %3")
                                           .arg(sheet.name).arg(page)
                                           .arg(bar->getRecordId().ToString());
-                faults += faultsOf(drawnShape(where, *bar, device), dc.records());
+                DrawnShape drawn = drawnShape(where, *bar, device);
+                // The reported bars' values read as their own sides on
+                // paper, however wide; on the screen a quantity sheet's rows
+                // at the width-fitted zoom are too low for a riser's range to
+                // stand across the riser, and it stands by its box.
+                drawn.middleNearestAlways =
+                    kind == ShapeList::Reported && device == test::Device::Printer;
+                faults += faultsOf(drawn, dc.records());
                 ++drawings;
             }
         }
