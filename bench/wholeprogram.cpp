@@ -491,8 +491,13 @@ private:
                 }
                 const Figure f = measure([&] { container()->selectTab(tab); },
                                          [&] { return container()->getActiveSheetView() != nullptr; });
-                worst.longest = std::max(worst.longest, f.longest);
+                // The longer round's stretch, with its processor time.
+                if (f.longest >= worst.longest) {
+                    worst.longest = f.longest;
+                    worst.longestCpu = f.longestCpu;
+                }
                 worst.cpu = std::max(worst.cpu, f.cpu);
+                worst.load = f.load;
                 worst.ran = true;
                 container()->selectTab(CRODO_SetUpMainView::kBarList);
                 bench::OpenList::settle();
