@@ -622,8 +622,9 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         kept(false);
         return true;
     }
-    // No drawing let every value stand across its own short leg: the
-    // largest that lays the texts out clear beside them.
+    // No drawing let every value that could stand across its own short leg
+    // do so: of those that lay the texts out clear, the largest with the
+    // fewest values by their box only.
     if (fewest && fewest->clear()) {
         drawnAs(best.share, best.shift, best.lastResort, best.legRule);
         order = best.order;

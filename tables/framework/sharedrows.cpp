@@ -104,7 +104,7 @@ void SharedRow::destroyed(CVes_TableBaseLine* row)
 
 void SharedRow::letGo(std::vector<std::shared_ptr<const SharedRow>> states)
 {
-    // Fewer go at once here than a thread's hand-over costs.
+    // A few are freed here, sooner than handed over.
     constexpr std::size_t kFew = 64;
     if (states.size() < kFew)
         return;
