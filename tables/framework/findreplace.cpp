@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 namespace findreplace {
@@ -227,17 +228,56 @@ QString refusedRowsText(const QList<RefusedRow>& rows)
 
 QString printed(const QString& text)
 {
+    // A text with no NUL and no surrogate, as most are, is given back as it is.
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() == 0 || c.isSurrogate();
+    });
+    if (plain)
+        return text;
     const qsizetype nul = text.indexOf(QChar(0));
     const QString upToNul = nul < 0 ? text : text.left(nul);
     return QStringView(upToNul).isValidUtf16() ? upToNul : QString::fromUtf8(upToNul.toUtf8());
 }
 
+namespace {
+
+// The size and shape texts of a bar. The bars of a long list of hits come
+// in runs of one size and shape: each text is made once for its run.
+const QString& sizeText(const CVes_Steel& bar)
+{
+    thread_local int grade = 0;
+    thread_local float diameter = 0;
+    thread_local int coated = 0;
+    thread_local std::optional<QString> made;
+    if (!made || grade != bar.grade || diameter != bar.DN || coated != bar.steelType) {
+        grade = bar.grade;
+        diameter = bar.DN;
+        coated = bar.steelType;
+        made = printed(Steel_GradeDNToString(bar.grade, bar.DN, bar.steelType));
+    }
+    return *made;
+}
+
+const QString& shapeText(const CVes_Steel& bar)
+{
+    thread_local CSteelRecordId shape;
+    thread_local std::optional<QString> made;
+    const CSteelRecordId id = bar.getRecordId();
+    if (!made || shape.m_mainId != id.m_mainId || shape.m_recordNo != id.m_recordNo) {
+        shape = id;
+        made = printed(id.ToString());
+    }
+    return *made;
+}
+
+} // namespace
+
 // The entries are written by concatenation: a long list of hits is written
 // at once.
 QString describeBar(CVes_Steel& bar, int item)
 {
-    const QString size = printed(Steel_GradeDNToString(bar.grade, bar.DN, bar.steelType));
-    const QString shape = printed(bar.getRecordId().ToString());
+    const QString size = sizeText(bar);
+    const QString shape = shapeText(bar);
     switch (item) {
     case kNumber:
     case kGrade:

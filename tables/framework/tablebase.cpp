@@ -392,6 +392,26 @@ QHash<const CVes_TableBaseLine*, QPoint> CVes_TableBase::linePlaces() const
     return places;
 }
 
+std::vector<QPoint> CVes_TableBase::placesOf(const TableLineList& rows) const
+{
+    std::vector<QPoint> places(std::size_t(rows.size()));
+    qsizetype next = 0;
+    if (!rows.isEmpty()) {
+        forEachLinePlace([&](CVes_TableBaseLine* row, const LinePlace& place) {
+            if (row == rows[next])
+                places[std::size_t(next++)] = QPoint(place.page, place.usedRows);
+            return next < rows.size();
+        });
+    }
+    // Rows in another order: the rest by the places of every row.
+    if (next < rows.size()) {
+        const QHash<const CVes_TableBaseLine*, QPoint> all = linePlaces();
+        for (; next < rows.size(); ++next)
+            places[std::size_t(next)] = all.value(rows[next]);
+    }
+    return places;
+}
+
 CVes_TableBaseLine* CVes_TableBase::getLine(int n)
 {
     if (n < 1 || m_curPage < 1 || n > m_pageLines.size())

@@ -189,6 +189,10 @@ public:
     // The page and position (x, y) that getInfo of this class gives of every
     // row, found in one walk of the rows.
     QHash<const CVes_TableBaseLine*, QPoint> linePlaces() const;
+    // The same of each of `rows` (the null point for a row not in the
+    // sheet): rows in the sheet's order, as a search lists them, are found
+    // in one walk that stops at the last of them.
+    std::vector<QPoint> placesOf(const TableLineList& rows) const;
     virtual CVes_BarCore* getSteel(int) { return nullptr; }
     // The undo steps recorded so far, and making the newest `steps` of
     // them one; tables without undo have none.

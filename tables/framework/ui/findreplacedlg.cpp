@@ -304,15 +304,16 @@ void CVes_FindReplaceDlg::OnFindAll()
     }
     // Filling the list must not jump from hit to hit.
     const QSignalBlocker quiet(m_results);
-    const QHash<const CVes_TableBaseLine*, QPoint> places = sheet->linePlaces();
+    const std::vector<QPoint> places = sheet->placesOf(rows);
     QStringList texts;
     std::vector<CVes_TableBaseLine*> listed;
     texts.reserve(rows.size());
     listed.reserve(std::size_t(rows.size()));
-    for (CVes_TableBaseLine* row : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        CVes_TableBaseLine* row = rows[i];
         if (row->isNull())
             continue;
-        const QPoint place = places.value(row);
+        const QPoint place = places[std::size_t(i)];
         texts.append(entryText(*sheet, int(listed.size()) + 1, place.x(), place.y(), row, m_item));
         listed.push_back(row);
     }

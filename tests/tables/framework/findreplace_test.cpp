@@ -262,6 +262,26 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"ElementItemOnABar", kElement, 1, "2、第4页，第7行——构件编号：  件数：1件。    "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Entries of bars of other sizes and shapes in turn, as a long list of hits
+// gives them, each name their own bar's; a number holding a NUL is shown up
+// to it.
+TEST_F(ReplaceFixture, EntriesInTurnNameEachBarsOwnSizeAndShape)
+{
+    CVes_Steel& other = row(2)->m_steel;
+    other.grade = 1;
+    other.setDN(8.0f);
+    other.setRecordId(CSteelRecordId(190, 4));
+    other.number = QStringLiteral("B7") + QChar(0) + QStringLiteral("x");
+    const QString ownSize = Steel_GradeDNToString(3, 20.0f, 0);
+    const QString otherSize = Steel_GradeDNToString(1, 8.0f, 0);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(entryText(t, 1, 1, 2, row(1), kNumber),
+                  u"1、第1页，第2行——钢筋编号：A1。  规格：" + ownSize + u"。  大样编号：190-001  ");
+        EXPECT_EQ(entryText(t, 2, 1, 3, row(2), kNumber),
+                  u"2、第1页，第3行——钢筋编号：B7。  规格：" + otherSize + u"。  大样编号：190-004  ");
+    }
+}
+
 TEST(FindEntry, ARowOfAnotherSheetShowsOnlyItsPlace)
 {
     test::KeyLine line(1, 0);

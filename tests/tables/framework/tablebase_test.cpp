@@ -50,6 +50,26 @@ TEST_P(Paging, RowsFallOnPagesByPrintedRows)
         }
         EXPECT_EQ(table.getlineOfPage(p, 0), expected) << "page " << p;
     }
+    // placesOf gives each row's page and rows used, for rows in the sheet's
+    // order (one walk), in reverse order and repeated (the places of every
+    // row), and the null point for a row the sheet does not hold.
+    TableLineList inOrder;
+    std::vector<QPoint> expected;
+    for (qsizetype i = 0; i < c.printedRows.size(); ++i) {
+        inOrder.append(table.row(int(i)));
+        expected.emplace_back(c.pageOfRow[i], c.usedOnPage[i]);
+    }
+    EXPECT_EQ(table.placesOf(inOrder), expected);
+    TableLineList reversed(inOrder.crbegin(), inOrder.crend());
+    std::vector<QPoint> reversedPlaces(expected.crbegin(), expected.crend());
+    KeyLine stranger;
+    reversed.append(&stranger);
+    reversedPlaces.emplace_back();
+    if (!inOrder.isEmpty()) {
+        reversed.append(inOrder.first());
+        reversedPlaces.push_back(expected.front());
+    }
+    EXPECT_EQ(table.placesOf(reversed), reversedPlaces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
