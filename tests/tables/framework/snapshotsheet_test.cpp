@@ -19,6 +19,10 @@
 
 namespace {
 
+// The thread the tests run on, as the window's: taken as the program starts,
+// before any row can be freed elsewhere.
+const std::thread::id kWindowThread = std::this_thread::get_id();
+
 class ValueLine : public CVes_TableBaseLine {
 public:
     ValueLine() = default;
@@ -26,16 +30,10 @@ public:
     ValueLine(const ValueLine&) = default;
     ~ValueLine() override
     {
-        if (std::this_thread::get_id() != windowThread())
+        if (std::this_thread::get_id() != kWindowThread)
             ++freedElsewhere;
     }
 
-    // The thread the tests run on, as the window's.
-    static std::thread::id windowThread()
-    {
-        static const std::thread::id id = std::this_thread::get_id();
-        return id;
-    }
     // Rows freed on a thread other than the window's.
     static inline std::atomic<int> freedElsewhere{0};
 
@@ -354,7 +352,6 @@ TEST(SnapshotUndoSharing, UndoAndRedoHandTheChangedRowsBackAndForth)
 // on the disposal thread, and the sheet and the states kept stay whole.
 TEST(SnapshotUndoSharing, CopiesOnlyADroppedStateHeldAreFreedAwayFromTheWindow)
 {
-    ValueLine::windowThread();
     ValueSheet sheet(600);
     sheet.addToRows(0, 600, 1000);
     sheet.Undo();
