@@ -355,11 +355,15 @@ private:
     ShapeTextFrame* m_outer;
     // The boxes of the texts placed so far.
     std::vector<QRectF> m_taken;
-    // The moves along and across a text's direction its places are looked
-    // for at, nearest first, by its width, height and direction: a shape's
-    // rehearsals place the same texts again and again.
-    std::map<std::tuple<double, int, double, double, double, double>, std::vector<QPointF>>
-        m_grids;
+    // The places within the frame that moves along and across a text's
+    // direction take it to, nearest move first, by where it is asked for,
+    // its form and direction: a shape's rehearsals place the same texts
+    // again and again, and most moves of a text in a small frame end on a
+    // place another move took it to.
+    std::map<std::tuple<int, int, int, int, double, unsigned int, double, double, double, double,
+                        double>,
+             std::vector<QPoint>>
+        m_gridPlaces;
     // The shape whose texts are placed; null when none is given.
     const Outline* m_outline = nullptr;
     // No text higher than this.

@@ -63,16 +63,24 @@ void ShapeTextFrame::Search::sortNearestFirst(std::vector<QPointF>& moves)
     });
 }
 
-const std::vector<QPointF>& ShapeTextFrame::Search::alongAndAcross(int h) const
+const std::vector<QPoint>& ShapeTextFrame::Search::alongAndAcross(int h) const
 {
-    const double width = widthAt(h);
-    const auto key = std::tuple(width, h, m_along.x(), m_along.y(), m_down.x(), m_down.y());
-    const auto known = m_frame.m_grids.find(key);
-    if (known != m_frame.m_grids.end())
+    const Form& form = formAt(h);
+    const auto key = std::tuple(m_anchor.x(), m_anchor.y(), form.lines, h, form.width, m_align,
+                                m_along.x(), m_along.y(), m_down.x(), m_down.y(), m_edgeGap);
+    const auto known = m_frame.m_gridPlaces.find(key);
+    if (known != m_frame.m_gridPlaces.end())
         return known->second;
-    std::vector<QPointF> moves = gridMoves(width, h, m_along, m_down, m_frame.m_bounds);
+    std::vector<QPointF> moves = gridMoves(form.width, h, m_along, m_down, m_frame.m_bounds);
     sortNearestFirst(moves);
-    return m_frame.m_grids.emplace(key, std::move(moves)).first->second;
+    std::vector<QPoint> places;
+    TextPlaceSet seen;
+    for (const QPointF& move : moves) {
+        const QPoint at = insideFrame(QPointF(m_anchor) + move, form);
+        if (seen.insert(placeKey(at)))
+            places.push_back(at);
+    }
+    return m_frame.m_gridPlaces.emplace(key, std::move(places)).first->second;
 }
 
 std::vector<QPointF> ShapeTextFrame::Search::besideOwnLegs(int h) const

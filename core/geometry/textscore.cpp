@@ -9,14 +9,18 @@
 
 namespace {
 
-// The area of `box` that the boxes in `taken` cover.
-double coveredArea(const QRectF& box, const std::vector<QRectF>& taken)
+// The area of `box` that the boxes in `taken` cover, counted only until it
+// is more than `enough`.
+double coveredArea(const QRectF& box, const std::vector<QRectF>& taken,
+                   double enough = std::numeric_limits<double>::infinity())
 {
     double area = 0;
     for (const QRectF& other : taken) {
         const QRectF common = box.intersected(other);
         if (common.isValid())
             area += common.width() * common.height();
+        if (area > enough)
+            break;
     }
     return area;
 }
@@ -95,13 +99,18 @@ double strokeToRect(const StrokePoints& stroke, const QRectF& r)
     return std::sqrt(nearest);
 }
 
-// The stretches of the lines that meet the rectangle.
-int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r)
+// The stretches of the lines that meet the rectangle, counted only until
+// they are more than `enough`.
+int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r,
+                int enough = std::numeric_limits<int>::max())
 {
     int crossed = 0;
     for (const StrokePoints& line : lines) {
-        for (std::size_t i = 1; i < line.size(); ++i)
+        for (std::size_t i = 1; i < line.size(); ++i) {
             crossed += segmentMeets(line[i - 1], line[i], r) ? 1 : 0;
+            if (crossed > enough)
+                return crossed;
+        }
     }
     return crossed;
 }
@@ -160,15 +169,38 @@ double ShapeTextFrame::Search::pastOwnLegs(const QRectF& box) const
 
 ShapeTextFrame::Search::Fault ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h) const
 {
+    return *overlapsAt(box, h, nullptr);
+}
+
+std::optional<ShapeTextFrame::Search::Fault>
+ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten) const
+{
     const double gap = gapAt(h);
     const QRectF spaced = box.adjusted(-gap, -gap, gap, gap);
     Fault fault;
     const platform::Rect& bounds = m_frame.m_bounds;
     fault.spilt = std::max(0.0, box.width() + 2 * m_edgeGap - bounds.Width())
                   + std::max(0.0, box.height() - bounds.Height());
-    fault.covered = coveredArea(spaced, m_frame.m_taken);
+    // Weighed in the order faults are compared: once one count is more
+    // than the fault to beat has, the place is no better; once it is less,
+    // the place is better whatever follows, and is weighed whole.
+    if (beaten && fault.spilt != beaten->spilt) {
+        if (fault.spilt > beaten->spilt)
+            return std::nullopt;
+        beaten = nullptr;
+    }
+    fault.covered = coveredArea(spaced, m_frame.m_taken,
+                                beaten ? beaten->covered : std::numeric_limits<double>::infinity());
+    if (beaten && fault.covered != beaten->covered) {
+        if (fault.covered > beaten->covered)
+            return std::nullopt;
+        beaten = nullptr;
+    }
     if (m_frame.m_outline)
-        fault.crossed = crossingsOf(m_frame.m_outline->lines, spaced);
+        fault.crossed = crossingsOf(m_frame.m_outline->lines, spaced,
+                                    beaten ? beaten->crossed : std::numeric_limits<int>::max());
+    if (beaten && fault.crossed > beaten->crossed)
+        return std::nullopt;
     return fault;
 }
 
@@ -202,7 +234,14 @@ void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, Fault& fault
 std::optional<ShapeTextFrame::Search::Fault>
 ShapeTextFrame::Search::faultOf(const QRectF& box, int h, bool keepsBest) const
 {
-    Fault fault = overlapsAt(box, h);
+    // Where the best is not kept only a clear place counts: any fault
+    // beats it.
+    static const Fault kClear;
+    const Fault* beaten = !keepsBest ? &kClear : m_bestFault ? &*m_bestFault : nullptr;
+    std::optional<Fault> weighed = overlapsAt(box, h, beaten);
+    if (!weighed)
+        return std::nullopt;
+    Fault fault = *weighed;
     const auto worseThanBest = [&] {
         return m_bestFault && !(fault < *m_bestFault);
     };

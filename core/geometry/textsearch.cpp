@@ -103,7 +103,7 @@ bool ShapeTextFrame::Search::placedNearby()
         return false;
     };
     for (const int h : m_heights) {
-        if (m_ownLegs.empty() ? placedByMoves(alongAndAcross(h), h)
+        if (m_ownLegs.empty() ? placedAtAny(alongAndAcross(h), h)
                               : placedByMoves(besideOwnLegs(h), h))
             return true;
     }
@@ -118,20 +118,30 @@ bool ShapeTextFrame::Search::placedFarOff(int forms)
     // no other text and crossed by no line).
     for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty() && m_frame.m_farPlacesAllowed;
          ++m_lines) {
-        for (const QPointF& move : alongAndAcross(m_heights.back())) {
-            if (tryAt(QPointF(m_anchor) + move, m_heights.back()))
-                return true;
-        }
+        if (placedAtAny(alongAndAcross(m_heights.back()), m_heights.back()))
+            return true;
+    }
+    return false;
+}
+
+bool ShapeTextFrame::Search::placedAtAny(const std::vector<QPoint>& places, int h)
+{
+    for (const QPoint& at : places) {
+        if (tryPlace(at, h))
+            return true;
     }
     return false;
 }
 
 bool ShapeTextFrame::Search::tryAt(QPointF tried, int h)
 {
+    return tryPlace(insideFrame(tried, formAt(h)), h);
+}
+
+bool ShapeTextFrame::Search::tryPlace(QPoint at, int h)
+{
     Form& form = formAt(h);
-    const QPoint at = insideFrame(tried, form);
-    const std::uint64_t key = (std::uint64_t(std::uint32_t(at.x())) << 32) | std::uint32_t(at.y());
-    if (!form.tried.insert(key).second)
+    if (!form.tried.insert(placeKey(at)))
         return false;
     const QRectF box = boxAt(at, form);
     const bool keepsBest = h == m_heights.back();

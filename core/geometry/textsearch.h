@@ -21,9 +21,60 @@
 #include <limits>
 #include <optional>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 #include <vector>
+
+// The places a text was tried at, as whole pixels packed into one number:
+// a search tries thousands, most of them once, and keeps them in one block
+// rather than a node each.
+class [[gnu::visibility("hidden")]] TextPlaceSet {
+public:
+    // Whether `place` was not there before.
+    bool insert(std::uint64_t place)
+    {
+        if (place == kEmpty)
+            return !std::exchange(m_holdsEmpty, true);
+        if (2 * (m_size + 1) > m_slots.size())
+            grow();
+        return put(place);
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+    static std::size_t slotOf(std::uint64_t place)
+    {
+        place ^= place >> 33;
+        place *= 0xff51afd7ed558ccdULL;
+        place ^= place >> 33;
+        return std::size_t(place);
+    }
+    bool put(std::uint64_t place)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = slotOf(place) & mask;; i = (i + 1) & mask) {
+            if (m_slots[i] == place)
+                return false;
+            if (m_slots[i] == kEmpty) {
+                m_slots[i] = place;
+                ++m_size;
+                return true;
+            }
+        }
+    }
+    void grow()
+    {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * m_slots.size()), kEmpty);
+        old.swap(m_slots);
+        m_size = 0;
+        for (const std::uint64_t place : old) {
+            if (place != kEmpty)
+                put(place);
+        }
+    }
+    std::vector<std::uint64_t> m_slots;
+    std::size_t m_size = 0;
+    bool m_holdsEmpty = false;
+};
 
 // One placing of a text: the tries at its own place and elsewhere, each
 // weighed by what it would lie over, and the best of them kept. Hidden from
@@ -53,6 +104,14 @@ private:
     // Tries the text at `tried`, `h` high: true where that is a clear
     // place, now taken; keeps the best place at the least height.
     bool tryAt(QPointF tried, int h);
+    // The same for a place already within the frame.
+    bool tryPlace(QPoint at, int h);
+    // Tries the places in turn until one is clear.
+    bool placedAtAny(const std::vector<QPoint>& places, int h);
+    static std::uint64_t placeKey(QPoint at)
+    {
+        return (std::uint64_t(std::uint32_t(at.x())) << 32) | std::uint32_t(at.y());
+    }
     // The place of a value across a short stretch of its own legs, the
     // stretch broken behind it (as a dimension line's value stands), at `h`
     // or smaller, where that is clear of the other lines (the texts may
@@ -77,7 +136,7 @@ private:
         // The places tried: moves past the bounds are pushed back onto the
         // same places, and a place weighs the same every time until a text
         // is placed.
-        std::unordered_set<std::uint64_t> tried;
+        TextPlaceSet tried;
     };
     Form& formAt(int h) const
     {
@@ -171,6 +230,10 @@ private:
     // What a place `h` high with the box `box` fails of against the bounds,
     // the texts placed before it and the lines: all but its straying.
     Fault overlapsAt(const QRectF& box, int h) const;
+    // The same, weighed only as far as it takes to know that the place is
+    // no better than `beaten` (then none); weighed whole where there is no
+    // fault to beat.
+    std::optional<Fault> overlapsAt(const QRectF& box, int h, const Fault* beaten) const;
     // Adds to the fault's straying how much nearer another leg than its own
     // the text lies, and, where the frame asks it of a text's middle, how
     // much its middle does.
@@ -240,9 +303,10 @@ private:
         }
     }
     static void sortNearestFirst(std::vector<QPointF>& moves);
-    // The moves from the text's own place, at height `h`, along and across
-    // its own direction, nearest first.
-    const std::vector<QPointF>& alongAndAcross(int h) const;
+    // The places the moves from the text's own place, at height `h`, along
+    // and across its own direction take it to within the frame, nearest
+    // move first, each place once.
+    const std::vector<QPoint>& alongAndAcross(int h) const;
     // The moves from the text's own place, at height `h`, that put it
     // beside one of its own legs, on either side and at points along it,
     // nearest first.

@@ -1,6 +1,7 @@
 #include <map>
 #include "core/geometry/text.h"
 #include "core/geometry/geometry.h"
+#include "core/geometry/textsearch.h"
 #include "envora/usercustom.h"
 #include "platform/archive.h"
 #include "platform/recordingdc.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1182,3 +1184,21 @@ TEST(TextStream, SchemaTwoRoundTripsAndSchemaOneKeepsPrinting)
 }
 
 } // namespace
+
+// The set of places a search has tried answers as a set does, for any
+// place: the one whose packed number is all ones (the pixel at -1, -1, as
+// a flipped page has) and the places after it has grown many times.
+TEST(TextPlaceSet, AnswersAsASetDoes)
+{
+    TextPlaceSet places;
+    std::set<std::uint64_t> known;
+    std::uint64_t state = 12345;
+    std::vector<std::uint64_t> tried{~std::uint64_t(0), 0, ~std::uint64_t(0), 0};
+    for (int i = 0; i < 5000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        // Few distinct places, so that most come again.
+        tried.push_back((state >> 20) % 3000 * 0x100000001ULL);
+    }
+    for (const std::uint64_t place : tried)
+        ASSERT_EQ(places.insert(place), known.insert(place).second) << place;
+}
