@@ -71,11 +71,16 @@ const std::vector<QPoint>& ShapeTextFrame::Search::alongAndAcross(int h) const
     const auto known = m_frame.m_gridPlaces.find(key);
     if (known != m_frame.m_gridPlaces.end())
         return known->second;
-    std::vector<QPointF> moves = gridMoves(form.width, h, m_along, m_down, m_frame.m_bounds);
-    sortNearestFirst(moves);
+    const auto gridKey = std::tuple(form.width, h, m_along.x(), m_along.y(), m_down.x(), m_down.y());
+    auto grid = m_frame.m_grids.find(gridKey);
+    if (grid == m_frame.m_grids.end()) {
+        std::vector<QPointF> moves = gridMoves(form.width, h, m_along, m_down, m_frame.m_bounds);
+        sortNearestFirst(moves);
+        grid = m_frame.m_grids.emplace(gridKey, std::move(moves)).first;
+    }
     std::vector<QPoint> places;
     TextPlaceSet seen;
-    for (const QPointF& move : moves) {
+    for (const QPointF& move : grid->second) {
         const QPoint at = insideFrame(QPointF(m_anchor) + move, form);
         if (seen.insert(placeKey(at)))
             places.push_back(at);
