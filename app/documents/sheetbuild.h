@@ -40,7 +40,7 @@ public:
     struct Job {
         Work work;
         Done done;
-        Take take;  // null: all was taken when the job was made
+        Take take = nullptr;  // null: all was taken when the job was made
     };
     // Makes a job on the user-interface thread when its build starts: takes
     // the copy the work reads.

@@ -145,8 +145,7 @@ QStringList DialogAnswers::progressShown() const { return m_progress->shown(); }
 
 bool DialogAnswers::allCame()
 {
-    QTest::qWaitFor([this] { return m_expected.empty(); }, m_comeUpMs);
-    const bool came = m_expected.empty();
+    const bool came = QTest::qWaitFor([this] { return m_expected.empty(); }, m_comeUpMs);
     for (const Expected& expected : m_expected)
         ADD_FAILURE() << "the expected dialog never came: " << expected.what.toStdString();
     m_expected.clear();

@@ -24,8 +24,10 @@ constexpr int kComeUpMs = 50;
 int ask(const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Rodo"), text, buttons);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes))
+        yes->setText(QStringLiteral("是"));
+    if (QAbstractButton* no = box.button(QMessageBox::No))
+        no->setText(QStringLiteral("否"));
     return box.exec();
 }
 

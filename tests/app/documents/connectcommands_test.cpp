@@ -38,8 +38,9 @@ TEST_P(ConnectButtons, SetTheTypeTheirButtonNames)
     doc.OnCmdMsg(command.id, nullptr);
     EXPECT_EQ(list.isSameConnect_Style_LeftOfSelLine(), command.type);
     EXPECT_EQ(list.isSameConnect_Style_RightOfSelLine(), command.type);
-    if (!command.name)
+    if (!command.name) {
         EXPECT_EQ(tip, barcore_getConnectString(command.type));
+    }
 }
 
 std::vector<ConnectCommand> settingCommands()

@@ -523,8 +523,9 @@ TEST_P(ChangedWhileBuilt, NoEditIsLostAndEachChangeBuildsOnce)
     // However the builds follow one another, no view shows the sheet while
     // a worker writes it.
     const auto shownWhileBuilt = [&] {
-        if (doc->isBuilding(sheetOf(tab)))
+        if (doc->isBuilding(sheetOf(tab))) {
             EXPECT_EQ(view->sheetView(tab)->getTable(), nullptr);
+        }
     };
     if (!c.backBeforeTheEnd)
         waitForBuilds(*doc, {sheetOf(tab)}, shownWhileBuilt);
@@ -581,8 +582,9 @@ TEST_F(DerivedSheets, AnEditWhileTheListIsCopiedIsInTheSheetBuilt)
     listView()->EndCellEdit(row, CVes_SetupTable::kColCount, QStringLiteral("11"));
     ASSERT_EQ(list->getSteel(row)->count, 11);
     waitForBuilds(*doc, {sheetOf(Tab::kTags)}, [&] {
-        if (doc->isBuilding(sheetOf(Tab::kTags)))
+        if (doc->isBuilding(sheetOf(Tab::kTags))) {
             EXPECT_EQ(view->sheetView(Tab::kTags)->getTable(), nullptr);
+        }
     });
 
     EXPECT_EQ(started.size(), 1);

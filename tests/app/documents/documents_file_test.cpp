@@ -717,8 +717,9 @@ TEST_P(BigFile, IsReadBehindTheProgressWindowAsAnyOther)
         auto* doc = dynamic_cast<CRODOSetUpDoc*>(app->docManager().OpenDocumentFile(path));
         const auto runs = host->progressRuns();
         ASSERT_EQ(runs.size(), big ? 1u : 0u);
-        if (big)
+        if (big) {
             EXPECT_EQ(runs[0].text, QStringLiteral("正在打开文件……"));
+        }
         if (!c.reason) {
             ASSERT_NE(doc, nullptr);
             EXPECT_TRUE(elementNames(*doc->setupTable()).contains(QStringLiteral("大文件的构件")));

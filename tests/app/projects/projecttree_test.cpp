@@ -864,13 +864,16 @@ TEST_P(ProjectTreeOutside, TheTreeFollowsTheFolders)
     QSignalSpy refreshed(&tree, &CProjectTreeCtrl::projectFilesRefreshed);
     if (c.added)
         sheet(c.added);
-    if (c.removed)
+    if (c.removed) {
         ASSERT_TRUE(QFile::remove(at(c.removed)));
+    }
     ASSERT_TRUE(refreshed.wait(5000)) << "the folder's change was not heard";
-    if (!c.shownPath.empty())
+    if (!c.shownPath.empty()) {
         EXPECT_TRUE(item(c.shownPath));
-    if (!c.gonePath.empty())
+    }
+    if (!c.gonePath.empty()) {
         EXPECT_FALSE(item(c.gonePath));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

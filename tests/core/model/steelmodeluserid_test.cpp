@@ -193,8 +193,9 @@ TEST_P(UserIdRead, ReplacesTheList)
 
     fill(lib, {{k5, "new"}});
     EXPECT_EQ(lib.writeFile(path), !c.keptFromWriting);
-    if (c.keptFromWriting)
+    if (c.keptFromWriting) {
         EXPECT_EQ(fileBytes(path), c.bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -559,10 +559,11 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
     const auto total = coverTotal.match(coverWeights.last());
     ASSERT_TRUE(total.hasMatch()) << coverWeights.last().toStdString();
     expectKg(number(total.captured(2)), ref.totalKgWithLoss(rules), allBars, 0.01, "cover total");
-    if (ref.totalKg() > 0.0)
+    if (ref.totalKg() > 0.0) {
         EXPECT_EQ(total.captured(1).isEmpty(),
                   std::abs(ref.totalKgWithLoss(rules) - ref.totalKg()) < 1e-9)
             << "the cover says whether it holds a loss";
+    }
     Joints coverJoints;
     for (const QString& text : coverJointTexts)
         addJointText(coverJoints, text);

@@ -887,8 +887,9 @@ TEST_P(PrintToFile, TheUserIsToldWhereTheFileWentOrWhyNot)
     const QString path = dir.filePath(QString::fromUtf8(c.file));
     const QString proposed = printThroughTheDialog(path);
     // A sheet of no saved document is proposed in the project's folder.
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         EXPECT_EQ(proposed, dir.filePath(QStringLiteral("一层梁.pdf")));
+    }
     EXPECT_EQ(QFileInfo::exists(path), c.written);
     ASSERT_EQ(host->messageTexts().size(), 1);
     EXPECT_TRUE(host->messageTexts().front().startsWith(QString::fromUtf8(c.message)))
@@ -972,8 +973,9 @@ TEST_P(ImportFolder, OpensWhereTheUserWorks)
         const QString before = listAt(c.lastImport);
         importThroughTheDialog(before);
         // Somewhere else since: a folder moved away, for one case.
-        if (QString::fromUtf8(c.lastImport).startsWith(u"别处"))
+        if (QString::fromUtf8(c.lastImport).startsWith(u"别处")) {
             ASSERT_TRUE(QDir(under("别处")).removeRecursively());
+        }
     }
     const QString file = listAt("工程/第1层/柱/导入.pld");
     EXPECT_EQ(importThroughTheDialog(file), under(c.opensIn));

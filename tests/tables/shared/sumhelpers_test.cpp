@@ -68,10 +68,12 @@ TEST_P(JointCounts, CountTextsOfTheConnections)
     barsum::singleSteelAmount(&bar, 1, rules, CVes_Template::kMillimetre, length, count, midFactor);
     ASSERT_EQ(int(bar.getMidConnectArray().size()), c.connections);
     EXPECT_EQ(bar.getMidConnectArray()[0]->countText, QString::fromUtf8(c.first));
-    if (c.connections > 1)
+    if (c.connections > 1) {
         EXPECT_EQ(bar.getMidConnectArray()[1]->countText, QString::fromUtf8(c.second));
-    if (c.connections > 1 && !c.group)
+    }
+    if (c.connections > 1 && !c.group) {
         EXPECT_EQ(bar.getMidConnectArray()[1]->valueC, 0) << "a reverse thread";
+    }
     EXPECT_EQ(midFactor, 1);
 }
 
