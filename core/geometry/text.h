@@ -367,6 +367,13 @@ private:
                         double>,
              std::vector<QPoint>>
         m_gridPlaces;
+    // The places beside its own legs within the frame a text is tried at,
+    // nearest move first, by the same and by whose the text is: good for
+    // the shape's outline of the moment only.
+    std::map<std::tuple<int, int, int, int, double, unsigned int, double, double, double, double,
+                        double, QString>,
+             std::vector<QPoint>>
+        m_legPlaces;
     // The shape whose texts are placed; null when none is given.
     const Outline* m_outline = nullptr;
     // No text higher than this.

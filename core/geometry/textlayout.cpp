@@ -82,12 +82,15 @@ ShapeTextFrame::OutlineScope::OutlineScope(Outline outline)
         return;
     m_outer = m_frame->m_outline;
     m_frame->m_outline = &m_outline;
+    m_frame->m_legPlaces.clear();
 }
 
 ShapeTextFrame::OutlineScope::~OutlineScope()
 {
-    if (m_frame)
-        m_frame->m_outline = m_outer;
+    if (!m_frame)
+        return;
+    m_frame->m_outline = m_outer;
+    m_frame->m_legPlaces.clear();
 }
 
 const ShapeTextFrame* ShapeTextFrame::current()

@@ -78,18 +78,31 @@ const std::vector<QPoint>& ShapeTextFrame::Search::alongAndAcross(int h) const
         sortNearestFirst(moves);
         grid = m_frame.m_grids.emplace(gridKey, std::move(moves)).first;
     }
+    return m_frame.m_gridPlaces.emplace(key, placesOf(grid->second, form)).first->second;
+}
+
+std::vector<QPoint> ShapeTextFrame::Search::placesOf(const std::vector<QPointF>& moves,
+                                                     const Form& form) const
+{
     std::vector<QPoint> places;
     TextPlaceSet seen;
-    for (const QPointF& move : grid->second) {
+    for (const QPointF& move : moves) {
         const QPoint at = insideFrame(QPointF(m_anchor) + move, form);
         if (seen.insert(placeKey(at)))
             places.push_back(at);
     }
-    return m_frame.m_gridPlaces.emplace(key, std::move(places)).first->second;
+    return places;
 }
 
-std::vector<QPointF> ShapeTextFrame::Search::besideOwnLegs(int h) const
+const std::vector<QPoint>& ShapeTextFrame::Search::besideOwnLegs(int h) const
 {
+    const Form& form = formAt(h);
+    const auto key = std::tuple(m_anchor.x(), m_anchor.y(), form.lines, h, form.width, m_align,
+                                m_along.x(), m_along.y(), m_down.x(), m_down.y(), m_edgeGap,
+                                m_owner);
+    const auto known = m_frame.m_legPlaces.find(key);
+    if (known != m_frame.m_legPlaces.end())
+        return known->second;
     std::vector<QPointF> moves;
     const QRectF box = boxAt(m_anchor, h);
     const QPointF centre = box.center();
@@ -125,5 +138,5 @@ std::vector<QPointF> ShapeTextFrame::Search::besideOwnLegs(int h) const
         return true;
     });
     sortNearestFirst(moves);
-    return moves;
+    return m_frame.m_legPlaces.emplace(key, placesOf(moves, form)).first->second;
 }

@@ -95,16 +95,8 @@ bool ShapeTextFrame::Search::placedNearby()
         if (tryAt(m_anchor, h))
             return true;
     }
-    const auto placedByMoves = [&](const std::vector<QPointF>& moves, int h) {
-        for (const QPointF& move : moves) {
-            if (tryAt(QPointF(m_anchor) + move, h))
-                return true;
-        }
-        return false;
-    };
     for (const int h : m_heights) {
-        if (m_ownLegs.empty() ? placedAtAny(alongAndAcross(h), h)
-                              : placedByMoves(besideOwnLegs(h), h))
+        if (placedAtAny(m_ownLegs.empty() ? alongAndAcross(h) : besideOwnLegs(h), h))
             return true;
     }
     return false;

@@ -307,10 +307,12 @@ private:
     // and across its own direction take it to within the frame, nearest
     // move first, each place once.
     const std::vector<QPoint>& alongAndAcross(int h) const;
-    // The moves from the text's own place, at height `h`, that put it
-    // beside one of its own legs, on either side and at points along it,
-    // nearest first.
-    std::vector<QPointF> besideOwnLegs(int h) const;
+    // The places within the frame that moves from the text's own place, at
+    // height `h`, take it to beside one of its own legs, on either side and
+    // at points along it, nearest move first, each place once.
+    const std::vector<QPoint>& besideOwnLegs(int h) const;
+    // The same pushed into the frame: from `moves`, nearest first.
+    std::vector<QPoint> placesOf(const std::vector<QPointF>& moves, const Form& form) const;
 
     ShapeTextFrame& m_frame;
     // The text's directions: along it, and towards the bottom of its
