@@ -363,17 +363,15 @@ private:
     // small frame end on a place another move took it to.
     std::map<std::tuple<double, int, double, double, double, double>, std::vector<QPointF>>
         m_grids;
-    std::map<std::tuple<int, int, int, int, double, unsigned int, double, double, double, double,
-                        double>,
-             std::vector<QPoint>>
-        m_gridPlaces;
+    // Where a text is asked for, its lines, height, width and alignment,
+    // its directions and the room it keeps from the frame's edges.
+    using PlacesKey = std::tuple<int, int, int, int, double, unsigned int, double, double, double,
+                                 double, double>;
+    std::map<PlacesKey, std::vector<QPoint>> m_gridPlaces;
     // The places beside its own legs within the frame a text is tried at,
     // nearest move first, by the same and by whose the text is: good for
     // the shape's outline of the moment only.
-    std::map<std::tuple<int, int, int, int, double, unsigned int, double, double, double, double,
-                        double, QString>,
-             std::vector<QPoint>>
-        m_legPlaces;
+    std::map<std::pair<PlacesKey, QString>, std::vector<QPoint>> m_legPlaces;
     // The shape whose texts are placed; null when none is given.
     const Outline* m_outline = nullptr;
     // No text higher than this.

@@ -66,8 +66,7 @@ void ShapeTextFrame::Search::sortNearestFirst(std::vector<QPointF>& moves)
 const std::vector<QPoint>& ShapeTextFrame::Search::alongAndAcross(int h) const
 {
     const Form& form = formAt(h);
-    const auto key = std::tuple(m_anchor.x(), m_anchor.y(), form.lines, h, form.width, m_align,
-                                m_along.x(), m_along.y(), m_down.x(), m_down.y(), m_edgeGap);
+    const PlacesKey key = placesKey(form);
     const auto known = m_frame.m_gridPlaces.find(key);
     if (known != m_frame.m_gridPlaces.end())
         return known->second;
@@ -79,6 +78,12 @@ const std::vector<QPoint>& ShapeTextFrame::Search::alongAndAcross(int h) const
         grid = m_frame.m_grids.emplace(gridKey, std::move(moves)).first;
     }
     return m_frame.m_gridPlaces.emplace(key, placesOf(grid->second, form)).first->second;
+}
+
+ShapeTextFrame::PlacesKey ShapeTextFrame::Search::placesKey(const Form& form) const
+{
+    return {m_anchor.x(), m_anchor.y(), form.lines, form.height, form.width, m_align,
+            m_along.x(), m_along.y(), m_down.x(), m_down.y(), m_edgeGap};
 }
 
 std::vector<QPoint> ShapeTextFrame::Search::placesOf(const std::vector<QPointF>& moves,
@@ -97,9 +102,7 @@ std::vector<QPoint> ShapeTextFrame::Search::placesOf(const std::vector<QPointF>&
 const std::vector<QPoint>& ShapeTextFrame::Search::besideOwnLegs(int h) const
 {
     const Form& form = formAt(h);
-    const auto key = std::tuple(m_anchor.x(), m_anchor.y(), form.lines, h, form.width, m_align,
-                                m_along.x(), m_along.y(), m_down.x(), m_down.y(), m_edgeGap,
-                                m_owner);
+    const auto key = std::pair(placesKey(form), m_owner);
     const auto known = m_frame.m_legPlaces.find(key);
     if (known != m_frame.m_legPlaces.end())
         return known->second;

@@ -313,6 +313,9 @@ private:
     const std::vector<QPoint>& besideOwnLegs(int h) const;
     // The same pushed into the frame: from `moves`, nearest first.
     std::vector<QPoint> placesOf(const std::vector<QPointF>& moves, const Form& form) const;
+    // What the places a text in the form is tried at depend on, besides the
+    // frame and the outline.
+    PlacesKey placesKey(const Form& form) const;
 
     ShapeTextFrame& m_frame;
     // The text's directions: along it, and towards the bottom of its
