@@ -113,6 +113,8 @@ public:
     QPoint m_drawnAt;
 
 private:
+    class TextFit;
+
     // The hooks and the five standard variables of a new record.
     void setDefaults();
     void appendMissingStandardVariables();
