@@ -543,7 +543,12 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
     // Lines that overlap at the usual spacing but fit the height each their
     // own height apart.
     const auto spreads = [&](const QStringList& lines, int h) {
-        return lines.size() > 1 && lines.size() * h <= height && !fitsHeight(lines, h);
+        return lines.size() > 1 && lines.size() * h <= height && !fitsHeight(lines, h)
+            && widest(lines, h) <= room(h);
+    };
+    // Whether the lines show whole: at the usual spacing, or spread.
+    const auto shows = [&](const QStringList& lines, int h) {
+        return fits(lines, h) || spreads(lines, h);
     };
 
     layout.height = start;
@@ -596,51 +601,30 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
         }
         return low;
     };
-    // A screen shows lines clear of one another or not at all: its legible
-    // height may leave a small page's cells room for fewer lines than paper
-    // does. Paper keeps the layout the sheets have always printed, where
-    // lines that do not fit may come closer than their height.
-    const bool screen = screenLegibleHeight(*dc) > 0;
-    const auto fitsAtLast = [&](const QStringList& lines, int h) {
-        return screen ? fits(lines, h) : fitsHeight(lines, h, false);
-    };
+    // Lines are shown clear of one another or not at all, on paper as on a
+    // screen: lines set closer than their height print over one another
+    // and neither reads.
     layout.height = largest(layout.lines);
     QStringList shown = wrapped(layout.lines, layout.height);
     // Lines that would still not fit at the legible height run on instead,
     // a space where they broke, when so they fit.
-    if (layout.lines.size() > 1 && !fitsAtLast(shown, layout.height)) {
+    if (layout.lines.size() > 1 && !shows(shown, layout.height)) {
         const QStringList joined{layout.lines.join(u' ')};
         const int h = largest(joined);
-        if (fitsAtLast(wrapped(joined, h), h)) {
+        if (shows(wrapped(joined, h), h)) {
             shown = wrapped(joined, h);
             layout.height = h;
         }
     }
-    // Lines that would overprint go apart where the cell has room.
-    if (spreads(shown, layout.height) && (!screen || widest(shown, layout.height) <= room(layout.height))) {
+    // Lines that would overprint go apart where the cell has room; what
+    // still does not fit is cut, visibly: the last line that shows ends in
+    // "…" (a value that keeps no whole number shows "#").
+    if (spreads(shown, layout.height))
         layout.spread = true;
-    } else if (screen && !fits(shown, layout.height)) {
-        // A number is never shown cut: a value that a screen cannot show
-        // whole at the legible height is shown smaller, down to the least
-        // height paper prints at, on as many lines as paper would take.
-        bool whole = false;
-        if (isValueText(m_text)) {
-            const int least = std::min(legibleHeight(nullptr), layout.height);
-            for (const QStringList& lines : {layout.lines, QStringList{layout.lines.join(u' ')}}) {
-                const int h = largest(lines, least);
-                if (fits(wrapped(lines, h), h)) {
-                    shown = wrapped(lines, h);
-                    layout.height = h;
-                    whole = true;
-                    break;
-                }
-            }
-        }
-        if (!whole)
-            shown = cutToFit(shown, room(layout.height), isValueText(m_text),
-                             [&](const QStringList& lines) { return fitsHeight(lines, layout.height); },
-                             [&](const QString& line) { return widest({line}, layout.height); });
-    }
+    else if (!fits(shown, layout.height))
+        shown = cutToFit(shown, room(layout.height), isValueText(m_text),
+                         [&](const QStringList& lines) { return fitsHeight(lines, layout.height); },
+                         [&](const QString& line) { return widest({line}, layout.height); });
     layout.lines = std::move(shown);
     return layout;
 }

@@ -3,7 +3,7 @@
 // day makes them: the list itself with its cover and contents, the sorted
 // sheet, the bar and joint summaries, the purchase list, the bar tags in
 // each of the six layouts, the cutting list, the processing sheet and its
-// summary, and the quantity sheet with its summary, joint and sorted sheets.
+// summary and its tags in each layout, and the quantity sheet with its summary, joint and sorted sheets.
 // The list is a generated one with the texts that strain a page: long
 // remarks (with "|" breaks), graded bars, many sizes, epoxy-coated bars and
 // bars with couplers.
@@ -212,6 +212,12 @@ public:
         process->import(list.transformProcess());
         keep(QStringLiteral("加工明细单"), process);
         keep(QStringLiteral("加工汇总单"), process->toListSheet(nullptr));
+        for (int layout = 0; layout < CVes_LiaoPaiTable::kLayoutCount; ++layout) {
+            CVes_LiaoPaiTable* tags = process->toLiaoPaiTable(nullptr);
+            tags->setLiaoPaiDerect(unsigned(layout));
+            tags->refreshCurPage();
+            keep(QStringLiteral("加工料牌%1").arg(layout), tags);
+        }
 
         auto* quantity = new CVes_SLTable;
         auto* type = new CVes_SLTableLine(CVes_SLTableLine::kEleTypeRow);

@@ -1,7 +1,8 @@
 // Every printed sheet of a bar list that strains its pages (long remarks,
 // graded bars, many sizes, coated bars, couplers), drawn page by page as the
 // printer and the screen draw it: no text leaves the cell it is drawn in, no
-// two texts of a shape (on a screen, of any cell) lie over one another, and
+// two texts of a cell or of a shape lie over one another (the lines of a
+// long remark included), and
 // no text is smaller than a reader can read (on a screen 8 pixels, whatever
 // the page's size there; a shape's values alone may get smaller, to clear
 // one another).
@@ -82,10 +83,9 @@ QString placeOf(const test::NamedSheet& sheet, int page, const DcRecord& record)
 // were drawn under it too, of one shape in its cell.
 class CellTexts {
 public:
-    // On a screen no text of any cell lies over another; on paper, the
-    // texts of a shape.
-    CellTexts(const test::NamedSheet& sheet, int page, QStringList& faults, bool screen)
-        : m_sheet(sheet), m_page(page), m_faults(faults), m_screen(screen)
+    // No text of any cell lies over another, on paper as on a screen.
+    CellTexts(const test::NamedSheet& sheet, int page, QStringList& faults)
+        : m_sheet(sheet), m_page(page), m_faults(faults)
     {
     }
     ~CellTexts() { close(); }
@@ -134,20 +134,18 @@ private:
     }
     void close()
     {
-        if (m_lines || m_screen) {
-            const QString where = m_lines ? QStringLiteral("shape") : QStringLiteral("cell");
-            for (std::size_t i = 0; i < m_texts.size(); ++i) {
-                for (std::size_t j = i + 1; j < m_texts.size(); ++j) {
-                    Rect over;
-                    over.IntersectRect(m_texts[i].box, m_texts[j].box);
-                    // Rounding of both boxes may make touching boxes share a
-                    // device unit or two.
-                    if (over.Width() > 2 && over.Height() > 2)
-                        m_faults << placeOf(m_sheet, m_page, *m_texts[i].record)
-                                        + QStringLiteral(" %1 lies over \"%2\" %3 of the same %4")
-                                              .arg(boxText(m_texts[i]), m_texts[j].record->text,
-                                                   boxText(m_texts[j]), where);
-                }
+        const QString where = m_lines ? QStringLiteral("shape") : QStringLiteral("cell");
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < m_texts.size(); ++j) {
+                Rect over;
+                over.IntersectRect(m_texts[i].box, m_texts[j].box);
+                // Rounding of both boxes may make touching boxes share a
+                // device unit or two.
+                if (over.Width() > 2 && over.Height() > 2)
+                    m_faults << placeOf(m_sheet, m_page, *m_texts[i].record)
+                                    + QStringLiteral(" %1 lies over \"%2\" %3 of the same %4")
+                                          .arg(boxText(m_texts[i]), m_texts[j].record->text,
+                                               boxText(m_texts[j]), where);
             }
         }
         if (!m_lines)
@@ -161,7 +159,6 @@ private:
     const test::NamedSheet& m_sheet;
     int m_page;
     QStringList& m_faults;
-    bool m_screen;
     std::optional<Rect> m_clip;
     bool m_lines = false;
     std::vector<Drawn> m_texts;
@@ -205,7 +202,7 @@ QStringList pageFaults(const test::NamedSheet& sheet, Device device)
         const int onScreen = std::max(legible, screenLegibleHeight(dc));
         bool afterSymbol = false;
         DrawnType drawnType;
-        CellTexts cellTexts(sheet, page, faults, device == Device::Screen);
+        CellTexts cellTexts(sheet, page, faults);
         for (const DcRecord& record : dc.records()) {
             if (record.op == DcOp::Arc)
                 afterSymbol = true;
@@ -284,6 +281,56 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param) == List::Straining ? "straining" : "gradedShapes")
                + (std::get<1>(info.param) == Device::Printer ? "Printed" : "OnScreen");
     });
+
+// The remark that tells the shop to check a bar's length before cutting,
+// 56 characters, on every bar: on every sheet that shows a remark its lines
+// print apart at a legible height (pageFaults() finds lines over one
+// another), never cut without a sign, and its first words always show.
+TEST_P(EverySheetPages, ALongRemarkPrintsItsLinesApart)
+{
+    const QString remark = QStringLiteral(
+        "框支梁上部第一排通长筋，左端锥螺纹变径套筒接Φ36（反丝），右端直螺纹同径套筒，"
+        "现场复核长度后下料，严禁擅自代换");
+    CVes_SetupTable list;
+    test::fillStrainingList(list, 2, 6);
+    for (CVes_TableBaseLine* base : list.lines()) {
+        auto* line = static_cast<CVes_SetupTableLine*>(base);
+        if (!line->isNull() && line->getType() == CVes_SetupTableLine::kSteelLine)
+            line->m_steel.remark = remark;
+    }
+    list.refreshCurPage();
+    test::EverySheet sheets(list);
+    QStringList faults;
+    for (const test::NamedSheet& sheet : sheets.sheets())
+        faults += pageFaults(sheet, GetParam());
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.mid(0, 200).join(u'\n').toStdString();
+
+    for (const char* name : {"配料单", "加工明细单", "钢筋用量表", "料牌0", "加工料牌0"}) {
+        CVes_TableBase& table = *sheets.named(QString::fromUtf8(name));
+        RecordingDc dc = deviceFor(GetParam());
+        test::drawPage(dc, table, 1, GetParam());
+        // The lines that show, in order, are the remark's start; where they
+        // are not the whole remark, the last ends in the sign that it goes on.
+        QString shown;
+        bool goesOn = false;
+        for (const DcRecord& record : dc.records(DcOp::TextOut)) {
+            if (shown.isEmpty() && !record.text.startsWith(QStringLiteral("框支梁")))
+                continue;
+            QString piece = record.text;
+            goesOn = piece.endsWith(u'…');
+            if (goesOn)
+                piece.chop(1);
+            if (!remark.mid(shown.size()).startsWith(piece))
+                break;
+            shown += piece;
+            if (goesOn)
+                break;
+        }
+        EXPECT_FALSE(shown.isEmpty()) << name;
+        EXPECT_TRUE(shown == remark || goesOn) << name << ": " << shown.toStdString();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Devices, EverySheetPages,
                          ::testing::Values(Device::Printer, Device::Screen),

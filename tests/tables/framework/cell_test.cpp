@@ -431,10 +431,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, CellLinesApart,
 // A page shown small on a screen, four logical units to a pixel: a cell's
 // text reads at 8 pixels (32 units) at the least there, above the page's own
 // legible height of 20, while on paper it keeps the page's sizes. What fits
-// no way at that height is never drawn over itself: a text with numbers is
-// shown whole, smaller, as paper would show it; other text, or numbers that
-// do not fit even so, are cut: as many lines as stay apart, the last ending
-// in "…" where the text goes on, never within a number.
+// no way at that height is never drawn over itself nor smaller than a reader
+// reads: it is cut, as many lines as stay apart, the last ending in "…"
+// where the text goes on, never within a number.
 struct ScreenFitCase {
     const char* name;
     const char* text;
@@ -486,10 +485,11 @@ INSTANTIATE_TEST_SUITE_P(
         // that is too wide the first shows that more follows.
         ScreenFitCase{"LinesThatCannotStayApartRunOn", "2000～3000\n等差:250", false,
                       Rect(0, 0, 402, 62), {"2000～3000 等差:250"}, 32},
-        // Two lines in 60 stay apart in steps of 23 (60 / 2.6): the
-        // numbers are shown whole at 23 rather than cut at 32.
-        ScreenFitCase{"NumbersThatFitNoWayAreShownSmaller", "2000～3000\n等差:250", false,
-                      Rect(0, 0, 242, 62), {"2000～3000", "等差:250"}, 23},
+        // Two lines of 32 do not stay apart in 60, nor do they run on in
+        // 240: the first shows whole, with the sign that more follows,
+        // rather than both at 23 (under 6 pixels).
+        ScreenFitCase{"NumbersThatFitNoWayShowTheFirstLineAndASign", "2000～3000\n等差:250",
+                      false, Rect(0, 0, 242, 62), {"2000～3000 …"}, 32},
         // Words without a number are cut, with a mark: 6 characters of 32
         // and the mark in 240 less 13 of room.
         ScreenFitCase{"WordsThatFitNoWayAreCutWithAMark", "钢筋加工明细单位工程名称", false,
@@ -497,10 +497,11 @@ INSTANTIATE_TEST_SUITE_P(
         // On paper the same lines fit at the page's own sizes.
         ScreenFitCase{"OnPaperTheyFitSmaller", "2000～3000\n等差:250", true, Rect(0, 0, 402, 62),
                       {"2000～3000", "等差:250"}, 22},
-        // A number wider than its cell at 32 is shown whole smaller: 12
-        // bytes are 6.4 heights wide with their room, 25 in 160.
-        ScreenFitCase{"ANumberTooWideIsShownSmaller", "123456789012", false, Rect(0, 0, 162, 62),
-                      {"123456789012"}, 25},
+        // A number wider than its cell at 32 is never shown smaller (12
+        // bytes would fit at 25, 6 pixels): the signs that the cell holds
+        // more.
+        ScreenFitCase{"ANumberTooWideIsNeverShownBelowEightPixels", "123456789012", false,
+                      Rect(0, 0, 162, 62), {"########"}, 32},
         // Not even at the page's legible 20: the signs that the cell holds
         // more (eight at the most, of 16 each, in the room of 160 less 13).
         ScreenFitCase{"ANumberThatFitsNoWayShowsSigns", "12345678901234567890", false,
