@@ -1004,6 +1004,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownAmountCase{"2000～3000\n等差:100", false, 0, 0, "", ""},
                     ShownAmountCase{"1:100", false, 0, 0, "", ""},
                     ShownAmountCase{"(含损耗=3.0%)", false, 0, 0, "", ""},
+                    ShownAmountCase{"2.5%", false, 0, 0, "", ""},
                     ShownAmountCase{"5支/组\n共6组", false, 0, 0, "", ""},
                     ShownAmountCase{"2250/240", false, 0, 0, "", ""},
                     ShownAmountCase{"007根", false, 0, 0, "", ""},
