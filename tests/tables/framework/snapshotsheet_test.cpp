@@ -391,6 +391,45 @@ TEST(SnapshotSavedState, TheStateWrittenIsMarkedWhereverUndoAndRedoTakeIt)
     EXPECT_TRUE(sheet.atSavedState());
 }
 
+// Undo and redo leave the sheet unchanged exactly where they bring it back
+// to the state last saved or read, changed everywhere else: a walk of steps
+// from a read sheet, each with the changed flag it leaves.
+TEST(SnapshotSavedState, UndoBackToTheStateSavedLeavesTheSheetUnchanged)
+{
+    ValueSheet sheet(30);
+    const auto colour = [&sheet](int row, platform::COLORREF c) {
+        sheet.clearSelect();
+        sheet.AddSelect(row, 1);
+        sheet.setSelLineTextColor(c);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> take;
+        int modified;
+    };
+    const Step walk[] = {
+        {"as read", [] {}, 0},
+        {"an edit", [&] { colour(2, 0x0000FF); }, 1},
+        {"undone to the state read", [&] { sheet.Undo(); }, 0},
+        {"redone", [&] { sheet.Redo(); }, 1},
+        {"undone again", [&] { sheet.Undo(); }, 0},
+        {"redone again", [&] { sheet.Redo(); }, 1},
+        {"auto-saved", [&] { sheet.setAutoSaved(); }, 0},
+        {"an edit after it", [&] { colour(3, 0x00FF00); }, 1},
+        {"undone to the state auto-saved", [&] { sheet.Undo(); }, 0},
+        {"undone past it to the state read", [&] { sheet.Undo(); }, 1},
+        {"redone to the state auto-saved", [&] { sheet.Redo(); }, 0},
+        {"saved", [&] { sheet.setSaved(); }, 0},
+        {"an edit after the save", [&] { colour(4, 0xFF0000); }, 1},
+        {"undone to the state saved", [&] { sheet.Undo(); }, 0},
+    };
+    for (const Step& step : walk) {
+        step.take();
+        EXPECT_EQ(sheet.isModified(), step.modified) << step.name;
+        EXPECT_EQ(sheet.atSavedState(), step.modified == 0) << step.name;
+    }
+}
+
 TEST(SnapshotSavedState, RowsChangedWithoutAStepMarkNoState)
 {
     ValueSheet sheet(40);
