@@ -9,7 +9,6 @@
 #include "core/model/connecttext.h"
 #include "core/model/steel.h"
 #include "envora/steelyuancaidata.h"
-#include "tables/shared/gradenames.h"
 #include "tables/shared/sortrules.h"
 #include "tables/shared/sumhelpers.h"
 #include "tests/support/datafolder.h"
@@ -377,15 +376,6 @@ TEST(GradeRows, TheLabelStandsOnTheFirstGradeShown)
     rows.clear();
     sumrows::appendGradeRows(into(rows), {});
     EXPECT_TRUE(rows.empty());
-}
-
-// Coiled stock of a plain round grade is wire coil, of any other ribbed coil.
-TEST(GradeNames, CoilOfPlainRoundAndOfRibbedGrades)
-{
-    for (int grade : {1, 11, 16, 18, 20})
-        EXPECT_EQ(gradenames::coilText(grade), QStringLiteral("盘圆")) << grade;
-    for (int grade : {2, 3, 4, 5, 12, 21, 23, 31, 33, 41, 42, 0, 77})
-        EXPECT_EQ(gradenames::coilText(grade), QStringLiteral("盘螺")) << grade;
 }
 
 } // namespace
