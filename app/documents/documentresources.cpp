@@ -2,6 +2,7 @@
 
 #include "app/documents/connectcommands.h"
 #include "app/documents/documentids.h"
+#include "app/documents/gradecommands.h"
 #include "widgara/resources.h"
 
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 
 #include <map>
+#include <span>
 #include <vector>
 
 namespace {
@@ -33,9 +35,21 @@ struct ShownButton {
     QString label;
 };
 
+// The grade commands a toolbar starts with.
+std::span<const GradeCommand> gradeButtonsOf(int barId)
+{
+    if (barId == IDR_TB_GRADE_SIZE)
+        return gradeCommands();
+    if (barId == IDR_TB_MORE_GRADES)
+        return moreGradeCommands();
+    return {};
+}
+
 std::vector<ShownButton> shownButtons(const ToolBar& bar)
 {
     std::vector<ShownButton> shown;
+    for (const GradeCommand& command : gradeButtonsOf(bar.id))
+        shown.push_back({command.id, gradeCommandName(command), gradeCommandLabel(command)});
     if (bar.id == IDR_TB_CONNECT) {
         for (const ConnectCommand& command : connectCommands())
             shown.push_back({command.id, connectCommandName(command), connectCommandShortName(command)});
@@ -51,12 +65,8 @@ const std::vector<ToolBar>& toolBars()
     static const std::vector<ToolBar> bars{
         {IDR_TB_GRADE_SIZE,
          QColor(0, 70, 160),
-         {{ID_GRADE_1, "HPB300，一级钢", "Ⅰ"},
-          {ID_GRADE_2, "二级钢，HRB335", "Ⅱ"},
-          {ID_GRADE_3, "三级钢，HRB400", "Ⅲ"},
-          {ID_GRADE_4, "四级钢，RRB400", "Ⅳ"},
-          {ID_GRADE_5, "五级钢,HRB500", "Ⅴ"},
-          {ID_SHOW_MORE_GRADES, "更多钢筋级别", "…"},
+         // After the buttons of its grade commands.
+         {{ID_SHOW_MORE_GRADES, "更多钢筋级别", "…"},
           {0, nullptr, nullptr},
           {ID_SIZE_6, "直径6", "6"},
           {ID_SIZE_8, "直径8", "8"},
@@ -115,23 +125,8 @@ const std::vector<ToolBar>& toolBars()
           {ID_COPY_TOOL, "复制", "复"}}},
         {IDR_TB_MORE_GRADES,
          QColor(0, 70, 160),
-         {{32990, "冷轧扭钢筋", "N"},
-          {32991, "冷轧带肋钢筋", "L"},
-          {32995, "HPB300E", "1E"},
-          {32992, "HRB335E", "2E"},
-          {32993, "HRB400E", "3E"},
-          {32994, "HRB500E", "5E"},
-          {32996, "HRBF335", "2F"},
-          {32997, "HRBF400", "3F"},
-          {32999, "HRBF500", "5F"},
-          {33000, "钢绞线", "绞"},
-          {33001, "碳素钢丝", "碳"},
-          {33006, "预应力螺纹钢筋", "预"},
-          {33002, "光面消除应力钢丝", "光"},
-          {33003, "螺旋肋消除应力钢丝", "螺"},
-          {33004, "光面中强度预应力钢丝", "中"},
-          {33005, "螺旋肋中强度预应力钢丝", "旋"},
-          {ID_HIDE_MORE_GRADES, "关闭钢筋规格工具栏菜单", "×"}}},
+         // After the buttons of its grade commands.
+         {{ID_HIDE_MORE_GRADES, "关闭钢筋规格工具栏菜单", "×"}}},
     };
     return bars;
 }

@@ -3,6 +3,7 @@
 #include "app/documents/connectcommands.h"
 #include "app/documents/deliverynotedlg.h"
 #include "app/documents/documentids.h"
+#include "app/documents/gradecommands.h"
 #include "app/documents/setupmainview.h"
 #include "app/documents/sharedfiles.h"
 #include "app/documents/sheetcontainerview.h"
@@ -75,9 +76,6 @@ Ends endsOf(Qt::KeyboardModifiers modifiers)
         return {ctrl, shift};
     return {true, true};
 }
-
-// The grade of each command 32990 to 33006; 0 where the command is none.
-constexpr int kMoreGrades[] = {14, 12, 23, 33, 42, 11, 21, 31, 0, 41, 19, 20, 18, 17, 16, 15, 13};
 
 // The hooks or connections of the command `nID` on the chosen ends of the
 // selected bars.
@@ -830,14 +828,10 @@ void CRODOSetUpDoc::addCommands()
     // The commands of the side toolbars edit the bar list's selected bars:
     // greyed while a sheet made from the list is shown.
     const platform::CommandMap::Update shown = whileMainSheetShown();
-    // 32998 is none of them (it is the main window's library update).
-    map.addRange(ID_MORE_GRADES_FIRST, ID_MORE_GRADES_LAST, [this](int id) {
-        const int grade = kMoreGrades[id - ID_MORE_GRADES_FIRST];
-        batch([grade](CVes_TableBase& t) {
-            if (grade)
-                t.setSelLineGrade(grade);
-        });
-    }, shown);
+    for (const GradeCommand& command : moreGradeCommands())
+        map.add(command.id, [this, grade = command.grade] {
+            batch([grade](CVes_TableBase& t) { t.setSelLineGrade(grade); });
+        }, shown);
     const auto endCommand = [this](int id) {
         OnEndCommand(id, QGuiApplication::queryKeyboardModifiers());
     };

@@ -2,6 +2,7 @@
 
 #include "app/documents/documenthost.h"
 #include "app/documents/documentids.h"
+#include "app/documents/gradecommands.h"
 #include "app/documents/sharedfiles.h"
 #include "app/documents/sheetcontainerview.h"
 #include "envora/steelyuancaidata.h"
@@ -586,11 +587,10 @@ void SheetDocument::addBatchCommands()
 {
     platform::CommandMap& map = commandMap();
     const platform::CommandMap::Update shown = whileMainSheetShown();
-    const std::pair<int, int> grades[] = {
-        {ID_GRADE_1, 1}, {ID_GRADE_2, 2}, {ID_GRADE_3, 3}, {ID_GRADE_4, 32}, {ID_GRADE_5, 4}};
-    for (const auto& [id, grade] : grades)
-        map.add(id, [this, grade = grade] { batch([grade](CVes_TableBase& t) { t.setSelLineGrade(grade); }); },
-                shown);
+    for (const GradeCommand& command : gradeCommands())
+        map.add(command.id, [this, grade = command.grade] {
+            batch([grade](CVes_TableBase& t) { t.setSelLineGrade(grade); });
+        }, shown);
     map.addRange(ID_SIZE_FIRST, ID_SIZE_LAST, [this](int id) {
         const float d = kSizes[id - ID_SIZE_FIRST];
         batch([d](CVes_TableBase& t) { t.setSelLineDN(d); });

@@ -6,13 +6,13 @@
 namespace {
 
 // The dialog's check boxes and the rules' bits.
-struct Check {
+struct SortCheck {
     int CBarSortDlg::*member;
     unsigned int bit;
     bool kind; // a bar kind (else a grade)
 };
 
-constexpr Check kChecks[] = {
+constexpr SortCheck kChecks[] = {
     {&CBarSortDlg::m_bGrade1, CVes_SortRules::kGrade1, false},
     {&CBarSortDlg::m_bGrade2, CVes_SortRules::kGrade2, false},
     {&CBarSortDlg::m_bGrade3, CVes_SortRules::kGrade3, false},
@@ -30,7 +30,7 @@ constexpr Check kChecks[] = {
 bool editSortSettings(CVes_SortRules& rules, bool byRange, QWidget* parent)
 {
     CBarSortDlg dlg(parent);
-    for (const Check& check : kChecks)
+    for (const SortCheck& check : kChecks)
         dlg.*check.member = ((check.kind ? rules.m_state : rules.m_sortGrade) & check.bit) ? 1 : 0;
     dlg.m_nDiameterOrder = rules.m_dnOrder;
     dlg.m_nLengthOrder = rules.m_lenOrder == 0 || rules.m_lenOrder == 1 ? rules.m_lenOrder : 2;
@@ -42,7 +42,7 @@ bool editSortSettings(CVes_SortRules& rules, bool byRange, QWidget* parent)
         return false;
     unsigned int grades = 0;
     unsigned int kinds = 0;
-    for (const Check& check : kChecks)
+    for (const SortCheck& check : kChecks)
         if (dlg.*check.member)
             (check.kind ? kinds : grades) |= check.bit;
     rules.setSortGrade(grades);

@@ -2,6 +2,7 @@
 
 #include "core/geometry/formula.h"
 #include "core/geometry/geometry.h"
+#include "core/geometry/steelgrades.h"
 #include "envora/rules.h"
 #include "platform/dc.h"
 #include "platform/gbk.h"
@@ -12,29 +13,6 @@
 #include <cmath>
 
 namespace {
-
-struct Grade {
-    int code;
-    const char* letters;
-    bool valid;
-};
-
-const Grade kGrades[] = {
-    {1, "A", true},    {2, "B", true},    {3, "C", true},    {4, "D", true},   {11, "AE", true},
-    {12, "L", true},   {13, "T", true},   {14, "N", true},   {15, "HM", true}, {16, "PM", true},
-    {17, "H", true},   {18, "P", true},   {19, "S", true},   {20, "", true},   {21, "BF", true},
-    {23, "BE", true},  {31, "CF", true},  {32, "R", false},  {33, "CE", true}, {41, "DF", true},
-    {42, "DE", true},
-};
-
-const Grade* findGrade(int code)
-{
-    for (const Grade& g : kGrades) {
-        if (g.code == code)
-            return &g;
-    }
-    return nullptr;
-}
 
 // The letters a typed size may start with: pairs before single letters.
 struct GradeLetters {
@@ -93,7 +71,7 @@ void removeLeading(QString& s, QChar c)
 
 QString Steel_GradeToString(int grade)
 {
-    const Grade* g = findGrade(grade);
+    const SteelGrade* g = findSteelGrade(grade);
     return g ? QString::fromLatin1(g->letters) : QString();
 }
 
@@ -118,8 +96,8 @@ QString Steel_GradeToExcelString(int grade)
 
 int Steel_isValidGrade(int grade)
 {
-    const Grade* g = findGrade(grade);
-    return g && g->valid ? 1 : 0;
+    const SteelGrade* g = findSteelGrade(grade);
+    return g && g->offered ? 1 : 0;
 }
 
 QString DNtoString(float diameter)

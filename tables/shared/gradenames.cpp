@@ -1,70 +1,32 @@
 #include "tables/shared/gradenames.h"
 
+#include "core/geometry/steelgrades.h"
+#include "core/geometry/steeltext.h"
+
 #include <iterator>
 
 namespace gradenames {
 
-namespace {
-
-struct GradeName {
-    int grade;
-    const char* text;  // UTF-8, with the grade's symbol escape
-    bool plainRound;
-};
-
-// In the order of the breakdown.
-constexpr GradeName kNames[] = {
-    {1, "HPB300(%%A)", true},
-    {11, "HPB300E(%%K)", true},
-    {2, "HRB335(%%B)", false},
-    {23, "HRB335E(%%W)", false},
-    {21, "HRBF335(%%U)", false},
-    {3, "HRB400(%%C)", false},
-    {33, "HRB400E(%%a)", false},
-    {31, "HRBF400(%%_)", false},
-    {32, "RRB400(%%`)", false},
-    {4, "HRB500(%%D)", false},
-    {42, "HRB500E(%%j)", false},
-    {41, "HRBF500(%%i)", false},
-    {5, "HRB500(%%E)", false},
-    {12, "冷轧带肋(%%L)", false},
-    {14, "冷轧扭钢筋(%%N)", false},
-    {13, "预应力螺纹钢筋(%%M)", false},
-    {15, "螺旋肋中强度预应力钢丝(%%O)", false},
-    {16, "光面中强度预应力钢丝(%%P)", true},
-    {17, "螺旋肋消除应力钢丝(%%Q)", false},
-    {18, "光面消除应力钢丝(%%R)", true},
-    {19, "钢绞线(%%S)", false},
-    {20, "碳素钢丝(%%T)", true},
-};
-
-const GradeName* find(int grade)
-{
-    for (const GradeName& name : kNames) {
-        if (name.grade == grade)
-            return &name;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 QString breakdownText(int grade)
 {
-    const GradeName* name = find(grade);
-    return name ? QString::fromUtf8(name->text) : QStringLiteral("其它级别");
+    const SteelGrade* named = findSteelGrade(grade);
+    if (!named)
+        return QStringLiteral("其它级别");
+    return QString::fromUtf8(named->name) + QStringLiteral("(%%")
+           + QLatin1Char(Steel_GradeToTableCHAR(grade)) + u')';
 }
 
 int breakdownOrder(int grade)
 {
-    const GradeName* name = find(grade);
-    return name ? int(name - std::begin(kNames)) : int(std::size(kNames));
+    const std::span<const SteelGrade> grades = steelGrades();
+    const SteelGrade* named = findSteelGrade(grade);
+    return int(named ? named - grades.data() : std::ssize(grades));
 }
 
 QString coilText(int grade)
 {
-    const GradeName* name = find(grade);
-    return name && name->plainRound ? QStringLiteral("盘圆") : QStringLiteral("盘螺");
+    const SteelGrade* named = findSteelGrade(grade);
+    return named && named->plainRound ? QStringLiteral("盘圆") : QStringLiteral("盘螺");
 }
 
 } // namespace gradenames

@@ -1,10 +1,13 @@
 #include "core/geometry/steeltext.h"
+#include "core/geometry/steelgrades.h"
 #include "core/geometry/formula.h"
 #include "platform/gbk.h"
 #include "tests/support/decimalcomma.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -14,26 +17,42 @@ struct GradeCase {
     char escape;
     const char* excel; // the spreadsheet text: the letters a detailer types
     int valid;
+    const char* name; // nullptr: a code that names no grade
+    bool plainRound;
 };
 
 void PrintTo(const GradeCase& c, std::ostream* os) { *os << "grade " << c.code; }
 
 const GradeCase kGrades[] = {
-    {1, "A", 'A', "A", 1},        {2, "B", 'B', "B", 1},
-    {3, "C", 'C', "C", 1},        {4, "D", 'D', "D", 1},
-    {11, "AE", 'K', "AE", 1},     {12, "L", 'L', "L", 1},
-    {13, "T", 'M', "T", 1},       {14, "N", 'N', "N", 1},
-    {15, "HM", 'O', "HM", 1},     {16, "PM", 'P', "PM", 1},
-    {17, "H", 'Q', "H", 1},       {18, "P", 'R', "P", 1},
-    {19, "S", 'S', "S", 1},       {20, "", 'T', "T", 1},
-    {21, "BF", 'U', "BF", 1},     {23, "BE", 'W', "BE", 1},
-    {31, "CF", '_', "CF", 1},     {32, "R", '`', "R", 0},
-    {33, "CE", 'a', "CE", 1},     {41, "DF", 'i', "DF", 1},
-    {42, "DE", 'j', "DE", 1},
-    // Codes outside the table: the two further escapes keep their letter.
-    {0, "", '@', "", 0},          {5, "", 'E', "E", 0},
-    {6, "", 'F', "F", 0},         {22, "", 'V', "", 0},
-    {43, "", 'k', "", 0},         {-1, "", '?', "", 0},
+    {1, "A", 'A', "A", 1, "HPB300", true},
+    {2, "B", 'B', "B", 1, "HRB335", false},
+    {3, "C", 'C', "C", 1, "HRB400", false},
+    {4, "D", 'D', "D", 1, "HRB500", false},
+    {11, "AE", 'K', "AE", 1, "HPB300E", true},
+    {12, "L", 'L', "L", 1, "冷轧带肋", false},
+    {13, "T", 'M', "T", 1, "预应力螺纹钢筋", false},
+    {14, "N", 'N', "N", 1, "冷轧扭钢筋", false},
+    {15, "HM", 'O', "HM", 1, "螺旋肋中强度预应力钢丝", false},
+    {16, "PM", 'P', "PM", 1, "光面中强度预应力钢丝", true},
+    {17, "H", 'Q', "H", 1, "螺旋肋消除应力钢丝", false},
+    {18, "P", 'R', "P", 1, "光面消除应力钢丝", true},
+    {19, "S", 'S', "S", 1, "钢绞线", false},
+    {20, "", 'T', "T", 1, "碳素钢丝", true},
+    {21, "BF", 'U', "BF", 1, "HRBF335", false},
+    {23, "BE", 'W', "BE", 1, "HRB335E", false},
+    {31, "CF", '_', "CF", 1, "HRBF400", false},
+    {32, "R", '`', "R", 0, "RRB400", false},
+    {33, "CE", 'a', "CE", 1, "HRB400E", false},
+    {41, "DF", 'i', "DF", 1, "HRBF500", false},
+    {42, "DE", 'j', "DE", 1, "HRB500E", false},
+    // A grade no bar is given, named in summaries of older lists.
+    {5, "", 'E', "E", 0, "HRB500", false},
+    // Codes that name no grade: the further escape keeps its letter.
+    {0, "", '@', "", 0, nullptr, false},
+    {6, "", 'F', "F", 0, nullptr, false},
+    {22, "", 'V', "", 0, nullptr, false},
+    {43, "", 'k', "", 0, nullptr, false},
+    {-1, "", '?', "", 0, nullptr, false},
 };
 
 class GradeTexts : public ::testing::TestWithParam<GradeCase> {};
@@ -45,6 +64,38 @@ TEST_P(GradeTexts, LettersEscapeSpreadsheetTextAndValidity)
     EXPECT_EQ(Steel_GradeToTableCHAR(c.code), c.escape);
     EXPECT_EQ(Steel_GradeToExcelString(c.code), QString::fromLatin1(c.excel));
     EXPECT_EQ(Steel_isValidGrade(c.code), c.valid);
+}
+
+// The grade table names each grade and says whether it is a plain round
+// bar; a code it does not hold names none.
+TEST_P(GradeTexts, NameAndPlainRound)
+{
+    const GradeCase& c = GetParam();
+    const SteelGrade* grade = findSteelGrade(c.code);
+    if (!c.name) {
+        EXPECT_EQ(grade, nullptr);
+        return;
+    }
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->code, c.code);
+    EXPECT_STREQ(grade->name, c.name);
+    EXPECT_STREQ(grade->letters, c.letters);
+    EXPECT_EQ(grade->offered, c.valid == 1);
+    EXPECT_EQ(grade->plainRound, c.plainRound);
+}
+
+// Every grade of the table is one of the codes above, once.
+TEST(GradeTable, HoldsEachNamedCodeOnce)
+{
+    std::set<int> codes;
+    for (const SteelGrade& grade : steelGrades())
+        EXPECT_TRUE(codes.insert(grade.code).second) << grade.code << " twice";
+    std::set<int> named;
+    for (const GradeCase& c : kGrades) {
+        if (c.name)
+            named.insert(c.code);
+    }
+    EXPECT_EQ(codes, named);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, GradeTexts, ::testing::ValuesIn(kGrades));
