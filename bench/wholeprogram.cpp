@@ -1,12 +1,15 @@
 // The whole program with a generated bar list open, offscreen, driven as a
 // user drives it: opening the list, typing into a cell, choosing each
 // derived sheet's tab, find all, the data check, print preview, the
-// workbook export, numbering every bar, undoing it and closing the list.
+// workbook export, saving (the Save command and the timer's save, and each
+// asked for again while a write of the file runs), numbering every bar
+// after all that, undoing it and closing the list.
 // For lists of 1,000, 10,000 and 50,000 rows each action prints what the
 // user-interface thread spent on it: the longest stretch it went without
 // handling events (a timer on that thread probes it every 2 ms) and its
 // processor time; and how the processor time grows from 10,000 to 50,000
-// rows (the power of the row count it follows). Then, "exports", the
+// rows (the power of the row count it follows), with the machine's load as
+// each action ended. Then, "exports", the
 // workbook exports of a quantity sheet, a processing sheet and a processing
 // summary made of the same list, and choosing the processing summary's tab;
 // "sheets", closing a processing sheet made of the list and turning the
@@ -428,6 +431,26 @@ private:
         act("save", [&] { document()->OnCmdMsg(ID_FILE_SAVE, nullptr); }, written, "save");
         typeACount();
         act("auto-save", [&] { setupDoc()->AutoSave(); }, written, "save");
+        // A second save asked for while the first one writes, and the
+        // timer's save during a write: each waits for its turn.
+        typeACount();
+        act("save again while writing", [&] {
+            document()->OnCmdMsg(ID_FILE_SAVE, nullptr);
+            typeACountNow();
+            document()->OnCmdMsg(ID_FILE_SAVE, nullptr);
+        }, written, "save");
+        typeACount();
+        act("auto-save while writing", [&] {
+            document()->OnCmdMsg(ID_FILE_SAVE, nullptr);
+            typeACountNow();
+            setupDoc()->AutoSave();
+        }, written, "save");
+    }
+    // A bar's count typed anew, without waiting for what follows it.
+    void typeACountNow()
+    {
+        static int count = 0;
+        view()->EndCellEdit(2, CVes_SetupTable::kColCount, QString::number(2 + count++ % 7));
     }
 
     // One edit, then Undo back to the state the file holds.

@@ -34,7 +34,7 @@ bool sameName(const QString& a, const QString& b)
 
 bool readXml(const QString& path, QByteArray* bytes)
 {
-    return QFileInfo(path).isFile() && platform::readFile(path, bytes);
+    return QFileInfo(path).isFile() && platform::readFile(path, bytes).ok();
 }
 
 void tellDamaged(const QString& path)
@@ -215,7 +215,7 @@ bool CVes_BuildingInfo::writeFile(const QString& path, QString* error) const
     }
     w.writeEndElement();
     w.writeEndDocument();
-    return platform::saveFile(path, out, error);
+    return platform::saveFile(path, out).passReason(error);
 }
 
 // project
@@ -305,5 +305,5 @@ bool CVes_ProjectInfo::writeFile(const QString& path, QString* error) const
     }
     w.writeEndElement();
     w.writeEndDocument();
-    return platform::saveFile(path, out, error);
+    return platform::saveFile(path, out).passReason(error);
 }

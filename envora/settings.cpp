@@ -617,9 +617,8 @@ bool updateSettings(const std::function<void(Settings&)>& edit, QString* error)
     }
     // The change applies even when the disk refuses it, so nothing the user
     // set is lost for this session; the user is told that it was not kept.
-    QString reason;
-    if (!platform::saveFile(settingsFilePath(), toXml(*changed), &reason))
-        tellUser(QStringLiteral("无法保存设置文件%1：%2").arg(settingsFilePath(), reason));
+    if (const platform::FileResult saved = platform::saveFile(settingsFilePath(), toXml(*changed)); !saved)
+        tellUser(QStringLiteral("无法保存设置文件%1：%2").arg(settingsFilePath(), saved.error()));
     return true;
 }
 

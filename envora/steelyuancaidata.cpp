@@ -172,7 +172,7 @@ bool CVes_SteelYuanCaiDataLib::writeFile(const QString& path, QString* error) co
     }
     w.writeEndElement();
     w.writeEndDocument();
-    return platform::saveFile(path, out, error);
+    return platform::saveFile(path, out).passReason(error);
 }
 
 CVes_SteelYuanCaiData* CVes_SteelYuanCaiDataLib::at(int index)

@@ -58,35 +58,35 @@ qint64 readAt(int fd, char* data, qint64 size)
 
 } // namespace
 
-bool FileBytes::open(const QString& path, QString* error)
+FileResult FileBytes::open(const QString& path)
 {
     m_bytes = QByteArray();
     m_changed = false;
-    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: the open of a pipe would otherwise wait for
+    // something to write into it.
+    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat before {};
-    // What is no plain file (a device, a pipe) is read as a stream; what
+    // What is no plain file (a folder, a device, a pipe) is refused; what
     // cannot be opened fails there with its reason.
-    if (fd.get() < 0 || ::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode))
-        return readFile(path, &m_bytes, error);
+    if (fd.get() < 0 || ::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) {
+        if (const QString why = notAPlainFileText(path); !why.isEmpty())
+            return FileResult::failed(why);
+        return readFile(path, &m_bytes);
+    }
 
     // One byte more than the file holds shows a file that grew meanwhile.
     QByteArray bytes(qsizetype(before.st_size) + 1, Qt::Uninitialized);
     const qint64 read = readAt(fd.get(), bytes.data(), bytes.size());
-    if (read < 0) {
-        if (error)
-            *error = QStringLiteral("读取文件时出错。");
-        return false;
-    }
+    if (read < 0)
+        return FileResult::failed(QStringLiteral("读取文件时出错。"));
     struct stat after {};
     if (read != before.st_size || ::fstat(fd.get(), &after) != 0 || !sameVersion(before, after)) {
         m_changed = true;
-        if (error)
-            *error = QStringLiteral("文件在读取时被其他程序改动。");
-        return false;
+        return FileResult::failed(QStringLiteral("文件在读取时被其他程序改动。"));
     }
     bytes.truncate(qsizetype(read));
     m_bytes = std::move(bytes);
-    return true;
+    return {};
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 // up short. A file that changes while it is read is refused, as a damaged
 // file is, since its bytes may be half of one version and half of another.
 
+#include "platform/savefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,9 +14,10 @@ namespace platform {
 
 class FileBytes {
 public:
-    // Answers false, and a readable reason in `error` when given, when the
-    // file cannot be opened or read, or changed while it was read.
-    bool open(const QString& path, QString* error = nullptr);
+    // Fails, with a readable reason, when the file cannot be opened or
+    // read, is no plain file (a folder, a pipe, a device: refused before
+    // anything is read), or changed while it was read.
+    FileResult open(const QString& path);
 
     // The file's bytes as they were read.
     const QByteArray& bytes() const { return m_bytes; }

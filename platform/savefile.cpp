@@ -2,16 +2,20 @@
 
 #include "platform/datarevision.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -23,7 +27,154 @@ std::atomic<std::uint64_t> g_sharedRevision{0};
 // file): a disk with less left than the bytes and this is full.
 constexpr qint64 kFileOverhead = 64 * 1024;
 
+// The longest file name the folder of `path` takes, in bytes.
+qsizetype longestName(const QString& path)
+{
+    const long longest = ::pathconf(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), _PC_NAME_MAX);
+    return longest > 0 ? qsizetype(longest) : qsizetype(NAME_MAX);
+}
+
+// The permissions a new file gets when there is no older one: what the
+// user's file-creation mask leaves of read and write for all.
+QFile::Permissions newFilePermissions()
+{
+    QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                             | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    // The mask is read where it is kept for the process, without setting it.
+    QFile status(QStringLiteral("/proc/self/status"));
+    mode_t mask = 022;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                mask = mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    if (mask & S_IWGRP)
+        all &= ~QFile::WriteGroup;
+    if (mask & S_IWOTH)
+        all &= ~QFile::WriteOther;
+    if (mask & S_IRGRP)
+        all &= ~QFile::ReadGroup;
+    if (mask & S_IROTH)
+        all &= ~QFile::ReadOther;
+    return all;
+}
+
+// A file written beside its target under a name of its own, then put over
+// the target in one step; given up (removed) unless it was.
+class FileBeside {
+public:
+    explicit FileBeside(const QString& target)
+        : m_target(QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : target),
+          m_file(nameBeside(m_target, QStringLiteral(".XXXXXX")))
+    {
+        m_file.setAutoRemove(false);
+    }
+    ~FileBeside() { giveUp(); }
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    const QString& target() const { return m_target; }
+    QTemporaryFile& file() { return m_file; }
+
+    // Opens the file beside; false with the system's error number.
+    bool open(int* systemError)
+    {
+        errno = 0;
+        if (!m_file.open()) {
+            *systemError = errno;
+            return false;
+        }
+        m_open = true;
+        // The file gets the looks a plain save gives it: the older file's,
+        // or what the user's mask leaves.
+        const QFileInfo older(m_target);
+        m_file.setPermissions(older.exists() ? older.permissions() : newFilePermissions());
+        return true;
+    }
+    // Writes out what is buffered and makes it reach the disk; a disk
+    // that cannot be asked to (it says so) is no failure.
+    bool flush(int* systemError)
+    {
+        errno = 0;
+        if (!m_file.flush()) {
+            *systemError = errno;
+            return false;
+        }
+        if (::fdatasync(m_file.handle()) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+            *systemError = errno;
+            return false;
+        }
+        return true;
+    }
+    // Closes the file and leaves it for a later rename; its name.
+    QString keep()
+    {
+        const QString name = m_file.fileName();
+        m_file.close();
+        m_open = false;
+        return name;
+    }
+    void giveUp()
+    {
+        if (!m_open)
+            return;
+        const QString name = m_file.fileName();
+        m_file.close();
+        QFile::remove(name);
+        m_open = false;
+    }
+
+private:
+    QString m_target;
+    QTemporaryFile m_file;
+    bool m_open = false;
+};
+
+// Puts the file `written` over `target` in one step.
+bool renameOver(const QString& written, const QString& target, int* systemError)
+{
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) != 0) {
+        *systemError = errno;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+FileResult FileResult::failed(QString why)
+{
+    FileResult result;
+    result.m_ok = false;
+    result.m_error = why.isEmpty() ? QStringLiteral("写入出错。") : std::move(why);
+    return result;
+}
+
+QString nameBeside(const QString& path, const QString& suffix)
+{
+    const QFileInfo file(path);
+    QString name = file.fileName();
+    const qsizetype room = longestName(path) - QFile::encodeName(suffix).size();
+    if (QFile::encodeName(name).size() <= room)
+        return path + suffix;
+    // Whole characters are dropped from the end of the name until it fits.
+    while (!name.isEmpty() && QFile::encodeName(name).size() > room) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    const QString folder = path.left(path.size() - file.fileName().size());
+    return folder + name + suffix;
+}
+
+QString notAPlainFileText(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("这是一个文件夹，不是文件。");
+    return QStringLiteral("这不是一个普通文件（可能是管道或设备），不能读取。");
+}
 
 QString writeFailureText(const QString& path, int systemError, qint64 bytesNeeded)
 {
@@ -82,55 +233,51 @@ void noteSharedDataChanged()
     g_sharedRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
-bool saveFile(const QString& path, const QByteArray& data, QString* error)
+FileResult saveFile(const QString& path, const QByteArray& data)
 {
-    return saveFile(
-        path, [&data](QIODevice& out) { return out.write(data) == data.size(); }, error);
+    return saveFile(path, [&data](QIODevice& out) { return out.write(data) == data.size(); });
 }
 
-bool saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
+FileResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer)
 {
     // Counted before the write: a reader that saw the old number reads the
     // file again, whether or not the write succeeds.
     noteSharedDataChanged();
     // The system's reason is taken right where a step fails, before
     // anything else (giving up the half-written file) replaces it.
-    const auto fail = [&path, error](int systemError, qint64 bytes) {
-        if (error)
-            *error = writeFailureText(path, systemError, bytes);
-        return false;
+    const auto fail = [&path](int systemError, qint64 bytes) {
+        return FileResult::failed(writeFailureText(path, systemError, bytes));
     };
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(errno, 0);
+    if (QFileInfo(path).isDir())
+        return fail(EISDIR, 0);
+    FileBeside beside(path);
+    int systemError = 0;
+    if (!beside.open(&systemError))
+        return fail(systemError, 0);
+    QTemporaryFile& file = beside.file();
     bool written = false;
-    try {
-        written = writer(file);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
+    errno = 0;
+    written = writer(file); // a writer that throws leaves the file beside to its end
     if (!written) {
-        const int systemError = file.error() != QFileDevice::NoError ? errno : 0;
+        const int failedWith = file.error() != QFileDevice::NoError ? errno : 0;
         const qint64 bytes = file.size();
-        file.cancelWriting();
-        return fail(systemError, bytes);
+        beside.giveUp();
+        return fail(failedWith, bytes);
     }
     // What the device still buffers is written now: a failure to write it
-    // would otherwise pass unnoticed at the commit, which would then put a
+    // would otherwise pass unnoticed at the rename, which would then put a
     // file cut short (or empty) over the old one.
     const qint64 bytes = file.size();
-    errno = 0;
-    if (!file.flush()) {
-        const int systemError = errno;
-        file.cancelWriting();
+    if (!beside.flush(&systemError)) {
+        beside.giveUp();
         return fail(systemError, bytes);
     }
-    errno = 0;
-    if (!file.commit())
-        return fail(errno, bytes);
-    return true;
+    const QString name = beside.keep();
+    if (!renameOver(name, beside.target(), &systemError)) {
+        QFile::remove(name);
+        return fail(systemError, bytes);
+    }
+    return {};
 }
 
 StagedFile::~StagedFile()
@@ -139,77 +286,53 @@ StagedFile::~StagedFile()
         QFile::remove(m_written);
 }
 
-bool StagedFile::write(const QString& path, const QByteArray& data, QString* error)
+FileResult StagedFile::write(const QString& path, const QByteArray& data)
 {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
+    FileBeside beside(path);
+    int systemError = 0;
+    if (!beside.open(&systemError))
+        return FileResult::failed(writeFailureText(path, systemError, data.size()));
     errno = 0;
-    if (!file.open()) {
-        if (error)
-            *error = writeFailureText(path, errno, data.size());
-        return false;
-    }
-    m_target = path;
-    m_written = file.fileName();
-    // The file gets the looks a plain save gives it: the older file's, or
-    // readable by all.
-    const QFileInfo older(path);
-    file.setPermissions(older.exists() ? older.permissions()
-                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                             | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    errno = 0;
-    if (file.write(data) != data.size() || !file.flush()) {
-        if (error)
-            *error = writeFailureText(path, errno, data.size());
+    if (beside.file().write(data) != data.size() || !beside.flush(&systemError)) {
         // What was written in part is never committed.
-        file.close();
-        QFile::remove(m_written);
-        m_written.clear();
-        return false;
+        const QString why = writeFailureText(path, systemError != 0 ? systemError : errno, data.size());
+        beside.giveUp();
+        return FileResult::failed(why);
     }
-    return true;
+    if (!m_written.isEmpty())
+        QFile::remove(m_written);
+    m_target = beside.target();
+    m_written = beside.keep();
+    return {};
 }
 
-bool StagedFile::commit(QString* error)
+FileResult StagedFile::commit()
 {
     noteSharedDataChanged();
     // A rename over the target replaces it in one step.
-    if (m_written.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("文件没有写出。");
-        return false;
-    }
-    if (std::rename(QFile::encodeName(m_written).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        if (error)
-            *error = writeFailureText(m_target, errno, 0);
-        return false;
-    }
+    if (m_written.isEmpty())
+        return FileResult::failed(QStringLiteral("文件没有写出。"));
+    int systemError = 0;
+    if (!renameOver(m_written, m_target, &systemError))
+        return FileResult::failed(writeFailureText(m_target, systemError, 0));
     m_written.clear();
-    return true;
+    return {};
 }
 
-bool readFile(const QString& path, QByteArray* data, QString* error)
+FileResult readFile(const QString& path, QByteArray* data)
 {
-    // Qt refuses a folder with an English text of its own; the user is told
-    // in the program's words.
-    if (QFileInfo(path).isDir()) {
-        if (error)
-            *error = QStringLiteral("这是一个文件夹，不是文件。");
-        return false;
-    }
+    // What is no plain file is refused before it is opened: a pipe would
+    // hold the reader until something writes into it. Qt's own words for a
+    // folder would be English; the user is told in the program's.
+    if (const QString why = notAPlainFileText(path); !why.isEmpty())
+        return FileResult::failed(why);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failed(file.errorString());
     *data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (file.error() != QFileDevice::NoError)
+        return FileResult::failed(file.errorString());
+    return {};
 }
 
 } // namespace platform

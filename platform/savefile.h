@@ -12,15 +12,44 @@ class QIODevice;
 
 namespace platform {
 
-// Writes `data` to `path` atomically. On failure answers false and, when
-// `error` is given, the reason in the user's words (a full disk, a folder
-// that may not be written, …).
-bool saveFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+// What a read or a write of a file came to: done, or not done and why, in
+// the user's words, so that whoever asked can tell the user.
+class FileResult {
+public:
+    // Done.
+    FileResult() = default;
+    // Not done, for `why` (never empty: a reason is always given).
+    static FileResult failed(QString why);
+
+    bool ok() const { return m_ok; }
+    explicit operator bool() const { return m_ok; }
+    // Why it was not done; empty when it was.
+    const QString& error() const { return m_error; }
+    // For a caller that passes the reason on through a text of its own:
+    // puts why it was not done into `error` (when given, and only then);
+    // answers whether it was done.
+    bool passReason(QString* error) const
+    {
+        if (!m_ok && error)
+            *error = m_error;
+        return m_ok;
+    }
+
+private:
+    bool m_ok = true;
+    QString m_error;
+};
+
+// Writes `data` to `path` atomically: the bytes go into a file beside the
+// target, which replaces the target only when all of them were written. On
+// failure the answer says why (a full disk, a folder that may not be
+// written, …). A name of any length the file system takes can be saved:
+// the file beside it gets a shorter name when the target's leaves no room.
+FileResult saveFile(const QString& path, const QByteArray& data);
 
 // Streams into the file through `writer`; a writer that answers false or
 // throws cancels the save and the previous file stays as it was.
-bool saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer,
-              QString* error = nullptr);
+FileResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer);
 
 // A save in two steps, for work that must not hold the user-interface
 // thread yet may still be cancelled: `write` (on any thread) writes the
@@ -34,13 +63,18 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
-    bool commit(QString* error = nullptr);
+    FileResult write(const QString& path, const QByteArray& data);
+    FileResult commit();
 
 private:
     QString m_target;
     QString m_written; // the file beside it, until committed
 };
+
+// A name for a file beside `path` that ends in `suffix`: the path and the
+// suffix when the name fits in what the folder's file system takes, else
+// the file name cut short (by whole characters) so that it does.
+QString nameBeside(const QString& path, const QString& suffix);
 
 // Why `path` could not be written, in the user's words: from the system's
 // error number `systemError` (0 when none is known), else from what the
@@ -48,8 +82,14 @@ private:
 // not be written into.
 QString writeFailureText(const QString& path, int systemError, qint64 bytesNeeded = 0);
 
-// Reads the whole file; answers false when it cannot be opened or read.
-bool readFile(const QString& path, QByteArray* data, QString* error = nullptr);
+// Why a file that is not a plain file (a folder, a pipe, a device) is not
+// read; empty when `path` is a plain file or is not there (its open tells
+// then).
+QString notAPlainFileText(const QString& path);
+
+// Reads the whole file; fails when it cannot be opened or read, or is no
+// plain file.
+FileResult readFile(const QString& path, QByteArray* data);
 
 // Loads into a fresh object and moves it over `target` only when `load`
 // succeeds, so a failed load leaves what was there before.

@@ -99,7 +99,7 @@ bool writeListFile(const QString& fileName, const std::vector<CSteelRecordId>& k
         bytes += platform::gbk::encode(key.ToString()) + "\r\n";
         ++written;
     }
-    return platform::saveFile(path, bytes);
+    return platform::saveFile(path, bytes).ok();
 }
 
 void CommonBarCategories::clear()

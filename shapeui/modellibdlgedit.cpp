@@ -5,6 +5,7 @@
 
 #include "core/model/recordcache.h"
 #include "platform/hostservices.h"
+#include "platform/savefile.h"
 #include "shapeui/inputdlg.h"
 #include "shapeui/savetocategorydlg.h"
 #include "shapeui/shapeeditordlg.h"
@@ -377,11 +378,13 @@ void CVes_ModelLibDlg::OnUserNumber()
             ids.addRecord(key, text, 1);
     }
     const bool written = start ? ids.writeStartFile(QString()) : ids.writeFile(QString());
-    if (!written)
-        platform::showMessage(QStringLiteral("用户自定义编号保存失败：\n%1")
-                                  .arg(QDir::toNativeSeparators(start ? CVes_SteelModelUserIdLib::startFilePath()
-                                                                      : CVes_SteelModelUserIdLib::steelFilePath())),
+    if (!written) {
+        const QString file =
+            start ? CVes_SteelModelUserIdLib::startFilePath() : CVes_SteelModelUserIdLib::steelFilePath();
+        platform::showMessage(QStringLiteral("用户自定义编号保存失败：\n%1\n%2")
+                                  .arg(QDir::toNativeSeparators(file), platform::writeFailureText(file, 0)),
                               platform::MessageIcon::Stop);
+    }
     const int item = m_list->nextSelectedItem(-1);
     refreshShapes();
     selectAndShow(item);

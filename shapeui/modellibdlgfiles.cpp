@@ -5,6 +5,7 @@
 
 #include "core/geometry/datafolder.h"
 #include "platform/hostservices.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,11 @@ void reportUnreadableImport(const QString& path)
                           platform::MessageIcon::Stop);
 }
 
+// A file that could not be written, and why, as far as the disk tells.
 void reportUnsaved(const QString& path)
 {
-    platform::showMessage(QStringLiteral("文件保存失败：\n%1").arg(QDir::toNativeSeparators(path)),
+    platform::showMessage(QStringLiteral("文件保存失败：\n%1\n%2")
+                              .arg(QDir::toNativeSeparators(path), platform::writeFailureText(path, 0)),
                           platform::MessageIcon::Stop);
 }
 
@@ -225,7 +228,9 @@ bool CVes_ModelLibDlg::saveSide(int isSys)
         return false;
     if (m_pCurLib->saveLib(QString(), isSys))
         return true;
-    platform::showMessage(QStringLiteral("%1保存失败：\n%2").arg(libraryWord(), QDir::toNativeSeparators(sidePath(isSys))),
+    platform::showMessage(QStringLiteral("%1保存失败：\n%2\n%3")
+                              .arg(libraryWord(), QDir::toNativeSeparators(sidePath(isSys)),
+                                   platform::writeFailureText(sidePath(isSys), 0)),
                           platform::MessageIcon::Stop);
     return false;
 }

@@ -4,12 +4,14 @@
 #include "platform/archive.h"
 #include "platform/hostservices.h"
 #include "platform/profile.h"
+#include "platform/savefile.h"
 #include "tables/framework/streamfile.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/template.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QHash>
@@ -70,21 +72,22 @@ QString companionBase(const QString& path)
 
 QString backupPath(const QString& path)
 {
+    // The name is cut short where the longer one would not fit.
     const QString base = companionBase(path);
-    return base.isEmpty() ? path + QStringLiteral(".bak") : base + QStringLiteral("bak");
+    return platform::nameBeside(base.isEmpty() ? path : base.chopped(1), QStringLiteral(".bak"));
 }
 
 QString recoveryPath(const QString& path)
 {
-    return path + QStringLiteral("$$$");
+    return platform::nameBeside(path, QStringLiteral("$$$"));
 }
 
 QString usedRecoveryPath(const QString& path, const QDateTime& when)
 {
-    const QString stamped = recoveryPath(path) + when.toString(QStringLiteral("yyyy-MM-dd-HH-mm"));
-    QString candidate = stamped;
+    const QString stamp = QStringLiteral("$$$") + when.toString(QStringLiteral("yyyy-MM-dd-HH-mm"));
+    QString candidate = platform::nameBeside(path, stamp);
     for (int n = 2; FileExists(candidate); ++n)
-        candidate = stamped + QStringLiteral("-%1").arg(n);
+        candidate = platform::nameBeside(path, stamp + QStringLiteral("-%1").arg(n));
     return candidate;
 }
 
@@ -93,12 +96,19 @@ QStringList usedRecoveryFiles(const QString& path)
     static const QRegularExpression stamp(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}-\\d{2}-\\d{2}(-\\d+)?$"));
     const QFileInfo file(path);
-    const QString prefix = recoveryPath(file.fileName());
+    const QString marker = QStringLiteral("$$$");
     QStringList used;
     const QDir folder = file.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (name.startsWith(prefix) && stamp.match(name.mid(prefix.size())).hasMatch())
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const qsizetype at = name.lastIndexOf(marker);
+        if (at < 0)
+            continue;
+        // Its name is the one usedRecoveryPath gives for its time stamp.
+        const QString tail = name.mid(at + marker.size());
+        if (stamp.match(tail).hasMatch()
+            && QFileInfo(platform::nameBeside(file.absoluteFilePath(), marker + tail)).fileName() == name)
             used << folder.filePath(name);
+    }
     return used;
 }
 
@@ -138,6 +148,34 @@ QStringList untitledAutoSaves()
          folder.entryList({QStringLiteral("*autoSave.$pld")}, QDir::Files | QDir::Hidden, QDir::Name))
         files << folder.filePath(name);
     return files;
+}
+
+namespace {
+
+QString ownerNotePath(const QString& file)
+{
+    return file + QStringLiteral(".list");
+}
+
+} // namespace
+
+bool noteAutoSaveOwner(const QString& file, const QString& listPath)
+{
+    const QByteArray owner = listPath.isEmpty() ? QByteArray() : QFileInfo(listPath).absoluteFilePath().toUtf8();
+    return platform::saveFile(ownerNotePath(file), owner).ok();
+}
+
+QString autoSaveOwner(const QString& file, bool* known)
+{
+    QByteArray bytes;
+    *known = QFileInfo(ownerNotePath(file)).isFile() && platform::readFile(ownerNotePath(file), &bytes).ok();
+    return *known ? QString::fromUtf8(bytes).trimmed() : QString();
+}
+
+void removeAutoSave(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(ownerNotePath(file));
 }
 
 QString templatePartPath(const QString& path, const TemplatePart& part)
@@ -213,8 +251,10 @@ QStringList saveTemplateSet(const QString& path, const std::vector<TemplatePart>
     QStringList unwritten;
     for (const TemplatePart& part : parts) {
         const QString file = templatePartPath(path, part);
-        if (part.sheet && !file.isEmpty() && !part.sheet->saveTemplateFile(file))
-            unwritten << file;
+        if (!part.sheet || file.isEmpty())
+            continue;
+        if (const platform::FileResult saved = part.sheet->saveTemplateFile(file); !saved)
+            unwritten << QDir::toNativeSeparators(file) + QStringLiteral("：") + saved.error();
     }
     return unwritten;
 }

@@ -27,7 +27,10 @@ namespace docfiles {
 // companion's extension is added ("D:/t/a.jtm" → "D:/t/a."); empty when the
 // file name has no "." after the path's first character.
 QString companionBase(const QString& path);
-// The backup copy: the extension replaced by ".bak" (a.pld → a.bak).
+// The backup copy: the extension replaced by ".bak" (a.pld → a.bak). Each
+// name below that is longer than the file's own is cut short (by whole
+// characters at the end of the file's name) where the file system would
+// not take it, so that every file that opens has them.
 QString backupPath(const QString& path);
 // The recovery file an auto-save of a titled document writes: path + "$$$".
 QString recoveryPath(const QString& path);
@@ -49,8 +52,20 @@ int autoSaveMinutes();
 // was handed out before in this run gets "_2", "_3", … before "autoSave".
 QString untitledAutoSavePath(const QDateTime& when);
 // The auto-save files of untitled documents in the auto-save folder, oldest
-// name first.
+// name first; also those that keep the edits of a titled list that could
+// not be saved where it lies (autoSaveOwner names it).
 QStringList untitledAutoSaves();
+// Whose edits an auto-save file in the auto-save folder holds: the list's
+// path, kept in a small note beside the file ("file.list", the path in
+// UTF-8; empty for an untitled list). Written with the file; a failure to
+// write the note is answered false.
+bool noteAutoSaveOwner(const QString& file, const QString& listPath);
+// What the note says: the list's path, empty for an untitled list; and
+// `known` false when the file has no note (it was left by a program that
+// wrote none, and whose it is cannot be told).
+QString autoSaveOwner(const QString& file, bool* known);
+// Removes an auto-save file and its note.
+void removeAutoSave(const QString& file);
 
 // One sheet of a template set and the extension of its file: the main
 // table's file (the chosen path itself, empty extension) or a companion
@@ -69,7 +84,8 @@ QString templatePartPath(const QString& path, const TemplatePart& part);
 // sheet it holds after its template part is); its sheet stays as it was.
 QStringList loadTemplateSet(const QString& path, const std::vector<TemplatePart>& parts);
 // Writes every part's template file; the answer names each file that could
-// not be written.
+// not be written and why, a line each ("file：why", the file in the
+// system's way of writing paths).
 QStringList saveTemplateSet(const QString& path, const std::vector<TemplatePart>& parts);
 
 } // namespace docfiles

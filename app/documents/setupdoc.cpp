@@ -298,11 +298,27 @@ bool CRODOSetUpDoc::OnOpenDocument(const QString& path)
     if (outcome == ReadOutcome::Read) {
         m_readWhole = stampOf(path);
         SetModifiedFlag(false);
+        tellExtraBytes(path);
         if (FileExists(docfiles::recoveryPath(path)))
             offerRecovery(path);
         return true;
     }
     return offerRecoveryInstead(path, unreadText(path, outcome, error));
+}
+
+bool CRODOSetUpDoc::readContents(const QString& path, QString* error)
+{
+    if (!SheetDocument::readContents(path, error))
+        return false;
+    // Read from the list's own file (opened, or loaded again over the
+    // edits), the document holds what the file holds: no auto-save of it,
+    // and no backup of a version before one.
+    if (!GetPathName().isEmpty() && QFileInfo(path) == QFileInfo(GetPathName())) {
+        m_fileAutoSaved = false;
+        m_versionBefore.clear();
+        m_readWhole = stampOf(path);
+    }
+    return true;
 }
 
 void CRODOSetUpDoc::offerRecovery(const QString& path)
@@ -415,6 +431,14 @@ void CRODOSetUpDoc::autoSaveMetChangedFile(const QString& path)
                        .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(recovery)));
 }
 
+void CRODOSetUpDoc::saveInTurn(bool automatic)
+{
+    if (automatic)
+        AutoSave();
+    else
+        SheetDocument::saveInTurn(false);
+}
+
 void CRODOSetUpDoc::OnCloseDocument()
 {
     // Closed in order, the document was saved or its edits were given up:
@@ -439,7 +463,9 @@ void CRODOSetUpDoc::removeAutoSaveFile(const QString& keep)
     if (m_strAutoSavePath.isEmpty()
         || (!keep.isEmpty() && QFileInfo(m_strAutoSavePath) == QFileInfo(keep)))
         return;
-    if (FileExists(m_strAutoSavePath))
+    if (inAutoSaveFolder(m_strAutoSavePath))
+        docfiles::removeAutoSave(m_strAutoSavePath);
+    else if (FileExists(m_strAutoSavePath))
         QFile::remove(m_strAutoSavePath);
     m_strAutoSavePath.clear();
 }
@@ -466,7 +492,7 @@ bool CRODOSetUpDoc::mayBackUp(const QString& path) const
     if (!m_readWhole.path.isEmpty() && stampOf(path) == m_readWhole)
         return true;
     QByteArray bytes;
-    return platform::readFile(path, &bytes) && holdsBarList(bytes, *m_pSetupTable);
+    return platform::readFile(path, &bytes).ok() && holdsBarList(bytes, *m_pSetupTable);
 }
 
 CRODOSetUpDoc::FileStamp CRODOSetUpDoc::stampOf(const QString& path)
@@ -482,10 +508,19 @@ bool CRODOSetUpDoc::writeCopy(const QString& path, QString* error)
     try {
         platform::Archive ar;
         m_pSetupTable->Serialize(ar);
-        // The auto-save folder of the data folder is made when first used.
-        if (inAutoSaveFolder(path))
+        // The auto-save folder of the data folder is made when first used;
+        // a file there is noted as the edits of this list, so that the
+        // next start can say whose they are.
+        if (inAutoSaveFolder(path)) {
             QDir().mkpath(docfiles::autoSaveFolder());
-        return platform::saveFile(path, ar.data(), error);
+            if (!docfiles::noteAutoSaveOwner(path, GetPathName())) {
+                *error = platform::writeFailureText(path, 0);
+                return false;
+            }
+        }
+        const platform::FileResult saved = platform::saveFile(path, ar.data());
+        *error = saved.error();
+        return saved.ok();
     } catch (const platform::TextEncodingError& e) {
         *error = e.message();
     } catch (const std::exception& e) {
@@ -584,29 +619,117 @@ bool CRODOSetUpDoc::recoverUntitled(const QString& file)
     return true;
 }
 
+bool CRODOSetUpDoc::recoverNamed(const QString& file, const QString& listPath)
+{
+    if (!GetPathName().isEmpty() || readFrom(file) != ReadOutcome::Read)
+        return false;
+    // The list takes its own path back (not read: the file holds what was
+    // there before the edits); its Save writes there, or asks where when
+    // the folder still may not be written.
+    SetPathName(listPath, false);
+    adoptRecoveryFile(file);
+    UpdateAllViews(nullptr);
+    return true;
+}
+
+namespace {
+
+// The auto-save files left in the data folder, by whose edits they hold.
+struct LeftAutoSaves {
+    QStringList untitled;
+    std::vector<std::pair<QString, QString>> named; // file, the list's path
+    QStringList unknown;
+};
+
+LeftAutoSaves leftAutoSaves()
+{
+    LeftAutoSaves left;
+    for (const QString& file : docfiles::untitledAutoSaves()) {
+        bool known = false;
+        const QString owner = docfiles::autoSaveOwner(file, &known);
+        if (!known)
+            left.unknown << file;
+        else if (owner.isEmpty())
+            left.untitled << file;
+        else
+            left.named.emplace_back(file, owner);
+    }
+    return left;
+}
+
+QString nativeLines(const QStringList& files)
+{
+    QStringList lines;
+    for (const QString& file : files)
+        lines << QDir::toNativeSeparators(file);
+    return lines.join(u'\n');
+}
+
+// The question for the edits of a titled list, naming it, its folder and
+// where the recovered edits will be saved.
+QString namedRecoveryQuestion(const QString& file, const QString& listPath)
+{
+    const QFileInfo list(listPath);
+    const QString folder = QDir::toNativeSeparators(list.absolutePath());
+    QString question =
+        QStringLiteral("上次退出时，配料单“%1”（文件夹“%2”）的修改没有保存到它自己的文件，已自动保存在：\n%3\n\n"
+                       "是否恢复？恢复后配料单“%1”显示这些修改，保存时写入“%4”。")
+            .arg(list.fileName(), folder, QDir::toNativeSeparators(file), QDir::toNativeSeparators(listPath));
+    const QFileInfo at(list.absolutePath());
+    if (!at.isDir() || !at.isWritable() || (list.exists() && !list.isWritable()))
+        question += QStringLiteral("\n文件夹“%1”现在仍不能写入，保存时将询问保存到哪里。").arg(folder);
+    question += QStringLiteral("\n选“否”将删除这个自动保存的文件，配料单“%1”中的这些修改将丢失。").arg(list.fileName());
+    return question;
+}
+
+} // namespace
+
 void CRODOSetUpDoc::offerLeftAutoSaves(platform::DocTemplate& setupTemplate)
 {
-    const QStringList files = docfiles::untitledAutoSaves();
-    if (files.isEmpty())
-        return;
-    const QString question =
-        QStringLiteral("上次退出时有%1个未保存的新建配料单，留有自动保存的文件：\n%2\n\n"
-                       "是否恢复？选“否”将删除这些文件。")
-            .arg(files.size())
-            .arg(QDir::toNativeSeparators(files.join(u'\n')));
-    if (platform::ask(question) != platform::Answer::Yes) {
-        for (const QString& file : files)
-            QFile::remove(file);
-        return;
-    }
+    const LeftAutoSaves left = leftAutoSaves();
     QStringList unread;
-    for (const QString& file : files) {
+    // Each file taken up by a new bar list; what cannot be read is kept.
+    const auto recover = [&setupTemplate, &unread](const QString& file, const QString& listPath) {
         auto* doc = dynamic_cast<CRODOSetUpDoc*>(setupTemplate.OpenDocumentFile(QString()));
-        if (doc && doc->recoverUntitled(file))
-            continue;
+        if (doc && (listPath.isEmpty() ? doc->recoverUntitled(file) : doc->recoverNamed(file, listPath)))
+            return;
         if (doc)
             doc->OnCloseDocument();
         unread << QDir::toNativeSeparators(file);
+    };
+    for (const auto& [file, listPath] : left.named) {
+        if (platform::ask(namedRecoveryQuestion(file, listPath)) == platform::Answer::Yes)
+            recover(file, listPath);
+        else
+            docfiles::removeAutoSave(file);
+    }
+    if (!left.untitled.isEmpty()) {
+        const QString question =
+            QStringLiteral("上次退出时有%1个未保存的新建配料单，留有自动保存的文件：\n%2\n\n"
+                           "是否恢复？恢复后它们作为新建配料单打开，保存时询问保存到哪里。\n"
+                           "选“否”将删除这些文件。")
+                .arg(left.untitled.size())
+                .arg(nativeLines(left.untitled));
+        const bool yes = platform::ask(question) == platform::Answer::Yes;
+        for (const QString& file : left.untitled) {
+            if (yes)
+                recover(file, QString());
+            else
+                docfiles::removeAutoSave(file);
+        }
+    }
+    // Whose edits these are cannot be told: they are never deleted on an
+    // answer, only kept or opened.
+    if (!left.unknown.isEmpty()) {
+        const QString question =
+            QStringLiteral("上次退出时留有%1个自动保存的配料单文件，不能确定它们是哪个配料单的修改：\n%2\n\n"
+                           "是否恢复？恢复后它们作为新建配料单打开，保存时询问保存到哪里。\n"
+                           "选“否”将保留这些文件，下次启动时再询问。")
+                .arg(left.unknown.size())
+                .arg(nativeLines(left.unknown));
+        if (platform::ask(question) == platform::Answer::Yes)
+            for (const QString& file : left.unknown)
+                recover(file, QString());
     }
     // The user asked for them back: what cannot be read now (damaged, or of
     // a newer program) is kept, and offered again at the next start.

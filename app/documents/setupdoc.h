@@ -78,10 +78,17 @@ public:
     // was auto-saved, modified, and auto-saves into that file until it is
     // saved or closed. False (nothing taken) when the file cannot be read.
     bool recoverUntitled(const QString& file);
-    // At start-up: the untitled documents' auto-save files an earlier run
-    // left are offered. Yes opens each as a new bar list through
-    // `setupTemplate` (one that cannot be read stays where it is, and the
-    // user is told); No deletes them.
+    // The same for the auto-save file in the data folder that holds the
+    // edits of the titled list at `listPath` (its folder could not be
+    // written): the document takes the list's path, modified, and its Save
+    // writes there.
+    bool recoverNamed(const QString& file, const QString& listPath);
+    // At start-up: the auto-save files in the data folder an earlier run
+    // left are offered, each titled list's by its name, folder and where
+    // its recovered edits will be saved, the untitled lists' together. Yes
+    // opens each in a new bar list through `setupTemplate` (one that cannot
+    // be read stays where it is, and the user is told); No deletes them.
+    // Files whose list cannot be told are never deleted on an answer.
     static void offerLeftAutoSaves(platform::DocTemplate& setupTemplate);
     // The timer's save of a modified document: "settings"/"autoSaveType" 0
     // saves as the Save command does; 1 writes the recovery file (path +
@@ -144,6 +151,12 @@ protected:
     // edits go into the recovery file (path + "$$$") instead, the status
     // bar says so once, and the user's next Save asks.
     void autoSaveMetChangedFile(const QString& path) override;
+    // A read of the list's own file (loaded again over the edits, too)
+    // leaves the document holding what the file holds.
+    bool readContents(const QString& path, QString* error) override;
+    // The timer's save that waited for a write to end is an auto-save
+    // again, as the timer would make it.
+    void saveInTurn(bool automatic) override;
     void markTableSaved() override;
     std::uint64_t tableSavedMark() const override;
     void markTableSavedAt(std::uint64_t mark) override;

@@ -126,25 +126,53 @@ bool SheetDocument::readContents(const QString& path, QString* error)
     // else sees until it is taken over here.
     std::unique_ptr<CVes_TableBase> fresh = mainTable()->createEmpty();
     bool opened = false;
+    quint64 digest = 0;
+    qsizetype extra = 0;
     readMaybeAway(path, [&] {
         platform::FileBytes file;
-        opened = file.open(path, error);
-        // A file another program changed while it was read is as unreadable
-        // as a damaged one, and is refused with the same words.
-        if (file.changedWhileRead())
-            throw platform::ArchiveError("the file changed while it was read");
-        if (!opened)
+        // A file another program changed while it was read is refused, and
+        // the user is told so.
+        const platform::FileResult read = file.open(path);
+        opened = read.ok();
+        if (!opened) {
+            if (error)
+                *error = read.error();
             return;
+        }
+        digest = contentDigest(file.bytes());
         platform::Archive ar(file.bytes());
         fresh->Serialize(ar);
+        extra = ar.remaining();
     });
     if (!opened)
         return false;
+    noteContentRead(digest);
+    m_extraBytes = extra;
     DeleteContents();
     mainTable()->takeOver(*fresh);
     m_savedFile = QFileInfo(path).absoluteFilePath();
     m_savedRest = storedWithoutRows();
     return true;
+}
+
+bool SheetDocument::OnOpenDocument(const QString& path)
+{
+    if (!platform::Document::OnOpenDocument(path))
+        return false;
+    tellExtraBytes(path);
+    return true;
+}
+
+void SheetDocument::tellExtraBytes(const QString& path)
+{
+    if (m_extraBytes <= 0)
+        return;
+    platform::showMessage(QStringLiteral("文件“%1”在表格之后还有%2个字节不属于表格，没有读取。\n"
+                                         "保存时文件中只写入表格，这些字节将不再保留。")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(m_extraBytes),
+                          platform::MessageIcon::Warning);
+    m_extraBytes = 0;
 }
 
 platform::Document::Contents SheetDocument::contentsToWrite()
@@ -296,8 +324,7 @@ void SheetDocument::OnSaveTemplate()
     finishBuilds();
     const QStringList unwritten = docfiles::saveTemplateSet(path, templateParts());
     if (!unwritten.isEmpty()) {
-        platform::showMessage(QStringLiteral("模板文件未能保存：\n%1")
-                                  .arg(QDir::toNativeSeparators(unwritten.join(u'\n'))),
+        platform::showMessage(QStringLiteral("模板文件未能保存：\n%1").arg(unwritten.join(u'\n')),
                               platform::MessageIcon::Stop);
         return;
     }

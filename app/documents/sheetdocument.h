@@ -128,6 +128,10 @@ protected:
     // own behind the progress window; a fresh main table takes the rows and
     // the main table takes them over only when the whole file was read.
     bool readContents(const QString& path, QString* error) override;
+    // A file that holds more after the whole table opens, and the user is
+    // told that what follows was not read (and goes at the next save).
+    bool OnOpenDocument(const QString& path) override;
+    void tellExtraBytes(const QString& path);
 
     QString schemaErrorMessage(const QString& path) const override;
     // What the main table held when its bytes were taken for a write is
@@ -258,6 +262,8 @@ protected:
     static void refreshProjectFiles();
 
 private:
+    // Bytes after the whole table in the file read last.
+    qsizetype m_extraBytes = 0;
     void addBatchCommands();
     // Whether the document's file holds the main table as a save would
     // write it now: the file is the one last read or written, no one

@@ -115,9 +115,8 @@ bool CXmlDocument::loadFile(const QString& path)
         return false;
     }
     QByteArray bytes;
-    QString error;
-    if (!platform::readFile(path, &bytes, &error)) {
-        logEvent("file_error", {{"msg", firstLine(error)}});
+    if (const platform::FileResult read = platform::readFile(path, &bytes); !read) {
+        logEvent("file_error", {{"msg", firstLine(read.error())}});
         return false;
     }
     xml::DecodedText decoded = xml::decodeDocument(bytes);
@@ -134,9 +133,8 @@ bool CXmlDocument::saveFile(const QString& path)
         return false;
     m_strResult.clear();
     const xml::EncodedText encoded = xml::encodeDocument(m_strDoc);
-    QString error;
-    if (!platform::saveFile(path, encoded.bytes, &error)) {
-        logEvent("file_error", {{"msg", firstLine(error)}});
+    if (const platform::FileResult saved = platform::saveFile(path, encoded.bytes); !saved) {
+        logEvent("file_error", {{"msg", firstLine(saved.error())}});
         return false;
     }
     appendEvents(encoded.events);

@@ -71,11 +71,16 @@ bool ChildFrame::queryClose()
     return true;
 }
 
+QWidget* ChildFrame::windowToClose() const
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget()))
+        return sub;
+    return m_self;
+}
+
 void ChildFrame::destroyFrame()
 {
-    QWidget* window = m_self;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget()))
-        window = sub;
+    QWidget* window = windowToClose();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->close();
 }

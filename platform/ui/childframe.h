@@ -43,6 +43,9 @@ public:
     bool queryClose();
     // Closes the frame's window without asking.
     void destroyFrame();
+    // The window whose closing closes the frame (its sub-window in the
+    // program's window, else its own).
+    QWidget* windowToClose() const;
 
     // The frame became, or stopped being, the active document window.
     virtual void OnFrameActivated(bool bActive);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -78,6 +79,7 @@ struct Document::Write {
     QString error;
     QString backupError; // why the backup was not made
     DiskStamp stamp;
+    bool automatic = false; // an automatic save's write
 };
 
 bool Document::s_writesInBackground = false;
@@ -108,10 +110,33 @@ Document::DiskStamp Document::stampOf(const QString& path)
     return stamp;
 }
 
+quint64 Document::contentDigest(const QByteArray& bytes)
+{
+    // Two hashes of different seeds: a chance match of both is beyond any
+    // file a user keeps.
+    const auto* data = bytes.constData();
+    const auto size = std::size_t(bytes.size());
+    return (quint64(qHashBits(data, size, 0x5bd1e995u)) << 32) ^ quint64(qHashBits(data, size, 0x27d4eb2fu));
+}
+
 bool Document::fileUnchangedOnDisk(const QString& path) const
 {
-    const auto kept = m_diskStamps.constFind(keyOf(path));
-    return kept != m_diskStamps.constEnd() && kept->exists && stampOf(path) == *kept;
+    const auto kept = m_diskStamps.find(keyOf(path));
+    if (kept == m_diskStamps.end() || !kept->exists)
+        return false;
+    DiskStamp now = stampOf(path);
+    if (now.sameOnDisk(*kept))
+        return true;
+    // Its times or identity changed: what it holds decides.
+    if (!kept->hasDigest || !now.isFile || now.size != kept->size)
+        return false;
+    QByteArray bytes;
+    if (!readFile(path, &bytes) || contentDigest(bytes) != kept->digest)
+        return false;
+    now.hasDigest = true;
+    now.digest = kept->digest;
+    *kept = now;
+    return true;
 }
 
 Document::Document()
@@ -184,9 +209,12 @@ Document::ReadOutcome Document::readFrom(const QString& path, QString* error)
     try {
         WaitCursor wait;
         // Taken before the bytes: a change while they are read counts.
-        const DiskStamp stamp = stampOf(path);
+        DiskStamp stamp = stampOf(path);
+        m_hasReadDigest = false;
         if (!readContents(path, error))
             return ReadOutcome::NotOpened;
+        stamp.hasDigest = m_hasReadDigest;
+        stamp.digest = m_readDigest;
         m_diskStamps.insert(keyOf(path), stamp);
     } catch (const SchemaError& e) {
         DeleteContents();
@@ -201,8 +229,12 @@ Document::ReadOutcome Document::readFrom(const QString& path, QString* error)
 bool Document::readContents(const QString& path, QString* error)
 {
     QByteArray bytes;
-    if (!readFile(path, &bytes, error))
+    if (const FileResult read = readFile(path, &bytes); !read) {
+        if (error)
+            *error = read.error();
         return false;
+    }
+    noteContentRead(contentDigest(bytes));
     DeleteContents();
     Archive ar(bytes);
     Serialize(ar);
@@ -240,11 +272,15 @@ bool writeOut(const QString& path, const QString& backup, const QByteArray& byte
 {
     if (!backup.isEmpty()) {
         QByteArray before;
-        QString reason;
-        if (!readFile(path, &before, &reason) || !saveFile(backup, before, &reason))
-            *backupError = reason;
+        FileResult copied = readFile(path, &before);
+        if (copied)
+            copied = saveFile(backup, before);
+        if (!copied)
+            *backupError = copied.error();
     }
-    return saveFile(path, bytes, error);
+    const FileResult saved = saveFile(path, bytes);
+    *error = saved.error();
+    return saved.ok();
 }
 
 QString messageOf(const std::exception& e)
@@ -266,9 +302,17 @@ Document::Contents Document::contentsToWrite()
 
 bool Document::OnSaveDocument(const QString& path)
 {
-    // Saves never interleave: one that runs ends first.
-    finishWrite();
     const bool ownFile = !m_strPathName.isEmpty() && keyOf(path) == keyOf(m_strPathName);
+    const bool inBackground = s_writesInBackground && ownFile && (m_saveCommand || m_savingAutomatically);
+    // Saves never interleave. One of the file that is being written waits
+    // for its turn, and the window does not wait; any other lets the write
+    // that runs end first.
+    if (m_write && inBackground && keyOf(path) == keyOf(m_write->path)) {
+        const SaveInTurn asked = m_saveCommand ? SaveInTurn::Command : SaveInTurn::Automatic;
+        m_saveInTurn = std::max(m_saveInTurn, asked);
+        return true;
+    }
+    finishWrite();
     const QString backup = ownFile ? m_backupBeforeWrite : QString();
     m_backupBeforeWrite.clear();
     // Only a file someone wrote is asked about: a save over what is no
@@ -293,7 +337,8 @@ bool Document::OnSaveDocument(const QString& path)
     }
     aboutToWrite(path);
     m_modifiedDuringWrite = false;
-    if (!(s_writesInBackground && ownFile && (m_saveCommand || m_savingAutomatically))) {
+    write->automatic = m_savingAutomatically;
+    if (!inBackground) {
         try {
             WaitCursor wait;
             if (write->contents.take)
@@ -304,8 +349,11 @@ bool Document::OnSaveDocument(const QString& path)
             return false;
         }
         write->ok = writeOut(path, backup, write->bytes, &write->error, &write->backupError);
-        if (write->ok)
+        if (write->ok) {
             write->stamp = stampOf(path);
+            write->stamp.hasDigest = true;
+            write->stamp.digest = contentDigest(write->bytes);
+        }
         return completeWrite(*write);
     }
     m_write = std::move(write);
@@ -350,6 +398,7 @@ void Document::abandonWrite(const QString& error)
     const std::unique_ptr<Write> write = std::move(m_write);
     m_modifiedDuringWrite = false;
     saveFailed(write->path, error);
+    takeTurns(false, write->automatic);
 }
 
 void Document::startWriter()
@@ -364,8 +413,11 @@ void Document::startWriter()
             running->ok = false;
             running->error = messageOf(e);
         }
-        if (running->ok)
+        if (running->ok) {
             running->stamp = stampOf(running->path);
+            running->stamp.hasDigest = true;
+            running->stamp.digest = contentDigest(running->bytes);
+        }
         running->bytes = QByteArray();
         // The end is delivered on the document's thread, unless it was
         // taken there already; a document that goes first joins this
@@ -398,7 +450,54 @@ void Document::finishWrite()
     std::unique_ptr<Write> write = std::move(m_write);
     if (write->thread.joinable())
         write->thread.join();
-    completeWrite(*write);
+    const bool ok = completeWrite(*write);
+    takeTurns(ok, write->automatic);
+}
+
+void Document::takeTurns(bool writeSucceeded, bool wroteAutomatically)
+{
+    if (!hasWorkInTurn())
+        return;
+    // Taken after the end of the write was delivered, on a turn of the
+    // event loop of its own: whoever waits for the write to end sees it
+    // end first.
+    QTimer::singleShot(0, this, [this, writeSucceeded, wroteAutomatically] {
+        if (m_write)
+            return; // a write started meanwhile: they wait for its end
+        const SaveInTurn save = std::exchange(m_saveInTurn, SaveInTurn::None);
+        const bool close = std::exchange(m_closeInTurn, false);
+        const std::vector<QPointer<QWidget>> windows = std::exchange(m_framesToClose, {});
+        // A failed write was told: the same save again (an automatic one
+        // after any, a command after a command) would only fail as it did.
+        const bool again = save == SaveInTurn::Command ? writeSucceeded || wroteAutomatically
+                                                       : save == SaveInTurn::Automatic && writeSucceeded;
+        if (again && !m_bClosing)
+            saveInTurn(save == SaveInTurn::Automatic);
+        // What closes waits for the save just started, if any.
+        if (m_write) {
+            m_closeInTurn = close;
+            m_framesToClose = windows;
+            return;
+        }
+        const QPointer<Document> self(this);
+        for (const QPointer<QWidget>& window : windows)
+            if (window)
+                window->close();
+        if (close && self && !m_bClosing)
+            OnFileClose();
+    });
+}
+
+void Document::saveInTurn(bool automatic)
+{
+    if (m_strPathName.isEmpty())
+        return;
+    const QScopedValueRollback<bool> command(m_saveCommand, !automatic);
+    const QScopedValueRollback<bool> own(m_savingAutomatically, automatic);
+    // An automatic save has nothing to do when nothing changed since.
+    if (automatic && !IsModified())
+        return;
+    DoFileSave();
 }
 
 bool Document::completeWrite(const Write& write)
@@ -519,18 +618,33 @@ bool Document::CanCloseFrame(ChildFrame* frame)
     const std::vector<ChildFrame*> shown = frames();
     const bool others = std::any_of(shown.begin(), shown.end(),
                                     [frame](ChildFrame* other) { return other != frame; });
-    return others || SaveModified();
+    if (others)
+        return true;
+    // The last window closes once the write that runs ended, and asks then.
+    if (m_write && frame) {
+        QWidget* window = frame->windowToClose();
+        if (std::find(m_framesToClose.begin(), m_framesToClose.end(), window) == m_framesToClose.end())
+            m_framesToClose.emplace_back(window);
+        return false;
+    }
+    return SaveModified();
 }
 
 bool Document::DoFileSave()
 {
     // A file, or a folder, that may not be written: the user is asked for
     // another place.
+    if (m_strPathName.isEmpty())
+        return DoSave(QString());
     const QFileInfo file(m_strPathName);
     const QFileInfo folder(file.absolutePath());
-    if (m_strPathName.isEmpty() || (file.exists() && !file.isWritable())
-        || (folder.isDir() && !folder.isWritable()))
+    if ((file.exists() && !file.isWritable()) || (folder.isDir() && !folder.isWritable())) {
+        // The user learns why before being asked where.
+        showMessage(QStringLiteral("“%1”不能保存在原来的位置：\n%2\n请选择另一个保存位置。")
+                        .arg(QDir::toNativeSeparators(m_strPathName), writeFailureText(m_strPathName, 0)),
+                    MessageIcon::Warning);
         return DoSave(QString());
+    }
     return DoSave(m_strPathName);
 }
 
@@ -570,6 +684,10 @@ void Document::OnFileSave()
 
 void Document::OnFileClose()
 {
+    if (m_write) {
+        m_closeInTurn = true;
+        return;
+    }
     if (SaveModified())
         OnCloseDocument();
 }

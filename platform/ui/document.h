@@ -13,6 +13,8 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -69,11 +71,14 @@ public:
     // Before writing over the document's own file when someone else changed
     // it on disk since the document read or last saved it, the user is
     // asked (ChangedOnDiskRequest); an automatic save writes nothing then
-    // (autoSaveMetChangedFile). The Save command and an automatic save of
-    // the document's own file write on a worker thread when writes in the
-    // background are on: the contents are taken on this thread, the answer
-    // is true once the write started, and the document is marked saved
-    // only when the write succeeded.
+    // (autoSaveMetChangedFile). Only a change of what the file holds counts:
+    // new permissions, another link to it or the same bytes written again
+    // do not. The Save command and an automatic save of the document's own
+    // file write on a worker thread when writes in the background are on:
+    // the contents are taken on this thread, the answer is true once the
+    // write started, and the document is marked saved only when the write
+    // succeeded. Such a save asked for while a write of the file runs is
+    // taken in turn once that write ended (saveInTurn), without waiting.
     virtual bool OnSaveDocument(const QString& path);
     // Whether saves may write on a worker (the program turns it on at
     // start; off, every save has ended when it returns).
@@ -84,6 +89,11 @@ public:
     // Waits for a write that runs and delivers its end now (its message,
     // the document marked saved); nothing when none runs.
     void finishWrite();
+    // A save or a close asked for while a write ran, waiting for its turn.
+    bool hasWorkInTurn() const
+    {
+        return m_saveInTurn != SaveInTurn::None || m_closeInTurn || !m_framesToClose.empty();
+    }
     // Closes every frame of the document without asking, then the document
     // goes away.
     virtual void OnCloseDocument();
@@ -94,9 +104,13 @@ public:
     // Cancel answers false (the caller does not close).
     virtual bool SaveModified();
     // Whether `frame` may close: always when another frame shows the
-    // document, otherwise as SaveModified answers.
+    // document, otherwise as SaveModified answers. While a write of the
+    // document runs, the last frame does not close yet: it is closed again
+    // (and asks then) once the write ended, and the window does not wait.
     virtual bool CanCloseFrame(ChildFrame* frame);
-    // Saves under the present path; an untitled document asks for one.
+    // Saves under the present path; an untitled document asks for one, and
+    // so does one whose file or folder may not be written, after telling
+    // the user why.
     virtual bool DoFileSave();
     // Saves to `path`, asking the user for one when it is empty; with
     // bReplace the document takes the new path. False when cancelled or
@@ -105,7 +119,8 @@ public:
     // The Save command: it may write in the background.
     void OnFileSave();
     void OnFileSaveAs() { DoSave(QString()); }
-    // The Close command: asks to save, then closes.
+    // The Close command: asks to save, then closes; while a write runs,
+    // once it ended.
     void OnFileClose();
     bool isClosing() const { return m_bClosing; }
 
@@ -149,10 +164,20 @@ protected:
     // An automatic save to `path` found the file changed on disk by
     // someone else and wrote nothing over it.
     virtual void autoSaveMetChangedFile(const QString& /*path*/) {}
-    // Whether `path` is, as far as can be told, as the document last read
-    // or wrote it (no one changed it on disk since); false for a file the
+    // A save asked for while a write ran, now that the write ended: the
+    // Save command (`automatic` false) or an automatic save. The default
+    // saves the document's own file as that save would have.
+    virtual void saveInTurn(bool automatic);
+    // Whether `path` holds what the document last read or wrote there (no
+    // one changed what it holds since; new permissions, another link or
+    // the same bytes written again are no change); false for a file the
     // document never read or wrote.
     bool fileUnchangedOnDisk(const QString& path) const;
+    // A digest of a file's bytes, to tell whether a file still holds them.
+    static quint64 contentDigest(const QByteArray& bytes);
+    // A reading of the document's contents (readContents) notes the digest
+    // of the bytes it read.
+    void noteContentRead(quint64 digest) { m_readDigest = digest; m_hasReadDigest = true; }
     // Set while the program saves on its own (an automatic save).
     bool m_savingAutomatically = false;
     // When set, the next write over the document's own file first copies
@@ -190,13 +215,21 @@ private:
     static QString openFailureText(const QString& path, const QString& reason);
 
     // What tells whether a file was changed on disk: its identity, size
-    // and times as the system keeps them.
+    // and times as the system keeps them, and the digest of what it held
+    // (when known), which decides when any of the others differ.
     struct DiskStamp {
         bool exists = false;
         bool isFile = false;
         quint64 device = 0, inode = 0;
         qint64 size = 0, mtimeNs = 0, ctimeNs = 0;
-        bool operator==(const DiskStamp&) const = default;
+        bool hasDigest = false;
+        quint64 digest = 0;
+        bool sameOnDisk(const DiskStamp& other) const
+        {
+            return exists == other.exists && isFile == other.isFile && device == other.device
+                && inode == other.inode && size == other.size && mtimeNs == other.mtimeNs
+                && ctimeNs == other.ctimeNs;
+        }
     };
     static DiskStamp stampOf(const QString& path);
     // The write on a worker.
@@ -218,9 +251,24 @@ private:
     void abandonWrite(const QString& error);
     void saveFailed(const QString& path, const QString& error);
 
-    // The files read or written by the document, as they were then.
-    QHash<QString, DiskStamp> m_diskStamps;
+    // Runs the save that waited for its turn, or closes what waited for the
+    // write to end.
+    void takeTurns(bool writeSucceeded, bool wroteAutomatically);
+
+    // The files read or written by the document, as they were then (a
+    // file found to hold the same bytes under new times is noted anew).
+    mutable QHash<QString, DiskStamp> m_diskStamps;
+    quint64 m_readDigest = 0;
+    bool m_hasReadDigest = false;
     std::unique_ptr<Write> m_write;
+    // A save asked for while a write ran; a Save command outranks an
+    // automatic one.
+    enum class SaveInTurn { None, Automatic, Command };
+    SaveInTurn m_saveInTurn = SaveInTurn::None;
+    // The Close command, or the frames' windows to close, once the write
+    // that runs ended.
+    bool m_closeInTurn = false;
+    std::vector<QPointer<QWidget>> m_framesToClose;
     // The document was marked modified while a write ran.
     bool m_modifiedDuringWrite = false;
     bool m_saveCommand = false;

@@ -202,7 +202,12 @@ const Worksheet* Workbook::activeSheet() const
 bool Workbook::save(const QString& path, QString* error) const
 {
     QByteArray bytes;
-    return build(&bytes, error) && saveFile(path, bytes, error);
+    if (!build(&bytes, error))
+        return false;
+    const FileResult saved = saveFile(path, bytes);
+    if (!saved && error)
+        *error = saved.error();
+    return saved.ok();
 }
 
 bool Workbook::build(QByteArray* bytes, QString* error, const std::atomic<bool>* cancel) const
@@ -227,8 +232,10 @@ bool Workbook::build(QByteArray* bytes, QString* error, const std::atomic<bool>*
     std::vector<PackageMember> pictures;
     if (!writeBook(book, {m_sheets, m_layout, m_active}, &parts, &pictures, error))
         return false;
-    if (cancelled() || !readFile(built, bytes, error))
+    if (cancelled())
         return false;
+    if (const FileResult read = readFile(built, bytes); !read)
+        return fail(error, read.error());
     if (!parts.empty() && !cancelled()) {
         *bytes = repackage(*bytes, parts, "xl/media/", pictures, error);
         if (bytes->isEmpty())
@@ -287,10 +294,18 @@ QString Workbook::show(const QString& baseName, const WorkbookFill& filling)
         filled.swap(m_sheets);
         const std::shared_ptr<PictureStore> pictures =
             std::exchange(m_pictures, std::make_shared<PictureStore>());
-        return built && file.write(path, bytes, &error) && !cancel;
+        if (!built)
+            return false;
+        if (const FileResult written = file.write(path, bytes); !written) {
+            error = written.error();
+            return false;
+        }
+        return !cancel;
     };
     job.give = [&] {
-        saved = file.commit(&error);
+        const FileResult committed = file.commit();
+        saved = committed.ok();
+        error = committed.error();
         return true;
     };
     runWithProgress(QStringLiteral("正在导出到Excel……"), true, job);

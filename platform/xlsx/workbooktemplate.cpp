@@ -144,9 +144,9 @@ bool WorkbookTemplate::parse(const QByteArray& json, WorkbookTemplate* out, QStr
 bool WorkbookTemplate::load(const QString& path, WorkbookTemplate* out, QString* error)
 {
     QByteArray json;
+    if (const FileResult read = readFile(path, &json); !read)
+        return fail(error, QStringLiteral("%1: %2").arg(path, read.error()));
     QString reason;
-    if (!readFile(path, &json, &reason))
-        return fail(error, QStringLiteral("%1: %2").arg(path, reason));
     if (!parse(json, out, &reason))
         return fail(error, QStringLiteral("%1: %2").arg(path, reason));
     return true;

@@ -367,7 +367,9 @@ void CVes_SetupTable::numberBehindProgress(int share, int all, int continuous)
         const auto start = std::chrono::steady_clock::now();
         const std::vector<NumberedBar>& changes = numbering.changes();
         for (; given < changes.size(); ++given) {
-            if ((given & 63) == 0 && std::chrono::steady_clock::now() - start > kCopySlice)
+            // The clock is read at every row: a row's copy for the undo
+            // snapshots may take long on a busy machine.
+            if (std::chrono::steady_clock::now() - start > kCopySlice)
                 return false;
             const NumberedBar& change = changes[given];
             CVes_TableBaseLine* row = m_lines.value(change.row);

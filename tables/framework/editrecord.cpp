@@ -163,7 +163,7 @@ bool CVes_EditRecordStore::save(const QString& path) const
 {
     if (!Ves_CreateDirectory(QFileInfo(path).absolutePath()))
         return false;
-    return platform::saveFile(path, toBytes());
+    return platform::saveFile(path, toBytes()).ok();
 }
 
 CVes_EditRecordStore& editRecordStore()

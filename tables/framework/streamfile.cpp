@@ -8,17 +8,19 @@
 
 namespace streamfile {
 
-bool save(const QString& path, const std::function<void(platform::Archive&)>& write)
+platform::FileResult save(const QString& path, const std::function<void(platform::Archive&)>& write)
 {
     if (path.isEmpty())
-        return false;
+        return platform::FileResult::failed(QStringLiteral("没有给出文件名。"));
     const platform::WaitCursor wait;
     try {
         platform::Archive ar;
         write(ar);
         return platform::saveFile(path, ar.data());
-    } catch (const platform::ArchiveError&) {
-        return false;
+    } catch (const platform::TextEncodingError& e) {
+        return platform::FileResult::failed(e.message());
+    } catch (const platform::ArchiveError& e) {
+        return platform::FileResult::failed(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -110,7 +110,7 @@ int CVes_TableBase::OpenFile(const QString& path)
         return 0;
     platform::WaitCursor wait;
     platform::FileBytes file;
-    if (!file.open(path))
+    if (!file.open(path).ok())
         return 0;
     const QByteArray& bytes = file.bytes();
 
@@ -1019,18 +1019,18 @@ bool RowCopies::copySome(std::chrono::nanoseconds budget)
         m_changes = m_sheet.changeCount();
     }
     const auto start = std::chrono::steady_clock::now();
-    // The clock is read once in a while: a row takes microseconds.
-    constexpr qsizetype kRowsPerLook = 64;
     m_sources.reserve(rows.size());
     m_copies.reserve(rows.size());
+    // The clock is read after every row: reading it costs next to nothing
+    // beside a row's copy, and a row's copy may take long on a busy
+    // machine (the memory it takes), so that rows between readings would
+    // carry a slice past its budget.
     while (m_copies.size() < rows.size()) {
-        const qsizetype end = std::min(rows.size(), m_copies.size() + kRowsPerLook);
-        for (qsizetype i = m_copies.size(); i < end; ++i) {
-            std::unique_ptr<CVes_TableBaseLine> copy = m_copier(*rows[i]);
-            m_copies.append(copy.get());
-            copy.release();
-            m_sources.append(rows[i]);
-        }
+        const qsizetype i = m_copies.size();
+        std::unique_ptr<CVes_TableBaseLine> copy = m_copier(*rows[i]);
+        m_copies.append(copy.get());
+        copy.release();
+        m_sources.append(rows[i]);
         if (budget.count() >= 0 && std::chrono::steady_clock::now() - start >= budget)
             break;
     }

@@ -130,7 +130,7 @@ void CVes_TableCover::Serialize(platform::Archive& ar)
     fitForm();
 }
 
-bool CVes_TableCover::saveToFile(const QString& path)
+platform::FileResult CVes_TableCover::saveToFile(const QString& path)
 {
     return streamfile::save(path, [this](platform::Archive& ar) { Serialize(ar); });
 }

@@ -4,6 +4,8 @@
 // is stored with the template in every sheet file and can be kept in a cover
 // file (".fmt") of its own.
 
+#include "platform/savefile.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -50,11 +52,12 @@ public:
     void Serialize(platform::Archive& ar);
 
     // Cover files. Both do nothing for an empty path (and loading nothing for
-    // a missing file) and answer whether they succeeded; file errors are not
+    // a missing file) and answer whether they succeeded (a save also why
+    // not); file errors are not
     // reported to the user and leave the cover (and a previous file) as it
     // was. An unknown schema in a cover file passes to the caller as
     // platform::SchemaError.
-    bool saveToFile(const QString& path);
+    platform::FileResult saveToFile(const QString& path);
     bool loadFromFile(const QString& path);
 
     std::unique_ptr<CVes_Form> m_form; // laid out over the printable area when drawn

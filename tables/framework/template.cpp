@@ -327,7 +327,7 @@ void CVes_Template::loadLayout(platform::Archive& ar, int schema, TemplateLayout
     }
 }
 
-bool CVes_Template::saveTemplateFile(const QString& path)
+platform::FileResult CVes_Template::saveTemplateFile(const QString& path)
 {
     return streamfile::save(path, [this](platform::Archive& ar) { Serialize(ar); });
 }

@@ -129,12 +129,13 @@ public:
     virtual void Serialize(platform::Archive& ar);
 
     // Writes the whole sheet (this object's own Serialize) into a template
-    // file. Nothing for an empty path; answers whether the file was written.
-    // File errors are not reported to the user; a previous file stays whole.
+    // file. Nothing for an empty path; answers whether the file was written,
+    // and why not. File errors are not reported to the user; a previous file
+    // stays whole.
     // Writing a template is not saving the document: a sheet's storing
     // Serialize must leave its changed flag and undo steps alone (a document
     // save marks the sheet as saved in SaveFile instead).
-    bool saveTemplateFile(const QString& path);
+    platform::FileResult saveTemplateFile(const QString& path);
     // Reads the template part of a template (or sheet) file and applies it.
     // Nothing for an empty path or a missing file; a damaged file changes
     // nothing; an unknown schema passes to the caller as platform::SchemaError.

@@ -95,7 +95,7 @@ bool CVes_SortRules::readFromFile(const QString& path)
     }
 }
 
-bool CVes_SortRules::saveFile(const QString& path) const
+platform::FileResult CVes_SortRules::saveFile(const QString& path) const
 {
     return streamfile::save(path,
                             [this](platform::Archive& ar) { CVes_SortRules(*this).Serialize(ar); });

@@ -6,6 +6,8 @@
 // sheet and sorted bar table holds one by value; the sheets store theirs in
 // their files, and the user's defaults lie in "sortrule.rul".
 
+#include "platform/savefile.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -81,8 +83,8 @@ public:
     // a damaged or unknown file leaves every rule as it was. True when read.
     bool readFromFile(const QString& path);
     // Writes the rules into a file (replacing it whole). Nothing for an empty
-    // path; false when the file could not be written.
-    bool saveFile(const QString& path) const;
+    // path; fails, saying why, when the file could not be written.
+    platform::FileResult saveFile(const QString& path) const;
 
     // The user's default rules file, "sortrule.rul" in the "userdata" folder
     // of the data folder.

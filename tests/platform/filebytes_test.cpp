@@ -3,6 +3,7 @@
 #include "platform/savefile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,8 +42,8 @@ TEST_P(FileBytesOfSize, GivesTheWholeFile)
     ASSERT_TRUE(platform::saveFile(path, written));
 
     platform::FileBytes file;
-    QString error;
-    ASSERT_TRUE(file.open(path, &error)) << error.toStdString();
+    const platform::FileResult opened = file.open(path);
+    ASSERT_TRUE(opened) << opened.error().toStdString();
     EXPECT_EQ(file.bytes(), written);
     EXPECT_FALSE(file.changedWhileRead());
 
@@ -59,25 +61,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FileBytesOfSize,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What cannot be opened fails with a reason and holds no bytes; what is no
-// plain file is read as a stream.
-TEST(FileBytes, FailsOrReadsWhatIsNoPlainFile)
+// plain file (a folder, a device, a pipe no one writes into) is refused
+// before anything is read, and neither it nor readFile waits on it.
+TEST(FileBytes, RefusesWhatIsNoPlainFile)
 {
     QTemporaryDir dir;
     platform::FileBytes file;
     ASSERT_TRUE(platform::saveFile(dir.filePath(QStringLiteral("a.pld")), QByteArray("a")));
     ASSERT_TRUE(file.open(dir.filePath(QStringLiteral("a.pld"))));
 
-    QString error;
-    EXPECT_FALSE(file.open(dir.filePath(QStringLiteral("missing.pld")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const platform::FileResult missing = file.open(dir.filePath(QStringLiteral("missing.pld")));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error().isEmpty());
     EXPECT_TRUE(file.bytes().isEmpty());
 
-    error.clear();
-    EXPECT_FALSE(file.open(dir.path(), &error));
-
-    // A device is read as a stream, even where it says it is empty.
-    ASSERT_TRUE(file.open(QStringLiteral("/dev/null"), &error)) << error.toStdString();
-    EXPECT_TRUE(file.bytes().isEmpty());
+    const QString pipe = dir.filePath(QStringLiteral("x.pld"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString notPlain = QStringLiteral("这不是一个普通文件（可能是管道或设备），不能读取。");
+    const struct {
+        QString path;
+        QString why;
+    } cases[] = {{dir.path(), QStringLiteral("这是一个文件夹，不是文件。")},
+                 {QStringLiteral("/dev/null"), notPlain},
+                 {QStringLiteral("/dev/zero"), notPlain},
+                 {pipe, notPlain}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(file.open(dir.filePath(QStringLiteral("a.pld"))));
+        EXPECT_EQ(file.open(c.path).error(), c.why) << c.path.toStdString();
+        EXPECT_TRUE(file.bytes().isEmpty());
+        EXPECT_FALSE(file.changedWhileRead());
+        QByteArray bytes("kept");
+        EXPECT_EQ(platform::readFile(c.path, &bytes).error(), c.why) << c.path.toStdString();
+        EXPECT_EQ(bytes, QByteArray("kept"));
+    }
 }
 
 // Another program cuts the file short and writes it again in place, over
@@ -105,10 +121,10 @@ TEST(FileBytes, AFileRewrittenWhileItIsReadIsWholeOrRefused)
     int changed = 0;
     for (int i = 0; i < 60; ++i) {
         platform::FileBytes file;
-        QString error;
-        if (!file.open(path, &error)) {
-            EXPECT_TRUE(file.changedWhileRead()) << error.toStdString();
-            EXPECT_FALSE(error.isEmpty());
+        const platform::FileResult opened = file.open(path);
+        if (!opened) {
+            EXPECT_TRUE(file.changedWhileRead()) << opened.error().toStdString();
+            EXPECT_EQ(opened.error(), QStringLiteral("文件在读取时被其他程序改动。"));
             EXPECT_TRUE(file.bytes().isEmpty());
             ++changed;
             continue;

@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,21 +34,80 @@ TEST_F(SaveFile, ReplacesTheFileWithoutStaleTail)
     EXPECT_EQ(contents(), QByteArray("short"));
 }
 
+// Names up to the longest the file system takes are saved, by each way of
+// writing, and the names of the files beside them fit too.
+TEST_F(SaveFile, TheLongestNamesAreSaved)
+{
+    const QString stem = QString(83, QChar(0x957F)); // 长: three bytes each
+    const struct {
+        QString name;
+        qsizetype bytes;
+    } cases[] = {{stem + QStringLiteral(".pld"), 253},
+                 {stem + QStringLiteral("ab.pld"), 255},
+                 {QString(255, u'a'), 255},
+                 {QString(84, QChar(0x957F)) + QStringLiteral("a"), 253}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(QFile::encodeName(c.name).size(), c.bytes);
+        const QString file = dir.filePath(c.name);
+        SCOPED_TRACE(c.bytes);
+        const platform::FileResult saved = platform::saveFile(file, QByteArray("first"));
+        ASSERT_TRUE(saved) << saved.error().toStdString();
+        ASSERT_TRUE(platform::saveFile(file, QByteArray("second")));
+        QByteArray bytes;
+        ASSERT_TRUE(platform::readFile(file, &bytes));
+        EXPECT_EQ(bytes, QByteArray("second"));
+        platform::StagedFile staged;
+        ASSERT_TRUE(staged.write(file, QByteArray("third")));
+        ASSERT_TRUE(staged.commit());
+        ASSERT_TRUE(platform::readFile(file, &bytes));
+        EXPECT_EQ(bytes, QByteArray("third"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
+        ASSERT_TRUE(QFile::remove(file));
+        // A name beside it with a suffix keeps the folder and fits.
+        const QString beside = platform::nameBeside(file, QStringLiteral("$$$"));
+        EXPECT_TRUE(beside.startsWith(dir.path() + u'/'));
+        EXPECT_TRUE(beside.endsWith(QStringLiteral("$$$")));
+        EXPECT_LE(QFile::encodeName(QFileInfo(beside).fileName()).size(), 255);
+        EXPECT_TRUE(platform::saveFile(beside, QByteArray("x")));
+        ASSERT_TRUE(QFile::remove(beside));
+    }
+    // A short name is only given its suffix.
+    EXPECT_EQ(platform::nameBeside(dir.filePath(QStringLiteral("a.pld")), QStringLiteral("$$$")),
+              dir.filePath(QStringLiteral("a.pld$$$")));
+    // A name longer than any the system takes is refused with its reason.
+    EXPECT_EQ(platform::saveFile(dir.filePath(QString(256, u'a')), QByteArray("x")).error(),
+              QStringLiteral("文件名太长。"));
+}
+
+// A new file gets what the user's file-creation mask leaves of read and
+// write for all; a file written over keeps its own permissions.
+TEST_F(SaveFile, PermissionsFollowTheMaskOrTheOlderFile)
+{
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                    | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                    | QFile::WriteOther | QFile::ExeOther;
+    const mode_t before = ::umask(027);
+    ASSERT_TRUE(platform::saveFile(path(), QByteArray("new")));
+    ::umask(before);
+    EXPECT_EQ(QFile::permissions(path()) & kept,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(platform::saveFile(path(), QByteArray("again")));
+    EXPECT_EQ(QFile::permissions(path()) & kept,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+}
+
 TEST_F(SaveFile, WriterThatFailsHalfwayLeavesOldFileWhole)
 {
     const QByteArray old("old library bytes");
     ASSERT_TRUE(platform::saveFile(path(), old));
 
-    QString error;
-    const bool saved = platform::saveFile(
-        path(),
-        [](QIODevice& out) {
-            out.write("half of the new");
-            return false;
-        },
-        &error);
+    const platform::FileResult saved = platform::saveFile(path(), [](QIODevice& out) {
+        out.write("half of the new");
+        return false;
+    });
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(saved.error().isEmpty());
     EXPECT_EQ(contents(), old);
 
     EXPECT_THROW(platform::saveFile(path(),
@@ -62,13 +123,14 @@ TEST_F(SaveFile, WriterThatFailsHalfwayLeavesOldFileWhole)
 
 TEST_F(SaveFile, UnwritableTargetFailsWithReason)
 {
-    QString error;
-    EXPECT_FALSE(platform::saveFile(dir.filePath(QStringLiteral("missing/sub/x.bin")),
-                                    QByteArray("x"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const platform::FileResult saved =
+        platform::saveFile(dir.filePath(QStringLiteral("missing/sub/x.bin")), QByteArray("x"));
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.error().isEmpty());
     // A folder in the way of the target.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
-    EXPECT_FALSE(platform::saveFile(dir.filePath(QStringLiteral("taken")), QByteArray("x")));
+    EXPECT_EQ(platform::saveFile(dir.filePath(QStringLiteral("taken")), QByteArray("x")).error(),
+              QStringLiteral("这是一个文件夹，不是文件。"));
 }
 
 // A staged save is written whole and then committed, dropped before its
@@ -90,17 +152,17 @@ TEST_F(SaveFile, AStagedSaveReplacesTheFileOnlyWhenCommitted)
 
     platform::StagedFile staged;
     ASSERT_TRUE(staged.write(path(), QByteArray("new")));
-    QString error;
-    ASSERT_TRUE(staged.commit(&error)) << error.toStdString();
+    const platform::FileResult committed = staged.commit();
+    ASSERT_TRUE(committed) << committed.error().toStdString();
     EXPECT_EQ(contents(), QByteArray("new"));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("lib.jlb")});
     // Committed once; a second commit has nothing to put in place.
-    EXPECT_FALSE(staged.commit(&error));
+    EXPECT_EQ(staged.commit().error(), QStringLiteral("文件没有写出。"));
     EXPECT_EQ(contents(), QByteArray("new"));
 
     platform::StagedFile nowhere;
-    EXPECT_FALSE(nowhere.write(dir.filePath(QStringLiteral("missing/x.xlsx")), QByteArray("x"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(nowhere.write(dir.filePath(QStringLiteral("missing/x.xlsx")), QByteArray("x")).error(),
+              QStringLiteral("文件所在的文件夹不存在。"));
     EXPECT_FALSE(nowhere.commit());
 }
 
@@ -137,9 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveFile, AFolderThatIsNotThereIsToldAsSuch)
 {
-    QString error;
-    EXPECT_FALSE(platform::saveFile(dir.filePath(QStringLiteral("missing/x.bin")), QByteArray("x"), &error));
-    EXPECT_EQ(error, QStringLiteral("文件所在的文件夹不存在。"));
+    EXPECT_EQ(platform::saveFile(dir.filePath(QStringLiteral("missing/x.bin")), QByteArray("x")).error(),
+              QStringLiteral("文件所在的文件夹不存在。"));
 }
 
 // On a disk that is full, every way of writing says so, and the file that
@@ -175,31 +236,28 @@ protected:
 TEST_F(FullDisk, ASaveSaysTheDiskIsFull)
 {
     for (const QByteArray& data : {QByteArray(10, 'n'), larger}) {
-        QString error;
-        EXPECT_FALSE(platform::saveFile(target(), data, &error));
-        EXPECT_EQ(error, full) << data.size();
+        const platform::FileResult saved = platform::saveFile(target(), data);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.error(), full) << data.size();
         expectOldFileOnly();
     }
 }
 
 TEST_F(FullDisk, AStreamedSaveSaysTheDiskIsFull)
 {
-    QString error;
-    EXPECT_FALSE(platform::saveFile(
-        target(), [this](QIODevice& out) { return out.write(larger) == larger.size(); }, &error));
-    EXPECT_EQ(error, full);
+    EXPECT_EQ(platform::saveFile(target(), [this](QIODevice& out) { return out.write(larger) == larger.size(); })
+                  .error(),
+              full);
     expectOldFileOnly();
 }
 
 TEST_F(FullDisk, AStagedSaveSaysTheDiskIsFull)
 {
-    QString error;
     {
         platform::StagedFile staged;
-        EXPECT_FALSE(staged.write(target(), larger, &error));
+        EXPECT_EQ(staged.write(target(), larger).error(), full);
         EXPECT_FALSE(staged.commit());
     }
-    EXPECT_EQ(error, full);
     expectOldFileOnly();
 }
 
@@ -210,20 +268,19 @@ TEST_F(SaveFile, AReadOnlyDiskIsToldAsSuch)
         GTEST_SKIP() << disk.why().toStdString();
     ASSERT_TRUE(platform::saveFile(disk.filePath(QStringLiteral("a.pld")), QByteArray("old")));
     ASSERT_TRUE(disk.makeReadOnly());
-    QString error;
-    EXPECT_FALSE(platform::saveFile(disk.filePath(QStringLiteral("a.pld")), QByteArray("new"), &error));
-    EXPECT_EQ(error, QStringLiteral("文件所在的磁盘是只读的。"));
+    EXPECT_EQ(platform::saveFile(disk.filePath(QStringLiteral("a.pld")), QByteArray("new")).error(),
+              QStringLiteral("文件所在的磁盘是只读的。"));
     platform::StagedFile staged;
-    EXPECT_FALSE(staged.write(disk.filePath(QStringLiteral("b.xlsx")), QByteArray("new"), &error));
-    EXPECT_EQ(error, QStringLiteral("文件所在的磁盘是只读的。"));
+    EXPECT_EQ(staged.write(disk.filePath(QStringLiteral("b.xlsx")), QByteArray("new")).error(),
+              QStringLiteral("文件所在的磁盘是只读的。"));
 }
 
 TEST_F(SaveFile, ReadOfMissingFileFails)
 {
     QByteArray data("unchanged");
-    QString error;
-    EXPECT_FALSE(platform::readFile(path(), &data, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const platform::FileResult read = platform::readFile(path(), &data);
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(read.error().isEmpty());
 }
 
 TEST(LoadReplacing, KeepsTheOldObjectWhenLoadFails)

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -434,8 +435,8 @@ void CVes_SumSettingDlg::OnSaveDefaults()
     getRules(defaults);
     Ves_CreateDirectory(GetRODOFilePath() + QStringLiteral("userdata"));
     const QString path = CVes_SortRules::userRulesPath();
-    if (!defaults.saveFile(path))
-        platform::showMessage(QStringLiteral("默认值未能保存到%1。").arg(path),
+    if (const platform::FileResult saved = defaults.saveFile(path); !saved)
+        platform::showMessage(QStringLiteral("默认值未能保存到%1。\n%2").arg(QDir::toNativeSeparators(path), saved.error()),
                               platform::MessageIcon::Warning, windowTitle());
 }
 

@@ -294,9 +294,11 @@ protected:
         app->docManager().CloseAllDocuments();
         AppFixture::TearDown();
     }
-    // An auto-save file of a new bar list in the auto-save folder; a
-    // damaged one holds half a list.
-    QString leave(const char* stamp, const char* element, bool damaged = false)
+    // An auto-save file in the auto-save folder, of a new bar list or of
+    // the list at `owner`, with the note the program writes beside it (none
+    // when `noted` is false); a damaged one holds half a list.
+    QString leave(const char* stamp, const char* element, bool damaged = false, const QString& owner = {},
+                  bool noted = true)
     {
         CVes_SetupTable list;
         test::fillDemoList(list);
@@ -305,6 +307,9 @@ protected:
         const QString file =
             docfiles::autoSaveFolder() + u'/' + QString::fromUtf8(stamp) + QStringLiteral("autoSave.$pld");
         EXPECT_EQ(list.SaveFile(file), 1);
+        if (noted) {
+            EXPECT_TRUE(docfiles::noteAutoSaveOwner(file, owner));
+        }
         if (damaged) {
             QByteArray bytes;
             platform::readFile(file, &bytes);
@@ -337,6 +342,13 @@ protected:
                 line && line->isElementLine() && line->getElement() == QString::fromUtf8(name))
                 return true;
         return false;
+    }
+
+    static QByteArray bytesOf(const QString& file)
+    {
+        QByteArray bytes;
+        platform::readFile(file, &bytes);
+        return bytes;
     }
 
     QTemporaryDir saved;
@@ -400,6 +412,7 @@ TEST_P(UnreadableLeftAutoSave, IsKeptWhenRecoveryIsAskedFor)
     ASSERT_TRUE(EnsureFolder(docfiles::autoSaveFolder()));
     const QString file = docfiles::autoSaveFolder() + QStringLiteral("/2026年03月17日17时02分11秒autoSave.$pld");
     ASSERT_TRUE(platform::saveFile(file, bytes));
+    ASSERT_TRUE(docfiles::noteAutoSaveOwner(file, QString()));
 
     host->script({c.answer});
     ASSERT_TRUE(app->InitInstance({}));
@@ -434,6 +447,96 @@ TEST_F(LeftAutoSaves, DeclinedTheyAreDeleted)
     EXPECT_EQ(host->messages().size(), 1u);
     EXPECT_TRUE(barLists().empty());
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// The edits of a titled list kept in the data folder are offered by the
+// list's name and folder, saying where they will be saved; Yes opens them
+// as that list, modified, and its Save writes the list's own file; No,
+// having named the list, deletes them.
+class NamedLeftAutoSave : public LeftAutoSaves, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(NamedLeftAutoSave, IsOfferedByTheListsNameAndFolder)
+{
+    const QString list = saved.filePath(QStringLiteral("a.pld"));
+    CVes_SetupTable onDisk;
+    test::fillDemoList(onDisk);
+    ASSERT_EQ(onDisk.SaveFile(list), 1);
+    const QByteArray before = bytesOf(list);
+    const QString file = leave("2026年03月17日17时02分11秒", "未保存的构件", false, list);
+    const QString untitled = leave("2026年03月17日17时40分00秒", "新的构件");
+    host->script({GetParam(), Answer::No});
+    ASSERT_TRUE(app->InitInstance({}));
+
+    const auto messages = host->messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(messages[0].text.toStdString(),
+              QStringLiteral("上次退出时，配料单“a.pld”（文件夹“%1”）的修改没有保存到它自己的文件，已自动保存在：\n%2\n\n"
+                             "是否恢复？恢复后配料单“a.pld”显示这些修改，保存时写入“%3”。\n"
+                             "选“否”将删除这个自动保存的文件，配料单“a.pld”中的这些修改将丢失。")
+                  .arg(QDir::toNativeSeparators(saved.path()), QDir::toNativeSeparators(file),
+                       QDir::toNativeSeparators(list))
+                  .toStdString());
+    // The new list's question is its own, and says where it will be saved.
+    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("上次退出时有1个未保存的新建配料单")));
+    EXPECT_TRUE(messages[1].text.contains(QDir::toNativeSeparators(untitled)));
+    EXPECT_FALSE(messages[1].text.contains(QStringLiteral("a.pld")));
+    EXPECT_TRUE(messages[1].text.contains(QStringLiteral("保存时询问保存到哪里")));
+    EXPECT_FALSE(QFileInfo::exists(untitled)) << "declined";
+    EXPECT_EQ(bytesOf(list), before) << "the list's file is not touched by the offer";
+
+    const std::vector<CRODOSetUpDoc*> lists = barLists();
+    if (GetParam() == Answer::No) {
+        EXPECT_TRUE(lists.empty());
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_TRUE(QDir(docfiles::autoSaveFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << "its note goes with it";
+        return;
+    }
+    ASSERT_EQ(lists.size(), 1u);
+    CRODOSetUpDoc* doc = lists.front();
+    EXPECT_EQ(doc->GetPathName(), list);
+    EXPECT_EQ(doc->GetTitle(), QStringLiteral("a.pld"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(holdsElement(doc, "未保存的构件"));
+    EXPECT_EQ(doc->autoSavePath(), file) << "kept until the list is saved";
+    EXPECT_TRUE(QFileInfo::exists(file));
+    // Saved, the list's own file holds the edits, and the kept file goes.
+    int dialogs = 0;
+    app->docManager().setFileDialog([&dialogs](bool, const QString&, const QString&, const QString&) {
+        ++dialogs;
+        return QString();
+    });
+    doc->OnCmdMsg(ID_FILE_SAVE, nullptr);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(doc->IsModified());
+    CVes_SetupTable back;
+    ASSERT_EQ(back.OpenFile(list), 1);
+    bool found = false;
+    for (CVes_TableBaseLine* row : back.lines())
+        if (auto* line = dynamic_cast<CVes_SetupTableLine*>(row);
+            line && line->isElementLine() && line->getElement() == QStringLiteral("未保存的构件"))
+            found = true;
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(docfiles::untitledAutoSaves().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NamedLeftAutoSave, ::testing::Values(Answer::Yes, Answer::No),
+                         [](const auto& info) { return info.param == Answer::Yes ? "Yes" : "No"; });
+
+// A file left without a note (by a program that wrote none) cannot be told
+// apart: No keeps it, to be offered again; Yes opens it as a new list.
+TEST_F(LeftAutoSaves, WhoseEditsCannotBeToldAreNeverDeletedOnAnAnswer)
+{
+    const QString file = leave("2026年03月17日17时02分11秒", "来源不明的构件", false, {}, false);
+    host->script({Answer::No});
+    ASSERT_TRUE(app->InitInstance({}));
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_TRUE(host->messages().front().text.contains(QStringLiteral("不能确定它们是哪个配料单的修改")));
+    EXPECT_TRUE(host->messages().front().text.contains(QStringLiteral("选“否”将保留这些文件")));
+    EXPECT_TRUE(barLists().empty());
+    EXPECT_EQ(docfiles::untitledAutoSaves(), QStringList{file});
 }
 
 TEST_F(LeftAutoSaves, NoneMeansNoQuestion)

@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Another program writes the list again in place (as `cp` over it does:
 // cut to nothing or to half, then written whole) over and over while the
 // user opens it: each open either reads the whole list or refuses it with
-// the damaged file's message, and the program lives on, whether the list
+// the damaged file's message (or says it changed while it was read), and
+// the program lives on, whether the list
 // is read at once or, over a megabyte, behind the progress window.
 struct RewrittenCase {
     const char* name;
@@ -187,13 +188,20 @@ TEST_P(RewrittenWhileOpened, IsReadWholeOrRefusedAsDamaged)
         }
     });
 
-    int read = 0, refused = 0;
+    int read = 0, refused = 0, changedWhileRead = 0;
     for (int i = 0; i < 40; ++i) {
         host->clear();
         auto* doc = dynamic_cast<CRODOSetUpDoc*>(app->docManager().OpenDocumentFile(path));
         if (doc) {
             ++read;
-            EXPECT_TRUE(host->messageTexts().empty());
+            // Only the bytes after the list, when there are any, are told.
+            if (c.big) {
+                ASSERT_EQ(host->messageTexts().size(), 1u);
+                EXPECT_TRUE(host->messageTexts().front().contains(QStringLiteral("不属于表格，没有读取")))
+                    << host->messageTexts().front().toStdString();
+            } else {
+                EXPECT_TRUE(host->messageTexts().empty());
+            }
             bool found = false;
             for (CVes_TableBaseLine* row : doc->setupTable()->lines())
                 if (auto* line = dynamic_cast<CVes_SetupTableLine*>(row); line && line->isElementLine())
@@ -203,14 +211,19 @@ TEST_P(RewrittenWhileOpened, IsReadWholeOrRefusedAsDamaged)
             continue;
         }
         ++refused;
+        // Caught changing while it was read, it is told so; read at a
+        // moment when it was cut short, it reads as a damaged file.
         ASSERT_EQ(host->messageTexts().size(), 1u);
-        EXPECT_TRUE(host->messageTexts().front().contains(QStringLiteral("已损坏")))
-            << host->messageTexts().front().toStdString();
+        const QString told = host->messageTexts().front();
+        EXPECT_TRUE(told.contains(QStringLiteral("已损坏")) || told.contains(QStringLiteral("文件在读取时被其他程序改动。")))
+            << told.toStdString();
+        changedWhileRead += told.contains(QStringLiteral("文件在读取时被其他程序改动。"));
     }
     stop = true;
     writer.join();
     ::close(fd);
     EXPECT_EQ(read + refused, 40);
+    RecordProperty("changed while read", changedWhileRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, RewrittenWhileOpened,

@@ -176,7 +176,14 @@ TEST_F(DocumentFiles, UntitledDocumentsAutoSaveEachIntoAFileOfItsOwn)
     host->setNow(kNow.addSecs(300));
     first->AutoSave();
     EXPECT_EQ(first->autoSavePath(), name);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(docfiles::untitledAutoSaves().size(), 2);
+    // Each is noted as the edits of a new list.
+    for (CRODOSetUpDoc* doc : {first, second}) {
+        bool known = false;
+        EXPECT_TRUE(docfiles::autoSaveOwner(doc->autoSavePath(), &known).isEmpty());
+        EXPECT_TRUE(known);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4) << "the two files and their notes";
 }
 
 TEST_F(DocumentFiles, AFailedSaveKeepsTheAutoSaveCopy)
@@ -724,7 +731,16 @@ TEST_P(BigFile, IsReadBehindTheProgressWindowAsAnyOther)
             ASSERT_NE(doc, nullptr);
             EXPECT_TRUE(elementNames(*doc->setupTable()).contains(QStringLiteral("大文件的构件")));
             EXPECT_FALSE(doc->IsModified());
-            EXPECT_TRUE(host->messageTexts().empty());
+            // The bytes after the list that make it big are told.
+            if (big) {
+                EXPECT_EQ(host->messageTexts(),
+                          QStringList{QStringLiteral("文件“%1”在表格之后还有%2个字节不属于表格，没有读取。\n"
+                                                     "保存时文件中只写入表格，这些字节将不再保留。")
+                                          .arg(QDir::toNativeSeparators(path))
+                                          .arg(1 << 20)});
+            } else {
+                EXPECT_TRUE(host->messageTexts().empty());
+            }
             continue;
         }
         EXPECT_EQ(doc, nullptr);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -287,9 +288,15 @@ TEST_F(OnDisk, ASecondSaveAndTheCloseWaitForTheWriteThatRuns)
     runCommand(doc, ID_FILE_SAVE);
     type(9);
     runCommand(doc, ID_FILE_SAVE);
-    // The second save took over once the first had ended; its own write
-    // runs now, and the close waits for it and asks nothing.
+    // The second save waits for its turn, and so does the close: neither
+    // holds the window. Once the first write ended, the second writes, and
+    // the close follows it and asks nothing.
     ASSERT_TRUE(app->mainFrame()->routeCommand(ID_FILE_CLOSE, nullptr));
+    const QPointer<CRODOSetUpDoc> alive(doc);
+    QElapsedTimer clock;
+    clock.start();
+    while (alive && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(host->messageTexts().isEmpty()) << host->messageTexts().join(u'\n').toStdString();
     EXPECT_EQ(onDiskCountInFile(file), 9);
     const auto open = app->docManager().documents();

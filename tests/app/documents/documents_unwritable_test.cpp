@@ -18,6 +18,7 @@
 #include "tests/support/testdisk.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -184,9 +185,12 @@ TEST_P(SavingWhereItCannot, KeepsTheFileAndSaysWhy)
     if (c.way == SaveWay::SaveCommand) {
         runCommand(doc, ID_FILE_SAVE);
         if (c.trouble == Trouble::ReadOnlyFolder) {
-            // The user asked to save: another place is asked for.
+            // The user asked to save: told why, another place is asked for.
             EXPECT_EQ(asked.size(), 1u);
-            EXPECT_TRUE(host->messageTexts().isEmpty());
+            EXPECT_EQ(host->messageTexts(),
+                      QStringList{QStringLiteral("“%1”不能保存在原来的位置：\n文件所在的磁盘是只读的。\n"
+                                                 "请选择另一个保存位置。")
+                                      .arg(native(file))});
         } else {
             EXPECT_TRUE(asked.empty());
             EXPECT_EQ(host->messageTexts(),
@@ -217,6 +221,9 @@ TEST_P(SavingWhereItCannot, KeepsTheFileAndSaysWhy)
     // The edits are in the data folder, offered at the next start.
     EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(docfiles::autoSaveFolder()).absoluteFilePath());
     EXPECT_EQ(docfiles::untitledAutoSaves(), QStringList{kept});
+    bool known = false;
+    EXPECT_EQ(docfiles::autoSaveOwner(kept, &known), file) << "offered as this list's edits";
+    EXPECT_TRUE(known);
     EXPECT_EQ(gradeOnDisk(kept), 2);
     EXPECT_TRUE(doc->IsModified());
     expectFileAsItWas();
@@ -378,6 +385,106 @@ TEST_F(SavingTrouble, ADeclinedRecoveryFileGoesWhenTheListIsClosed)
     EXPECT_FALSE(QFileInfo::exists(used));
     EXPECT_TRUE(docfiles::usedRecoveryFiles(file).isEmpty());
     EXPECT_EQ(bytesOf(file), before);
+}
+
+// the longest names
+
+class LongestName : public SavingTrouble, public ::testing::WithParamInterface<RecoveredCase> {};
+
+// A list whose name is as long as the file system takes (83 three-byte
+// characters and ".pld": 253 bytes) saves by every way, and the files
+// beside it (the backup, the recovery file) fit too.
+TEST_P(LongestName, SavesByEveryWay)
+{
+    const SaveWay way = GetParam().way;
+    setSetting("autoSaveType", way == SaveWay::AutoSaveBeside ? 1 : 0);
+    const QString name = QString(83, QChar(0x957F)) + QStringLiteral(".pld");
+    ASSERT_EQ(QFile::encodeName(name).size(), 253);
+    const QString file = saveBarList(name.toUtf8().constData());
+    const QByteArray opened = bytesOf(file);
+    CRODOSetUpDoc* doc = open<CRODOSetUpDoc>(file);
+    ASSERT_TRUE(doc);
+    host->clear();
+    setGrade(doc, ID_GRADE_2);
+    if (way == SaveWay::SaveCommand)
+        runCommand(doc, ID_FILE_SAVE);
+    else
+        tick(doc);
+    EXPECT_TRUE(host->messageTexts().isEmpty()) << host->messageTexts().join(u'\n').toStdString();
+    const QString written = way == SaveWay::AutoSaveBeside ? docfiles::recoveryPath(file) : file;
+    EXPECT_EQ(gradeOnDisk(written), 2);
+    EXPECT_LE(QFile::encodeName(QFileInfo(written).fileName()).size(), 255);
+    if (way != SaveWay::AutoSaveBeside) {
+        EXPECT_EQ(bytesOf(docfiles::backupPath(file)), opened);
+    } else {
+        EXPECT_EQ(bytesOf(file), opened);
+    }
+    QStringList beside = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    beside.removeAll(QFileInfo(docfiles::backupPath(file)).fileName());
+    beside.removeAll(QFileInfo(written).fileName());
+    beside.removeAll(name);
+    EXPECT_TRUE(beside.isEmpty()) << beside.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LongestName,
+                         ::testing::Values(RecoveredCase{"Save", SaveWay::SaveCommand},
+                                           RecoveredCase{"AutoSaveIntoTheFile", SaveWay::AutoSaveIntoFile},
+                                           RecoveredCase{"AutoSaveBeside", SaveWay::AutoSaveBeside}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// what a file holds, told as it is
+
+TEST_F(SavingTrouble, AfterReloadingTheCloseQuestionIsThePlainOne)
+{
+    setSetting("autoSaveType", 0);
+    const QString file = saveBarList("a.pld");
+    CRODOSetUpDoc* doc = open<CRODOSetUpDoc>(file);
+    ASSERT_TRUE(doc);
+    setGrade(doc, ID_GRADE_2);
+    tick(doc);
+    ASSERT_EQ(gradeOnDisk(file), 2);
+    // Another program writes a list of its own there.
+    saveBarList("a.pld", [](CVes_SetupTable& list) { test::addElement(list, "别人的构件", 1); });
+    setGrade(doc, ID_GRADE_3);
+    host->answerDialog<platform::ChangedOnDiskRequest>([](platform::ChangedOnDiskRequest& request) {
+        request.choice = platform::ChangedOnDiskRequest::Choice::ReloadTheirs;
+        return true;
+    });
+    runCommand(doc, ID_FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
+    setGrade(doc, ID_GRADE_3);
+    host->clear();
+    host->script({Answer::No});
+    ASSERT_TRUE(app->mainFrame()->routeCommand(ID_FILE_CLOSE, nullptr));
+    EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("是否保存对“a.pld”的更改？")});
+    EXPECT_TRUE(holdsElementNamed(file, "别人的构件"));
+}
+
+TEST_F(SavingTrouble, BytesAfterTheWholeListAreToldWhenItOpens)
+{
+    const QString file = saveBarList("a.pld");
+    ASSERT_TRUE(platform::saveFile(file, bytesOf(file) + QByteArray("12345")));
+    CRODOSetUpDoc* doc = open<CRODOSetUpDoc>(file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(host->messageTexts(),
+              QStringList{QStringLiteral("文件“%1”在表格之后还有5个字节不属于表格，没有读取。\n"
+                                         "保存时文件中只写入表格，这些字节将不再保留。")
+                              .arg(native(file))});
+    EXPECT_EQ(host->messages().front().icon, platform::MessageIcon::Warning);
+}
+
+TEST_F(SavingTrouble, ATemplateThatCannotBeWrittenSaysWhy)
+{
+    CRODOSetUpDoc* doc = open<CRODOSetUpDoc>(saveBarList("a.pld"));
+    ASSERT_TRUE(doc);
+    host->clear();
+    const QString target = path("no/such/folder/t.jtm");
+    fileAnswers.push_back(target);
+    runCommand(doc, ID_TEMPLATE_SAVE);
+    ASSERT_FALSE(host->messageTexts().isEmpty());
+    EXPECT_TRUE(host->messageTexts().front().startsWith(
+        QStringLiteral("模板文件未能保存：\n%1：文件所在的文件夹不存在。").arg(native(target))))
+        << host->messageTexts().front().toStdString();
 }
 
 // sheets made from the bar list

@@ -102,7 +102,7 @@ protected:
         folder = GetRODOFilePath();
         // The test owns the installed library: it puts its own in place and
         // restores the shipped one afterwards.
-        m_hadLibrary = platform::readFile(file("STeelStyleSys.jlb"), &m_shipped);
+        m_hadLibrary = platform::readFile(file("STeelStyleSys.jlb"), &m_shipped).ok();
         installed = libraryBytes(5, 0, 2, "原库");
         ASSERT_TRUE(platform::saveFile(file("STeelStyleSys.jlb"), installed));
         QFile::remove(file("STeelStyleSys.bak"));
