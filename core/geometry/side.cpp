@@ -49,7 +49,7 @@ void CVes_Side::Serialize(platform::Archive& ar)
 {
     CVes_Curve::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << std::int32_t(2) << m_angle << std::int32_t(m_length) << std::int32_t(m_bendDirection)
+        ar << std::int32_t(2) << m_angle << std::int32_t(platform::saturatedInt(m_length)) << std::int32_t(m_bendDirection)
            << m_angleText << m_lengthText;
         if (m_type == kConnectMark)
             ar << std::int32_t(m_subStyle) << std::int32_t(m_count) << m_text;

@@ -66,7 +66,7 @@ public:
                         unsigned int mirrorFlags, QPoint mirrorCentre, unsigned int flags) const;
 
     double m_angle = 0.0;    // the angle A of the joint with the previous side
-    int m_length = 0;        // the side's length
+    double m_length = 0.0;   // the side's length in the shape's unit, whole millimetres
     int m_bendDirection = 0; // ptIsLineLeft of this side against the previous one
     QString m_angleText = QStringLiteral("0");
     QString m_lengthText = QStringLiteral("0");

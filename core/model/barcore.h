@@ -73,8 +73,12 @@ public:
     // Length rules. `sel` picks the values of varying dimensions (0 the first,
     // 1 the second); `factor` scales the diameter.
     // The bar's length as tables show it: the stored length when it is not
-    // computed, else the pieces' lengths times their counts.
+    // computed, else the pieces' lengths times their counts; whole
+    // millimetres in the unit `factor` converts millimetres to.
     float getLength(unsigned int sel, double factor);
+    // A length in the unit `toShape` converts millimetres to, rounded to the
+    // nearest whole millimetre: the one rounding a typed length takes.
+    static double wholeMillimetres(double length, double toShape);
     // Appends each piece's length and count to the arrays and answers the sum
     // of length times count over all their entries.
     float calculateGroupLength(std::vector<float>& lengths, std::vector<int>& counts,
@@ -133,5 +137,7 @@ private:
     float lengthWithoutShape(const CVes_ModelRecord* record);
     // The same without storing anything.
     float lengthOfNoSides(const CVes_ModelRecord* record) const;
-    int roundedLength(double total) const;
+    // A computed length rounded by the length rules, in whole millimetres
+    // of the unit `toShape` converts millimetres to.
+    double roundedLength(double total, double toShape) const;
 };

@@ -22,6 +22,11 @@ constexpr double kPi = 3.1415926;
 // The longest length a bar may have in whole millimetres: what an int holds.
 constexpr double kLongestBar = std::numeric_limits<int>::max() - 1;
 
+// Relative error of a length kept as a float, with room to spare, and the
+// most it may move a length (millimetres).
+constexpr double kFloatSlack = 2e-7;
+constexpr double kMostSlack = 0.05;
+
 // A joint at an angle below this adds nothing.
 constexpr double kStraightJoint = 5.0;
 // Hook increments from this value on are millimetres, below it multiples of d.
@@ -60,16 +65,33 @@ int CVes_BarCore::adjustType() const
     return isStirrupFamily() ? Info_GetGuSteelLenAdjustType() : Info_GetSteelLenAdjustType();
 }
 
-int CVes_BarCore::roundedLength(double total) const
+double CVes_BarCore::wholeMillimetres(double length, double toShape)
 {
+    if (!(toShape > 0.0) || !std::isfinite(toShape))
+        toShape = 1.0;
+    const double mm = length / toShape;
+    if (!std::isfinite(mm) || std::fabs(mm) >= kLongestBar)
+        return length;
+    // A length typed in metres or centimetres is stored as a float: a half
+    // millimetre may be kept a hair below its half.
+    const double slack = std::min(std::fabs(mm) * kFloatSlack, kMostSlack);
+    return std::floor(mm + 0.5 + slack) * toShape;
+}
+
+double CVes_BarCore::roundedLength(double total, double toShape) const
+{
+    if (!(toShape > 0.0) || !std::isfinite(toShape))
+        toShape = 1.0;
+    // The rules round whole millimetres, whatever unit the shape is typed in.
+    const double mm = total / toShape;
     // A total that no int holds (sides of thousands of kilometres, or a bend
     // angle that makes a joint endless) is no length of a bar, nor is one
     // below nothing (a new bent bar, whose bends deduct from sides not typed
     // yet): it counts as 0, so the bar adds nothing to any total, shows no
     // length and the data check marks it.
-    if (!std::isfinite(total) || total < 0.0 || total >= kLongestBar)
-        return 0;
-    return Info_GetSteelDataEnd(int(total + 0.5), m_stirrup, 1);
+    if (!std::isfinite(mm) || mm < 0.0 || mm >= kLongestBar)
+        return 0.0;
+    return double(Info_GetSteelDataEnd(int(mm + 0.5), m_stirrup, 1)) * toShape;
 }
 
 float CVes_BarCore::getWanZheNeiJing(float angle) const
@@ -143,8 +165,11 @@ double CVes_BarCore::hookAddition(const CVes_Hook& hook, double factor, bool tru
 {
     if (!hook.enabled)
         return 0.0;
-    const auto whole = [truncate](double value) {
-        return truncate ? double(platform::saturatedInt(value)) : value;
+    // Whole millimetres toward zero, in the unit `factor` converts to.
+    const auto whole = [truncate, factor](double value) {
+        if (!truncate || !(factor > 0.0))
+            return value;
+        return double(platform::saturatedInt(value / factor)) * factor;
     };
     const int angle = hookAngle(hook);
     const double d = DN;
@@ -155,7 +180,7 @@ double CVes_BarCore::hookAddition(const CVes_Hook& hook, double factor, bool tru
         const double h = isStirrupFamily() ? Info_GetGuWanGouZengJiaJiangYanData(angle, grade)
                                            : Info_GetWanGouZengJiaJiangYanData(angle, grade);
         // Millimetres do not scale with the diameter, on either end.
-        a = h >= kIncrementInMillimetres ? whole(h) : whole(h * d * factor);
+        a = h >= kIncrementInMillimetres ? whole(h * factor) : whole(h * d * factor);
         if (!m_outDim)
             a = whole(d * factor + a);
     } else if (adjust == 2) {
@@ -199,7 +224,7 @@ std::unique_ptr<CVes_ModelRecord> CVes_BarCore::prepareRecord(unsigned int sel, 
     const double d = DN * factor;
     work->setDiaVal(d);
     setInstanceVar(QStringLiteral("d"), d);
-    work->calculateSideLen(int(sel));
+    work->calculateSideLen(int(sel), factor);
     work->setDN(DN);
     bendCount = work->getSideArraySize() + (m_hookLeft.enabled ? 1 : 0)
         + (m_hookRight.enabled ? 1 : 0);
@@ -247,7 +272,7 @@ float CVes_BarCore::lengthAsCalculated(unsigned int sel, double factor)
     }
     total += hookAddition(m_hookLeft, factor, false);
     total += hookAddition(m_hookRight, factor, false);
-    return float(roundedLength(total));
+    return float(roundedLength(total, factor));
 }
 
 float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vector<int>& counts,
@@ -278,7 +303,7 @@ float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vecto
         if (side.m_type == kConnectMark) {
             if (side.m_subStyle < kFirstJoinedType)
                 total += getHookLength(m_hookRight, factor);
-            lengths.push_back(float(roundedLength(total)));
+            lengths.push_back(float(roundedLength(total, factor)));
             counts.push_back(side.m_count);
             total = 0.0;
             continue;
@@ -293,7 +318,7 @@ float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vecto
     }
     if (sides.back()->m_type != kConnectMark)
         total += getHookLength(m_hookRight, factor);
-    lengths.push_back(float(roundedLength(total)));
+    lengths.push_back(float(roundedLength(total, factor)));
     return sum();
 }
 
@@ -307,7 +332,7 @@ void CVes_BarCore::setLengthComputed(int computed, double factor)
 float CVes_BarCore::getLength(unsigned int sel, double factor)
 {
     if (!calcLength)
-        return length;
+        return float(wholeMillimetres(length, factor));
     std::vector<float> lengths;
     std::vector<int> counts;
     return calculateGroupLength(lengths, counts, sel, factor);

@@ -183,8 +183,10 @@ void CVes_ModelRecord::calculateVarValue()
     }
 }
 
-void CVes_ModelRecord::calculateSideLen(int mode)
+void CVes_ModelRecord::calculateSideLen(int mode, double toShape)
 {
+    if (!(toShape > 0.0) || !std::isfinite(toShape))
+        toShape = 1.0;
     calculateVarValue();
     const CVes_Formula formula;
     const FormulaVariables variables = formulaVariables(m_arrVar);
@@ -193,7 +195,8 @@ void CVes_ModelRecord::calculateSideLen(int mode)
             side->m_count =
                 platform::saturatedInt(formula.FormulaValue(side->m_text, variables, mode));
         } else {
-            side->m_length = sideLengthOf(formula.FormulaValue(side->m_lengthText, variables, mode));
+            const double value = formula.FormulaValue(side->m_lengthText, variables, mode);
+            side->m_length = double(sideLengthOf(value / toShape)) * toShape;
             side->m_angle = formula.FormulaValue(side->m_angleText, variables, mode);
         }
     }

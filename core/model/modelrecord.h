@@ -48,8 +48,10 @@ public:
 
     // Evaluates the computed variables and the joint counts, then (for
     // calculateSideLen) every side's angle and length, in the formula mode.
+    // The values are in the shape's unit, `toShape` of them a millimetre: a
+    // side keeps whole millimetres in every unit.
     void calculateVarValue();
-    void calculateSideLen(int mode);
+    void calculateSideLen(int mode, double toShape = 1.0);
 
     void setSteelLineStyle(unsigned int style);
 

@@ -141,7 +141,7 @@ BarLengths barLengths(CVes_Steel& bar, const ColumnFactors& f)
 {
     if (bar.isMultiVal())
         return {bar.getLength(0, f.toShape), bar.getLength(1, f.toShape)};
-    return {bar.calcLength ? bar.getLength(0, f.toShape) : bar.length, 0.0f};
+    return {float(barsum::singleLength(bar, f.toShape)), 0.0f};
 }
 
 BarQuantity barQuantity(CVes_Steel& bar, int pieces, const ColumnFactors& f)
@@ -154,14 +154,14 @@ BarQuantity barQuantity(const CVes_Steel& bar, const BarLengths& lengths, int pi
 {
     BarQuantity q;
     if (bar.isMultiVal()) {
-        const double first = double(roundHalfUp(lengths.first));
-        const double last = double(roundHalfUp(lengths.last));
+        const double first = lengths.first;
+        const double last = lengths.last;
         q.base = (first + last) * bar.getMultiGroup() * bar.count * pieces * 0.5;
         q.shownLength = q.base * f.lenFactor;
     } else {
         const double length = lengths.first;
         q.shownLength = double(bar.count) * length * pieces * f.lenFactor;
-        q.base = double(roundHalfUp(length)) * bar.count * pieces;
+        q.base = length * bar.count * pieces;
     }
     q.weight = barsum::barWeight(bar.grade, bar.DN, q.base, f.toMetre, f.toWeight);
     return q;

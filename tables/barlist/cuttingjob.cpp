@@ -16,6 +16,13 @@ constexpr double kDiameterSlack = 0.1;
 // A bar shorter than this (in its shape unit) has nothing to cut.
 constexpr double kLeastLength = 0.001;
 
+// Millimetres worked out in another unit, back to the whole millimetre they
+// were (a float in metres is a hair off it).
+double wholeMillimetres(double millimetres)
+{
+    return std::floor(millimetres + 0.5);
+}
+
 bool hasShape(const CVes_BarCore& bar)
 {
     return !bar.getRecordId().isNull();
@@ -39,21 +46,29 @@ void addPieces(CVes_ProcessSteel& bar, double toMillimetre, double toShape,
     const int id = bar.getPID();
     if (bar.isMultiVal()) {
         const int n = bar.getMultiGroup();
-        const double first = bar.getLength(0, toShape) * toMillimetre;
-        const double last = bar.getLength(1, toShape) * toMillimetre;
+        const double first = wholeMillimetres(bar.getLength(0, toShape) * toMillimetre);
+        const double last = wholeMillimetres(bar.getLength(1, toShape) * toMillimetre);
         const double step = n > 1 ? (last - first) / (n - 1) : 0.0;
         for (int i = 0; i < n; ++i)
             pieces.emplace_back(barsum::truncated(first + i * step), bar.count, flag, id);
         return;
     }
-    const double length =
-        (hasShape(bar) ? double(bar.getLength(0, toShape)) : double(bar.length)) * toMillimetre;
-    pieces.emplace_back(barsum::truncated(length), bar.count, flag, id);
+    const double length = hasShape(bar) ? double(bar.getLength(0, toShape))
+                                        : CVes_BarCore::wholeMillimetres(bar.length, toShape);
+    pieces.emplace_back(barsum::truncated(wholeMillimetres(length * toMillimetre)), bar.count,
+                        flag, id);
 }
 
 QString metres(long long millimetres)
 {
     return QString::asprintf("%g", double(millimetres) * 0.001);
+}
+
+// A total of millimetres in metres, whole figures and two decimals as every
+// sheet shows its total lengths, however long.
+QString totalMetres(long long millimetres)
+{
+    return QString::asprintf("%.2f", double(millimetres) * 0.001);
 }
 
 QString sizeText(const CuttingJob::Group& group)
@@ -82,7 +97,7 @@ void CuttingJob::gather(const TableLineList& processLines, int shapeUnit,
         if (!line || line->isNull())
             continue;
         CVes_ProcessSteel& bar = *line->getProcessSteel();
-        if (bar.isNull() || bar.getLength(0, 1.0) < kLeastLength)
+        if (bar.isNull() || bar.getLength(0, toShape) * toMillimetre < kLeastLength)
             continue;
         barsum::stockRecord(own, m_stockFile, bar.DN, bar.grade, bar.steelType);
         if (open
@@ -200,8 +215,9 @@ void CuttingJob::fill(CVes_YouhuaDuanLiaoTable& table) const
             rest += (long long)pattern.useCount * pattern.getlistSLlen();
         }
         const QString size = sizeText(run.group);
-        table.Add(QStringList{QStringLiteral("合计"), QString(), size, metres(stockLength),
-                              QString::number(bars), QString(), metres(cut), metres(rest),
+        table.Add(QStringList{QStringLiteral("合计"), QString(), size, totalMetres(stockLength),
+                              QString::number(bars), QString(), totalMetres(cut),
+                              totalMetres(rest),
                               QString(), QString()});
         for (const CVes_OptimizeUnit& piece : run.report.droppedPieces)
             table.AddLeftOut(size, metres(run.stock.length), piece,

@@ -365,8 +365,7 @@ private:
             else
                 colour = warn(from < 1 || to < 1, kBlack);
         } else {
-            const double single =
-                bar.calcLength ? double(bar.getLength(0, f.toShape)) : double(bar.length);
+            const double single = barsum::singleLength(bar, f.toShape);
             if (segmented) {
                 const ValueGroups groups = valueGroups(bar, 0, f);
                 for (std::size_t i = 0; i < groups.lengths.size(); ++i) {

@@ -117,6 +117,10 @@ TableLineList CVes_SetupTable::transformProcess(int, int)
             || (m_huizong.m_mode == CVes_HuizongRules::kBarRemarkKey
                 && !m_huizong.PipeiKey(bar.remark)))
             continue;
+        // A bar that is not processed is neither cut nor tagged: it counts
+        // in no quantity.
+        if (!bar.isProcess())
+            continue;
 
         // The raw stock of every bar taken is registered, filtered out or not.
         CVes_SumLengthItem kind;

@@ -35,7 +35,8 @@ QList<CVes_SLTableLine*> CVes_SetupTable::transformSL(int merge) const
             continue;
         }
         CVes_Steel* bar = line->getSetupSteel();
-        if (!bar)
+        // A bar that is not processed counts in no quantity.
+        if (!bar || !bar->isProcess())
             continue;
         if (merge) {
             CVes_SLTableLine* same = nullptr;

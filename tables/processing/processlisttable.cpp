@@ -85,10 +85,11 @@ void CVes_ProcessListTable::Add(const CVes_ProcessSteel* bar)
     markEdited();
 }
 
-void CVes_ProcessListTable::Add(const QStringList& texts)
+void CVes_ProcessListTable::Add(const QStringList& texts, const QMap<int, double>& exact)
 {
     auto* line = new ListLine(1);
     line->SetText(texts);
+    line->m_exact = exact;
     m_lines.append(line);
     markEdited();
 }

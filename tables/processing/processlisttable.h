@@ -73,7 +73,9 @@ public:
     virtual void Add(const CVes_ProcessSteel* bar);
     void Add(const CVes_ProcessSteel& bar) { Add(&bar); }
     // Appends a text row holding the texts.
-    void Add(const QStringList& texts);
+    // A text row; `exact` holds the full values behind the numbers its
+    // cells show rounded, by cell.
+    void Add(const QStringList& texts, const QMap<int, double>& exact = {});
     // The first row whose bar is the same bar takes the bar in (its tags,
     // count and source numbers); without one a copy with an empty remark is
     // added. Rows tried get their rows recounted from their tags.
@@ -210,6 +212,8 @@ protected:
     struct RowTotals {
         QString length;
         QString weight;
+        double metres = 0.0;     // the full values, in the columns' units
+        double weightValue = 0.0;
     };
     RowTotals rowTotals(CVes_ProcessSteel& bar, const LengthUnits& units) const;
     // A bar row's total weight in kilograms.

@@ -82,8 +82,8 @@ CVes_ProcessListTable::RowTotals CVes_ProcessListTable::rowTotals(CVes_ProcessSt
 {
     const double length = totalShapeLength(bar, units.f0)
         * transUnit(units.shapeUnit, m_units.value(kColTotalLength));
-    return {QString::asprintf("%.2f", length),
-            QString::asprintf("%.1f", shownWeight(barKilograms(bar, units)))};
+    const double weight = shownWeight(barKilograms(bar, units));
+    return {QString::asprintf("%.2f", length), QString::asprintf("%.1f", weight), length, weight};
 }
 
 double CVes_ProcessListTable::barKilograms(CVes_ProcessSteel& bar, const LengthUnits& units) const

@@ -70,16 +70,30 @@ TableLineList contentRows(const TableLineList& rows)
     return rows.first(n);
 }
 
+// The decimals a number's text shows.
+int decimalsOf(const QString& text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    return point < 0 ? 0 : int(text.size() - point - 1);
+}
+
 // The texts of a row of the summary's totals into worksheet row `at`:
 // numbers as numbers, the grade as a spreadsheet writes it.
-void writeTotalsRow(xlsx::Worksheet& sheet, int at, const QStringList& texts)
+void writeTotalsRow(xlsx::Worksheet& sheet, int at, const ListLine& line)
 {
+    const QStringList& texts = line.m_arrText;
     for (int c = 0; c < std::min(int(texts.size()), List::kColumnCount); ++c) {
         QString text = texts[c];
         if (text.isEmpty())
             continue;
         if (c == List::kColTotalLength || c == List::kColWeight) {
-            sheet.setValue(at, kSummaryColumn[c], text);
+            // The full value, shown with the page's decimals: the column's
+            // sum is the sheet's total.
+            const auto exact = line.m_exact.constFind(c);
+            if (exact != line.m_exact.constEnd())
+                sheet.setNumber(at, kSummaryColumn[c], *exact, decimalsOf(text));
+            else
+                sheet.setValue(at, kSummaryColumn[c], text);
             continue;
         }
         if (c == List::kColCount) {
@@ -143,6 +157,7 @@ RowCopier CVes_ProcessListTable::workerRowCopier() const
             static_cast<CVes_TableBaseLine&>(*copy) = *line;
             copy->m_firstLp = line->m_firstLp;
             copy->m_arrText = line->m_arrText;
+            copy->m_exact = line->m_exact;
             copy->m_steel = line->m_steel;
         }
         return copy;
@@ -200,8 +215,8 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
             continue;
         // The totals by size and kind under the bars, as the page has them.
         if (!line->isSteelLine()) {
-            if (const QStringList* texts = line->getTextArray())
-                writeTotalsRow(sheet, at, *texts);
+            if (line->getTextArray())
+                writeTotalsRow(sheet, at, *line);
             continue;
         }
         if (line->getProcessSteel()->isNull())
@@ -211,9 +226,12 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setText(at, kB, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
         sheet.setValue(at, kD, processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
         counttext::writeCount(sheet, at, kE, processtext::countText(bar));
+        // Full values, shown with the page's decimals.
         const RowTotals totals = rowTotals(bar, units);
-        sheet.setValue(at, kSummaryColumn[kColTotalLength], totals.length);
-        sheet.setValue(at, kSummaryColumn[kColWeight], totals.weight);
+        sheet.setNumber(at, kSummaryColumn[kColTotalLength], totals.metres,
+                        decimalsOf(totals.length));
+        sheet.setNumber(at, kSummaryColumn[kColWeight], totals.weightValue,
+                        decimalsOf(totals.weight));
         sheet.setText(at, kH, remarkText(bar.remark));
         insertBarPicture(sheet, at, kC, bar, 120);
         const processtext::TagRows tags = processtext::tagRows(bar, 0);

@@ -46,7 +46,8 @@ TotalsKind totalsKind(CVes_ProcessSteel& bar)
 void appendWeightRow(CVes_ProcessListTable& target, const QString& caption, double weight)
 {
     target.Add(QStringList{caption, QString(), QString(), QString(), QString(), QString(),
-                           QString::asprintf("%.1f", weight)});
+                           QString::asprintf("%.1f", weight)},
+               {{CVes_ProcessListTable::kColWeight, weight}});
 }
 
 // Under the rows a block of the kind's totals by size and its weight;
@@ -72,7 +73,9 @@ double appendTotals(CVes_ProcessListTable& target, const TotalsBlock& block, Sum
                                Steel_GradeDNToTableString(item.grade, item.diameter, item.coating),
                                QString(), QString(), QString(),
                                QString::asprintf("%.2f", item.length * toLength),
-                               QString::asprintf("%.1f", weight)});
+                               QString::asprintf("%.1f", weight)},
+                   {{CVes_ProcessListTable::kColTotalLength, item.length * toLength},
+                    {CVes_ProcessListTable::kColWeight, weight}});
     }
     if (sum > 0.0)
         appendWeightRow(target, QString::fromUtf8(block.totalCaption), sum);
@@ -107,7 +110,9 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
             if (stop && *stop)
                 return target;
             auto* line = dynamic_cast<CVes_ProcessTableEditLine*>(row);
-            if (!line || line->isNull() || !line->isSteelLine())
+            // A bar that is not processed counts in no quantity.
+            if (!line || line->isNull() || !line->isSteelLine()
+                || !line->getProcessSteel()->isProcess())
                 continue;
             CVes_ProcessSteel bar(*line->getProcessSteel());
             if (!bar.isNull())

@@ -6,6 +6,7 @@
 #include "core/model/processsteel.h"
 #include "tables/framework/tablebaseline.h"
 
+#include <QMap>
 #include <QStringList>
 
 class CVes_ProcessTableListLine : public CVes_TableBaseLine {
@@ -78,6 +79,9 @@ public:
     // row; 0 for the whole row.
     int m_firstLp = 0;
     QStringList m_arrText;
+    // Text rows: the full value behind a number a cell shows rounded, by
+    // cell (a workbook holds it and shows it rounded); not stored.
+    QMap<int, double> m_exact;
     CVes_ProcessSteel m_steel;
 
 protected:

@@ -82,7 +82,8 @@ void TagSheetBuilder::walk(const TableLineList& rows,
         if (line->getType() != EditLine::kSteelRow)
             heading(*line);
         CVes_ProcessSteel* steel = line->getProcessSteel();
-        if (!steel->isNull())
+        // A bar that is not processed gets no tag.
+        if (!steel->isNull() && steel->isProcess())
             bar(*steel);
     }
     closeElement(false);

@@ -30,7 +30,8 @@ template <typename Visit> void forEachBar(const TableLineList& lines, Visit visi
             group = line->getEleType();
         } else if (line->isEleRow()) {
             elements = line->getEleNum();
-        } else if (CVes_Steel* bar = line->getSLSteel()) {
+        } else if (CVes_Steel* bar = line->getSLSteel(); bar && bar->isProcess()) {
+            // A bar that is not processed counts in no quantity.
             // Counting may write a joint count back into the bar: undo keeps
             // the row as it was whenever the visit changed it.
             CVes_TableBase::changeRow(line, [&] { visit(*bar, elements, group); });

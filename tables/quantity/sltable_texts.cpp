@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-using lengthtext::roundHalfUp;
 
 CVes_SLTable::BarTexts CVes_SLTable::barTexts(CVes_BarCore& bar, int pieces,
                                               bool wholeVaryingTotal) const
@@ -49,7 +48,7 @@ CVes_SLTable::BarTexts CVes_SLTable::barTexts(CVes_BarCore& bar, int pieces,
         texts.totalCount = counttext::grouped(groups, perElement);
     } else {
         texts.cutLength = lengthtext::number(first * fL4, k4 == kMetre);
-        total = double(roundHalfUp(first)) * perElement;
+        total = first * perElement;
         texts.count = count <= 0 ? QStringLiteral("0") : QString::number(count);
         texts.totalCount = QString::asprintf("%.0f", perElement);
     }

@@ -269,9 +269,8 @@ double CVes_SortBarSheet::cutLength(CVes_BarCore& bar) const
         return bar.length;
     }
     // A typed length is in the unit of the shape column, as the bar list
-    // holds it.
-    return bar.length
-        * transUnit(m_units.value(kColShape, kMillimetre), m_units.value(kColCutLength, kMillimetre));
+    // holds it, and counts in whole millimetres as there.
+    return lengthOf(bar, 0);
 }
 
 double CVes_SortBarSheet::weightOf(const CVes_BarCore& bar, double total) const

@@ -97,8 +97,7 @@ void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rule
             midFactor = std::int64_t(k) * pieces;
         }
     } else {
-        const double L = bar->calcLength && !bar->isShapeMissing() ? bar->getLength(0, toShape)
-                                                                    : double(bar->length);
+        const double L = singleLength(*bar, toShape);
         length = double(k) * pieces * L * toMetre;
         count = midFactor = barCount(*bar, pieces);
         if (grouped)

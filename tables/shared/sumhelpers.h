@@ -72,6 +72,17 @@ inline double weightOf(const CVes_SumLengthItem& item, double toWeight, double t
     return barWeight(item.grade, item.diameter, item.length, toMetre, toWeight);
 }
 
+// The length of one bar of a row that is not graded, in the shape column's
+// unit (`toShape` converts millimetres to it), as every sheet counts it:
+// worked out from its shape, or as typed (or kept for a shape no library
+// holds), in whole millimetres.
+inline double singleLength(CVes_BarCore& bar, double toShape)
+{
+    if (bar.calcLength && !bar.isShapeMissing())
+        return bar.getLength(0, toShape);
+    return CVes_BarCore::wholeMillimetres(bar.length, toShape);
+}
+
 // The length of one bar of a row in the shape column's unit (`toShape`
 // converts millimetres to it): a graded bar's the mean of its first and
 // last length.
@@ -79,7 +90,7 @@ inline double meanLength(CVes_BarCore& bar, double toShape)
 {
     if (bar.isMultiVal())
         return (double(bar.getLength(0, toShape)) + bar.getLength(1, toShape)) * 0.5;
-    return bar.getLength(0, toShape);
+    return singleLength(bar, toShape);
 }
 
 // What `weight` of raw stock priced `price` a tonne costs; `perTonne`
@@ -112,14 +123,13 @@ inline StirrupFee stirrupFee(const CVes_SortRules& rules, std::int64_t counted)
 }
 
 // The metres a bar row adds in an element of `pieces` pieces: a graded group
-// bar by the mean of its first and last length, any other bar by its cut
-// length in whole shape units.
+// bar by the mean of its first and last length, any other bar by its
+// length (see singleLength).
 inline double countedMetres(CVes_BarCore& bar, int pieces, double toShape, double toMetre)
 {
     if (bar.isMultiVal())
         return meanLength(bar, toShape) * pieces * bar.getMultiGroup() * bar.count * toMetre;
-    const int cut = bar.calcLength ? truncated(bar.getLength(0, toShape)) : truncated(bar.length);
-    return double(cut) * pieces * bar.count * toMetre;
+    return singleLength(bar, toShape) * pieces * bar.count * toMetre;
 }
 
 // The unit factors of the summaries that count metres of bar: bar lengths

@@ -109,11 +109,15 @@ QString lossNote(const CVes_SortRules& rules, const SumLengthItems& items)
         if (rules.lossPercent(item.diameter) > 0.0)
             (rules.isWireRod(item.diameter) ? wireLoss : barLoss) = true;
     }
-    if (!barLoss)
-        return {};
-    if (wireLoss)
+    // Each rate the weights hold, once: bars and wire rod alike at one rate
+    // need it said once.
+    if (barLoss && wireLoss && rules.m_lossBar != rules.m_lossWire)
         return QString::asprintf("(含损耗=%.1f%%,%.1f%%)", rules.m_lossBar, rules.m_lossWire);
-    return QString::asprintf("(含损耗=%.1f%%)", rules.m_lossBar);
+    if (barLoss)
+        return QString::asprintf("(含损耗=%.1f%%)", rules.m_lossBar);
+    if (wireLoss)
+        return QString::asprintf("(含损耗=%.1f%%)", rules.m_lossWire);
+    return {};
 }
 
 QString totalLossNote(const CVes_SortRules& rules, const SumLengthItems& items)

@@ -34,10 +34,10 @@ void sortJoints(SumJointItems& items, int dnOrder);
 // joint or of a type below `firstType` have no row.
 void appendJointRows(const AppendRow& append, SumJointItems& items, int dnOrder, int firstType,
                      const std::function<QString(const CVes_SumJointItem&)>& sizeText);
-// The loss the rules add to `items`, when the loss is shown: "(含损耗=2.5%,2.5%)"
-// when both the bar loss and the wire-rod loss are added to some item,
-// "(含损耗=2.5%)" when only the bar loss is, else empty (no loss added, or
-// only the wire-rod loss).
+// The loss the rules add to `items`, when the loss is shown: "(含损耗=2.5%,4.0%)"
+// (bar rate, wire-rod rate) when both losses are added to some item at two
+// rates, "(含损耗=2.5%)" with the one rate added otherwise, else empty (no
+// loss added).
 QString lossNote(const CVes_SortRules& rules, const SumLengthItems& items);
 
 // Lengths and weights of the four classes: [wire rod 0 / bar 1][ordinary 0 /

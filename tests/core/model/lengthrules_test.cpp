@@ -301,14 +301,18 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"180_hooks", straight3000, nullptr, hooked(own(12, 1), 4, 4), 1.0, 3148, 3150},
         LengthCase{"180_hooks_inside", straight3000, nullptr, inner(hooked(own(12, 1), 4, 4)), 1.0, 3172, 3174},
         LengthCase{"calc2_hook_arc_on_D_plus_2d", straight3000, calc2, hooked(own(12, 1), 4, 4), 1.0, 3186, 3188},
-        LengthCase{"factor_2_scales_hooks", straight3000, nullptr, hooked(own(12, 1), 4, 4), 2.0, 3298, 3300},
+        // Two units a millimetre: the hooks are whole millimetres (74 each, as
+        // at factor 1), the length is rounded in millimetres (1649.2 to 1650).
+        LengthCase{"factor_2_scales_hooks", straight3000, nullptr, hooked(own(12, 1), 4, 4), 2.0, 3296, 3300},
         LengthCase{"left_hook_only", straight3000, nullptr, hooked(own(12, 1), 4, 0), 1.0, 3074, 3075},
         LengthCase{"hook_table_multiple", straight3000, hook625, hooked(own(12, 1), 4, 4), 1.0, 3150, 3150},
         LengthCase{"hook_table_multiple_inside", straight3000, hook625, inner(hooked(own(12, 1), 4, 4)), 1.0, 3174, 3174},
         LengthCase{"hook_table_millimetres", straight3000, hook100, hooked(own(8, 1), 4, 4), 1.0, 3200, 3200},
         LengthCase{"hook_table_80_is_mm_whatever_d", straight3000, hook80, hooked(own(20, 3), 4, 4), 1.0, 3160, 3160},
         LengthCase{"hook_table_6_is_6d", straight3000, hook6, hooked(own(12, 1), 4, 4), 1.0, 3144, 3144},
-        LengthCase{"hook_table_mm_unscaled_on_both_ends", straight3000, hook100, hooked(own(8, 1), 4, 4), 2.0, 3200, 3200},
+        // A hook of 100 mm is 100 mm whatever the diameter: 200 units at two
+        // units a millimetre.
+        LengthCase{"hook_table_mm_in_the_shape_unit", straight3000, hook100, hooked(own(8, 1), 4, 4), 2.0, 3400, 3400},
         LengthCase{"hook_table_by_diameter", straight3000, hookTableDN, hooked(own(12, 1), 4, 4), 1.0, 3160, 3160},
         LengthCase{"hook_table_by_diameter_inside", straight3000, hookTableDN, inner(hooked(own(12, 1), 4, 4)), 1.0, 3184, 3184},
         LengthCase{"lap_pieces_keep_hooks", lapOnce, nullptr, hooked(own(12, 1), 4, 4), 1.0, 9296, 9150},
@@ -411,7 +415,8 @@ TEST(LengthRulesStored, TypedLengthIsShownEvenWithAShape)
     bar.setRecordId(scope.add(straight6000())->getID());
     bar.calcLength = 0;
     bar.length = 1234.5f;
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), 1234.5f);
+    // Shown in whole millimetres; what was typed stays.
+    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), 1235.0f);
     EXPECT_FLOAT_EQ(bar.calculateLength(0, 1.0), 6000.0f);
     EXPECT_FLOAT_EQ(bar.length, 1234.5f);
 }
@@ -593,3 +598,47 @@ TEST(LengthBeyondTheIntRange, ALongButPossibleLengthIsKept)
 }
 
 } // namespace
+
+// Lengths in every unit of the shape column: a dimension and a typed length
+// keep their fraction down to the millimetre, and the length is rounded
+// once, in whole millimetres, whatever the unit.
+struct UnitLengthCase {
+    const char* name;
+    double toShape;   // the shape unit a millimetre
+    double dimension; // the straight bar's L, in the shape unit
+    float typed;      // a typed length, in the shape unit
+    float computed;   // what getLength answers of the dimension
+    float counted;    // what getLength answers of the typed length
+};
+
+class UnitLengths : public ::testing::TestWithParam<UnitLengthCase> {};
+
+TEST_P(UnitLengths, KeepWholeMillimetres)
+{
+    const UnitLengthCase& c = GetParam();
+    CacheScope scope;
+    CVes_BarCore bar;
+    bar.setRecordId(scope.add(straight3000())->getID());
+    bar.setSteel(3, 20.0f, 0);
+    bar.setVarValue(QStringLiteral("L"), c.dimension);
+    EXPECT_NEAR(bar.getLength(0, c.toShape), c.computed, c.toShape * 1e-3);
+    bar.calcLength = 0;
+    bar.length = c.typed;
+    EXPECT_NEAR(bar.getLength(0, c.toShape), c.counted, c.toShape * 1e-3);
+    EXPECT_EQ(bar.length, c.typed) << "what was typed stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, UnitLengths,
+    testing::Values(
+        // 6.7 m is 6700 mm, not 6 m; 6.5 m typed is 6500 mm.
+        UnitLengthCase{"metres", 0.001, 6.7, 6.5f, 6.7f, 6.5f},
+        // Below a millimetre a dimension is cut, a typed length rounded.
+        UnitLengthCase{"metres_below_a_millimetre", 0.001, 6.7004, 6.5006f, 6.7f, 6.501f},
+        UnitLengthCase{"centimetres", 0.1, 650.5, 650.5f, 650.5f, 650.5f},
+        UnitLengthCase{"centimetres_below_a_millimetre", 0.1, 650.57, 650.55f, 650.5f, 650.6f},
+        // Millimetres: a side is whole millimetres toward zero, a typed
+        // half rounds up.
+        UnitLengthCase{"millimetres", 1.0, 10500.6, 6000.5f, 10500.0f, 6001.0f},
+        UnitLengthCase{"millimetres_below_a_half", 1.0, 10500.4, 6000.4f, 10500.0f, 6000.0f}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -48,12 +48,13 @@ CVes_SteelYuanCaiData stock(float d, int grade, int type, float price)
 // (8), 0.888 (12) and 2.47 (20) kg/m:
 //   A %%C12   3 × 6000 × 2  = 36 m   31.968 kg   (其它)
 //   B %%C20   2 × 5000 × 2  = 20 m   49.400 kg   (KL1)
-//   C %%A8   10 × 1500 × 2  = 30 m   11.850 kg   (KL1, stirrup, 20 bars)
+//   C %%A8   10 × 1501 × 2  = 30.02 m 11.858 kg  (KL1, stirrup, 20 bars;
+//                                                typed 1500.7, whole mm)
 //   D %%C20环 1 × 4000 × 2  =  8 m   19.760 kg   (KL1)
 //   E %%C25   not processed                       (KL1)
 //   F %%C20   1 × 3000 × 1  =  3 m    7.410 kg   (KL2)
 //   G %%C12   1 × 2000 × 1  =  2 m    1.776 kg   (KL2)
-// Whole list: %%A8 30 m, %%C12 38 m, %%C20 23 m, %%C20环 8 m.
+// Whole list: %%A8 30.02 m, %%C12 38 m, %%C20 23 m, %%C20环 8 m.
 class BarSummary : public testing::Test {
 protected:
     void SetUp() override
@@ -115,10 +116,10 @@ TEST_F(BarSummary, EveryOptionLargeDiametersFirst)
     // tonne 3800 (the list's own, before the stock file's 4000) and 4500;
     // stirrup fee 20 × 0.50.
     const Rows expected = {
-        "KL1 (2件)||||81.010",
+        "KL1 (2件)||||81.018",
         "|1|%%C20环|8.00|19.760",
         "|2|%%C20|20.00|49.400",
-        "|3|%%A8|30.00|11.850",
+        "|3|%%A8|30.02|11.858",
         "KL2 (1件)||||9.186",
         "|1|%%C20|3.00|7.410",
         "|2|%%C12|2.00|1.776",
@@ -129,18 +130,18 @@ TEST_F(BarSummary, EveryOptionLargeDiametersFirst)
         "|1|%%C20环|8.00|20.155|原材未定价",
         "|2|%%C20|23.00|57.946|4500.0  /  260.76 元",
         "|3|%%C12|38.00|35.094|3800.0  /  133.36 元",
-        "|4|%%A8|30.00|12.324|原材未定价",
+        "|4|%%A8|30.02|12.332|原材未定价",
         "",
-        "总重||||125.519|(含损耗=2.0%,4.0%)",
+        "总重||||125.527|(含损耗=2.0%,4.0%)",
         "总金额||||404.11 元",
         "",
         "其中",
-        "按钢筋直径分类||d≤12|68.00|47.418",
+        "按钢筋直径分类||d≤12|68.02|47.426",
         "||d＞12|23.00|57.946|普通钢筋",
         "|||8.00|20.155|环氧树脂涂层钢筋",
-        "按钢筋级别分类||HPB300(%%A)||12.32",
+        "按钢筋级别分类||HPB300(%%A)||12.33",
         "||HRB400(%%C)||113.20",
-        "箍筋总重||||11.85",
+        "箍筋总重||||11.86",
         "箍筋总根数|||20根|10.00元|（0.50元/根）",
     };
     EXPECT_EQ(rowsOf(sheet), expected);
@@ -177,12 +178,12 @@ TEST_F(BarSummary, SmallDiametersFirstLossAtTheTotal)
     const Rows expected = {
         "",
         "各规格合计|",
-        "|1|%%A8|30.00|11.850",
+        "|1|%%A8|30.02|11.858",
         "|2|%%C12|38.00|33.744",
         "|3|%%C20|23.00|56.810",
         "|4|%%C20环|8.00|19.760",
         "",
-        "总重||||125.519|(含损耗=2.0%,4.0%)",
+        "总重||||125.527|(含损耗=2.0%,4.0%)",
     };
     EXPECT_EQ(rowsOf(*made), expected);
     EXPECT_GE(made->getColumnNum(), 6);
@@ -207,12 +208,12 @@ TEST_F(BarSummary, LossNoteAndGradeLabelFollowTheOptions)
     // No stirrup counted: its weight row stays, the fee row does not come.
     EXPECT_EQ(rows.back(), "箍筋总重||||0.00");
 
-    // With only the wire-rod loss on, no note is shown at the subtotals; the
-    // total still says that it holds a loss.
+    // With only the wire-rod loss on, the subtotals and the total name its
+    // rate.
     r.m_calcLossWire = 1;
     r.m_calcLossBar = 0;
     t.SummarySTeel(&sheet, 0);
-    EXPECT_EQ(rowsOf(sheet)[1], "各规格合计|");
+    EXPECT_EQ(rowsOf(sheet)[1], "各规格合计|(含损耗=4.0%)");
     const auto totalRow = [&] {
         for (const std::string& row : rowsOf(sheet)) {
             if (row.rfind("总重|", 0) == 0)
@@ -221,7 +222,7 @@ TEST_F(BarSummary, LossNoteAndGradeLabelFollowTheOptions)
         return std::string();
     };
     // 110.314 kg, of which the 33.744 kg of %%C12 with 4 %: 111.664 kg.
-    EXPECT_EQ(totalRow(), "总重||||111.664|(含损耗)");
+    EXPECT_EQ(totalRow(), "总重||||111.664|(含损耗=4.0%)");
     // No loss: the total says nothing of one.
     r.m_calcLossWire = 0;
     t.SummarySTeel(&sheet, 0);
@@ -377,7 +378,7 @@ TEST_F(BarSummary, EnglishTexts)
     ASSERT_GE(rows.size(), 18u);
     EXPECT_EQ(rows[7], "Orther||||31.968");
     EXPECT_EQ(rows[10], "Total|(含损耗=2.0%,4.0%)||||单价 / 总价");
-    EXPECT_EQ(rows[16], "Total Weight||||125.519|(含损耗=2.0%,4.0%)");
+    EXPECT_EQ(rows[16], "Total Weight||||125.527|(含损耗=2.0%,4.0%)");
     EXPECT_EQ(rows[17], "Total Cost||||394.11 元");
 }
 
@@ -427,15 +428,15 @@ TEST(BarSummaryQuantities, MultiValueComputedAndRepeatedElements)
     CVes_SLSumaryTable sheet;
     t.SummarySTeel(&sheet, 0);
     const Rows expected = {
-        "KL1 (1件)||||20.286",
-        "|1|%%C12|14.50|12.876",
+        "KL1 (1件)||||20.287",
+        "|1|%%C12|14.50|12.877",
         "|2|%%C20|3.00|7.410",
         "",
         "各规格合计|",
-        "|1|%%C12|14.50|12.876",
+        "|1|%%C12|14.50|12.877",
         "|2|%%C20|3.00|7.410",
         "",
-        "总重||||20.286",
+        "总重||||20.287",
         "",
         "其中",
         "箍筋总重||||0.00",

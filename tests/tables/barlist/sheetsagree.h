@@ -8,8 +8,9 @@
 // texts of graded bars must agree with what the list holds; the tags in
 // every layout label the joints at a bar's ends as the bar list does.
 //
-// Lengths are compared within a millimetre a bar: the sheets round or cut
-// a bar's length to whole millimetres each by its own rule.
+// A bar's length is counted in whole millimetres, whatever the unit of the
+// list's shape column: every sheet counts the same metres and kilograms,
+// within what their printed figures round.
 
 #include "tables/barlist/setuptable.h"
 
@@ -19,6 +20,7 @@
 #include "core/model/modelrecord.h"
 #include "core/geometry/datafolder.h"
 #include "core/geometry/text.h"
+#include "envora/rules.h"
 #include "envora/steelyuancaidata.h"
 #include "tables/barlist/cuttingjob.h"
 #include "tables/framework/cell.h"
@@ -51,7 +53,7 @@
 
 namespace test::sheets {
 
-// Published unit weights of the sizes the lists use, kg/m.
+// The sizes the lists use, with their published unit weights, kg/m.
 inline const std::map<float, double> kUnitWeight = {
     {6.0f, 0.222}, {6.5f, 0.260}, {8.0f, 0.395},  {10.0f, 0.617}, {12.0f, 0.888},
     {14.0f, 1.21}, {16.0f, 1.58}, {18.0f, 2.00},  {20.0f, 2.47},  {22.0f, 2.98},
@@ -86,6 +88,15 @@ struct Reference {
 
     explicit Reference(CVes_SetupTable& list)
     {
+        // Lengths are typed in the shape column's unit and counted in whole
+        // millimetres.
+        const int shapeUnit = list.m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
+        const double toShape = CVes_Template::transUnit(CVes_Template::kMillimetre, shapeUnit);
+        // A length kept as a float in centimetres or metres is a hair off
+        // what was typed: taken to the micrometre first, then rounded.
+        const auto millimetres = [toShape](double length) {
+            return std::floor(std::round(length / toShape * 1000.0) / 1000.0 + 0.5);
+        };
         int pieces = list.getDefaultEleNum();
         for (CVes_TableBaseLine* base : list.lines()) {
             auto* line = static_cast<CVes_SetupTableLine*>(base);
@@ -95,7 +106,8 @@ struct Reference {
                 pieces = line->getEleNum();
                 continue;
             }
-            if (!line->isSteelLine())
+            // A bar that is not processed counts in no quantity.
+            if (!line->isSteelLine() || !line->m_steel.isProcess())
                 continue;
             CVes_Steel& bar = line->m_steel;
             const Size size{bar.grade, bar.DN, bar.steelType};
@@ -105,13 +117,17 @@ struct Reference {
             double mm = 0.0;
             if (bar.isMultiVal()) {
                 bars *= bar.getMultiGroup();
-                mm = (double(bar.getLength(0, 1.0)) + bar.getLength(1, 1.0)) * 0.5;
+                mm = (millimetres(bar.getLength(0, toShape)) + millimetres(bar.getLength(1, toShape))) * 0.5;
             } else {
-                mm = bar.calcLength ? bar.getLength(0, 1.0) : bar.length;
+                mm = millimetres(bar.calcLength && !bar.isShapeMissing() ? bar.getLength(0, toShape)
+                                                                        : bar.length);
             }
             a.bars += bars;
             a.metres += bars * mm * 0.001;
-            a.kg += bars * mm * 0.001 * kUnitWeight.at(bar.DN);
+            // The program's unit weight (its own table may differ from the
+            // published one in the last digit): what is compared here is the
+            // metres every sheet weighs.
+            a.kg += bars * mm * 0.001 * Info_getSteelWeight(bar.DN, 0);
             if (mm > 0.0) {
                 Amount& cut = toCut[{bar.grade, bar.DN}];
                 cut.bars += bars;
@@ -157,6 +173,11 @@ struct Reference {
     }
 };
 
+// Lengths are floats in the shape column's unit: a metre or a centimetre
+// holds a millimetre to about a millionth of a length (a millimetre short a
+// bar is a hundred times more).
+inline constexpr double kFloatPrecision = 1e-6;
+
 inline double number(const QString& text)
 {
     bool ok = false;
@@ -172,7 +193,7 @@ inline void expectMetres(const Reference& ref, const BySize& got, const char* sh
     for (const auto& [size, a] : ref.sizes) {
         const auto found = got.find(size);
         const double metres = found == got.end() ? 0.0 : found->second.metres;
-        EXPECT_NEAR(metres, a.metres, a.bars * 0.001 + printed)
+        EXPECT_NEAR(metres, a.metres, a.metres * kFloatPrecision + printed)
             << sheet << ": metres of " << size.grade << "/" << size.d << "/" << size.coating;
     }
     for (const auto& [size, a] : got)
@@ -181,8 +202,10 @@ inline void expectMetres(const Reference& ref, const BySize& got, const char* sh
 
 inline void expectKg(double got, double expected, double bars, double printed, const char* what)
 {
-    // 6.31 kg/m is the heaviest size: a millimetre a bar weighs at most that.
-    EXPECT_NEAR(got, expected, bars * 0.001 * 6.31 + printed) << what;
+    // Every sheet counts the same whole millimetres of a bar: only what a
+    // printed figure rounds, and what a float keeps, may differ.
+    (void)bars;
+    EXPECT_NEAR(got, expected, expected * kFloatPrecision + printed) << what;
 }
 
 inline void expectBars(const Reference& ref, const BySize& got, const char* sheet)
@@ -510,7 +533,8 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
         test::LaidOutPage laid(list, true);
         for (int r = 0; r < list.pageLines().size(); ++r) {
             auto* line = static_cast<CVes_SetupTableLine*>(list.pageLines()[r]);
-            if (line->isNull() || !line->isSteelLine())
+            // A bar that is not processed shows its row but counts nowhere.
+            if (line->isNull() || !line->isSteelLine() || !line->m_steel.isProcess())
                 continue;
             CVes_Steel& bar = line->m_steel;
             Amount& a = pageRows[{bar.grade, bar.DN, bar.steelType}];
@@ -639,7 +663,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
                 EXPECT_EQ(row.value(3), gradenames::coilText(size.grade))
                     << "coil of " << size.grade << "/" << size.d;
                 EXPECT_EQ(row.value(4), row.value(2) + QStringLiteral("m"));
-                EXPECT_NEAR(bought, wanted, a.bars * 0.001 + 0.005 + exact)
+                EXPECT_NEAR(bought, wanted, 0.005 + exact)
                     << "coil of " << size.grade << "/" << size.d;
                 if (seen)
                     (*seen)[seismic ? "seismic coil" : "coil"] += 1;
@@ -648,7 +672,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
                     << "stock bars of " << size.grade << "/" << size.d;
                 EXPECT_NEAR(bought, number(row.value(3)) * number(row.value(4).chopped(1)), 0.005)
                     << "stock bars of " << size.grade << "/" << size.d;
-                EXPECT_GE(bought, wanted - 0.01 * 12.0 - a.bars * 0.001 - 0.01 - exact)
+                EXPECT_GE(bought, wanted - 0.01 * 12.0 - 0.01 - exact)
                     << "purchase of " << size.d;
                 EXPECT_LT(bought, wanted + 12.0 + 0.01 + exact) << "purchase of " << size.d;
                 if (seen)
@@ -713,6 +737,8 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
     {
         CVes_ProcessTable processing;
         processing.clearnAllLine();
+        // A processing sheet takes bars of a list of its own shape unit.
+        processing.m_units[CVes_ProcessTable::kColShape] = list.m_units.value(CVes_SetupTable::kColShape);
         processing.import(list.transformProcess(0, 1));
         BySize rows;
         for (CVes_TableBaseLine* line : processing.lines()) {
@@ -817,6 +843,8 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
         CVes_SLTable sheet;
         sheet.clearnAllLine();
         sheet.m_rules = rules;
+        // A quantity sheet takes bars of a list of its own shape unit.
+        sheet.m_units[CVes_SLTable::kColShape] = list.m_units.value(CVes_SetupTable::kColShape);
         for (CVes_SLTableLine* row : list.transformSL(0))
             sheet.appendLine(row);
         sheet.refreshCurPage();

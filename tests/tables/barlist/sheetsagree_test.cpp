@@ -4,7 +4,9 @@
 // bars, graded bars, bar groups, lap, weld and coupler joints at the ends
 // and along the bars with counts worked out or typed, the reverse-thread
 // coupler rule on and off, several elements and pieces, equal bars merged
-// within an element and tags split by piece or not) are turned into the
+// within an element and tags split by piece or not, shapes measured in
+// millimetres, centimetres or metres with lengths and dimensions that hold
+// a fraction of a millimetre, bars that are not processed) are turned into the
 // bar list's pages and cover, the bar summary, the joint summary, the
 // purchase list, the sorted sheet with its source notes, the processing
 // sheet and its summary, the bar tags, the cutting list of every size, and
@@ -15,8 +17,8 @@
 // bar's end joints as the bar list does. A disagreement names the list's
 // seed.
 //
-// Lengths are compared within a millimetre a bar: the sheets round or cut
-// a bar's length to whole millimetres each by its own rule.
+// Every sheet counts a bar's length in the same whole millimetres: their
+// metres and kilograms agree within what their printed figures round.
 
 #include "tests/tables/barlist/sheetsagree.h"
 
@@ -32,6 +34,13 @@ constexpr int kListsPerShard = 30;
 // The grades of the lists: the plain ones and their seismic kinds
 // (HPB300E, HRB335E, HRB400E, HRB500E).
 constexpr int kGrades[] = {1, 2, 3, 4, 11, 23, 33, 42};
+
+// The units of the lists' shape columns.
+constexpr int kShapeUnits[] = {CVes_Template::kMillimetre, CVes_Template::kCentimetre,
+                               CVes_Template::kMetre};
+// Fractions of a millimetre a typed length or dimension may carry (in
+// millimetres): none, a half (rounding up), less than a half, more.
+constexpr double kFractions[] = {0.0, 0.0, 0.5, 0.4, 0.6, 7.0};
 
 // The lists
 
@@ -77,6 +86,10 @@ public:
     void fill(CVes_SetupTable& list)
     {
         list.clearnAllLine();
+        // Shapes measured in millimetres, centimetres or metres.
+        m_unit = kShapeUnits[std::size_t(below(int(std::size(kShapeUnits))))];
+        m_toShape = CVes_Template::transUnit(CVes_Template::kMillimetre, m_unit);
+        list.m_units[CVes_SetupTable::kColShape] = m_unit;
         list.m_rowNum = 12;
         list.m_sumWeight = list.m_sumLength = list.m_sumJoint = 1;
         list.m_summaryRowHeight = 1;
@@ -167,8 +180,12 @@ private:
         b.steelType = oneIn(6) ? 1 : 0;
         b.count = 1 + below(6);
         b.number = QString::number(++m_number);
+        // Dimensions in the list's unit, some with a fraction of a
+        // millimetre or of the unit.
         for (const auto& [name, value] : shape.lengths)
-            b.setVarValue(name, std::round(value * (0.5 + below(20) * 0.1) / 10.0) * 10.0);
+            b.setVarValue(name, (std::round(value * (0.5 + below(20) * 0.1) / 10.0) * 10.0
+                                 + kFractions[std::size_t(below(int(std::size(kFractions))))])
+                                    * m_toShape);
         for (const auto& [name, value] : shape.others)
             b.setVarValue(name, value);
         if (!shape.lengths.empty() && !b.isSteelGroup() && oneIn(5)) {
@@ -176,8 +193,11 @@ private:
             const auto& [name, value] = shape.lengths.front();
             b.setMultiVal(1);
             b.setMultiGroup(2 + below(5));
+            // The other dimensions stay as they are from group to group.
+            for (const auto& [other, ignored] : shape.lengths)
+                b.setVarValueE(other, b.getVarValue(other));
             const double low = b.getVarValue(name);
-            const double high = low + (1 + below(8)) * 50.0 * (b.getMultiGroup() - 1);
+            const double high = low + (1 + below(8)) * 50.0 * m_toShape * (b.getMultiGroup() - 1);
             if (oneIn(2)) {
                 b.setVarValue(name, high);
                 b.setVarValueE(name, low);
@@ -186,8 +206,13 @@ private:
             }
         } else if (oneIn(6)) {
             b.calcLength = 0;
-            b.length = float(1000 + 250 * below(100));
+            b.length = float((1000 + 250 * below(100)
+                              + kFractions[std::size_t(below(int(std::size(kFractions))))])
+                             * m_toShape);
         }
+        // Some bars are not processed: they count in no quantity.
+        if (oneIn(12))
+            b.setProcess(0);
         if (oneIn(3)) {
             const CVes_Connect c = connection(b.DN);
             b.setLConnect(&c);
@@ -216,6 +241,8 @@ private:
 
     std::mt19937 m_rng;
     int m_number = 0;
+    int m_unit = CVes_Template::kMillimetre;
+    double m_toShape = 1.0;
 };
 
 class SheetsAgree : public testing::TestWithParam<int> {};
@@ -242,6 +269,12 @@ TEST_P(SheetsAgree, OnEveryList)
             seen["bar group"] += bar.isSteelGroup() || bar.getRecordId().m_mainId == 109;
             seen["epoxy"] += bar.steelType == 1;
             seen["typed length"] += bar.calcLength == 0;
+            seen["typed fraction"] += bar.calcLength == 0
+                && std::fabs(bar.length / list.shapeUnitFactor()
+                             - std::round(bar.length / list.shapeUnitFactor())) > 0.01;
+            seen["not processed"] += bar.isProcess() == 0;
+            seen["shape in cm"] += list.m_units.value(CVes_SetupTable::kColShape) == CVes_Template::kCentimetre;
+            seen["shape in m"] += list.m_units.value(CVes_SetupTable::kColShape) == CVes_Template::kMetre;
             seen["stirrup"] += bar.isGuJin();
         }
         expectSheetsAgree(list, &seen);
@@ -249,6 +282,7 @@ TEST_P(SheetsAgree, OnEveryList)
             return;
     }
     for (const char* what : {"graded", "falling graded", "bar group", "epoxy", "typed length",
+                             "typed fraction", "not processed", "shape in cm", "shape in m",
                              "stirrup", "reducing coupler", "reverse coupler", "far bar on a tag",
                              "tags merged", "tags split", "source notes", "left out of the cutting", "coil",
                              "stock bars", "seismic coil", "seismic stock bars"})

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, QuantityLossNote,
     testing::Values(LossNoteCase{"Both", 1, 1, 1, "各规格合计|(含损耗=2.0%,4.0%)"},
                     LossNoteCase{"BarOnly", 1, 1, 0, "各规格合计|(含损耗=2.0%)"},
-                    LossNoteCase{"WireOnly", 1, 0, 1, "各规格合计|"},
+                    LossNoteCase{"WireOnly", 1, 0, 1, "各规格合计|(含损耗=4.0%)"},
                     LossNoteCase{"NotShown", 0, 1, 1, "各规格合计|"}),
     [](const testing::TestParamInfo<LossNoteCase>& info) { return std::string(info.param.name); });
 

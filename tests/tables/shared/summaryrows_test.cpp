@@ -330,11 +330,27 @@ INSTANTIATE_TEST_SUITE_P(
         LossNoteCase{"WireBarsWithOnlyTheBarLossOn", 1, 0, {8.0f, 10.0f}, "", ""},
         // Both on, bars only: only the bar loss is in the weights.
         LossNoteCase{"BothOnBarsOnly", 1, 1, {12.0f, 20.0f}, "(含损耗=2.5%)", "(含损耗=2.5%)"},
-        // Both on, wire rod only: the wire-rod loss alone has no rate note.
-        LossNoteCase{"BothOnWireRodOnly", 1, 1, {8.0f}, "", "(含损耗)"},
+        // Both on, wire rod only: the wire-rod loss alone names its rate.
+        LossNoteCase{"BothOnWireRodOnly", 1, 1, {8.0f}, "(含损耗=4.0%)", "(含损耗=4.0%)"},
+        LossNoteCase{"WireRodLossOnly", 0, 1, {8.0f, 20.0f}, "(含损耗=4.0%)", "(含损耗=4.0%)"},
         LossNoteCase{"NoLoss", 0, 0, {8.0f, 20.0f}, "", ""},
         LossNoteCase{"NoItems", 1, 1, {}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LossNote, OneRateForBarsAndWireRodIsNamedOnce)
+{
+    CVes_SortRules rules;
+    rules.m_showLoss = 1;
+    rules.m_lossBar = rules.m_lossWire = 2.5;
+    rules.m_wireDN = 10.0f;
+    rules.m_calcLossBar = rules.m_calcLossWire = 1;
+    const SumLengthItems items{item(3, 8.0f, 10.0), item(3, 20.0f, 10.0)};
+    EXPECT_EQ(sumrows::lossNote(rules, items).toStdString(), "(含损耗=2.5%)");
+    EXPECT_EQ(sumrows::totalLossNote(rules, items).toStdString(), "(含损耗=2.5%)");
+    // Not shown: the total still says it holds a loss.
+    rules.m_showLoss = 0;
+    EXPECT_EQ(sumrows::totalLossNote(rules, items).toStdString(), "(含损耗)");
+}
 
 // The breakdown by grade
 

@@ -1,0 +1,171 @@
+// One bar list told the same on every sheet, worked out by hand: a length
+// typed with a fraction in a list whose shapes measure in millimetres,
+// centimetres or metres, and bars that are not processed, on the page, the
+// cover, the summary, the purchase list, the sorted sheet, the processing
+// summary, the tags and the quantity summary.
+
+#include "tests/tables/barlist/sheetsagree.h"
+#include "tests/tables/barlist/summary_support.h"
+
+namespace {
+
+using namespace test::sheets;
+
+// The C20 figures of each sheet, as printed.
+struct Figures {
+    QString pageMetres, pageKg;
+    QString coverKg;
+    QString summaryRow;
+    QString purchaseBars, purchaseKg;
+    QString sortedRow;
+    QString processingRow;
+    double tagKg = 0.0;
+    QString quantityRow;
+};
+
+QString rowStarting(const CVes_TableBase& sheet, const QString& start)
+{
+    for (const std::string& row : test::rowsOf(sheet)) {
+        const QString text = QString::fromStdString(row);
+        if (text.startsWith(start))
+            return text;
+    }
+    return {};
+}
+
+Figures figuresOf(CVes_SetupTable& list)
+{
+    Figures f;
+    const int unit = list.m_units.value(CVes_SetupTable::kColShape);
+    list.refreshCurPage();
+    list.setPageTo(1, 1);
+    test::LaidOutPage laid(list, true);
+    f.pageMetres = laid.text(1, CVes_SetupTable::kColTotalLength);
+    f.pageKg = laid.text(1, CVes_SetupTable::kColTotalWeight);
+    QStringList weights, joints;
+    list.AmountToString(weights, joints);
+    f.coverKg = weights.value(0);
+
+    CVes_SLSumaryTable summary;
+    list.SummarySTeel(&summary, 0);
+    f.summaryRow = rowStarting(summary, QStringLiteral("|1|"));
+
+    CVes_SteelJinHuoSumaryTable purchase;
+    list.JinHuo(&purchase);
+    const QStringList bought = rowStarting(purchase, QStringLiteral("1|")).split(u'|');
+    f.purchaseBars = bought.value(4);
+    f.purchaseKg = bought.value(5);
+
+    std::unique_ptr<CVes_SortBarSheet> sorted(list.SortSteel(nullptr, 0));
+    for (CVes_TableBaseLine* line : sorted->lines()) {
+        auto* row = static_cast<CVes_SortBarSheetLine*>(line);
+        if (row->m_isString && row->m_strArray.value(1) == QStringLiteral("%%C20"))
+            f.sortedRow = row->m_strArray.join(u'|');
+    }
+
+    CVes_ProcessTable processing;
+    processing.clearnAllLine();
+    processing.m_units[CVes_ProcessTable::kColShape] = unit;
+    processing.import(list.transformProcess(0, 1));
+    processing.m_filter = CVes_ProcessListTable::kStirrups | CVes_ProcessListTable::kBent
+        | CVes_ProcessListTable::kStraight;
+    std::unique_ptr<CVes_ProcessListTable> processed(processing.toListSheet(nullptr));
+    for (CVes_TableBaseLine* line : processed->lines()) {
+        auto* row = dynamic_cast<CVes_ProcessTableListLine*>(line);
+        if (QStringList* texts = row ? row->getTextArray() : nullptr; texts && texts->value(0) == "1")
+            f.processingRow = texts->join(u'|');
+    }
+
+    std::unique_ptr<CVes_LiaoPaiTable> tags(list.toLiaoPaiTable(nullptr));
+    for (CVes_LiaoPaiTableLine& tag : tags->m_lpList)
+        f.tagKg += number(tag.texts().value(10));
+
+    CVes_SLTable sheet;
+    sheet.clearnAllLine();
+    sheet.m_units[CVes_SLTable::kColShape] = unit;
+    for (CVes_SLTableLine* row : list.transformSL(0))
+        sheet.appendLine(row);
+    sheet.refreshCurPage();
+    CVes_SLSumaryTable quantities;
+    sheet.SummarySTeel(&quantities);
+    f.quantityRow = rowStarting(quantities, QStringLiteral("|1|"));
+    return f;
+}
+
+// A list of the given shape unit without losses.
+void prepare(CVes_SetupTable& list, int unit)
+{
+    list.clearnAllLine();
+    list.m_units[CVes_SetupTable::kColShape] = unit;
+    list.getSortRules().m_calcLossBar = 0;
+    list.getSortRules().m_calcLossWire = 0;
+    list.setDefaultEleNum(1);
+}
+
+struct TypedCase {
+    const char* name;
+    int unit;
+    float typed;          // one C20 bar, 100 of them
+    const char* metres;   // by hand: whole millimetres × 100
+    const char* kg;       // at 2.47 kg/m
+    const char* coverKg;
+    const char* kg1;      // one decimal
+    const char* stockBars; // of 12 m
+};
+
+class TypedFraction : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedFraction, CountsTheSameOnEverySheet)
+{
+    const TypedCase& c = GetParam();
+    CVes_SetupTable list;
+    prepare(list, c.unit);
+    test::addPlainBar(list, "1", c.typed, 100);
+    const Figures f = figuresOf(list);
+    const QString metres = QString::fromUtf8(c.metres);
+    const QString kg = QString::fromUtf8(c.kg);
+    EXPECT_EQ(f.pageMetres, metres);
+    EXPECT_EQ(f.pageKg, kg);
+    EXPECT_EQ(f.coverKg, QStringLiteral("%%C20: %1 kg").arg(QString::fromUtf8(c.coverKg)));
+    EXPECT_EQ(f.summaryRow, QStringLiteral("|1|%%C20|%1|%2").arg(metres, kg));
+    EXPECT_EQ(f.purchaseBars, QString::fromUtf8(c.stockBars));
+    EXPECT_EQ(f.sortedRow, QStringLiteral("|%%C20||||%1|%2").arg(metres, QString::fromUtf8(c.coverKg)));
+    EXPECT_EQ(f.processingRow, QStringLiteral("1|%%C20||||%1|%2").arg(metres, QString::fromUtf8(c.kg1)));
+    EXPECT_EQ(QString::asprintf("%.2f", f.tagKg), QString::fromUtf8(c.coverKg));
+    EXPECT_EQ(f.quantityRow, QStringLiteral("|1|%%C20|%1|%2").arg(metres, kg));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, TypedFraction,
+    testing::Values(
+        // 6.5 m: 650 m, 1605.5 kg, 54.2 stock bars: 55.
+        TypedCase{"metres", CVes_Template::kMetre, 6.5f, "650.00", "1605.500", "1605.50", "1605.5", "55根"},
+        // 650.5 cm is 6505 mm: 650.5 m, 1606.735 kg.
+        TypedCase{"centimetres", CVes_Template::kCentimetre, 650.5f, "650.50", "1606.735", "1606.74", "1606.7", "55根"},
+        // 6000.5 mm counts as the 6001 mm every sheet prints: 600.1 m,
+        // 1482.247 kg (50.008 stock bars: 50, a hundredth let go).
+        TypedCase{"millimetres", CVes_Template::kMillimetre, 6000.5f, "600.10", "1482.247", "1482.25", "1482.2", "50根"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// 100 + 10 bars of C20 6 m, the 10 not processed: 600 m, 1482 kg on every
+// sheet, the 10 in none.
+TEST(NotProcessed, CountsOnNoSheet)
+{
+    CVes_SetupTable list;
+    prepare(list, CVes_Template::kMillimetre);
+    test::addPlainBar(list, "1", 6000.0f, 100);
+    test::addPlainBar(list, "2", 6000.0f, 10)->m_steel.setProcess(0);
+    const Figures f = figuresOf(list);
+    EXPECT_EQ(f.coverKg, QStringLiteral("%%C20: 1482.00 kg"));
+    EXPECT_EQ(f.summaryRow, QStringLiteral("|1|%%C20|600.00|1482.000"));
+    EXPECT_EQ(f.purchaseBars, QStringLiteral("50根"));
+    EXPECT_EQ(f.purchaseKg, QStringLiteral("1482.000"));
+    EXPECT_EQ(f.sortedRow, QStringLiteral("|%%C20||||600.00|1482.00"));
+    EXPECT_EQ(f.processingRow, QStringLiteral("1|%%C20||||600.00|1482.0"));
+    EXPECT_NEAR(f.tagKg, 1482.0, 0.005);
+    EXPECT_EQ(f.quantityRow, QStringLiteral("|1|%%C20|600.00|1482.000"));
+    std::unique_ptr<CVes_LiaoPaiTable> tags(list.toLiaoPaiTable(nullptr));
+    EXPECT_EQ(tags->m_lpList.size(), 1u) << "no tag for the bars not processed";
+}
+
+} // namespace
