@@ -29,10 +29,14 @@ using List = CVes_ProcessListTable;
 // Spreadsheet columns of the two worksheets.
 enum DetailColumn { kA = 1, kB, kC, kD, kE, kF, kG, kH, kI, kJ };
 
-// The summary worksheet's column of each column of the summary's page: its
-// total length and weight come last, after the columns the detail sheet has
-// as well.
-constexpr int kSummaryColumn[List::kColumnCount] = {kA, kB, kC, kD, kE, kI, kJ, kF, kG, kH};
+// The summary worksheet's column of each column of the summary's page: the
+// same order as the page.
+constexpr int kSummaryColumn[List::kColumnCount] = {kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ};
+// Row 5 of the summary worksheet, in that order: a workbook template of an
+// older order still gets captions that name what stands below them.
+constexpr const char* kSummaryCaptions[List::kColumnCount] = {
+    "序号", "钢筋\n规格", "钢筋形状\n(mm)", "断料长度\n(mm)", "总根数",
+    nullptr, nullptr, "料牌编号", "原材", "备注"};
 
 // The caption of row 5 with the column's unit when it is not millimetres;
 // empty for a unit a length cannot have.
@@ -106,7 +110,7 @@ void writeTotalsRow(xlsx::Worksheet& sheet, int at, const ListLine& line)
     }
     // A caption ("弯曲（带拐）钢筋合计") runs on over the blank cells beside it,
     // as on the page.
-    sheet.spanWideText(at, kA, kH);
+    sheet.spanWideText(at, kA, kSummaryColumn[List::kColTotalLength] - 1);
 }
 
 } // namespace
@@ -202,6 +206,10 @@ int CVes_ProcessTable::fillExcel(xlsx::Worksheet& sheet)
 int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
 {
     const LengthUnits units = lengthUnits(kColShape, kColLength);
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (const char* caption = kSummaryCaptions[column])
+            sheet.setText(5, kSummaryColumn[column], QString::fromUtf8(caption));
+    }
     for (const int column : {kColTotalLength, kColWeight}) {
         sheet.setText(5, kSummaryColumn[column],
                       unitCaption(m_captions.value(column), m_units.value(column)));
@@ -222,22 +230,24 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
         if (line->getProcessSteel()->isNull())
             continue;
         CVes_ProcessSteel& bar = *line->getProcessSteel();
-        sheet.setText(at, kA, QString::asprintf("%d", bar.getPID()));
-        sheet.setText(at, kB, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
-        sheet.setValue(at, kD, processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
-        counttext::writeCount(sheet, at, kE, processtext::countText(bar));
+        sheet.setText(at, kSummaryColumn[kColPid], QString::asprintf("%d", bar.getPID()));
+        sheet.setText(at, kSummaryColumn[kColGrade],
+                      Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
+        sheet.setValue(at, kSummaryColumn[kColLength],
+                       processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
+        counttext::writeCount(sheet, at, kSummaryColumn[kColCount], processtext::countText(bar));
         // Full values, shown with the page's decimals.
         const RowTotals totals = rowTotals(bar, units);
         sheet.setNumber(at, kSummaryColumn[kColTotalLength], totals.metres,
                         decimalsOf(totals.length));
         sheet.setNumber(at, kSummaryColumn[kColWeight], totals.weightValue,
                         decimalsOf(totals.weight));
-        sheet.setText(at, kH, remarkText(bar.remark));
-        insertBarPicture(sheet, at, kC, bar, 120);
+        sheet.setText(at, kSummaryColumn[kColRemark], remarkText(bar.remark));
+        insertBarPicture(sheet, at, kSummaryColumn[kColShape], bar, 120);
         const processtext::TagRows tags = processtext::tagRows(bar, 0);
-        sheet.setText(at, kF, tags.labels.join(u'\n'));
+        sheet.setText(at, kSummaryColumn[kColTags], tags.labels.join(u'\n'));
         if (m_showLpText)
-            sheet.setText(at, kG, tags.texts.join(u'\n'));
+            sheet.setText(at, kSummaryColumn[kColTagTexts], tags.texts.join(u'\n'));
     }
     return c;
 }

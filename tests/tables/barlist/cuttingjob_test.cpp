@@ -349,4 +349,24 @@ TEST_F(CuttingJobTest, CancelStopsTheWorker)
     EXPECT_EQ(reports, 2);
 }
 
+// Totals of any size print whole metres and two decimals, never an
+// exponent: 40,000 bars of 12 m from 12 m stock make 480,000.00 m.
+TEST_F(CuttingJobTest, LargeTotalsKeepTheirDecimals)
+{
+    add(7, 2, 20.0f, 40000, 12000.0);
+    ownStock(2, 20.0f, 12000);
+    gather();
+    job.choose(2, 20.0f, own);
+    ASSERT_TRUE(job.cut());
+    CVes_YouhuaDuanLiaoTable table;
+    job.fill(table);
+    QStringList totals;
+    for (CVes_TableBaseLine* row : table.lines()) {
+        auto* cut = static_cast<CVes_YouhuaDuanLiaoTableLine*>(row);
+        if (cut->m_combine.pieces.empty() && cut->m_strArray.value(0) == QStringLiteral("合计"))
+            totals << cut->m_strArray.join(u'|');
+    }
+    EXPECT_EQ(totals, QStringList{"合计||%%B20|480000.00|40000||480000.00|0.00||"});
+}
+
 } // namespace

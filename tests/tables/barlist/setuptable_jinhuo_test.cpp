@@ -6,6 +6,7 @@
 #include "tables/barlist/setuptable.h"
 
 #include "core/geometry/datafolder.h"
+#include "core/geometry/steelgrades.h"
 #include "envora/steelyuancaidata.h"
 #include "tables/framework/tabletextline.h"
 #include "platform/recordingdc.h"
@@ -183,6 +184,7 @@ struct ShippedCase {
     int count;
     float length;  // mm of one bar
     const char* row;
+    int coating = 0;
 };
 
 class ShippedStockPurchase : public PurchaseList, public testing::WithParamInterface<ShippedCase> {
@@ -205,7 +207,7 @@ protected:
 TEST_P(ShippedStockPurchase, CoilOfEveryGradeIsBoughtByTheMetre)
 {
     const ShippedCase& c = GetParam();
-    t.appendLine(barLine(c.grade, c.d, c.count, c.length));
+    t.appendLine(barLine(c.grade, c.d, c.count, c.length, c.coating));
     auto sheet = build();
     ASSERT_FALSE(rowsOf(*sheet).empty());
     EXPECT_EQ(rowsOf(*sheet).front(), c.row);
@@ -223,7 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
         // 10 mm: 2 × 3000 = 6 m, 6.12 m × 0.617 = 3.776 kg.
         ShippedCase{"HRB400E10Coil", 33, 10.0f, 2, 3000.0f, "1|%%a10|6.12|盘螺|6.12m|3.776|原材未定价"},
         // 12 mm bar stock: 18 m in two 12 m bars, 24 m × 0.888 = 21.312 kg.
-        ShippedCase{"HRB400EStraight", 33, 12.0f, 3, 6000.0f, "1|%%a12|24.00|12|2根|21.312|原材未定价"}),
+        ShippedCase{"HRB400EStraight", 33, 12.0f, 3, 6000.0f, "1|%%a12|24.00|12|2根|21.312|原材未定价"},
+        // Each grade is bought as its plain grade is: HRB400E 6 mm and
+        // HPB300E in coil, epoxy-coated bars as the ordinary ones.
+        // 6.12 m × 0.222 = 1.359 kg.
+        ShippedCase{"HRB400E6Coil", 33, 6.0f, 1, 6000.0f, "1|%%a6|6.12|盘螺|6.12m|1.359|原材未定价"},
+        ShippedCase{"HPB300ECoil", 11, 8.0f, 1, 6000.0f, "1|%%K8|6.12|盘圆|6.12m|2.417|原材未定价"},
+        ShippedCase{"EpoxyCoil", 3, 8.0f, 1, 6000.0f, "1|%%C8环|6.12|盘螺|6.12m|2.417|原材未定价", 1},
+        // 18 m of epoxy-coated 20 mm in two 12 m bars: 24 m × 2.47 = 59.280 kg.
+        ShippedCase{"EpoxyStraight", 33, 20.0f, 3, 6000.0f, "1|%%a20环|24.00|12|2根|59.280|原材未定价", 1}),
     [](const testing::TestParamInfo<ShippedCase>& info) { return std::string(info.param.name); });
 
 // The workbook writes a grade by the letters every workbook writes for it,
@@ -386,6 +396,25 @@ TEST_F(PurchaseList, AnOlderTemplateStillPrintsTheCustomerAndTheTime)
     EXPECT_EQ(sheet.m_texts[2].m_text, QStringLiteral("客户名称"));
     EXPECT_EQ(sheet.m_texts[4].m_text, QStringLiteral("提货时间"));
     EXPECT_EQ(sheet.m_texts[3].m_text, QStringLiteral("项目")) << "a name the template gave stays";
+}
+
+// Every grade the program offers for a bar has its stock in the shipped
+// stock file, ordinary and epoxy-coated, so that none is bought as a 12 m
+// bar only because the file forgot it.
+TEST(ShippedStock, EveryGradeOfferedHasItsStock)
+{
+    CVes_SteelYuanCaiDataLib shipped;
+    ASSERT_TRUE(shipped.readFile(platform::installedDataFolder() + QStringLiteral("KUCUN.xml")));
+    for (const SteelGrade& grade : steelGrades()) {
+        if (!grade.offered)
+            continue;
+        for (int type = 0; type <= 1; ++type) {
+            bool found = false;
+            for (int i = 0; i < shipped.count(); ++i)
+                found = found || (shipped.at(i)->grade == grade.code && shipped.at(i)->steelType == type);
+            EXPECT_TRUE(found) << grade.code << " " << grade.name << " type " << type;
+        }
+    }
 }
 
 } // namespace

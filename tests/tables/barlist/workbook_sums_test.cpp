@@ -254,8 +254,28 @@ TEST_F(WorkbookSums, TheProcessingSheetsWorkbooksAddUpToTheListsBars)
            && joined.book().text(QStringLiteral("A%1").arg(lastBar + 1)).toInt() > 0)
         ++lastBar;
     EXPECT_EQ(joined.sum(count, 6, lastBar), 48);
-    // Its weights show one decimal.
-    EXPECT_NEAR(joined.sum(joined.column(QStringLiteral("总重")), 6, lastBar), 222.211, rounding(3, 1));
+    // Its columns stand in the page's order.
+    EXPECT_EQ(count, QStringLiteral("E"));
+    EXPECT_EQ(joined.column(QStringLiteral("总长")), QStringLiteral("F"));
+    const QString weight = joined.column(QStringLiteral("总重"));
+    EXPECT_EQ(weight, QStringLiteral("G"));
+    EXPECT_EQ(joined.column(QStringLiteral("备注")), QStringLiteral("J"));
+    // Its weights are held in full and show one decimal, as the page: the
+    // bars' column, the sizes' rows and the kind's total all add up to the
+    // same 222.211 kg.
+    EXPECT_NEAR(joined.sum(weight, 6, lastBar), 222.211, 1e-6);
+    EXPECT_EQ(joined.book().shown(weight + QStringLiteral("6")).count(u'.') == 1
+                  ? joined.book().shown(weight + QStringLiteral("6")).section(u'.', 1).size()
+                  : -1,
+              1);
+    int kindTotal = lastBar + 1;
+    while (kindTotal < lastBar + 20
+           && !joined.book().text(QStringLiteral("A%1").arg(kindTotal)).endsWith(QStringLiteral("总重")))
+        ++kindTotal;
+    ASSERT_LT(kindTotal, lastBar + 20) << "no total of the bars' kind";
+    EXPECT_NEAR(joined.sum(weight, lastBar + 1, kindTotal - 1), 222.211, 1e-6);
+    EXPECT_NEAR(joined.number(weight, kindTotal).value_or(0.0), 222.211, 1e-6);
+    EXPECT_EQ(joined.book().shown(weight + QString::number(kindTotal)), QStringLiteral("222.2"));
     EXPECT_EQ(joined.textsWithDigits(count), QStringList());
 
     // The summary exported on its own is the only sheet of its workbook.

@@ -128,8 +128,9 @@ TEST_F(ProcessTableExport, SummarySheetHoldsEachBarOnceWithAllItsTags)
     for (int i = 1; i <= 5; ++i)
         labels << QStringLiteral("料牌 7.%1").arg(i);
     // The summary is sorted; find the bar with five tags.
-    const int row = book.text(QStringLiteral("F6")).count(u'\n') == 4 ? 6 : 7;
-    EXPECT_EQ(book.text(QStringLiteral("F%1").arg(row)), labels.join(u'\n'));
+    // The columns stand in the page's order: the tags after the totals.
+    const int row = book.text(QStringLiteral("H6")).count(u'\n') == 4 ? 6 : 7;
+    EXPECT_EQ(book.text(QStringLiteral("H%1").arg(row)), labels.join(u'\n'));
     EXPECT_EQ(book.shown(QStringLiteral("E%1").arg(row)), "4");
     EXPECT_EQ(book.shown(QStringLiteral("D%1").arg(row)), "3000");
     for (const char* name : {"A5", "J5", "A8", "J8"})
@@ -156,8 +157,10 @@ TEST_F(ProcessTableExport, SummarySheetEndsWithThePagesTotalsAsNumbers)
     const QString path = exportSheet();
     ASSERT_FALSE(path.isEmpty());
     const ExportedBook book(path, 2);
-    EXPECT_EQ(book.text(QStringLiteral("I5")), "总长\n(m)");
-    EXPECT_EQ(book.text(QStringLiteral("J5")), "总重\n(kg)");
+    // The totals stand where the page has them, after the count.
+    EXPECT_EQ(book.text(QStringLiteral("F5")), "总长\n(m)");
+    EXPECT_EQ(book.text(QStringLiteral("G5")), "总重\n(kg)");
+    EXPECT_EQ(book.text(QStringLiteral("H5")), "料牌编号");
 
     struct Row {
         const char* a;
@@ -188,12 +191,12 @@ TEST_F(ProcessTableExport, SummarySheetEndsWithThePagesTotalsAsNumbers)
         EXPECT_EQ(book.text(cell('A')), QString::fromUtf8(r.a));
         const QString grade = *r.b ? (QLatin1String(r.b) == "12" ? c12 : c20) : QString();
         EXPECT_EQ(book.text(cell('B')), grade);
-        for (const auto& [column, shown] : {std::pair{'I', r.length}, std::pair{'J', r.weight}}) {
+        for (const auto& [column, shown] : {std::pair{'F', r.length}, std::pair{'G', r.weight}}) {
             EXPECT_EQ(book.shown(cell(column)), QString::fromUtf8(shown));
             EXPECT_EQ(book.number(cell(column)).has_value(), *shown != 0) << column;
         }
         if (row <= 8)
-            barWeights += book.number(cell('J')).value_or(0);
+            barWeights += book.number(cell('G')).value_or(0);
         ++row;
     }
     EXPECT_TRUE(book.text(QStringLiteral("A%1").arg(row)).isEmpty());
@@ -202,7 +205,7 @@ TEST_F(ProcessTableExport, SummarySheetEndsWithThePagesTotalsAsNumbers)
         EXPECT_TRUE(book.merges().filter(QStringLiteral("A%1:").arg(caption)).size() == 1)
             << caption << " " << book.merges().join(u' ').toStdString();
     // The bars' weights add up to the grand total.
-    EXPECT_NEAR(barWeights, *book.number(QStringLiteral("J16")), 1e-9);
+    EXPECT_NEAR(barWeights, *book.number(QStringLiteral("G16")), 1e-9);
     for (const char* name : {"A5", "J5", "A17", "J17"})
         EXPECT_TRUE(book.bordered(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(book.bordered(QStringLiteral("K17")));
