@@ -214,7 +214,7 @@ ShapeTextFrame::Search::Fault ShapeTextFrame::Search::acrossFault(const QRectF& 
     return fault;
 }
 
-void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, Fault& fault) const
+void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, int h, Fault& fault) const
 {
     fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));
     // A reader takes a value for the side its middle lies nearest: its
@@ -226,8 +226,8 @@ void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, Fault& fault
     if (m_middleNearest) {
         const QPointF middle = box.center();
         const double nearer = nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle);
-        if (nearer <= 0)
-            fault.stray += kNotNearer - nearer;
+        if (nearer <= plainlyNearer(h))
+            fault.stray += kNotNearer + plainlyNearer(h) - nearer;
     }
 }
 
@@ -254,6 +254,6 @@ ShapeTextFrame::Search::faultOf(const QRectF& box, int h, bool keepsBest) const
     fault.stray = pastOwnLegs(box);
     if (fault.stray > 0 && (!keepsBest || worseThanBest()))
         return std::nullopt;
-    addStrayFromOwnLegs(box, fault);
+    addStrayFromOwnLegs(box, h, fault);
     return fault;
 }

@@ -148,7 +148,7 @@ bool ShapeTextFrame::Search::tryPlace(QPoint at, int h)
     if (!fault->clear())
         return false;
     if (!m_middleNearest && !m_ownLegs.empty() && !m_otherLegs.empty()
-        && !middlePlainlyNearer(box.center())) {
+        && !middlePlainlyNearer(box.center(), h)) {
         ++m_frame.m_crowding.besideOther;
         if (const std::optional<Placed> across = acrossOwnLeg(h))
             m_frame.m_wantsAcross.emplace(m_owner, *across);
@@ -183,7 +183,7 @@ std::optional<ShapeTextFrame::Placed> ShapeTextFrame::Search::acrossOwnLeg(int h
             // The texts placed so far may make way for it.
             fault.covered = 0;
             if (low < gap || high > s.length - gap || !fault.clear()
-                || !middlePlainlyNearer(box.center()))
+                || !middlePlainlyNearer(box.center(), height))
                 return true;
             across = placedAt(at, height);
             across->acrossLeg = box.toAlignedRect();

@@ -237,12 +237,17 @@ private:
     // Adds to the fault's straying how much nearer another leg than its own
     // the text lies, and, where the frame asks it of a text's middle, how
     // much its middle does.
-    void addStrayFromOwnLegs(const QRectF& box, Fault& fault) const;
+    void addStrayFromOwnLegs(const QRectF& box, int h, Fault& fault) const;
+    // How much nearer its own legs than any other a text has its middle to
+    // read as theirs: two units of the drawing (a place is rounded to one).
+    // A middle nearer by a hair (below the foot of a slope, as near the
+    // next leg) reads as either leg's.
+    static double plainlyNearer(int) { return 2.0; }
     // Whether a text's middle lies plainly nearer its own legs than any
-    // other: by more than a tie.
-    bool middlePlainlyNearer(QPointF middle) const
+    // other.
+    bool middlePlainlyNearer(QPointF middle, int h) const
     {
-        return nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle) > 0;
+        return nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle) > plainlyNearer(h);
     }
     // What a place `h` high across the stretch from `start` to `end` fails
     // of: all of overlapsAt() but that stretch, which gives way to it.

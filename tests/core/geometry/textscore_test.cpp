@@ -222,3 +222,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A bent-up bar's rise by its right slope: the top leg L2 from (0, 40) to
+// (100, 40), the slope H down to its foot at (140, 80), the leg L3 on to
+// (300, 80), y down. Below the foot, left of it, the rise's value has its
+// middle nearer the slope than L3 by under a unit: it reads "550 500" with
+// L3's value and moves; beside the slope's middle it stays.
+struct SlopeCase {
+    const char* name;
+    QPoint at; // centred on its baseline: its middle 6 above
+    bool stays;
+};
+
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
+
+class ValueBesideASlope : public ::testing::TestWithParam<SlopeCase> {};
+
+TEST_P(ValueBesideASlope, HasItsMiddlePlainlyNearerTheSlope)
+{
+    const SlopeCase& c = GetParam();
+    RecordingDc dc;
+    const ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
+    const QPointF topStart(0, 40), top(100, 40), foot(140, 80), end(300, 80);
+    ShapeTextFrame::Outline outline;
+    outline.lines = {{topStart, top}, {top, foot}, {foot, end}};
+    outline.legs.push_back({outline.lines[0], {QStringLiteral("L2")}, true, false});
+    outline.legs.push_back({outline.lines[1], {QStringLiteral("H")}, false, false});
+    outline.legs.push_back({outline.lines[2], {QStringLiteral("L3")}, false, true});
+    const ShapeTextFrame::OutlineScope scope(outline);
+    // 40 wide and 20 high.
+    const ShapeTextFrame::Placed placed = ShapeTextFrame::place(
+        dc, c.at, [](int h) { return 2 * h; }, 20, TA_CENTER | TA_BASELINE, 0, QStringLiteral("H"));
+    ASSERT_EQ(placed.height, 20);
+    EXPECT_EQ(placed.anchor == c.at, c.stays) << placed.anchor.x() << "," << placed.anchor.y();
+    const QPointF middle(placed.anchor.x(), placed.anchor.y() - 6);
+    const double own = toSegment(middle, top, foot);
+    const double other = std::min(toSegment(middle, topStart, top), toSegment(middle, foot, end));
+    EXPECT_GT(other - own, 1.0) << placed.anchor.x() << "," << placed.anchor.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ValueBesideASlope,
+    ::testing::Values(
+        // Its middle (110, 100): 35.4 from the slope, 36.1 from the foot
+        // where L3 starts.
+        SlopeCase{"BelowTheFoot", QPoint(110, 106), false},
+        // Its middle (141, 39) 30 out from the slope's middle, 41 from
+        // either leg's end.
+        SlopeCase{"BesideTheSlopesMiddle", QPoint(141, 45), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

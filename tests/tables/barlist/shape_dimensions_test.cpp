@@ -455,8 +455,13 @@ struct ValueCheck {
                 double& d = own[i] ? ownDistance : otherDistance;
                 d = std::min(d, distance(sides[i], area));
             }
-            // Both are rounded to device units.
-            if (std::isfinite(ownDistance) && otherDistance + 1.5 < ownDistance)
+            // Both are rounded to device units. A middle the frame keeps
+            // nearest its own sides lies plainly nearer them: one as near
+            // another side (below the foot of a slope, beside the next
+            // leg's value) reads as that side's as well.
+            const bool plainly = drawn.middleNearestAlways && area.width() == 0;
+            if (std::isfinite(ownDistance)
+                && (plainly ? otherDistance < ownDistance + 1.5 : otherDistance + 1.5 < ownDistance))
                 faults << QStringLiteral("%1: %2 \"%3\" %4 %5 from another side and %6 from its own")
                               .arg(drawn.where, v.m_text, value, what)
                               .arg(otherDistance, 0, 'f', 1)
