@@ -168,8 +168,13 @@ void DocManager::CloseAllDocuments()
 
 void DocManager::addToRecentFiles(const QString& path)
 {
+    const QStringList before = m_recentFiles.entries();
     m_recentFiles.Add(path);
-    m_recentFiles.WriteList();
+    // Stored only when it changed: a save of the file that heads the list
+    // writes nothing, so that the window never waits for the disk while
+    // the file itself is being written.
+    if (m_recentFiles.entries() != before)
+        m_recentFiles.WriteList();
 }
 
 QString DocManager::askFileName(bool bOpen, const QString& title, const QString& filter,
