@@ -228,10 +228,12 @@ void CVes_SetupTable::Amount()
     forCountedBars(*this, m_lines, [&](CVes_SetupTableLine& line, int pieces) {
         CVes_Steel& bar = line.m_steel;
         // Unlike the summaries, the totals block takes a single bar's
-        // computed length in millimetres whatever the shape unit.
+        // computed length as one piece, in whole millimetres whatever the
+        // shape unit.
         const double length =
             !bar.isMultiVal() && bar.calcLength
-                ? double(bar.count) * truncated(bar.calculateLength(0, 1.0)) * pieces * mmToMetre
+                ? double(bar.count) * std::round(bar.calculateLength(0, toShape) / toShape) * pieces
+                    * mmToMetre
                 : barsum::countedMetres(bar, pieces, toShape, toMetre);
         addLengthItem(&bar, length, lengths);
         addJointItems(&bar, barsum::barCount(bar, pieces), joints);

@@ -168,4 +168,38 @@ TEST(NotProcessed, CountsOnNoSheet)
     EXPECT_EQ(tags->m_lpList.size(), 1u) << "no tag for the bars not processed";
 }
 
+// A dimension of 6.7 m computes 6.7 m, not 6: 100 bars of C20 are 670 m,
+// 1,654.90 kg on every sheet and in the totals appended to the list.
+TEST(MetreDimension, KeepsItsFractionOnEverySheet)
+{
+    CVes_SetupTable list;
+    prepare(list, CVes_Template::kMetre);
+    test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 6.7}}, 100);
+    const Figures f = figuresOf(list);
+    EXPECT_EQ(f.pageMetres, QStringLiteral("670.00"));
+    EXPECT_EQ(f.coverKg, QStringLiteral("%%C20: 1654.90 kg"));
+    EXPECT_EQ(f.summaryRow, QStringLiteral("|1|%%C20|670.00|1654.900"));
+    EXPECT_EQ(f.sortedRow, QStringLiteral("|%%C20||||670.00|1654.90"));
+    EXPECT_EQ(f.processingRow, QStringLiteral("1|%%C20||||670.00|1654.9"));
+    EXPECT_EQ(QString::asprintf("%.2f", f.tagKg), QStringLiteral("1654.90"));
+    EXPECT_EQ(f.quantityRow, QStringLiteral("|1|%%C20|670.00|1654.900"));
+    // The tag tells the shop to cut 6700 mm.
+    std::unique_ptr<CVes_LiaoPaiTable> tags(list.toLiaoPaiTable(nullptr));
+    ASSERT_EQ(tags->m_lpList.size(), 1u);
+    EXPECT_EQ(tags->m_lpList.front().texts().value(9), QStringLiteral("6700"));
+
+    list.Amount();
+    bool totalled = false;
+    for (CVes_TableBaseLine* base : list.lines()) {
+        auto* line = static_cast<CVes_SetupTableLine*>(base);
+        const QString metres = line->GetText(CVes_SetupTable::kColTotalLength);
+        if (!line->isSteelLine() && !metres.isEmpty()) {
+            EXPECT_EQ(metres, QStringLiteral("670.00"));
+            EXPECT_EQ(line->GetText(CVes_SetupTable::kColTotalWeight), QStringLiteral("1654.90"));
+            totalled = true;
+        }
+    }
+    EXPECT_TRUE(totalled) << "the totals appended to the list";
+}
+
 } // namespace
