@@ -64,11 +64,11 @@ QString metres(long long millimetres)
     return QString::asprintf("%g", double(millimetres) * 0.001);
 }
 
-// A total of millimetres in metres, whole figures and two decimals as every
-// sheet shows its total lengths, however long.
+// A total of millimetres in metres, whole figures and every millimetre,
+// however long: the cutting list counts whole millimetres.
 QString totalMetres(long long millimetres)
 {
-    return QString::asprintf("%.2f", double(millimetres) * 0.001);
+    return QString::asprintf("%.3f", double(millimetres) * 0.001);
 }
 
 QString sizeText(const CuttingJob::Group& group)

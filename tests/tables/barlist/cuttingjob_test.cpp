@@ -163,7 +163,7 @@ TEST_F(CuttingJobTest, TwoTypesGiveTwoRunsEachWithItsTotalRow)
             totals << row->m_strArray.join(u'|');
     }
     // 3 × 4 m from one 12 m bar; 2 × 5 m from one 12 m bar, 2 m left.
-    EXPECT_EQ(totals, (QStringList{"合计||%%B20|12.00|1||12.00|0.00||", "合计||%%B20环|12.00|1||10.00|2.00||"}));
+    EXPECT_EQ(totals, (QStringList{"合计||%%B20|12.000|1||12.000|0.000||", "合计||%%B20环|12.000|1||10.000|2.000||"}));
     EXPECT_EQ(table.m_texts[CVes_YouhuaDuanLiaoTable::kNoteText].m_formula, "B20 优化断料");
 }
 
@@ -302,13 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, CuttingLeftOut,
     testing::Values(
         LeftOutCase{
-            "all_cut", 12000, 6000, 0, 1, {"pattern 6×2\n(7) ×1", "合计||%%B20|12.00|1||12.00|0.00||"}, 0},
+            "all_cut", 12000, 6000, 0, 1, {"pattern 6×2\n(7) ×1", "合计||%%B20|12.000|1||12.000|0.000||"}, 0},
         LeftOutCase{"longer_than_the_stock",
                     12000,
                     13000,
                     0,
                     1,
-                    {"合计||%%B20|0.00|0||0.00|0.00||", "未下料||%%B20|12||13×2\n(7)|长于原材，无法下料||"},
+                    {"合计||%%B20|0.000|0||0.000|0.000||", "未下料||%%B20|12||13×2\n(7)|长于原材，无法下料||"},
                     1},
         // 11, 12 and 13 m: the last of the three is longer than 12 m stock.
         LeftOutCase{"graded_partly_too_long",
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                     11000,
                     13000,
                     3,
-                    {"pattern 12×1\n(7) ×2", "pattern 11×1\n(7) ×2", "合计||%%B20|48.00|4||46.00|2.00||",
+                    {"pattern 12×1\n(7) ×2", "pattern 11×1\n(7) ×2", "合计||%%B20|48.000|4||46.000|2.000||",
                      "未下料||%%B20|12||13×2\n(7)|长于原材，无法下料||"},
                     1},
         LeftOutCase{"coiled",
@@ -349,8 +349,8 @@ TEST_F(CuttingJobTest, CancelStopsTheWorker)
     EXPECT_EQ(reports, 2);
 }
 
-// Totals of any size print whole metres and two decimals, never an
-// exponent: 40,000 bars of 12 m from 12 m stock make 480,000.00 m.
+// Totals of any size print whole metres and every millimetre, never an
+// exponent: 40,000 bars of 12 m from 12 m stock make 480,000.000 m.
 TEST_F(CuttingJobTest, LargeTotalsKeepTheirDecimals)
 {
     add(7, 2, 20.0f, 40000, 12000.0);
@@ -366,7 +366,7 @@ TEST_F(CuttingJobTest, LargeTotalsKeepTheirDecimals)
         if (cut->m_combine.pieces.empty() && cut->m_strArray.value(0) == QStringLiteral("合计"))
             totals << cut->m_strArray.join(u'|');
     }
-    EXPECT_EQ(totals, QStringList{"合计||%%B20|480000.00|40000||480000.00|0.00||"});
+    EXPECT_EQ(totals, QStringList{"合计||%%B20|480000.000|40000||480000.000|0.000||"});
 }
 
 } // namespace

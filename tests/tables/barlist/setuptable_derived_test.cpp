@@ -439,9 +439,9 @@ TEST_F(BarListDerived, CuttingListOfTheChosenSize)
     // Each size of the chosen grade within 0.1 mm is cut by itself from 12 m
     // bars: 3 × 4 m; 2 × 5 m epoxy-coated; 2 × 5 m of 20.05 mm. Neither
     // grade 3 nor 20.2 mm is cut.
-    EXPECT_EQ(totalRows(*cut), (QStringList{"合计||%%B20|12.00|1||12.00|0.00||",
-                                            "合计||%%B20环|12.00|1||10.00|2.00||",
-                                            "合计||%%B20.0|12.00|1||10.00|2.00||"}));
+    EXPECT_EQ(totalRows(*cut), (QStringList{"合计||%%B20|12.000|1||12.000|0.000||",
+                                            "合计||%%B20环|12.000|1||10.000|2.000||",
+                                            "合计||%%B20.0|12.000|1||10.000|2.000||"}));
     EXPECT_EQ(cut->m_texts[CVes_YouhuaDuanLiaoTable::kNoteText].m_formula.endsWith(" 优化断料"),
               true);
     // Every size of the list got a raw-stock record of 12 m.
@@ -482,11 +482,11 @@ TEST_F(BarListDerived, CuttingAsksTheProposedSizeAndShowsItsProgress)
     EXPECT_EQ(runs[1].text, QStringLiteral("正在优化断料……"));
     EXPECT_TRUE(runs[1].cancellable);
     // 3 × 4 m from one 12 m bar.
-    EXPECT_EQ(totalRows(*cut), QStringList{"合计||%%C25|12.00|1||12.00|0.00||"});
+    EXPECT_EQ(totalRows(*cut), QStringList{"合计||%%C25|12.000|1||12.000|0.000||"});
 
     t.cutAgain(cut.get());
     EXPECT_EQ(host->askedDialogs().size(), 1u) << "the size is not asked again";
-    EXPECT_EQ(totalRows(*cut), QStringList{"合计||%%C25|12.00|1||12.00|0.00||"});
+    EXPECT_EQ(totalRows(*cut), QStringList{"合计||%%C25|12.000|1||12.000|0.000||"});
 }
 
 // Asked again (the list changed since), the size it was cut for is
@@ -508,7 +508,7 @@ TEST_F(BarListDerived, CuttingAgainProposesTheSizeItWasCutFor)
     answer(true);
     std::unique_ptr<CVes_YouhuaDuanLiaoTable> cut(t.toDuanLiaoTable(nullptr));
     EXPECT_EQ(asked.grade, 2) << "first the first size of the list";
-    ASSERT_EQ(totalRows(*cut), QStringList{"合计||%%C25|12.00|1||12.00|0.00||"});
+    ASSERT_EQ(totalRows(*cut), QStringList{"合计||%%C25|12.000|1||12.000|0.000||"});
 
     answer(false);
     EXPECT_EQ(t.toDuanLiaoTable(cut.get()), cut.get());
