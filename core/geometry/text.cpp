@@ -435,7 +435,10 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
     const Placement p = place(*this, mirrorFlags, mirrorCentre);
 
     const bool ownFace = platform::gbk::byteLength(m_fontName) >= 4;
-    const bool emphasised = m_status & kHighlighted;
+    // The marks of the value being edited or found are the screen's: paper
+    // shows every value alike.
+    const bool printing = dc->IsPrinting() != 0;
+    const bool emphasised = (m_status & kHighlighted) && !printing;
     const int height = ShapeTextFrame::heightFor(
         deviceTextHeight((emphasised ? m_height * 1.2 : m_height) / scale));
     const auto fontOf = [&](int fontHeight) {
@@ -447,7 +450,8 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
     };
     const platform::Font font = fontOf(height);
 
-    colour = shownColour(*this, colour);
+    if (!printing)
+        colour = shownColour(*this, colour);
     const QString text = shownText(*this, showName, showValue, nameWhenEmpty);
 
     const platform::Font oldFont = dc->SelectObject(font);

@@ -244,6 +244,11 @@ void PagePreviewDialog::resizeEvent(QResizeEvent* event)
 
 void PagePreviewDialog::print()
 {
+    if (m_printByCaller) {
+        m_printChosen = true;
+        accept();
+        return;
+    }
     QPrintDialog dialog(m_printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                       | QAbstractPrintDialog::PrintShowPageSize);

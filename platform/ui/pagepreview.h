@@ -3,7 +3,8 @@
 // list opens its preview at once, whatever its page count. Each page is
 // recorded as it would be painted on the printer (its resolution and page
 // size) and shown scaled, one page at a time; the print button prints
-// through the caller.
+// through the caller: after the printer's dialog, or, when the caller
+// prints on its own, by closing the preview with printChosen() set.
 
 #include <QDialog>
 #include <QPicture>
@@ -54,6 +55,13 @@ public:
     void zoomBy(double factor);
     double scale() const { return m_scale; }
 
+    // The print button closes the preview (accepted) and leaves the print,
+    // its dialog included, to the caller, which then sees printChosen().
+    void setPrintByCaller(bool byCaller) { m_printByCaller = byCaller; }
+    bool printChosen() const { return m_printChosen; }
+    // What the print button does, as a click on it.
+    void clickPrint() { print(); }
+
 Q_SIGNALS:
     // The user chose to print (the printer's print dialog was accepted).
     void printRequested(QPrinter* printer);
@@ -79,6 +87,8 @@ private:
     DrawPage m_drawPage;
     std::map<int, QPicture> m_pages;
     Fit m_fit = Fit::Width;
+    bool m_printByCaller = false;
+    bool m_printChosen = false;
     double m_scale = 1.0;
     QScrollArea* m_area = nullptr;
     PageWidget* m_pageWidget = nullptr;

@@ -297,6 +297,7 @@ bool enterVariable(const CVes_SetupTable& table, Line& line, const EditedVariabl
         return true;
     }
     const QString name = variable->m_text;
+    entry = cellentry::asMeant(entry);
     const cellentry::Parts parts = cellentry::splitAtFirstOf(
         entry, {QStringLiteral("~"), QStringLiteral("'"), QStringLiteral(","), QStringLiteral(";")});
     const std::optional<double> value =
@@ -331,8 +332,12 @@ bool enterShapeNumber(CVes_SetupTable& table, Line& line, const QString& entry,
                       EditedVariable& edited)
 {
     const CSteelRecordId key = cellentry::typedKey(entry, false);
-    if (key.isNull())
+    if (key.isNull() && entry.isEmpty())
         return false;
+    if (key.isNull()) {
+        platform::showMessage(cellentry::unknownShapeNumber(entry), platform::MessageIcon::Stop);
+        return false;
+    }
     CVes_Steel& bar = line.m_steel;
     bar.setRecordId(key);
     if (line.isNull()) {
@@ -394,10 +399,16 @@ bool enterStartNumber(Line& line, const QString& entry)
     return true;
 }
 
-bool enterBarColumn(CVes_SetupTable& table, Line& line, int column, const QString& entry,
+bool enterBarColumn(CVes_SetupTable& table, Line& line, int column, const QString& typed,
                     EditedVariable& edited)
 {
     CVes_Steel& bar = line.m_steel;
+    // The number and the remark are texts, kept as typed; a dimension sees
+    // whether it is a text itself.
+    const bool asTyped = column == kColNumber || column == kColRemark
+        || (column == kColStart && editsSketch(edited, line))
+        || (column == kColShape && edited.source == Source::Shape && edited.on(line));
+    const QString entry = asTyped ? typed : cellentry::asMeant(typed);
     switch (column) {
     case kColNumber:
         bar.number = entry;
@@ -448,7 +459,7 @@ bool enterBar(CVes_SetupTable& table, Line& line, int column, const QString& ent
     if (column == kColGrade && entry.isEmpty())
         return false;
     const bool startNumber = column == kColStart && !entry.isEmpty() && !editsSketch(edited, line);
-    if (startNumber && !startNumberApplies(line, entry))
+    if (startNumber && !startNumberApplies(line, cellentry::asMeant(entry)))
         return false;
     if (line.isNull()) {
         table.getDefualtValueFromPrvLine(&line);
@@ -462,7 +473,8 @@ bool enterElement(Line& line, int column, const QString& entry)
     if (column <= 4) {
         line.setElement(entry);
     } else if (column <= kColCount) {
-        const std::optional<int> pieces = cellentry::countFor(entry, 0.0, barlimits::kPieces);
+        const std::optional<int> pieces =
+            cellentry::countFor(cellentry::asMeant(entry), 0.0, barlimits::kPieces);
         if (!pieces)
             return false;
         line.setEleNum(*pieces);
@@ -484,8 +496,9 @@ bool enterImage(Line& line, const EditedVariable& edited, const QString& entry)
         variable->m_formula = entry;
         return true;
     }
-    const double value = leadingNumberOf(entry);
-    if (!cellentry::fits(entry, value, barlimits::fieldOf(*variable)))
+    const QString meant = cellentry::asMeant(entry);
+    const double value = leadingNumberOf(meant);
+    if (!cellentry::fits(meant, value, barlimits::fieldOf(*variable)))
         return false;
     owner->setVarValue(variable->m_text, value);
     return true;
@@ -608,7 +621,10 @@ CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Varia
 CellOpening typingOpening(CVes_SetupTableLine& line, int column, QChar typed)
 {
     CellOpening none;
-    if (typed == u'+' || typed == u'-' || line.getLock())
+    // A minus opens the editor as any other character: what it starts is
+    // read when the entry is committed, and refused there with a word where
+    // the cell takes no value below 0.
+    if (typed == u'+' || line.getLock())
         return none;
     CellOpening open{Action::Editor, QString(typed), kNoCategory, false, {}};
     if (line.isTextLine())

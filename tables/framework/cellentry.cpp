@@ -145,6 +145,28 @@ QString sizeRefusal(const QString& entry)
     return QStringLiteral("[%1] 钢筋规格值输入不正确！").arg(entry);
 }
 
+QString asMeant(const QString& entry)
+{
+    QString meant = entry;
+    for (QChar& c : meant) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+        else if (u == 0x301C)
+            c = QLatin1Char('~');
+        else if (u == 0x2212)
+            c = QLatin1Char('-');
+    }
+    return meant;
+}
+
+QString unknownShapeNumber(const QString& entry)
+{
+    return QStringLiteral("[%1] 不是钢筋形状的编号。").arg(entry);
+}
+
 double truncatedSum(double value, double addend)
 {
     return std::trunc(value + addend);

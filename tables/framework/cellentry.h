@@ -64,6 +64,15 @@ bool spacingsHold(const CVes_Steel& bar);
 // no size.
 QString sizeRefusal(const QString& entry);
 
+// A number typed with a Chinese input method as the user meant it: the
+// full-width forms of the keyboard's characters ("８", "～", "－", "，")
+// are read as the plain ones, the ideographic space as a space, and the
+// wave dash and minus sign as "~" and "-". For entries that are numbers,
+// sizes, ranges or shape numbers; a text cell keeps what was typed.
+QString asMeant(const QString& entry);
+// The words for a typed shape number that names no shape in the library.
+QString unknownShapeNumber(const QString& entry);
+
 // value + `addend` truncated towards zero, as a count is taken from what
 // was typed (2.3 + 0.7 gives 3); not bounded: `fits` decides.
 double truncatedSum(double value, double addend);

@@ -78,6 +78,19 @@ public:
         for (; steps > 1 && m_undo.size() > 2; --steps)
             m_undo.erase(m_undo.begin() + 1);
     }
+    // Takes back the newest `steps` steps as if they had never been made:
+    // no redo brings them again. The state to show now, or null when there
+    // was no step to take back.
+    const State* dropNewest(std::size_t steps)
+    {
+        bool dropped = false;
+        for (; steps > 0 && canUndo(); --steps) {
+            m_undo.pop_front();
+            --m_added;
+            dropped = true;
+        }
+        return dropped ? m_undo.front().state.get() : nullptr;
+    }
     // The state now shown (the newest undo state), or null before the first.
     const State* newest() const { return m_undo.empty() ? nullptr : m_undo.front().state.get(); }
     std::size_t undoCount() const { return m_undo.size(); }

@@ -38,6 +38,7 @@ public:
     void AddUndo() override
     {
         this->noteChange();
+        this->keepEditMarkOnCurrentCell();
         m_history.add(snapshot());
     }
     // Undo and Redo: the sheet shows another state, so the sheets made from
@@ -50,6 +51,7 @@ public:
     int CanRedo() override { return m_history.canRedo() ? 1 : 0; }
     std::size_t undoStepsRecorded() const override { return m_history.added(); }
     void joinNewestUndoSteps(std::size_t steps) override { m_history.joinNewest(steps); }
+    void dropNewestUndoSteps(std::size_t steps) override { stepTo(m_history.dropNewest(steps)); }
     // Empties both lists and records the current state as the only snapshot
     // (after a load or a save), the state the file holds.
     // The states before go first, so that the rows they shared are the
@@ -427,6 +429,8 @@ private:
         if (!state)
             return;
         restoreFrom(*state);
+        // A state keeps the marks its rows had when it was recorded.
+        this->keepEditMarkOnCurrentCell();
         this->markEdited();
         if (m_history.atSaved())
             this->m_modified = 0;

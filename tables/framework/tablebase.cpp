@@ -457,6 +457,18 @@ void CVes_TableBase::leaveShapeCell(int askColumn)
         bar->clearVarStatus();
 }
 
+void CVes_TableBase::keepEditMarkOnCurrentCell()
+{
+    // Only the dimension the next keys go to is marked: that of the bar in
+    // the current shape cell.
+    CVes_BarCore* current = isCurShapeCol(-1) ? getSteel(m_curRow) : nullptr;
+    for (CVes_TableBaseLine* line : std::as_const(m_lines)) {
+        CVes_BarCore* bar = line->getSteel();
+        if (bar && bar != current)
+            bar->clearVarStatus();
+    }
+}
+
 void CVes_TableBase::enterShapeCell()
 {
     if (isCurShapeCol(-1))

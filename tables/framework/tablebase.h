@@ -198,6 +198,14 @@ public:
     // them one; tables without undo have none.
     virtual std::size_t undoStepsRecorded() const { return 0; }
     virtual void joinNewestUndoSteps(std::size_t) {}
+    // Takes the sheet back to the state before its newest `steps` steps and
+    // forgets them (an edit that a refusal ended half-way leaves no trace).
+    virtual void dropNewestUndoSteps(std::size_t) {}
+    // Clears the marks of a dimension being edited or found on every bar
+    // but the one in the current shape cell, whose dimension in use the
+    // next keys go to: a mark left after a replacement, a refused entry or
+    // an undo stands for nothing being edited.
+    void keepEditMarkOnCurrentCell();
     virtual QString isSameDistFeiOfSelLine() { return {}; }
     virtual QString isSameDistMiOfSelLine() { return {}; }
     virtual QString isSameDistDaOfSelLine() { return {}; }

@@ -152,18 +152,19 @@ bool commitLength(CVes_ProcessSteel& bar, const QString& text)
 // A shape dimension: a text, or one value or a range "1200~1800", each value
 // rounded by the user's length-ending rule. A value that is no formula, or
 // that the dimension cannot hold, is refused and the bar stays as it was.
-bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& text)
+bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& typed)
 {
     CVes_Variable* variable = bar.getVar(name);
     if (!variable)
         return true;
     if (variable->m_type == CVes_Variable::kTextKind) {
-        if (!cellentry::storableText(text))
+        if (!cellentry::storableText(typed))
             return false;
-        variable->m_formula = text;
+        variable->m_formula = typed;
         bar.synchronizeRecordVar(nullptr);
         return true;
     }
+    const QString text = cellentry::asMeant(typed);
     const barlimits::Field& field = barlimits::fieldOf(*variable);
     const auto valueOf = [&](const QString& part) -> std::optional<double> {
         const std::optional<double> value = cellentry::formulaFor(bar, part, field);
@@ -196,8 +197,14 @@ bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& 
 
 // What a committed text does to the bar of a row, column by column; false
 // when the entry is refused.
-bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& text, const QString& variable)
+bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, const QString& variable)
 {
+    // Numbers, sizes and ranges are read as meant; the texts and a text
+    // dimension keep what was typed.
+    const QString text = column == CVes_ProcessTable::kColNumber || column == CVes_ProcessTable::kColStock
+            || column == CVes_ProcessTable::kColRemark || column == CVes_ProcessTable::kColShape
+        ? typed
+        : cellentry::asMeant(typed);
     switch (column) {
     case CVes_ProcessTable::kColNumber: bar.number = text; return true;
     case CVes_ProcessTable::kColGrade: commitGradeAndDiameter(bar, text); return true;
@@ -319,14 +326,20 @@ int CVes_ProcessTable::commitCell(int row, int column, const QString& text,
             // An empty entry in the size column leaves the bar as it was.
             if (column == kColGrade && text.isEmpty())
                 return 0;
-            // A number that names no shape changes nothing, as in the bar
-            // list.
+            // A number that names no shape changes nothing and says so, as
+            // in the bar list.
             const bool shapeNumber = column == kColShape && variable.isEmpty();
             CSteelRecordId shape;
             if (shapeNumber) {
-                shape = cellentry::typedKey(text.trimmed(), false);
-                if (shape.isNull())
+                const QString number = cellentry::asMeant(text).trimmed();
+                shape = cellentry::typedKey(number, false);
+                if (shape.isNull() && number.isEmpty())
                     return 0;
+                if (shape.isNull()) {
+                    platform::showMessage(cellentry::unknownShapeNumber(number),
+                                          platform::MessageIcon::Stop);
+                    return 0;
+                }
             }
             // A refused entry leaves the row as it was, defaults included.
             EditLine before;

@@ -421,7 +421,7 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
         const double step = perGroup > 1 ? std::fabs(last - first) / (perGroup - 1) : 0.0;
         texts.cutLength = lengthtext::rangeText(first, last, step, metres);
         texts.badLength = first < 0.0001 || last < 0.001;
-        texts.count = bar.count < 1 ? QStringLiteral("0") : counttext::sortedGrouped(perGroup, bar.count);
+        texts.count = bar.count < 1 ? QStringLiteral("0") : counttext::grouped(perGroup, bar.count);
     } else {
         std::vector<float> lengths;
         std::vector<int> counts;

@@ -21,11 +21,6 @@ QString grouped(int perGroup, double groups, bool english)
     return groupedIn(QStringLiteral("%1支/组\n共%2组"), perGroup, groups, english);
 }
 
-QString sortedGrouped(int perGroup, double groups, bool english)
-{
-    return groupedIn(QStringLiteral("%1根/组\n共%2组"), perGroup, groups, english);
-}
-
 std::optional<double> groupedBars(QStringView shown)
 {
     static const QRegularExpression kGrouped(

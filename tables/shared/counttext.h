@@ -1,8 +1,7 @@
 #pragma once
 // How every sheet and every bar tag writes a graded bar's count, so that it
 // reads alike everywhere: its bars a group (one of each length), then its
-// groups. The sorted sheet counts its bars in 根 where the others say 支, as
-// the sorted sheet always has.
+// groups, in the same words on every sheet.
 
 #include <QString>
 #include <QStringView>
@@ -15,11 +14,9 @@ namespace counttext {
 
 // "5支/组\n共9组"; in English "5/Group\nTotal 9 group".
 QString grouped(int perGroup, double groups, bool english = false);
-// The sorted sheet's wording: "5根/组\n共9组"; in English as grouped().
-QString sortedGrouped(int perGroup, double groups, bool english = false);
 
 // The bars a count as grouped() writes it stands for (bars a group times
-// groups: 45 for "5支/组\n共9组", and for the sorted sheet's "5根/组\n共9组");
+// groups: 45 for "5支/组\n共9组", and for the "5根/组\n共9组" a sorted sheet once wrote);
 // nothing for any other text.
 std::optional<double> groupedBars(QStringView shown);
 

@@ -336,8 +336,12 @@ void CVes_SetupView2::EndCellEdit(int row, int column, const QString& text)
     CVes_SetupTableLine* line = lineOf(row);
     const std::optional<LinePlacing> before =
         line ? std::optional(placingOf(*line)) : std::nullopt;
-    if (!barlist::commitEntry(*table, row, column, text, m_edited))
+    if (!barlist::commitEntry(*table, row, column, text, m_edited)) {
+        m_entryRefused = true;
+        table->keepEditMarkOnCurrentCell();
+        repaintView();
         return;
+    }
     finish(kAllSteps & ~kRepaint);
     repaintCommitted(row, before);
 }

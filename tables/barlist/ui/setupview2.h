@@ -247,4 +247,6 @@ private:
     // The key whose press an editor took as a command: its release, which
     // reaches the page, has been acted on already.
     int m_keyUpDone = 0;
+    // Set when the last entry committed was refused (a message said why).
+    bool m_entryRefused = false;
 };

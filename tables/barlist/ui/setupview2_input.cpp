@@ -210,9 +210,8 @@ void CVes_SetupView2::OnKeyDown(QKeyEvent* event)
     case Qt::Key_F9: insertUnitLine(); break;
     default: break;
     }
-    const QString text = event->text();
-    if (text.size() == 1)
-        OnChar(text.front().unicode());
+    if (const unsigned typed = inplace::startingChar(event))
+        OnChar(int(typed));
     CVes_TableViewBase::OnKeyDown(event);
 }
 
@@ -313,9 +312,22 @@ void CVes_SetupView2::editKey(int key)
     // count for a plain one. The key's release, which reaches the page
     // after this, has been acted on here.
     m_keyUpDone = varying ? Qt::Key_Apostrophe : Qt::Key_Semicolon;
-    setSelectedVarying(varying);
+    // What was typed is refused as a whole: a refusal leaves the bars as
+    // they were, neither varying nor plain by the key, and the cell where it
+    // is.
+    CVes_SetupTable* table = setupTable();
+    const std::size_t steps = table->undoStepsRecorded();
+    m_entryRefused = false;
+    m_table->setSelLineMultVar(varying ? 1 : 0);
+    const bool switched = table->undoStepsRecorded() != steps;
     commitOpenEditors();
     setFocus(Qt::OtherFocusReason);
+    if (m_entryRefused) {
+        table->dropNewestUndoSteps(table->undoStepsRecorded() - steps);
+        repaintView();
+        return;
+    }
+    finish(switched ? kRepaint | kNotify | kModified : kRepaint);
     if (varying)
         TabEditShapeVar();
 }

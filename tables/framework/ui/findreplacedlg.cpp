@@ -381,6 +381,11 @@ void CVes_FindReplaceDlg::OnReplaceAll()
             m_view->setMarkedVar(bar->getVarArray()[marked.second].get());
         recordReplacement(*sheet);
     }
+    // Nothing is edited after replacing them all: no value stays marked
+    // but the one the next keys go to.
+    sheet->keepEditMarkOnCurrentCell();
+    if (m_view)
+        m_view->repaintView();
     tellRefused(replacing.refused());
 }
 

@@ -1,5 +1,7 @@
 #include "tables/framework/ui/inplaceedit.h"
 
+#include "tables/framework/cellentry.h"
+
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -84,6 +86,17 @@ bool inplace::isAltChar(const QKeyEvent* key)
 {
     return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)
         && !key->text().isEmpty();
+}
+
+unsigned inplace::startingChar(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    if (text.size() != 1)
+        return 0;
+    if ((key->modifiers() & Qt::KeypadModifier)
+        && (key->key() == Qt::Key_Minus || key->key() == Qt::Key_Plus))
+        return 0;
+    return cellentry::asMeant(text).front().unicode();
 }
 
 CVes_InPlaceEdit::CVes_InPlaceEdit(QWidget* parent, const platform::Rect& rect, unsigned style,

@@ -120,6 +120,11 @@ QString charText(unsigned ch);
 // A character typed Alt held: the window's menu would take it. The editors
 // swallow it instead.
 bool isAltChar(const QKeyEvent* key);
+// The character a key pressed on a sheet starts an entry with: the
+// full-width forms a Chinese input method gives ("８", "－") as the plain
+// ones; 0 for no single character, and for the keypad's minus and plus,
+// which move between the columns.
+unsigned startingChar(const QKeyEvent* key);
 } // namespace inplace
 
 class CVes_InPlaceEdit final : public QLineEdit {

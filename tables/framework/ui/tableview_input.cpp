@@ -532,9 +532,8 @@ void CVes_TableViewBase::cellEditKeyDown(QKeyEvent* event)
         event->accept();
         return;
     }
-    const QString text = event->text();
-    if (text.size() == 1)
-        OnChar(text.front().unicode());
+    if (const unsigned typed = inplace::startingChar(event))
+        OnChar(int(typed));
     CVes_TableViewBase::OnKeyDown(event);
 }
 

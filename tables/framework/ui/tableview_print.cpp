@@ -1,6 +1,6 @@
 // Printing of the table view: the print command with its own page loop
-// (copies, collation, the cover as page 0), and the print preview with its
-// print button, which print the pages 1 to the page count. Also where the
+// (copies, collation, the cover as page 0), and the print preview of the
+// same pages, whose print button is the print command. Also where the
 // files the view writes and reads are proposed.
 
 #include "tables/framework/ui/tableview.h"
@@ -223,9 +223,10 @@ void CVes_TableViewBase::OnFilePrint()
 
 void CVes_TableViewBase::OnPreparePrinting(PrintInfo& info)
 {
-    info.minPage = 1;
+    // The preview shows the pages the print command prints: the cover
+    // first, where the sheet has one.
+    info.minPage = m_table ? firstPrintPage() : 1;
     info.maxPage = std::max(m_table ? lastPrintPage() : 1, info.minPage);
-    // On the cover the preview opens at the first page.
     const int current = m_table ? m_table->getCurPage() : 1;
     info.currentPage = std::clamp(current, info.minPage, info.maxPage);
 }
@@ -306,6 +307,15 @@ void CVes_TableViewBase::OnFilePrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     platform::applyPrintSetup(printer);
     std::unique_ptr<platform::PagePreviewDialog> dialog = createPrintPreview(&printer);
-    if (dialog)
-        dialog->exec();
+    if (!dialog)
+        return;
+    // The preview's print button is the print command: the same dialog, the
+    // same file proposed beside the list, the cover first, the same word
+    // on where the file went.
+    dialog->setPrintByCaller(true);
+    dialog->exec();
+    if (dialog->printChosen()) {
+        dialog.reset();
+        OnFilePrint();
+    }
 }

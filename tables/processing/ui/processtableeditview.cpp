@@ -294,7 +294,12 @@ void CVes_ProcessTableEditView::EndCellEdit(int row, int column, const QString& 
     if (table->commitCell(row, column, text, variable)) {
         commitTail();
         tellMovedTags(tags, newBar ? QStringLiteral("已添加钢筋行") : QStringLiteral("已修改钢筋行"));
+        return;
     }
+    // A refused entry edits nothing: no value stays marked but the one the
+    // next keys go to.
+    table->keepEditMarkOnCurrentCell();
+    repaintView();
 }
 
 void CVes_ProcessTableEditView::commitTail()

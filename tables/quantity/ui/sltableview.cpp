@@ -262,14 +262,20 @@ void CVes_SLTableView::EndCellEdit(int row, int column, const QString& text)
                 return;
             line->setElement(text);
         } else {
-            const std::optional<int> pieces = cellentry::countFor(text, 0.0, barlimits::kPieces);
+            const std::optional<int> pieces =
+                cellentry::countFor(cellentry::asMeant(text), 0.0, barlimits::kPieces);
             if (!pieces)
                 return;
             line->setEleNum(*pieces);
         }
     } else if (line->isSteelLine()) {
-        if (!endBarEdit(*line, column, text))
+        if (!endBarEdit(*line, column, text)) {
+            // A refused entry edits nothing: no value stays marked but the
+            // one the next keys go to.
+            m_table->keepEditMarkOnCurrentCell();
+            repaintView();
             return;
+        }
     } else {
         return;
     }
@@ -321,9 +327,12 @@ bool CVes_SLTableView::endBarEdit(CVes_SLTableLine& line, int column, const QStr
     return false;
 }
 
-bool CVes_SLTableView::enterBarCell(CVes_SLTableLine& line, int column, const QString& text)
+bool CVes_SLTableView::enterBarCell(CVes_SLTableLine& line, int column, const QString& typed)
 {
     CVes_Steel& bar = line.m_steel;
+    // Numbers, sizes and ranges are read as meant; the texts and a text
+    // dimension keep what was typed.
+    const QString text = column == 1 || column == 3 || column == 9 ? typed : cellentry::asMeant(typed);
     switch (column) {
     case 1:
         bar.number = text;
@@ -402,7 +411,8 @@ bool CVes_SLTableView::enterVariable(CVes_SLTableLine& line, const QString& text
         bar.synchronizeRecordVar(nullptr);
         return true;
     }
-    const cellentry::Parts parts = cellentry::splitAtFirstOf(text, {QStringLiteral("~")});
+    const cellentry::Parts parts =
+        cellentry::splitAtFirstOf(cellentry::asMeant(text), {QStringLiteral("~")});
     // Each side over the bar's dimensions, in whole millimetres after the
     // user's rule for the last digits.
     const barlimits::Field& field = barlimits::fieldOf(*variable);

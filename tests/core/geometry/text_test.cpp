@@ -234,6 +234,33 @@ TEST(VariableDrawing, StatusDecidesColourAndWeight)
     EXPECT_TRUE(dc.records().empty());
 }
 
+// The marks of the value being edited or found are the screen's: on paper
+// a marked value is drawn as every other, in the colour, weight and size
+// it is given.
+TEST(VariableDrawing, PaperShowsNoEditMark)
+{
+    RecordingDc::Device paper;
+    paper.printing = true;
+    const auto drawnOnPaper = [&](unsigned int status) {
+        CVes_Variable v = rangeVariable();
+        v.setStatus(status);
+        RecordingDc printer(paper);
+        v.draw(&printer, 0x123456, 1.0, 0, 0, 0, 1, 0, QPoint());
+        return printer.records(DcOp::TextOut);
+    };
+    const auto plain = drawnOnPaper(0);
+    ASSERT_EQ(plain.size(), 1u);
+    for (unsigned int status : {CVes_DrawObject::kHighlighted, CVes_DrawObject::kSelected,
+                                CVes_DrawObject::kHighlighted | CVes_DrawObject::kSelected}) {
+        const auto marked = drawnOnPaper(status);
+        ASSERT_EQ(marked.size(), 1u) << status;
+        EXPECT_EQ(marked[0].state.textColor, 0x123456u) << status;
+        EXPECT_EQ(marked[0].font.logFont().lfWeight, plain[0].font.logFont().lfWeight) << status;
+        EXPECT_EQ(marked[0].font.logFont().lfHeight, plain[0].font.logFont().lfHeight) << status;
+        EXPECT_EQ(marked[0].points, plain[0].points) << status;
+    }
+}
+
 TEST(VariableDrawing, MirroredVariableSwapsAlignmentAndAngle)
 {
     CVes_Variable v = rangeVariable();

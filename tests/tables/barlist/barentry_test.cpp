@@ -296,7 +296,7 @@ TEST_F(EntryRules, ANumberThatNamesNothingLeavesTheEmptyLineAsItWas)
     ASSERT_FALSE(barlist::commitEntry(t, test::kEmptyRow, 4, QStringLiteral("999"), edited));
     EXPECT_TRUE(listLine(t, test::kEmptyRow)->isNull());
     EXPECT_TRUE(listBar(t, test::kEmptyRow).number.isEmpty());
-    EXPECT_TRUE(host->messages().empty());
+    EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("[999] 不是钢筋形状的编号。")});
 }
 
 TEST_F(EntryRules, ATypedStartNumberGivesTheStartStyle)
@@ -494,7 +494,10 @@ TEST_P(TypingOpening, RefusedCharacters)
 INSTANTIATE_TEST_SUITE_P(
     Characters, TypingOpening,
     ::testing::Values(TypingCase{"plus", kBarRow, 0, '+', false},
-                      TypingCase{"minus", kBarRow, 2, '-', false},
+                      // A minus starts an entry, refused with a word where
+                      // the cell takes nothing below 0.
+                      TypingCase{"minus", kBarRow, 2, '-', true},
+                      TypingCase{"minus_in_the_count", kBarRow, 6, '-', true},
                       TypingCase{"number_digit", kBarRow, 0, '7', true},
                       TypingCase{"size_letter_o", kBarRow, 1, 'o', false},
                       TypingCase{"size_bracket", kBarRow, 1, '[', false},

@@ -100,7 +100,7 @@ TEST_F(GradedBar, TheSortedSheet)
     ASSERT_NE(bar, nullptr);
     const CVes_SortBarSheet::BarTexts texts = sorted->barTexts(*bar);
     EXPECT_EQ(texts.cutLength, "2000～3000\n等差:250");
-    EXPECT_EQ(texts.count, "5根/组\n共6组");
+    EXPECT_EQ(texts.count, "5支/组\n共6组");
     EXPECT_EQ(texts.totalLength, "75.00");
     EXPECT_EQ(texts.weight, "185.250");
 }

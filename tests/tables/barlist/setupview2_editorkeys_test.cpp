@@ -4,11 +4,16 @@
 // a bar keeps its number of bars either way, and a new bar after a varying
 // one is plain; numbers that do not change, pastes of nothing and F12 record
 // one command or none; a count that is no number says what the cell takes;
-// the element name's editor covers its whole cell.
+// the element name's editor covers its whole cell; what is typed is never
+// changed without a word: a minus is kept and refused where the cell takes
+// nothing below 0, the full-width marks of a Chinese input method are read
+// as meant, a shape number that names nothing is said, and every refusal
+// leaves the bar as it was.
 
 #include "tests/support/recordinghost.h"
 #include "tests/tables/barlist/barview_support.h"
 
+#include "tables/barlist/barentry.h"
 #include "tables/framework/ui/editrecorddlg.h"
 
 #include <QTest>
@@ -45,11 +50,21 @@ protected:
             return box;
         return &view;
     }
-    // Types key by key where the keys go at each moment.
+    // Types key by key where the keys go at each moment; a character beyond
+    // the keyboard's comes as an input method's key gives it, its text alone.
     void type(const QString& text)
     {
-        for (const QChar c : text)
-            QTest::keyClick(keyTarget(), char(c.unicode()));
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(keyTarget(), char(c.unicode()));
+                continue;
+            }
+            QWidget* target = keyTarget();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(target, &down);
+            QCoreApplication::sendEvent(target, &up);
+        }
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -390,6 +405,114 @@ INSTANTIATE_TEST_SUITE_P(
         NotANumberCase{"cut_length", kBarRow, T::kColCutLength, "x",
                        "[x] 断料长度必须是0到1000000之间的数"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Typed as meant, or refused with a word
+
+// Keys typed on a bar's cell as a detailer types them, the cell's editor
+// opened by the first key.
+struct TypedCase {
+    const char* name;
+    int row;
+    int column;
+    bool dimension;  // Enter first, to type the shape's dimension in use
+    const char* typed;
+    Qt::Key last;    // the key that ends the entry
+    const char* message; // the one message, or none
+    int varying;     // the bar after it
+    double start;    // its dimension L; below 0 as it was
+    double end;
+    int count;
+};
+
+std::ostream& operator<<(std::ostream& os, const TypedCase& c)
+{
+    return os << c.name;
+}
+
+class TypedKeys : public EditorKeys, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedKeys, AreTakenAsMeantOrRefusedLeavingTheBar)
+{
+    const TypedCase& c = GetParam();
+    test::EditHabits habits;
+    t.resetUndo();
+    t.clearSelect();
+    select(c.row, c.column);
+    const double start = value(c.row, "L");
+    const double end = endValue(c.row, "L");
+    if (c.dimension)
+        press(Qt::Key_Return);
+    type(QString::fromUtf8(c.typed));
+    press(c.last);
+    const CVes_Steel& bar = listBar(t, c.row);
+    if (c.message) {
+        EXPECT_EQ(host->messageTexts(), QStringList{QString::fromUtf8(c.message)});
+    } else {
+        EXPECT_TRUE(host->messageTexts().isEmpty()) << host->messageTexts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(bar.isMultiVal(), c.varying);
+    EXPECT_EQ(value(c.row, "L"), c.start < 0 ? start : c.start);
+    EXPECT_EQ(endValue(c.row, "L"), c.start < 0 ? end : c.end);
+    EXPECT_EQ(bar.count, c.count);
+    if (c.message) {
+        EXPECT_EQ(undoSteps(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bar, TypedKeys,
+    ::testing::Values(
+        TypedCase{"minus_dimension", kBarRow, T::kColShape, true, "-3000", Qt::Key_Return,
+                  "[-3000] 尺寸必须是0到1000000之间的数", 0, -1, -1, 2},
+        TypedCase{"minus_range_apostrophe", kBarRow, T::kColShape, true, "-100~500", Qt::Key_Apostrophe,
+                  "[-100] 尺寸必须是0到1000000之间的数", 0, -1, -1, 2},
+        TypedCase{"letters_apostrophe", kBarRow, T::kColShape, true, "abc", Qt::Key_Apostrophe,
+                  "[abc] 不能计算：变量abc没有定义！", 0, -1, -1, 2},
+        TypedCase{"full_width_range_apostrophe", kBarRow, T::kColShape, true, "100～500",
+                  Qt::Key_Apostrophe, nullptr, 1, 100, 500, 1},
+        TypedCase{"full_width_range_graded", kGradedRow, T::kColShape, true, "１２００～１８００",
+                  Qt::Key_Return, nullptr, 1, 1200, 1800, 4},
+        TypedCase{"full_width_count", kBarRow, T::kColCount, false, "８", Qt::Key_Return, nullptr,
+                  0, -1, -1, 8},
+        TypedCase{"minus_count", kBarRow, T::kColCount, false, "-5", Qt::Key_Return,
+                  "[-5] 根数必须是0到99999之间的整数", 0, -1, -1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A shape number that names no shape is said, on an empty row and on a bar
+// that has a shape, and changes nothing.
+TEST_F(EditorKeys, AShapeNumberThatNamesNoShapeIsSaid)
+{
+    test::EditHabits habits;
+    t.resetUndo();
+    click(kEmptyRow, T::kColShape);
+    type(QStringLiteral("190-999"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("[190-999] 不是钢筋形状的编号。")});
+    EXPECT_TRUE(listLine(t, kEmptyRow)->isNull());
+
+    const CSteelRecordId shape = listBar(t, kBarRow).getRecordId();
+    barlist::EditedVariable none;
+    EXPECT_FALSE(barlist::commitEntry(t, kBarRow, T::kColShape, QStringLiteral("190-999"), none));
+    EXPECT_EQ(host->messageTexts().size(), 2);
+    EXPECT_EQ(host->messageTexts().back(), QStringLiteral("[190-999] 不是钢筋形状的编号。"));
+    EXPECT_EQ(listBar(t, kBarRow).getRecordId(), shape);
+    EXPECT_EQ(undoSteps(), 0u);
+}
+
+// The keypad's minus steps to the column before, as it did; the keyboard's
+// starts an entry.
+TEST_F(EditorKeys, TheKeypadMinusStepsAColumnBack)
+{
+    test::EditHabits habits;
+    select(kBarRow, T::kColCount);
+    QTest::keyClick(&view, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_LT(t.getCurCol(), T::kColCount);
+    select(kBarRow, T::kColCount);
+    QTest::keyClick(&view, Qt::Key_Minus);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("-"));
+}
 
 // The element name's box
 

@@ -710,7 +710,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
             Amount& a = rows[{bar.grade, bar.DN, bar.steelType}];
             const double bars = bar.isMultiVal() ? double(bar.getMultiGroup()) * bar.count : bar.count;
             if (bar.isMultiVal())
-                expectGroupText(texts.count, QStringLiteral("%1根/组\n共%2组"), bar, bar.count, "sorted");
+                expectGroupText(texts.count, QStringLiteral("%1支/组\n共%2组"), bar, bar.count, "sorted");
             a.bars += bars;
             a.metres += number(texts.totalLength);
             // The source note under the row or in its remark counts the

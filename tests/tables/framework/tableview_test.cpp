@@ -842,6 +842,7 @@ struct PrintFileCase {
     const char* file;    // typed into the dialog, under the test's folder
     const char* message; // how the user is told, the path following
     bool written;
+    bool fromPreview;    // printed with the print preview's button
 };
 
 void PrintTo(const PrintFileCase& c, std::ostream* os) { *os << c.name; }
@@ -858,9 +859,17 @@ protected:
     // Chooses the PDF file in the print dialog (the only printer when none
     // is installed), types `path` and prints. Answers the file the dialog
     // proposed.
-    QString printThroughTheDialog(const QString& path)
+    QString printThroughTheDialog(const QString& path, bool fromPreview)
     {
         QString proposed;
+        if (fromPreview) {
+            // What the preview drew is not what was printed.
+            test::onNextModal<platform::PagePreviewDialog>([&](platform::PagePreviewDialog* preview) {
+                EXPECT_EQ(preview->firstPage(), view.firstPrintPage()) << "the cover is previewed";
+                sheet.drawn.clear();
+                preview->clickPrint();
+            });
+        }
         test::onNextModal<QPrintDialog>([&](QPrintDialog* dialog) {
             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
             ASSERT_TRUE(printers);
@@ -873,19 +882,29 @@ protected:
             name->setText(path);
             dialog->accept();
         });
-        view.OnFilePrint();
+        if (fromPreview)
+            view.OnFilePrintPreview();
+        else
+            view.OnFilePrint();
         return proposed;
     }
 
     test::HostScope host;
 };
 
+// One print, whichever button starts it: the print command and the print
+// preview's button propose the same file, print the cover first and say
+// where the file went.
 TEST_P(PrintToFile, TheUserIsToldWhereTheFileWentOrWhyNot)
 {
     const PrintFileCase& c = GetParam();
     sheet.setTitle("一层梁");
+    sheet.setFengmian(1);
     const QString path = dir.filePath(QString::fromUtf8(c.file));
-    const QString proposed = printThroughTheDialog(path);
+    const QString proposed = printThroughTheDialog(path, c.fromPreview);
+    if (c.written) {
+        EXPECT_EQ(sheet.printedPages(), (QList<int>{0, 1, 2, 3}));
+    }
     // A sheet of no saved document is proposed in the project's folder.
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         EXPECT_EQ(proposed, dir.filePath(QStringLiteral("一层梁.pdf")));
@@ -899,9 +918,12 @@ TEST_P(PrintToFile, TheUserIsToldWhereTheFileWentOrWhyNot)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrintToFile,
-    ::testing::Values(PrintFileCase{"IntoAFolderThatExists", "梁.pdf", "已打印到文件", true},
+    ::testing::Values(PrintFileCase{"IntoAFolderThatExists", "梁.pdf", "已打印到文件", true, false},
                       PrintFileCase{"IntoAFolderThatIsMissing", "没有的文件夹/梁.pdf",
-                                    "打印未能完成：无法写入文件", false}),
+                                    "打印未能完成：无法写入文件", false, false},
+                      PrintFileCase{"FromThePreview", "梁.pdf", "已打印到文件", true, true},
+                      PrintFileCase{"FromThePreviewIntoAFolderThatIsMissing", "没有的文件夹/梁.pdf",
+                                    "打印未能完成：无法写入文件", false, true}),
     [](const ::testing::TestParamInfo<PrintFileCase>& info) { return std::string(info.param.name); });
 
 // The file an import reads
@@ -1004,7 +1026,9 @@ struct PreviewCase {
 class ViewPrintPreview : public PrintFixture, public ::testing::WithParamInterface<PreviewCase> {
 };
 
-TEST_P(ViewPrintPreview, ShowsThePagesWithoutTheCoverAtTheCurrentPage)
+// The preview shows the pages the print command prints, the cover first
+// where the sheet has one, and opens at the page the view shows.
+TEST_P(ViewPrintPreview, ShowsThePagesItPrintsAtTheCurrentPage)
 {
     const PreviewCase& c = GetParam();
     sheet.setFengmian(c.cover ? 1 : 0);
@@ -1015,8 +1039,8 @@ TEST_P(ViewPrintPreview, ShowsThePagesWithoutTheCoverAtTheCurrentPage)
     preview->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
     QCoreApplication::processEvents();
-    EXPECT_EQ(preview->pageCount(), 3);
-    EXPECT_EQ(preview->firstPage(), 1);
+    EXPECT_EQ(preview->pageCount(), c.cover ? 4 : 3);
+    EXPECT_EQ(preview->firstPage(), c.cover ? 0 : 1);
     EXPECT_EQ(preview->currentPage(), c.current);
     // Only the page shown is drawn, once, however often it is repainted.
     preview->repaint();
@@ -1042,7 +1066,7 @@ TEST_P(ViewPrintPreview, ShowsThePagesWithoutTheCoverAtTheCurrentPage)
 INSTANTIATE_TEST_SUITE_P(
     Pages, ViewPrintPreview,
     ::testing::Values(PreviewCase{"SecondPage", false, 2, 2},
-                      PreviewCase{"CoverShownOpensAtTheFirstPage", true, 0, 1},
+                      PreviewCase{"CoverShownOpensAtTheCover", true, 0, 0},
                       PreviewCase{"LastPageWithACover", true, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -1065,7 +1089,8 @@ TEST(ViewBarListPreview, ShowsEveryPageOfTheBarList)
     preview->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
     QCoreApplication::processEvents();
-    EXPECT_EQ(preview->pageCount(), 3);
+    // The cover and the list's three pages.
+    EXPECT_EQ(preview->pageCount(), 4);
     EXPECT_EQ(preview->currentPage(), 2);
     EXPECT_EQ(preview->drawnPages(), 1);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
@@ -1112,7 +1137,8 @@ TEST(ViewBarListPreview, PagesDrawnInAnyOrderAreThePagesDrawnInTurn)
     EXPECT_EQ(table.getCurPage(), 2);
 }
 
-// The preview's print button prints the range the user chose, the cover never.
+// The preview's pages print the range the user chose, the cover first when
+// all are chosen, as the print command prints them.
 TEST_F(PrintFixture, PrintingFromThePreviewTakesTheChosenPages)
 {
     sheet.setFengmian(1);
@@ -1129,7 +1155,7 @@ TEST_F(PrintFixture, PrintingFromThePreviewTakesTheChosenPages)
     printer.setPrintRange(QPrinter::AllPages);
     printer.setOutputFileName(pdfPath("all.pdf"));
     EXPECT_TRUE(view.printPreviewPages(&printer));
-    EXPECT_EQ(sheet.drawnPages(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(sheet.drawnPages(), (QList<int>{0, 1, 2, 3}));
 }
 
 } // namespace

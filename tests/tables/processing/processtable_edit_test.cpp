@@ -9,6 +9,8 @@
 #include "envora/settings.h"
 #include "tests/support/recordinghost.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,6 +320,98 @@ TEST_F(ProcessTableEdit, GradedCountOpensAsGroupsAndCount)
     QString text;
     ASSERT_EQ(sheet.getCellEditText(2, CVes_ProcessTable::kColCount, text), 1);
     EXPECT_EQ(text, "3/4");
+}
+
+} // namespace
+
+namespace {
+
+// Typed as meant, or refused with a word
+
+struct TypedCase {
+    const char* name;
+    int column;
+    const char* variable; // the dimension edited; empty: a shape number
+    bool graded;
+    const char* typed;
+    const char* message;  // the one message, or none
+    double start;         // the bar's L after it
+    double end;
+    int count;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessTableTyped : public ProcessTableEdit, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(ProcessTableTyped, IsTakenAsMeantOrRefusedLeavingTheBar)
+{
+    const TypedCase& c = GetParam();
+    bar().setMultiVal(c.graded ? 1 : 0);
+    const CSteelRecordId shape = bar().getRecordId();
+    const int taken = sheet.commitCell(2, c.column, QString::fromUtf8(c.typed),
+                                       QString::fromUtf8(c.variable));
+    EXPECT_EQ(taken, c.message ? 0 : 1);
+    if (c.message) {
+        EXPECT_EQ(host->messageTexts(), QStringList{QString::fromUtf8(c.message)});
+    } else {
+        EXPECT_TRUE(host->messageTexts().isEmpty());
+    }
+    EXPECT_EQ(bar().getRecordId(), shape);
+    EXPECT_EQ(bar().getVarValue(QStringLiteral("L")), c.start);
+    EXPECT_EQ(bar().getVarValueE(QStringLiteral("L")), c.end);
+    EXPECT_EQ(bar().count, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ProcessTableTyped,
+    ::testing::Values(
+        TypedCase{"minus_dimension", CVes_ProcessTable::kColShape, "L", false, "-3000",
+                  "[-3000] 尺寸必须是0到1000000之间的数", 3000, 3000, 4},
+        TypedCase{"minus_range", CVes_ProcessTable::kColShape, "L", true, "-100~500",
+                  "[-100] 尺寸必须是0到1000000之间的数", 3000, 3000, 4},
+        TypedCase{"full_width_range", CVes_ProcessTable::kColShape, "L", true, "１２００～１８００",
+                  nullptr, 1200, 1800, 4},
+        TypedCase{"full_width_count", CVes_ProcessTable::kColCount, "", false, "８", nullptr, 3000,
+                  3000, 8},
+        TypedCase{"unknown_shape_number", CVes_ProcessTable::kColShape, "", false, "190-999",
+                  "[190-999] 不是钢筋形状的编号。", 3000, 3000, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The rows whose bar has a dimension marked as being edited.
+QList<int> markedRows(CVes_ProcessTable& sheet)
+{
+    QList<int> rows;
+    for (qsizetype i = 0; i < sheet.lines().size(); ++i) {
+        CVes_BarCore* bar = sheet.lines()[i]->getSteel();
+        if (!bar)
+            continue;
+        const auto& variables = bar->getVarArray();
+        if (std::any_of(variables.begin(), variables.end(), [](const auto& v) {
+                return (v->m_status & CVes_ReferenceBase::kEditing) != 0;
+            }))
+            rows.append(int(i) + 1);
+    }
+    return rows;
+}
+
+// A bar row inserted after a bar whose dimension was being edited, and taken
+// back, leaves no value marked but the one the next keys go to: none once
+// the current cell is not the shape cell.
+TEST_F(ProcessTableEdit, AnInsertTakenBackLeavesNoValueMarked)
+{
+    sheet.resetUndo();
+    sheet.setCurRow(2);
+    sheet.setCurCol(CVes_ProcessTable::kColShape);
+    sheet.useFirstDimension(2);
+    ASSERT_EQ(markedRows(sheet), QList<int>{2});
+    sheet.setCurCol(CVes_ProcessTable::kColNumber);
+    ASSERT_NE(sheet.InsertRow(), nullptr);
+    EXPECT_TRUE(markedRows(sheet).isEmpty()) << "the inserted copy";
+    sheet.Undo();
+    EXPECT_TRUE(markedRows(sheet).isEmpty()) << "after Undo";
+    sheet.Redo();
+    EXPECT_TRUE(markedRows(sheet).isEmpty()) << "after Redo";
 }
 
 } // namespace

@@ -240,6 +240,7 @@ struct ShapeNumberCase {
     CSteelRecordId shape;     // the bar's shape afterwards
     bool hooked;              // its left hook afterwards
     bool edited;              // whether an undo step was recorded
+    const char* message;      // what the user is told, or nothing
 };
 
 void PrintTo(const ShapeNumberCase& c, std::ostream* os) { *os << c.name; }
@@ -269,18 +270,24 @@ TEST_P(ProcessShapeNumbers, ATypedShapeNumberGivesTheShapeAsInTheBarList)
     EXPECT_EQ(bar(c.row).getRecordId(), c.shape);
     EXPECT_EQ(bar(c.row).isHaveLeftHook() != 0, c.hooked);
     EXPECT_EQ(sheet.CanUndo() != 0, c.edited);
-    EXPECT_TRUE(host->messages().empty());
+    if (c.message) {
+        EXPECT_EQ(host->messageTexts(), QStringList{QString::fromUtf8(c.message)});
+    } else {
+        EXPECT_TRUE(host->messages().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ProcessShapeNumbers,
     ::testing::Values(
         // A new bar takes the bar above it, then the shape without hooks.
-        ShapeNumberCase{"new_bar", 4, "190-001", CSteelRecordId(190, 1), false, true},
+        ShapeNumberCase{"new_bar", 4, "190-001", CSteelRecordId(190, 1), false, true, nullptr},
         // A bar keeps its hooks, as a bar-list bar does; its picture shows them.
-        ShapeNumberCase{"over_a_hooked_bar", 3, "190-001", CSteelRecordId(190, 1), true, true},
-        // A number that names no shape changes nothing, as in the bar list.
-        ShapeNumberCase{"unknown_number", 4, "999", CSteelRecordId(), false, false}),
+        ShapeNumberCase{"over_a_hooked_bar", 3, "190-001", CSteelRecordId(190, 1), true, true, nullptr},
+        // A number that names no shape changes nothing and says so, as in
+        // the bar list.
+        ShapeNumberCase{"unknown_number", 4, "999", CSteelRecordId(), false, false,
+                        "[999] 不是钢筋形状的编号。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessEditView, TheInsertKeyInsertsABarAndSaysWhichTagsItMoved)

@@ -317,7 +317,7 @@ TEST_F(SortSheetTest, GradedBarTotalsItsGroups)
     const CVes_SortBarSheet::BarTexts texts = sheet.barTexts(*shown);
     EXPECT_EQ(texts.totalLength, "9.00");
     EXPECT_EQ(texts.cutLength, "1000～2000\n等差:500");
-    EXPECT_EQ(texts.count, "3根/组\n共2组");
+    EXPECT_EQ(texts.count, "3支/组\n共2组");
     EXPECT_FLOAT_EQ(shown->length, 1000.0f) << "the stored length becomes the first length";
     EXPECT_EQ(rows()[2].substr(0, 13), "|%%C20||||9.0");
 }

@@ -37,11 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GroupedCase{"Sheets", counttext::grouped, 5, 9, false, "5支/组\n共9组", 45},
                       GroupedCase{"SheetsEnglish", counttext::grouped, 5, 9, true, "5/Group\nTotal 9 group", 45},
                       GroupedCase{"ManyGroupsWhole", counttext::grouped, 5, 16, false, "5支/组\n共16组", 80},
-                      GroupedCase{"GroupsRounded", counttext::grouped, 3, 2.6, false, "3支/组\n共3组", 9},
-                      GroupedCase{"SortedSheet", counttext::sortedGrouped, 4, 7, false, "4根/组\n共7组", 28},
-                      GroupedCase{"SortedSheetEnglish", counttext::sortedGrouped, 4, 7, true,
-                                  "4/Group\nTotal 7 group", 28}),
+                      GroupedCase{"GroupsRounded", counttext::grouped, 3, 2.6, false, "3支/组\n共3组", 9}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The words a sorted sheet once wrote ("根/组") still read as its bars.
+TEST(GroupedCount, TheSortedSheetsOlderWordsReadAsItsBars)
+{
+    EXPECT_EQ(counttext::groupedBars(QString::fromUtf8("4根/组\n共7组")), std::optional<double>(28));
+}
 
 // A plain count or any other text stands for no grouped bars.
 TEST(GroupedCount, OtherTextsAreNoGroupedCount)
