@@ -349,11 +349,13 @@ QString CVes_Variable::valueText(bool nameWhenEmpty)
     const int start = shown(m_value);
     const int end = shown(m_value2);
     const int step = shown(m_step);
-    m_multi = std::fabs(m_value - m_value2) > 0.1 && std::fabs(m_step) > 0.1 ? 1 : 0;
+    // A range with a step, however small, shows both its ends; a step that
+    // shows as 0 is not shown.
+    m_multi = std::fabs(m_value - m_value2) > 0.1 && m_step != 0.0 ? 1 : 0;
     const bool degrees = m_unit == kDegrees;
     if (!m_multi)
         return QString::asprintf(degrees ? "%d°" : "%d", start);
-    if (Info_UserCustomShowDingChi())
+    if (Info_UserCustomShowDingChi() && step != 0)
         return QString::asprintf(degrees ? "%d°～%d°△%d°" : "%d～%d △%d", start, end, step);
     return QString::asprintf(degrees ? "%d°～%d°" : "%d～%d", start, end);
 }

@@ -482,11 +482,13 @@ void CVes_Form::OnDraw(platform::Dc* dc)
     dc->RestoreDC(saved);
 }
 
-void CVes_Form::spanWideTexts(platform::Dc* dc, int row)
+void CVes_Form::spanWideTexts(platform::Dc* dc, int row, const std::function<bool(int)>& runsOn)
 {
     for (int c = 0; c < m_columnCount; ++c) {
         const CVes_Cell* cell = GetCell(row, c);
         if (!cell || cell->isMerged() || cell->isMerging() || cell->text().isEmpty())
+            continue;
+        if (runsOn && !runsOn(c))
             continue;
         const int needed = cell->textWidth(dc);
         int width = GetColumnWidth(c);

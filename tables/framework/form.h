@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,7 +100,9 @@ public:
     // Lets the text of each cell of `row` that is wider than its cell run on
     // into the empty cells to its right, as many as it needs: a long note
     // spans the columns beside it instead of spilling over their rules.
-    void spanWideTexts(platform::Dc* dc, int row);
+    // Only the cells of the columns `runsOn` takes (every column without
+    // one) run on; the others keep their text inside, drawn smaller.
+    void spanWideTexts(platform::Dc* dc, int row, const std::function<bool(int)>& runsOn = {});
 
     // The box of a cell (merging not applied), or the empty rectangle.
     platform::Rect GetCellRect(int row, int column) const;

@@ -92,7 +92,9 @@ void SummaryTextTable::Draw(platform::Dc* dc, const platform::Rect& rect)
                                   i == 0 ? firstColumnAlign() : CVes_Cell::kAlignCentre, height,
                                   QPoint(0, 0), QString());
             }
-            form->spanWideTexts(dc, k);
+            // A value stays in its own cell, drawn smaller where it is
+            // long, on every row alike; words run on over blank cells.
+            form->spanWideTexts(dc, k, [this](int column) { return !holdsNumbers(column); });
         }
         if (!printing && k == m_curRow && m_curCol >= 0 && m_curCol < kMaxTexts) {
             form->setCellBkColor(k, m_curCol, kCurrentCellColour);
@@ -123,7 +125,8 @@ int SummaryTextTable::fillExcel(platform::xlsx::Worksheet& sheet)
             // As on the printed page, a long note runs on over the blank
             // cells beside it.
             for (int i = 0; i < n; ++i)
-                sheet.spanWideText(row, i + 1, int(m_captions.size()));
+                if (!holdsNumbers(i))
+                    sheet.spanWideText(row, i + 1, int(m_captions.size()));
         }
         ++row;
     }

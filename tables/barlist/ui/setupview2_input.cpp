@@ -259,11 +259,16 @@ void CVes_SetupView2::OnKeyUp(QKeyEvent* event)
 
 void CVes_SetupView2::multiValueKey(bool varying)
 {
+    // The keys act only where a bar has several values; elsewhere (the
+    // number, the size, the remark) they neither move on nor change a bar.
+    const Line* line = lineOf(m_table->getCurRow());
+    if (!isBarLine(line) || !inMultiValueColumns(m_table->getCurCol())) {
+        repaintView();
+        return;
+    }
     if (varying)
         TabEditShapeVar();
-    const Line* line = lineOf(m_table->getCurRow());
-    if (isBarLine(line) && inMultiValueColumns(m_table->getCurCol()))
-        setSelectedVarying(varying);
+    setSelectedVarying(varying);
 }
 
 void CVes_SetupView2::setSelectedVarying(bool varying)

@@ -270,12 +270,17 @@ TEST_F(PageLayout, BarsTakeTheirPieceCountFromTheElementBeforeThePage)
 }
 
 // A page that begins inside an element names the element again, marked as
-// continued, above the right of its table and clear of every other text; a
-// page that begins with an element row, or before any element, names none.
+// continued, with its pieces, above the right of its table, clear of the
+// table's top rule and of every other text, in the face of the heading
+// lines; a page that begins with an element row, or before any element,
+// names none.
 TEST_F(PageLayout, APageBeginningInsideAnElementNamesItAgain)
 {
     t.m_rowNum = 4;
     t.m_texts[2].m_formula = QStringLiteral("滨江花园一期二号楼地下室及裙房主体结构工程");
+    // The heading lines set in a face of their own.
+    for (int i = 2; i <= 4; ++i)
+        t.m_texts[std::size_t(i)].m_fontName = QStringLiteral("楷体");
     straight("0", 12.0f, 1000, 1);
     test::addElement(t, "KL1", 2);
     for (const char* n : {"1", "2", "3", "4", "5"})
@@ -285,8 +290,8 @@ TEST_F(PageLayout, APageBeginningInsideAnElementNamesItAgain)
         straight(n, 12.0f, 1000, 1);
     test::addElement(t, "KL3", 1);
     straight("10", 12.0f, 1000, 1);
-    const QString expected[] = {QString(), QStringLiteral("构件编号：KL1（续）"),
-                                QStringLiteral("构件编号：KL2（续）"), QString()};
+    const QString expected[] = {QString(), QStringLiteral("构件编号：KL1（续）  件数：2件"),
+                                QStringLiteral("构件编号：KL2（续）  件数：1件"), QString()};
     for (int number = 1; number <= 4; ++number) {
         SCOPED_TRACE(number);
         const LaidOutPage p = page(number, true);
@@ -301,6 +306,11 @@ TEST_F(PageLayout, APageBeginningInsideAnElementNamesItAgain)
         ASSERT_EQ(named.size(), 1u);
         EXPECT_EQ(named[0].text, expected[number - 1]);
         EXPECT_EQ(named[0].state.textAlign, platform::gdi::TA_RIGHT | platform::gdi::TA_BOTTOM);
+        EXPECT_EQ(named[0].font.logFont().lfFaceName, QStringLiteral("楷体"));
+        const int rule = p.form->GetCellRect(0, 0).top;
+        const int height = std::abs(named[0].font.logFont().lfHeight);
+        ASSERT_FALSE(named[0].points.empty());
+        EXPECT_GE(std::abs(named[0].points[0].y() - rule), height / 4) << "off the top rule";
         platform::Rect box = test::textBox(named[0]);
         box.NormalizeRect();
         for (const platform::DcRecord& other : others) {

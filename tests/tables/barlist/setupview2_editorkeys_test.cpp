@@ -232,7 +232,7 @@ TEST_F(EditorKeys, TheSemicolonInACountMakesTheBarPlainWithTheCountTyped)
 
 // On a cell not being edited the semicolon and the apostrophe are the plain
 // and varying keys of a bar: on the number cell, where they switch nothing,
-// they open no editor and leave the number as it was.
+// they open no editor, leave the number as it was and do not move on.
 TEST_F(EditorKeys, TheSwitchKeysOpenNoEditorOnTheNumber)
 {
     test::EditHabits habits;
@@ -247,6 +247,7 @@ TEST_F(EditorKeys, TheSwitchKeysOpenNoEditorOnTheNumber)
         EXPECT_EQ(view.isHaveEditWnd(), 0) << key;
         EXPECT_EQ(listBar(t, kBarRow).number, number) << key;
         EXPECT_EQ(listBar(t, kBarRow).isMultiVal(), 0) << key;
+        EXPECT_EQ(t.getCurCol(), T::kColNumber) << key;
     }
 }
 

@@ -120,6 +120,30 @@ TEST_P(SummarySheet, RowsFillAtMostEightCellsAndShortRowsLeaveTheRestEmpty)
     EXPECT_EQ(cell(1, 1)->textAlign(), CVes_Cell::kAlignCentre);
 }
 
+// A value too long for its cell stays in it, drawn smaller, whichever row it
+// stands on (an element's weight and the total of every size alike); words
+// run on over the blank cells beside them.
+TEST(SummaryPage, ValuesStayInTheirCellsWordsRunOn)
+{
+    CVes_SLSumaryTable sheet;
+    sheet.Add({"各规格合计", QString(), QString(), "123456789.00", "98765432109.123"});
+    sheet.Add({"KL1", QString(), QString(), QString(), "98765432109.123"});
+    sheet.Add({"一层柱梁板全部构件钢筋合计不含措施钢筋与马凳"});
+    platform::RecordingDc::Device paper;
+    paper.printing = true;
+    platform::RecordingDc dc(paper);
+    sheet.firstPage();
+    sheet.Draw(&dc, Rect(1, 1, 100, 100));
+    CVes_Form& form = *sheet.getForm();
+    for (int row : {1, 2}) {
+        for (int column : {3, 4}) {
+            EXPECT_FALSE(form.GetCell(row, column)->isMerging()) << row << "," << column;
+            EXPECT_FALSE(form.GetCell(row, column + 1)->isMerged()) << row << "," << column;
+        }
+    }
+    EXPECT_TRUE(form.GetCell(3, 0)->isMerging()) << "the words run on";
+}
+
 // The text height follows the zoom on screen and never on paper.
 TEST_P(SummarySheet, PrintedTextHeightIgnoresTheScreenZoom)
 {
