@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Keys typed on a bar's cell as a detailer types them, the cell's editor
 // opened by the first key.
-struct TypedCase {
+struct KeyEntryCase {
     const char* name;
     int row;
     int column;
@@ -425,16 +425,16 @@ struct TypedCase {
     int count;
 };
 
-std::ostream& operator<<(std::ostream& os, const TypedCase& c)
+std::ostream& operator<<(std::ostream& os, const KeyEntryCase& c)
 {
     return os << c.name;
 }
 
-class TypedKeys : public EditorKeys, public ::testing::WithParamInterface<TypedCase> {};
+class TypedKeys : public EditorKeys, public ::testing::WithParamInterface<KeyEntryCase> {};
 
 TEST_P(TypedKeys, AreTakenAsMeantOrRefusedLeavingTheBar)
 {
-    const TypedCase& c = GetParam();
+    const KeyEntryCase& c = GetParam();
     test::EditHabits habits;
     t.resetUndo();
     t.clearSelect();
@@ -463,19 +463,19 @@ TEST_P(TypedKeys, AreTakenAsMeantOrRefusedLeavingTheBar)
 INSTANTIATE_TEST_SUITE_P(
     Bar, TypedKeys,
     ::testing::Values(
-        TypedCase{"minus_dimension", kBarRow, T::kColShape, true, "-3000", Qt::Key_Return,
+        KeyEntryCase{"minus_dimension", kBarRow, T::kColShape, true, "-3000", Qt::Key_Return,
                   "[-3000] 尺寸必须是0到1000000之间的数", 0, -1, -1, 2},
-        TypedCase{"minus_range_apostrophe", kBarRow, T::kColShape, true, "-100~500", Qt::Key_Apostrophe,
+        KeyEntryCase{"minus_range_apostrophe", kBarRow, T::kColShape, true, "-100~500", Qt::Key_Apostrophe,
                   "[-100] 尺寸必须是0到1000000之间的数", 0, -1, -1, 2},
-        TypedCase{"letters_apostrophe", kBarRow, T::kColShape, true, "abc", Qt::Key_Apostrophe,
+        KeyEntryCase{"letters_apostrophe", kBarRow, T::kColShape, true, "abc", Qt::Key_Apostrophe,
                   "[abc] 不能计算：变量abc没有定义！", 0, -1, -1, 2},
-        TypedCase{"full_width_range_apostrophe", kBarRow, T::kColShape, true, "100～500",
+        KeyEntryCase{"full_width_range_apostrophe", kBarRow, T::kColShape, true, "100～500",
                   Qt::Key_Apostrophe, nullptr, 1, 100, 500, 1},
-        TypedCase{"full_width_range_graded", kGradedRow, T::kColShape, true, "１２００～１８００",
+        KeyEntryCase{"full_width_range_graded", kGradedRow, T::kColShape, true, "１２００～１８００",
                   Qt::Key_Return, nullptr, 1, 1200, 1800, 4},
-        TypedCase{"full_width_count", kBarRow, T::kColCount, false, "８", Qt::Key_Return, nullptr,
+        KeyEntryCase{"full_width_count", kBarRow, T::kColCount, false, "８", Qt::Key_Return, nullptr,
                   0, -1, -1, 8},
-        TypedCase{"minus_count", kBarRow, T::kColCount, false, "-5", Qt::Key_Return,
+        KeyEntryCase{"minus_count", kBarRow, T::kColCount, false, "-5", Qt::Key_Return,
                   "[-5] 根数必须是0到99999之间的整数", 0, -1, -1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -328,7 +328,7 @@ namespace {
 
 // Typed as meant, or refused with a word
 
-struct TypedCase {
+struct ProcessEntryCase {
     const char* name;
     int column;
     const char* variable; // the dimension edited; empty: a shape number
@@ -340,13 +340,13 @@ struct TypedCase {
     int count;
 };
 
-void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProcessEntryCase& c, std::ostream* os) { *os << c.name; }
 
-class ProcessTableTyped : public ProcessTableEdit, public ::testing::WithParamInterface<TypedCase> {};
+class ProcessTableTyped : public ProcessTableEdit, public ::testing::WithParamInterface<ProcessEntryCase> {};
 
 TEST_P(ProcessTableTyped, IsTakenAsMeantOrRefusedLeavingTheBar)
 {
-    const TypedCase& c = GetParam();
+    const ProcessEntryCase& c = GetParam();
     bar().setMultiVal(c.graded ? 1 : 0);
     const CSteelRecordId shape = bar().getRecordId();
     const int taken = sheet.commitCell(2, c.column, QString::fromUtf8(c.typed),
@@ -366,15 +366,15 @@ TEST_P(ProcessTableTyped, IsTakenAsMeantOrRefusedLeavingTheBar)
 INSTANTIATE_TEST_SUITE_P(
     Entries, ProcessTableTyped,
     ::testing::Values(
-        TypedCase{"minus_dimension", CVes_ProcessTable::kColShape, "L", false, "-3000",
+        ProcessEntryCase{"minus_dimension", CVes_ProcessTable::kColShape, "L", false, "-3000",
                   "[-3000] 尺寸必须是0到1000000之间的数", 3000, 3000, 4},
-        TypedCase{"minus_range", CVes_ProcessTable::kColShape, "L", true, "-100~500",
+        ProcessEntryCase{"minus_range", CVes_ProcessTable::kColShape, "L", true, "-100~500",
                   "[-100] 尺寸必须是0到1000000之间的数", 3000, 3000, 4},
-        TypedCase{"full_width_range", CVes_ProcessTable::kColShape, "L", true, "１２００～１８００",
+        ProcessEntryCase{"full_width_range", CVes_ProcessTable::kColShape, "L", true, "１２００～１８００",
                   nullptr, 1200, 1800, 4},
-        TypedCase{"full_width_count", CVes_ProcessTable::kColCount, "", false, "８", nullptr, 3000,
+        ProcessEntryCase{"full_width_count", CVes_ProcessTable::kColCount, "", false, "８", nullptr, 3000,
                   3000, 8},
-        TypedCase{"unknown_shape_number", CVes_ProcessTable::kColShape, "", false, "190-999",
+        ProcessEntryCase{"unknown_shape_number", CVes_ProcessTable::kColShape, "", false, "190-999",
                   "[190-999] 不是钢筋形状的编号。", 3000, 3000, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
