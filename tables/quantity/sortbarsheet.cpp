@@ -543,6 +543,18 @@ void CVes_SortBarSheet::drawTextRow(CVes_Form& form, int k, const CVes_SortBarSh
         form.setCellText(k, i, texts[i], CVes_Cell::kAlignCentre, height, QPoint(0, 0), QString());
         form.setCellTxtColor(k, i, kBlack);
     }
+    // The totals' labels ("合计", "总重") take the empty number cell beside
+    // their narrow size cell, so that a whole page on a screen still shows
+    // them.
+    const QString label = texts.value(kColSize);
+    const bool totalsLabel = label == QStringLiteral("合计") || label == QStringLiteral("总重");
+    if (totalsLabel && texts.value(kColNumber).isEmpty() && m_widths.value(kColNumber, 0) > 0
+        && m_widths.value(kColSize, 0) > 0) {
+        form.setCellMerge(1, k, kColNumber, k, kColSize);
+        form.setCellText(k, kColNumber, label, CVes_Cell::kAlignCentre, height, QPoint(0, 0),
+                         QString());
+        form.setCellTxtColor(k, kColNumber, kBlack);
+    }
 }
 
 // Workbook

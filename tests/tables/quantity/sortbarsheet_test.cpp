@@ -527,6 +527,26 @@ TEST_F(SortSheetTest, MergeNoteSpansTheRowAndSitsUnderTheNumber)
               CVes_SortBarSheet::kColRemark);
 }
 
+// The totals' labels stand over the empty number cell and the narrow size
+// cell together, so that a whole page on a screen shows them whole.
+TEST_F(SortSheetTest, TotalsLabelsTakeTheNumberCellBesideThem)
+{
+    fill({bar("1", 3, 20, 1, 3000)});
+    sheet.firstPage();
+    platform::RecordingDc dc;
+    sheet.Draw(&dc, Rect(0, 0, 1200, 1600));
+    const CVes_Form& form = *sheet.getForm();
+    QStringList labels;
+    for (int row = 1; row < form.GetRowCount(); ++row) {
+        const CVes_Cell* number = form.GetCell(row, CVes_SortBarSheet::kColNumber);
+        if (number->text() == u"合计" || number->text() == u"总重") {
+            labels << number->text();
+            EXPECT_EQ(number->mergeEndColumn(), CVes_SortBarSheet::kColSize) << row;
+        }
+    }
+    EXPECT_EQ(labels, (QStringList{"合计", "总重"}));
+}
+
 TEST_F(SortSheetTest, PrintedTextHeightIgnoresTheScreenZoom)
 {
     fill({bar("1", 3, 20, 1, 3000)});
