@@ -940,7 +940,7 @@ void CRODOSetUpDoc::OnCutLengthMode()
     const std::size_t before = t.undoStepsRecorded();
     t.setSelLineAutoCal(0);
     if (t.undoStepsRecorded() == before)
-        return; // every selected bar is locked
+        return; // every selected bar is locked or varying
     t.setCurCol(CVes_SetupTable::kColCutLength);
     afterBatchEdit();
 }

@@ -276,6 +276,9 @@ void CBarPropertyPaneWnd::showHeldValue(const BarPropertyEdit& edit, CXTPPropert
     case kSpacingDense: item->SetValue(t.isSameDistMiOfSelLine()); break;
     case kSpacingNormal: item->SetValue(t.isSameDistFeiOfSelLine()); break;
     case kSpacingLap: item->SetValue(t.isSameDistDaOfSelLine()); break;
+    // A varying bar keeps its computed lengths: the pane shows them again.
+    case kAutoLength: setCheck(*m_pGrid, kAutoLength, t.isSameAutoCalOfLine()); break;
+    case kManualLength: setReal(*m_pGrid, kManualLength, t.isSameDlLengthOfSelLine()); break;
     case kVarValue: item->SetValue(dimensionText(t.sharedVarValueOfSelLine(edit.name, false))); break;
     case kVarValueEnd: item->SetValue(dimensionText(t.sharedVarValueOfSelLine(edit.name, true))); break;
     case kStartVarValue:
@@ -298,7 +301,7 @@ void CBarPropertyPaneWnd::followBarEdit(const BarPropertyEdit& edit, CXTPPropert
         RefreshBarItems();
         break;
     case kAutoLength:
-        showLengthItems(edit.whole);
+        showLengthItems(m_pTable->isSameAutoCalOfLine());
         break;
     case kHook:
     case kHook + kRightEnd:

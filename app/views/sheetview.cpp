@@ -6,6 +6,7 @@
 #include "app/documents/sheetdocument.h"
 #include "app/views/sheetmenu.h"
 #include "core/model/barcore.h"
+#include "tables/framework/cellentry.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablebaseline.h"
 #include "widgara/bcmenu.h"
@@ -96,6 +97,9 @@ CVes_BarCore* SheetViewBase::selectedBar() const
 void SheetViewBase::OnAutoCutLength()
 {
     if (CVes_BarCore* bar = selectedBar()) {
+        // A varying bar's lengths stay those of its shape.
+        if (bar->calcLength && !cellentry::typedLengthTaken(*bar))
+            return;
         bar->setLengthComputed(bar->calcLength ? 0 : 1, m_view->getTable()->shapeUnitFactor());
         afterOwnEdit();
     }

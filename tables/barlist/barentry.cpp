@@ -134,16 +134,6 @@ CellOpening barOpening(Line& line, int column, const CVes_Variable* hit)
 
 // Committing
 
-
-// A typed length: a number or formula the cut-length field holds.
-std::optional<double> typedLength(const QString& entry)
-{
-    const std::optional<double> value = cellentry::numberFor(entry, barlimits::kCutLength);
-    if (!value || !cellentry::fits(entry, *value, barlimits::kCutLength))
-        return std::nullopt;
-    return value;
-}
-
 int userDigit()
 {
     return Info_UserCustomGenshuJinwei();
@@ -440,7 +430,7 @@ bool enterBarColumn(CVes_SetupTable& table, Line& line, int column, const QStrin
             return enterVariable(table, line, edited, entry);
         return enterShapeNumber(table, line, entry, edited);
     case kColCutLength: {
-        const std::optional<double> length = typedLength(entry);
+        const std::optional<double> length = cellentry::typedLengthFor(bar, entry);
         if (length)
             bar.length = float(*length);
         return length.has_value();

@@ -38,7 +38,10 @@ int CVes_SetupTable::CheckData(QString& findings)
         bars.push_back(checked);
     }
     // Every bar line takes part in the comparisons, processed or not.
-    return checkBarRows(bars, true, findings);
+    BarCheckRules rules;
+    rules.compareUnprocessed = true;
+    rules.shapeFactor = shapeUnitFactor();
+    return checkBarRows(bars, rules, findings);
 }
 
 QString CVes_SetupTable::checkReportPath()

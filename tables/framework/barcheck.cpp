@@ -57,6 +57,42 @@ QString lengthEntry(const CheckedBar& later, const CheckedBar& earlier)
              html(earlier.bar->number));
 }
 
+// A length as the report names it: whole, or with the decimals it has.
+QString figure(double value)
+{
+    QString text = QString::number(value, 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// A varying bar with a typed length has one length for the bars of a
+// range: an entry when its shape gives them other lengths.
+QString varyingLengthEntry(const CheckedBar& c, double factor)
+{
+    CVes_BarCore& bar = *c.bar;
+    if (!bar.isMultiVal() || bar.calcLength || !hasSides(bar))
+        return {};
+    const double typed = bar.length;
+    // The lengths the cut-length column shows of the bar when computed.
+    const auto computed = [&](unsigned int sel) {
+        std::vector<float> lengths;
+        std::vector<int> counts;
+        return double(bar.calculateGroupLength(lengths, counts, sel, factor));
+    };
+    const double first = computed(0);
+    const double last = computed(1);
+    const double near = CVes_BarCore::kSameLength * factor;
+    if (std::fabs(first - typed) <= near && std::fabs(last - typed) <= near)
+        return {};
+    return QStringLiteral("\n\n <LI>第%1页/第%2行 <b>第%3号钢筋</b>是变长钢筋，人工填写的"
+                          "<b>断料长度</b>%4与其形状的长度%5～%6不符！")
+        .arg(QString::number(c.page), QString::number(c.row), html(bar.number), figure(typed),
+             figure(first), figure(last));
+}
+
 // What makes bars of one grade, diameter and shape for the check: the same
 // shape record with the same dimensions the user gives. Standard and
 // computed dimensions follow from the others and are left out: they are
@@ -274,6 +310,10 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
                 + barCheckReasonText(c.reason);
             result = 0;
         } else if (isChecked(c)) {
+            if (const QString varying = varyingLengthEntry(c, rules.shapeFactor); !varying.isEmpty()) {
+                findings += varying;
+                result = 0;
+            }
             found.clear();
             kept.findings(i, found);
             std::sort(found.begin(), found.end(),

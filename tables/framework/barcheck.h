@@ -31,10 +31,15 @@ struct BarCheckRules {
     // each bar) and incomplete bars are compared with none; otherwise each
     // complete bar with the bars before it.
     bool bothSides = false;
+    // What scales the diameter into the shapes' unit, as the sheet computes
+    // its lengths.
+    double shapeFactor = 1.0;
 };
 
 // Appends the findings as an HTML list (user texts escaped): an entry for
-// each processed incomplete bar; each processed complete bar is compared
+// each processed incomplete bar and for each processed varying bar whose
+// one typed length is not the range of lengths its shape gives; each
+// processed complete bar is compared
 // with other bars, as the rules say, for one number given to different bars
 // and, under other numbers, for the same grade, diameter and shape with
 // another cut length (not when both lengths follow their shapes). 1 when

@@ -200,6 +200,27 @@ void editSelected(CVes_TableBase& table, EmptyRule rule, Write write)
         recordEdit(table);
 }
 
+// The common steps of a setter of typed lengths: varying bars keep the
+// lengths their shapes give them, and the user is told once why.
+template <typename Write>
+void editTypedLengths(CVes_TableBase& table, Write write)
+{
+    bool varying = false;
+    const bool changed =
+        writeSelected(table, EmptyRule::Full, [&](CVes_TableBaseLine&, CVes_BarCore& bar) {
+            if (bar.isMultiVal()) {
+                varying = true;
+                return false;
+            }
+            write(bar);
+            return true;
+        });
+    if (varying)
+        platform::showMessage(cellentry::varyingLengthRefusal(), platform::MessageIcon::Stop);
+    if (changed)
+        recordEdit(table);
+}
+
 // A number typed into the bar pane is held to its field as in its cell:
 // refused once, and then no bar changes.
 bool wholeTaken(int value, const barlimits::Field& field)
@@ -564,8 +585,12 @@ void CVes_TableBase::setSelLineAutoCal(int autoCal)
 {
     // A bar turned to a typed length starts from the length it shows.
     const double factor = shapeUnitFactor();
-    editSelected(*this, EmptyRule::Full,
-                 [autoCal, factor](CVes_BarCore& bar) { bar.setLengthComputed(autoCal, factor); });
+    if (autoCal) {
+        editSelected(*this, EmptyRule::Full,
+                     [factor](CVes_BarCore& bar) { bar.setLengthComputed(1, factor); });
+        return;
+    }
+    editTypedLengths(*this, [factor](CVes_BarCore& bar) { bar.setLengthComputed(0, factor); });
 }
 
 void CVes_TableBase::setSelLineSteelCalType(unsigned int calType)
@@ -584,7 +609,7 @@ void CVes_TableBase::setSelLineDlLength(int length)
     // A typed length applies only to bars whose length is not computed.
     if (isSameAutoCalOfLine() != 0 || !wholeTaken(length, barlimits::kCutLength))
         return;
-    editSelected(*this, EmptyRule::Full, [length](CVes_BarCore& bar) { bar.setLength(length); });
+    editTypedLengths(*this, [length](CVes_BarCore& bar) { bar.setLength(length); });
 }
 
 void CVes_TableBase::setSelLineModelMirrorHor()

@@ -45,6 +45,29 @@ void refuse(const QString& entry, const barlimits::Field& field, const QString& 
     platform::showMessage(refusal(entry, field, reason), platform::MessageIcon::Stop);
 }
 
+QString varyingLengthRefusal()
+{
+    return QStringLiteral("变长钢筋的断料长度随形状逐根变化，只能由系统计算，不能人工填写一个长度。");
+}
+
+bool typedLengthTaken(const CVes_BarCore& bar)
+{
+    if (!bar.isMultiVal())
+        return true;
+    platform::showMessage(varyingLengthRefusal(), platform::MessageIcon::Stop);
+    return false;
+}
+
+std::optional<double> typedLengthFor(const CVes_BarCore& bar, const QString& entry)
+{
+    if (!typedLengthTaken(bar))
+        return std::nullopt;
+    const std::optional<double> value = numberFor(entry, barlimits::kCutLength);
+    if (!value || !fits(entry, *value, barlimits::kCutLength))
+        return std::nullopt;
+    return value;
+}
+
 bool fits(const QString& entry, double value, const barlimits::Field& field)
 {
     if (field.holds(value))

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class CVes_BarCore;
 class CVes_ReferenceBase;
 class CVes_Steel;
 
@@ -45,6 +46,17 @@ std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString&
 // owner's dimensions whose value the dimension's field holds; refused when
 // not. A text dimension, or a name the owner lacks, takes anything.
 bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const QString& text);
+// A varying bar takes no typed cut length: its lengths follow its shape,
+// one a bar of the range, and one length typed would stand for all of them.
+// Whether `bar` may take one; when not, the user is told so.
+bool typedLengthTaken(const CVes_BarCore& bar);
+// The words of that refusal.
+QString varyingLengthRefusal();
+// A cut length typed for `bar`: a number or a formula without variables
+// the cut-length field holds; refused (nullopt) with a message when the
+// text is none or the bar is varying.
+std::optional<double> typedLengthFor(const CVes_BarCore& bar, const QString& entry);
+
 // Whether a typed text can be kept in the sheet's file (GBK holds every
 // character); refused with a message when not.
 bool storableText(const QString& entry);

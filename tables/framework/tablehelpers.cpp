@@ -98,6 +98,9 @@ void setBarVarying(CVes_BarCore& bar, bool varying)
         bar.setMultiGroup(regrouped ? bar.count : 1);
         if (regrouped)
             bar.count = 1;
+        // One typed length cannot stand for the lengths of a range: they
+        // follow the shape from here on.
+        bar.calcLength = 1;
     } else if (!varying && bar.count >= 1 && bar.getMultiGroup() >= 1) {
         bar.count = platform::saturatedMul(bar.count, bar.getMultiGroup());
     }

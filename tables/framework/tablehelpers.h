@@ -66,7 +66,8 @@ QString remarkText(const QString& remark);
 // Makes a bar varying (its dimensions run over ranges, its count is groups
 // of bars) or plain, keeping its number of bars: n bars become one group of
 // n bars, and g groups of n bars become g × n bars. A bar already so is
-// left as it is; a varying bar without a count has groups of one bar.
+// left as it is; a varying bar without a count has groups of one bar. A
+// bar made varying has its lengths computed from its shape again.
 void setBarVarying(CVes_BarCore& bar, bool varying);
 
 // A value with two decimals (weights, prices) or three (lengths in metres,

@@ -142,8 +142,8 @@ bool commitCount(CVes_ProcessSteel& bar, const QString& text)
 // A typed cut length; refused when it is none or out of its range.
 bool commitLength(CVes_ProcessSteel& bar, const QString& text)
 {
-    const std::optional<double> length = cellentry::numberFor(text, barlimits::kCutLength);
-    if (!length || !cellentry::fits(text, *length, barlimits::kCutLength))
+    const std::optional<double> length = cellentry::typedLengthFor(bar, text);
+    if (!length)
         return false;
     bar.length = float(*length);
     return true;

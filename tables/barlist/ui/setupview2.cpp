@@ -200,7 +200,8 @@ bool CVes_SetupView2::editSwitchedLength()
     const int column = CVes_SetupTable::kColCutLength;
     CVes_SetupTableLine* line = lineOf(row);
     CVes_Steel* bar = line && line->isSteelLine() && !line->isNull() ? line->getSetupSteel() : nullptr;
-    if (!bar || line->getLock())
+    // A varying bar takes no typed length: the switch itself tells why.
+    if (!bar || line->getLock() || bar->isMultiVal())
         return false;
     // The length the cell shows, computed as it is, is where the typing starts.
     const float shown = bar->calcLength ? bar->getLength(0, m_table->shapeUnitFactor()) : bar->length;

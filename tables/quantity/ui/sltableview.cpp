@@ -343,8 +343,8 @@ bool CVes_SLTableView::enterBarCell(CVes_SLTableLine& line, int column, const QS
     case 3:
         return enterVariable(line, text);
     case 4: {
-        const std::optional<double> length = cellentry::numberFor(text, barlimits::kCutLength);
-        if (!length || !cellentry::fits(text, *length, barlimits::kCutLength))
+        const std::optional<double> length = cellentry::typedLengthFor(bar, text);
+        if (!length)
             return false;
         bar.length = float(*length);
         return true;

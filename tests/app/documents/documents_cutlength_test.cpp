@@ -9,6 +9,7 @@
 #include "app/documents/documentids.h"
 #include "app/documents/setupmainview.h"
 #include "app/panes/resourceids.h"
+#include "tables/framework/cellentry.h"
 #include "tables/framework/form.h"
 #include "tables/framework/ui/editrecorddlg.h"
 #include "tables/framework/ui/inplaceedit.h"
@@ -241,5 +242,56 @@ TEST_F(CutLengthSwitch, TheOtherWaysToSwitchStartFromTheComputedLengthToo)
     EXPECT_EQ(bar().calcLength, 0);
     EXPECT_EQ(bar().length, computed);
 }
+
+// A varying bar has the lengths of its shape's range, bar by bar: every way
+// to give it one typed length is refused with a word, and the range stays.
+enum class Way { Toolbar, Menu, BracketKey };
+
+struct VaryingCase {
+    const char* name;
+    Way way;
+};
+
+class VaryingBarSwitch : public CutLengthSwitch, public ::testing::WithParamInterface<VaryingCase> {};
+
+TEST_P(VaryingBarSwitch, IsRefusedWithAWordAndTheRangeStays)
+{
+    test::EditHabits habits(0xFF, 5, 1);
+    // 3000 to 2000 over three bars a group, as the pane makes it.
+    selectBar();
+    list->setSelLineMultVar(1);
+    list->setSelLineGroup(3);
+    list->setSelLineVarValueE(QStringLiteral("L"), QStringLiteral("2000"));
+    list->resetUndo();
+    list->setModified(0);
+    ASSERT_FALSE(doc->IsModified());
+    list->setCurCol(CVes_SetupTable::kColCutLength);
+    const double factor = list->shapeUnitFactor();
+    ASSERT_EQ(bar().getLength(0, factor), 3000.0f);
+    ASSERT_EQ(bar().getLength(1, factor), 2000.0f);
+    switch (GetParam().way) {
+    case Way::Toolbar: ASSERT_TRUE(clickSwitch()); break;
+    case Way::Menu: app->mainFrame()->routeCommand(ID_CUTLENGTH_AUTO, nullptr); break;
+    case Way::BracketKey:
+        listView()->setFocus();
+        QTest::keyClick(listView(), Qt::Key_BracketRight);
+        break;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host->messageTexts(), QStringList{cellentry::varyingLengthRefusal()});
+    EXPECT_FALSE(listView()->findChild<CVes_InPlaceEdit*>());
+    EXPECT_FALSE(listView()->findChild<CVes_EditRecordDlg*>());
+    EXPECT_EQ(bar().calcLength, 1);
+    EXPECT_EQ(bar().getLength(0, factor), 3000.0f);
+    EXPECT_EQ(bar().getLength(1, factor), 2000.0f);
+    EXPECT_EQ(list->CanUndo(), 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, VaryingBarSwitch,
+                         ::testing::Values(VaryingCase{"Toolbar", Way::Toolbar},
+                                           VaryingCase{"Menu", Way::Menu},
+                                           VaryingCase{"BracketKey", Way::BracketKey}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

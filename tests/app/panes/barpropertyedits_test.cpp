@@ -11,6 +11,7 @@
 #include "app/panes/barpropertyitems.h"
 #include "envora/anchorage.h"
 #include "shapeui/commonbarsdlg.h"
+#include "tables/framework/cellentry.h"
 #include "shapeui/shapelistctrl.h"
 #include "tests/support/modal.h"
 
@@ -395,6 +396,25 @@ TEST_F(PaneEdits, AScaledBarCountsGroupsAndResetsTheEndValue)
     EXPECT_DOUBLE_EQ(bar(1).getVarValue(QStringLiteral("L")), 3300.0);
     EXPECT_EQ(value(kVarValueEnd),
               QString::asprintf("%.1f", bar(1).getVarValueE(QStringLiteral("L"))).toStdString());
+}
+
+// A varying bar keeps the lengths of its shape: unticking 系统计算 is
+// refused with a word, and the pane shows the bar as it still is.
+TEST_F(PaneEdits, AVaryingBarKeepsItsComputedLengthAndThePaneShowsIt)
+{
+    change(kScaled, QStringLiteral("是"));
+    QApplication::processEvents();
+    ASSERT_EQ(bar(1).isMultiVal(), 1);
+    const std::size_t steps = table.undoStepsRecorded();
+    host->clear();
+    change(kAutoLength, QStringLiteral("否"));
+    QApplication::processEvents();
+    EXPECT_EQ(host->messageTexts(), QStringList{cellentry::varyingLengthRefusal()});
+    EXPECT_EQ(bar(1).calcLength, 1);
+    EXPECT_EQ(table.undoStepsRecorded(), steps);
+    EXPECT_EQ(value(kAutoLength), "是");
+    EXPECT_TRUE(hidden(kManualLength));
+    EXPECT_FALSE(hidden(kCalcType));
 }
 
 TEST_F(PaneEdits, TheComputeButtonTakesTheJointRuleWithANegativeEditionAsNone)

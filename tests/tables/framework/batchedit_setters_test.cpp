@@ -472,6 +472,7 @@ struct PaneNumberCase {
     int least;
     int most;
     const char* takes;
+    bool varying = true; // a varying bar (groups take one); a typed length takes a plain bar
 };
 
 std::ostream& operator<<(std::ostream& os, const PaneNumberCase& c) { return os << c.name; }
@@ -482,9 +483,9 @@ TEST_P(PaneNumbers, TakeTheirFieldsRangeOnly)
 {
     const PaneNumberCase& c = GetParam();
     BarTable table;
-    table.addBar(10.0f, 1, [](CVes_Steel& b) {
+    table.addBar(10.0f, 1, [&c](CVes_Steel& b) {
         b.calcLength = 0;
-        b.setMultiVal(1);
+        b.setMultiVal(c.varying ? 1 : 0);
     });
     table.show(1, {1});
     for (const int value : {c.least, c.most}) {
@@ -513,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "组数必须是0到99999之间的整数"},
         PaneNumberCase{"TypedLength", &CVes_TableBase::setSelLineDlLength,
                        [](const CVes_Steel& b) { return int(b.length); }, 0, 1000000,
-                       "断料长度必须是0到1000000之间的数"}),
+                       "断料长度必须是0到1000000之间的数", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchEditSetters, MultiValueModeAndGroupsGiveTheSteps)
