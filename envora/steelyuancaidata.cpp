@@ -44,34 +44,77 @@ double toNumber(QStringView text, const char* what, QString* bad)
     return 0.0;
 }
 
-int toInt(QStringView text, const char* what, QString* bad)
+// A whole number of the file, which must be given: an empty text, a
+// fraction or a number no int holds is named in `bad`.
+int toWhole(QStringView text, const char* what, QString* bad)
 {
-    const double v = toNumber(text, what, bad);
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        if (bad->isEmpty())
+            *bad = QStringLiteral("没有给出%1。").arg(QLatin1String(what));
+        return 0;
+    }
+    const double v = toNumber(trimmed, what, bad);
+    if (!bad->isEmpty())
+        return 0;
+    if (v != std::trunc(v) || v < double(std::numeric_limits<int>::min())
+        || v > double(std::numeric_limits<int>::max())) {
+        *bad = QStringLiteral("%1的值“%2”不是整数。").arg(QLatin1String(what), trimmed.toString());
+        return 0;
+    }
     return int(v);
 }
 
-CVes_SteelYuanCaiData readSteel(QXmlStreamReader& x, QString* bad)
+// A record's values read as given, before they are held to what a stock
+// bar can be.
+struct ReadSteel {
+    CVes_SteelYuanCaiData record;
+    double diameter = 0.0;
+};
+
+ReadSteel readSteel(QXmlStreamReader& x, QString* bad)
 {
-    CVes_SteelYuanCaiData r;
+    ReadSteel read;
+    CVes_SteelYuanCaiData& r = read.record;
     const auto a = x.attributes();
-    r.DN = finiteOrZero(toNumber(a.value(QLatin1String("DN")), "DN", bad));
-    r.steelType = toInt(a.value(QLatin1String("TYPE")), "TYPE", bad);
-    r.grade = toInt(a.value(QLatin1String("GRADE")), "GRADE", bad);
+    read.diameter = toNumber(a.value(QLatin1String("DN")), "DN", bad);
+    r.DN = finiteOrZero(read.diameter);
+    r.steelType = toWhole(a.value(QLatin1String("TYPE")), "TYPE", bad);
+    r.grade = toWhole(a.value(QLatin1String("GRADE")), "GRADE", bad);
     while (x.readNextStartElement()) {
         if (x.name() == u"PRICE")
             r.price = finiteOrZero(toNumber(x.readElementText(), "PRICE", bad));
         else if (x.name() == u"LENGTH")
-            r.length = toInt(x.readElementText(), "LENGTH", bad);
+            r.length = toWhole(x.readElementText(), "LENGTH", bad);
         else if (x.name() == u"NAME")
             r.name = x.readElementText();
         else
             x.skipCurrentElement();
     }
-    return r;
+    return read;
+}
+
+// Why a record read whole cannot stand for stock bars; empty when it can.
+QString senseless(const ReadSteel& read, const std::function<bool(int)>& knownGrade)
+{
+    const CVes_SteelYuanCaiData& r = read.record;
+    if (!(read.diameter > 0.0 && r.DN > 0.0f && envora::isStoredDiameter(read.diameter)))
+        return QStringLiteral("直径%1毫米不能使用：应大于0且不超过%2毫米。")
+            .arg(read.diameter)
+            .arg(envora::kMaxStoredDiameter);
+    if (r.steelType != 0 && r.steelType != 1)
+        return QStringLiteral("种类TYPE为%1，只能是0（普通钢筋）或1（环氧树脂涂层钢筋）。").arg(r.steelType);
+    if (knownGrade && !knownGrade(r.grade))
+        return QStringLiteral("级别GRADE为%1，不是程序中的钢筋级别。").arg(r.grade);
+    const bool coil = r.length >= CVes_SteelYuanCaiData::kCoilLength && r.length <= -1;
+    if (!coil && (r.length < 1 || r.length > CVes_SteelYuanCaiData::kMaxFileLength))
+        return QStringLiteral("原材长度%1毫米不能使用：直条应在1到%2毫米之间，盘条写作-1到%3。")
+            .arg(r.length)
+            .arg(CVes_SteelYuanCaiData::kMaxFileLength)
+            .arg(CVes_SteelYuanCaiData::kCoilLength);
+    if (!platform::gbk::canEncode(r.name))
+        return QStringLiteral("名称“%1”含有钢筋表文件不能保存的字符。").arg(r.name);
+    return {};
 }
 
 } // namespace
@@ -106,7 +149,8 @@ CVes_SteelYuanCaiDataLib& CVes_SteelYuanCaiDataLib::operator=(const CVes_SteelYu
     return *this;
 }
 
-bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error)
+bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error,
+                                        const std::function<bool(int)>& knownGrade)
 {
     const auto refuse = [error](const QString& reason) {
         if (error)
@@ -127,21 +171,18 @@ bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error)
         }
         const qint64 line = x.lineNumber();
         QString bad;
-        records.push_back(std::make_unique<CVes_SteelYuanCaiData>(readSteel(x, &bad)));
-        if (!bad.isEmpty() && !x.hasError())
+        const ReadSteel read = readSteel(x, &bad);
+        if (x.hasError())
+            break;
+        // What every table saves of a record it must read again, and cuts
+        // and prices bars by: a record no stock bar can be refuses the file
+        // rather than have bars cut from it, or have it edited and written
+        // back, or make the user's lists unsaveable.
+        if (bad.isEmpty())
+            bad = senseless(read, knownGrade);
+        if (!bad.isEmpty())
             return refuse(QStringLiteral("第%1行：%2").arg(line).arg(bad));
-        // What every table saves of a record it must read again: a size no
-        // bar can have, or a name its file cannot hold, refuses the file
-        // rather than have it edited and written back, or make the user's
-        // lists unsaveable.
-        const CVes_SteelYuanCaiData& r = *records.back();
-        if (!envora::isStoredDiameter(r.DN))
-            return refuse(QStringLiteral("第%1行：直径%2不在0到%3毫米之间。")
-                              .arg(line)
-                              .arg(double(r.DN))
-                              .arg(envora::kMaxStoredDiameter));
-        if (!platform::gbk::canEncode(r.name))
-            return refuse(QStringLiteral("第%1行：名称“%2”含有钢筋表文件不能保存的字符。").arg(line).arg(r.name));
+        records.push_back(std::make_unique<CVes_SteelYuanCaiData>(read.record));
     }
     // A file cut short gives nothing rather than part of a list.
     if (x.hasError())

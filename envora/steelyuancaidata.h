@@ -5,6 +5,7 @@
 // data folder.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,12 @@ class CVes_SteelYuanCaiData {
 public:
     // Length of a stock record nobody has set: a 12 m bar.
     static constexpr int kDefaultLength = 12000;
+    // The length that marks coiled stock, bought by the metre; a raw-stock
+    // file may mark coil by any length from -1 down to it (a larger
+    // negative length reads as a stock bar given a stray sign).
+    static constexpr int kCoilLength = -1000;
+    // The longest stock bar a raw-stock file may give, mm.
+    static constexpr int kMaxFileLength = 100000;
 
     float DN = 0.0f;     // diameter, mm
     int steelType = 0;   // 0 ordinary, 1 epoxy-coated
@@ -41,11 +48,16 @@ public:
     CVes_SteelYuanCaiDataLib& operator=(CVes_SteelYuanCaiDataLib&&) noexcept;
 
     // Replaces the records with those of a raw-stock file. A file that is
-    // missing or cannot be read, or holds a diameter outside
-    // 0 … envora::kMaxStoredDiameter or a name that a table's file cannot
-    // hold (GBK), leaves the library as it was and answers false, with the
-    // reason in `error` (a new library stays empty).
-    bool readFile(const QString& path, QString* error = nullptr);
+    // missing or cannot be read, or holds a record no bar can be cut from
+    // or priced by, leaves the library as it was and answers false, with
+    // the reason and its line in `error` (a new library stays empty). A
+    // record must give a diameter above 0 up to envora::kMaxStoredDiameter,
+    // a bar type 0 or 1 and a grade as whole numbers (a grade that
+    // `knownGrade`, when given, knows), a length (when it gives one) of
+    // 1 … kMaxFileLength mm or a coil's kCoilLength … -1, and a name that a
+    // table's file can hold (GBK).
+    bool readFile(const QString& path, QString* error = nullptr,
+                  const std::function<bool(int)>& knownGrade = {});
     // Writes the records to a raw-stock file (atomically); false on failure.
     bool writeFile(const QString& path, QString* error = nullptr) const;
 

@@ -22,7 +22,7 @@ TEST(YuanCaiFile, ReadsChineseNamesAndTheRulesOfTheFile)
 {
     CVes_SteelYuanCaiDataLib lib;
     ASSERT_TRUE(lib.readFile(fixturePath("kucun_chinese.xml")));
-    ASSERT_EQ(lib.count(), 5);
+    ASSERT_EQ(lib.count(), 4);
 
     const CVes_SteelYuanCaiData* coil = lib.at(0);
     EXPECT_EQ(coil->name, QStringLiteral("盘圆（首钢）"));
@@ -37,10 +37,7 @@ TEST(YuanCaiFile, ReadsChineseNamesAndTheRulesOfTheFile)
     // Without LENGTH a stock bar is 12 m long; without NAME it has none.
     EXPECT_EQ(lib.at(2)->length, 12000);
     EXPECT_TRUE(lib.at(2)->name.isEmpty());
-    // A diameter left empty reads as 0 (one that is no number refuses the
-    // file: YuanCaiRefusal).
-    EXPECT_EQ(lib.at(4)->DN, 0.0f);
-    EXPECT_EQ(lib.at(5), nullptr);
+    EXPECT_EQ(lib.at(4), nullptr);
     EXPECT_EQ(lib.at(-1), nullptr);
 }
 
@@ -70,7 +67,8 @@ TEST(YuanCaiFile, MissingOrDamagedFileLeavesTheLibraryAsItWas)
     // A size no bar can have (a list holding it could not be opened again).
     const QString tooLarge = dir.filePath(QStringLiteral("large.xml"));
     ASSERT_TRUE(platform::saveFile(
-        tooLarge, "<STEELYUANCAI><STEEL DN=\"8\"/><STEEL DN=\"1000.5\"/></STEELYUANCAI>"));
+        tooLarge, "<STEELYUANCAI><STEEL DN=\"8\" TYPE=\"0\" GRADE=\"1\"/>"
+                  "<STEEL DN=\"1000.5\" TYPE=\"0\" GRADE=\"1\"/></STEELYUANCAI>"));
     const QString negative = dir.filePath(QStringLiteral("negative.xml"));
     ASSERT_TRUE(platform::saveFile(negative, "<STEELYUANCAI><STEEL DN=\"-8\"/></STEELYUANCAI>"));
 
@@ -110,15 +108,50 @@ INSTANTIATE_TEST_SUITE_P(
     Files, YuanCaiRefusal,
     ::testing::Values(
         RefusalCase{"other_root", "<LIBRARY/>", "不是原材库文件。"},
-        RefusalCase{"diameter", "<STEELYUANCAI>\n<STEEL DN=\"8\"/>\n<STEEL DN=\"1000.5\"/></STEELYUANCAI>",
-                    "第3行：直径1000.5不在0到1000毫米之间。"},
+        RefusalCase{"diameter",
+                    "<STEELYUANCAI>\n<STEEL DN=\"8\" TYPE=\"0\" GRADE=\"1\"/>\n"
+                    "<STEEL DN=\"1000.5\" TYPE=\"0\" GRADE=\"1\"/></STEELYUANCAI>",
+                    "第3行：直径1000.5毫米不能使用：应大于0且不超过1000毫米。"},
+        // Values no stock bar can have are told with their line, never used.
+        RefusalCase{"zero_diameter", "<STEELYUANCAI>\n<STEEL DN=\"0\" TYPE=\"0\" GRADE=\"3\"/></STEELYUANCAI>",
+                    "第2行：直径0毫米不能使用：应大于0且不超过1000毫米。"},
+        RefusalCase{"blank_diameter", "<STEELYUANCAI>\n<STEEL DN=\"\" TYPE=\"0\" GRADE=\"3\"/></STEELYUANCAI>",
+                    "第2行：直径0毫米不能使用：应大于0且不超过1000毫米。"},
+        RefusalCase{"diameter_beyond_any_float",
+                    "<STEELYUANCAI>\n<STEEL DN=\"1e39\" TYPE=\"0\" GRADE=\"3\"/></STEELYUANCAI>",
+                    "第2行：直径1e+39毫米不能使用：应大于0且不超过1000毫米。"},
+        RefusalCase{"fractional_type",
+                    "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"1000.0001\" GRADE=\"3\"/></STEELYUANCAI>",
+                    "第2行：TYPE的值“1000.0001”不是整数。"},
+        RefusalCase{"blank_type", "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"\" GRADE=\"3\"/></STEELYUANCAI>",
+                    "第2行：没有给出TYPE。"},
+        RefusalCase{"type_of_no_kind", "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"2\" GRADE=\"3\"/></STEELYUANCAI>",
+                    "第2行：种类TYPE为2，只能是0（普通钢筋）或1（环氧树脂涂层钢筋）。"},
+        RefusalCase{"blank_grade", "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\"/></STEELYUANCAI>",
+                    "第2行：没有给出GRADE。"},
+        RefusalCase{"zero_length",
+                    "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"3\">\n<LENGTH>0</LENGTH></STEEL>"
+                    "</STEELYUANCAI>",
+                    "第2行：原材长度0毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。"},
+        RefusalCase{"negative_length_not_a_coil",
+                    "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"3\">\n<LENGTH>-9000</LENGTH></STEEL>"
+                    "</STEELYUANCAI>",
+                    "第2行：原材长度-9000毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。"},
+        RefusalCase{"length_beyond_any_int",
+                    "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"3\">\n<LENGTH>2147483648</LENGTH></STEEL>"
+                    "</STEELYUANCAI>",
+                    "第2行：LENGTH的值“2147483648”不是整数。"},
+        RefusalCase{"length_beyond_any_stock_bar",
+                    "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"3\">\n<LENGTH>100001</LENGTH></STEEL>"
+                    "</STEELYUANCAI>",
+                    "第2行：原材长度100001毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。"},
         RefusalCase{"emoji_name",
-                    "<STEELYUANCAI>\n<STEEL DN=\"8\"><NAME>\xE7\x9B\x98\xF0\x9F\x98\x80</NAME></STEEL>"
+                    "<STEELYUANCAI>\n<STEEL DN=\"8\" TYPE=\"0\" GRADE=\"1\"><NAME>\xE7\x9B\x98\xF0\x9F\x98\x80</NAME></STEEL>"
                     "</STEELYUANCAI>",
                     "第2行：名称“盘😀”含有钢筋表文件不能保存的字符。"},
         RefusalCase{"latin1_declared",
                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<STEELYUANCAI>\n"
-                    "<STEEL DN=\"10\"><NAME>\xE7\x9B\xB4</NAME></STEEL></STEELYUANCAI>",
+                    "<STEEL DN=\"10\" TYPE=\"0\" GRADE=\"1\"><NAME>\xE7\x9B\xB4</NAME></STEEL></STEELYUANCAI>",
                     "第3行：名称“ç\xC2\x9B\xC2\xB4”含有钢筋表文件不能保存的字符。"},
         RefusalCase{"cut_short", "<STEELYUANCAI><STEEL DN=\"8\">",
                     "第1行：Premature end of document."},
@@ -128,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "</STEEL></STEELYUANCAI>",
                     "第2行：LENGTH的值“0x10”不是数字。"},
         RefusalCase{"price_with_unit",
-                    "<STEELYUANCAI>\n<STEEL DN=\"8\"><PRICE>4200元</PRICE></STEEL></STEELYUANCAI>",
+                    "<STEELYUANCAI>\n<STEEL DN=\"8\" TYPE=\"0\" GRADE=\"1\"><PRICE>4200元</PRICE></STEEL></STEELYUANCAI>",
                     "第2行：PRICE的值“4200元”不是数字。"},
-        RefusalCase{"hex_grade", "<STEELYUANCAI>\n\n<STEEL DN=\"8\" GRADE=\"0x3\"/></STEELYUANCAI>",
+        RefusalCase{"hex_grade", "<STEELYUANCAI>\n\n<STEEL DN=\"8\" TYPE=\"0\" GRADE=\"0x3\"/></STEELYUANCAI>",
                     "第3行：GRADE的值“0x3”不是数字。"},
         RefusalCase{"words_for_diameter", "<STEELYUANCAI>\n<STEEL DN=\"不是数字\"/></STEELYUANCAI>",
                     "第2行：DN的值“不是数字”不是数字。"},
@@ -188,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Envora, YuanCaiLookup,
                                            Lookup{20.0f, 3, 1, 1}, Lookup{6.5f, 1, 0, 0},
                                            Lookup{20.000002f, 3, 0, -1}, Lookup{20.0f, 4, 0, -1},
                                            Lookup{20.0f, 3, 2, -1}, Lookup{6.5f, unsigned(-1), 0, -1},
-                                           Lookup{0.0f, 3, 0, 4}));
+                                           Lookup{0.0f, 3, 0, -1}));
 
 CVes_SteelYuanCaiDataLib twoRecords()
 {

@@ -617,6 +617,72 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedFileCase{"RawStock", "kucun_cut_short.xml", "KUCUN.xml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What stands in place of a shared file that the program cannot use: the
+// user is told at start-up which file and why, as for a damaged one.
+enum class InPlace { Empty, Folder, Missing, Text };
+
+struct InPlaceCase {
+    const char* name;
+    const char* file; // in the data folder
+    InPlace how;
+    const char* reason;
+    const char* text = ""; // the file's text, for InPlace::Text
+};
+
+class SharedFileInPlace : public test::AppFixture, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(SharedFileInPlace, IsToldAtStartWithWhatIsWrong)
+{
+    const InPlaceCase& c = GetParam();
+    const QString target = GetRODOFilePath() + QString::fromUtf8(c.file);
+    ASSERT_TRUE(QFile::remove(target));
+    switch (c.how) {
+    case InPlace::Empty: ASSERT_TRUE(platform::saveFile(target, QByteArray())); break;
+    case InPlace::Folder: ASSERT_TRUE(QDir().mkdir(target)); break;
+    case InPlace::Missing: break;
+    case InPlace::Text: ASSERT_TRUE(platform::saveFile(target, QByteArray(c.text))); break;
+    }
+    ASSERT_TRUE(app->InitInstance({}));
+    ASSERT_EQ(host->messages().size(), 1u);
+    const QString said = host->messages()[0].text;
+    EXPECT_EQ(host->messages()[0].icon, platform::MessageIcon::Stop);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("以下文件已损坏"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(target) + QStringLiteral("\n")
+                              + QString::fromUtf8(c.reason)))
+        << said.toStdString();
+
+    // A bar list opened then says nothing more of a file told of already.
+    host->clear();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.pld"));
+    CVes_SetupTable list;
+    test::fillDemoList(list);
+    ASSERT_EQ(list.SaveFile(file), 1);
+    EXPECT_TRUE(app->docManager().OpenDocumentFile(file));
+    EXPECT_TRUE(host->messages().empty());
+    app->docManager().CloseAllDocuments();
+}
+
+const char kZeroLengthStock[] = "<STEELYUANCAI>\n"
+                                "<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"3\"><LENGTH>12000</LENGTH></STEEL>\n"
+                                "<STEEL DN=\"14\" TYPE=\"0\" GRADE=\"3\"><LENGTH>0</LENGTH></STEEL>\n"
+                                "</STEELYUANCAI>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SharedFileInPlace,
+    ::testing::Values(
+        InPlaceCase{"EmptyShapeLibrary", "STeelStyleSys.jlb", InPlace::Empty, "文件是空的（0字节）。"},
+        InPlaceCase{"FolderForShapeLibrary", "STeelStyleSys.jlb", InPlace::Folder,
+                    "这里是一个文件夹，不是文件。"},
+        InPlaceCase{"MissingShapeLibrary", "STeelStyleSys.jlb", InPlace::Missing, "文件不存在。"},
+        InPlaceCase{"FolderForStock", "KUCUN.xml", InPlace::Folder, "这里是一个文件夹，不是文件。"},
+        InPlaceCase{"StockOfLengthZero", "KUCUN.xml", InPlace::Text,
+                    "第3行：原材长度0毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。", kZeroLengthStock},
+        InPlaceCase{"StockOfGradeOutOfRange", "KUCUN.xml", InPlace::Text,
+                    "第2行：级别GRADE为77，不是程序中的钢筋级别。",
+                    "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"77\"/></STEELYUANCAI>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentFiles, SoundSharedFilesAreNotMentioned)
 {
     // The fixture's start-up read the data folder's own files.

@@ -77,7 +77,8 @@ protected:
 
 // Unit weights 0.395 (8), 0.888 (12) and 2.47 (20) kg/m; losses 2 % on bars
 // and 4 % on wire rod (up to 12):
-//   %%A8    10 × 1000 = 10 m → 10.40 m, stock undefined, 3000/t
+//   %%A8    10 × 1000 = 10 m → 10.40 m, stock undefined in the list's own
+//                                  library, 3000/t
 //   %%C12    1 × 5000 =  5 m →  5.20 m, coil in the list's own library, 0.5/t
 //   %%C20    2 × 4500 =  9 m →  9.18 m, stock 9000 mm: 2 bars = 18 m, 4000/t
 //   %%C20环  1 × 3000 =  3 m →  3.06 m, no record: 12000 mm, 1 bar, unpriced
@@ -91,8 +92,8 @@ TEST_F(PurchaseList, RowsTotalsAndClasses)
     unprocessed->m_steel.setProcess(0);
     t.appendLine(unprocessed);
     t.getYuanCaiLib().append(stock(12.0f, 3, 0, -1, 0.5f));
-    writeStock({stock(8.0f, 1, 0, 0, 3000.0f), stock(20.0f, 3, 0, 9000, 4000.0f),
-                stock(12.0f, 3, 0, 12000, 5000.0f)});
+    t.getYuanCaiLib().append(stock(8.0f, 1, 0, 0, 3000.0f));
+    writeStock({stock(20.0f, 3, 0, 9000, 4000.0f), stock(12.0f, 3, 0, 12000, 5000.0f)});
 
     auto sheet = build();
     const Rows expected = {

@@ -11,6 +11,7 @@
 #include "tests/support/recordinghost.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,72 @@ INSTANTIATE_TEST_SUITE_P(
                       CVes_SteelYuanCaiData::kDefaultLength},
         StockFileCase{"diameterBeyondAnyBar",
                       QByteArray(kOneSize).replace("DN=\"25\"", "DN=\"1e30\""), 0, 0.0f,
+                      CVes_SteelYuanCaiData::kDefaultLength},
+        StockFileCase{"gradeTheProgramLacks",
+                      QByteArray(kOneSize).replace("GRADE=\"3\"", "GRADE=\"99\""), 0, 0.0f,
+                      CVes_SteelYuanCaiData::kDefaultLength},
+        StockFileCase{"lengthZero",
+                      QByteArray(kOneSize).replace("<LENGTH>9000", "<LENGTH>0"), 0, 0.0f,
                       CVes_SteelYuanCaiData::kDefaultLength}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the program tells of a file that cannot be used: the record's line
+// and what is wrong with it, the grades being those the program knows.
+struct StockCheckCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* reason; // empty: the file is used
+};
+
+void PrintTo(const StockCheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UserStockCheck : public ::testing::TestWithParam<StockCheckCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(UserStockCheck, NamesTheLineOfARecordNoStockBarCanBe)
+{
+    const StockCheckCase& c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("KUCUN.xml"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    QByteArray text(kOneSize);
+    if (*c.from)
+        text.replace(c.from, c.to);
+    out.write(text);
+    out.close();
+    CVes_SteelYuanCaiDataLib lib;
+    QString reason;
+    const bool used = barsum::readUserStock(path, &lib, &reason);
+    EXPECT_EQ(used, *c.reason == 0);
+    EXPECT_EQ(reason, QString::fromUtf8(c.reason));
+    EXPECT_EQ(lib.count(), used ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, UserStockCheck,
+    ::testing::Values(
+        StockCheckCase{"sound", "", "", ""},
+        StockCheckCase{"epoxyCoated", "TYPE=\"0\"", "TYPE=\"1\"", ""},
+        StockCheckCase{"coil", "<LENGTH>9000", "<LENGTH>-1000", ""},
+        StockCheckCase{"coilMarkedByTheLeastLength", "<LENGTH>9000", "<LENGTH>-1", ""},
+        StockCheckCase{"negativeLengthOfAStockBar", "<LENGTH>9000", "<LENGTH>-9000",
+                       "第3行：原材长度-9000毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。"},
+        StockCheckCase{"gradeOutOfRange", "GRADE=\"3\"", "GRADE=\"99\"",
+                       "第3行：级别GRADE为99，不是程序中的钢筋级别。"},
+        // A grade no bar may be given that a list's file may still carry.
+        StockCheckCase{"gradeAFileMayCarry", "GRADE=\"3\"", "GRADE=\"32\"", ""},
+        StockCheckCase{"gradeZero", "GRADE=\"3\"", "GRADE=\"0\"",
+                       "第3行：级别GRADE为0，不是程序中的钢筋级别。"},
+        StockCheckCase{"negativeGrade", "GRADE=\"3\"", "GRADE=\"-3\"",
+                       "第3行：级别GRADE为-3，不是程序中的钢筋级别。"},
+        StockCheckCase{"lengthZero", "<LENGTH>9000", "<LENGTH>0",
+                       "第3行：原材长度0毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
