@@ -373,6 +373,29 @@ void CVes_ModelRecord::DrawEx(platform::Dc* dc, platform::COLORREF auxColour,
 
 namespace {
 
+// `anchor` moved so that a label `width` wide and `height` high, set from it
+// with `align` (left or right), keeps clear of the left and right edges of
+// the current frame's bounds by a third of its height, as a cell's text
+// keeps clear of the cell's sides; unchanged where the bounds are too narrow
+// for that or there is no frame.
+QPoint awayFromEdges(QPoint anchor, int width, int height, unsigned int align)
+{
+    const ShapeTextFrame* frame = ShapeTextFrame::current();
+    if (!frame)
+        return anchor;
+    const platform::Rect& bounds = frame->bounds();
+    const int gap = std::abs(height) / 3;
+    const int left = (align & TA_CENTER) == TA_RIGHT ? anchor.x() - width : anchor.x();
+    const int right = left + width;
+    if (right - left + 2 * gap > bounds.right - bounds.left)
+        return anchor;
+    if (right > bounds.right - gap)
+        anchor.rx() -= right - (bounds.right - gap);
+    else if (left < bounds.left + gap)
+        anchor.rx() += bounds.left + gap - left;
+    return anchor;
+}
+
 // "%d 绑" … for a label that reads towards the bar, "绑 %d" … away from it.
 QString connectLabel(const CVes_Connect& connect, bool numberFirst)
 {
@@ -446,8 +469,9 @@ void CVes_ModelRecord::drawConnectLabels(platform::Dc* dc, int x, int y, unsigne
                 dc->SelectObject(font);
                 return width;
             };
-            const ShapeTextFrame::Placed placed =
-                ShapeTextFrame::place(*dc, QPoint(lx, at), widthAt, fontHeight, align, 0);
+            const ShapeTextFrame::Placed placed = ShapeTextFrame::place(
+                *dc, awayFromEdges(QPoint(lx, at), widthAt(fontHeight), fontHeight, align),
+                widthAt, fontHeight, align, 0);
             // Made smaller to clear the shape's other texts.
             if (placed.height != fontHeight)
                 dc->SelectObject(fontOf(placed.height));

@@ -2,7 +2,7 @@
 // beside the bar's shape, the far bar of a reducing coupler included, on
 // each of the six layouts of the tags made from the bar list and from a
 // processing sheet; the processing sheet's own page says the same; and every
-// label lies inside the tag's shape cell.
+// label lies inside the tag's shape cell, clear of its frame.
 
 #include "tests/tables/processing/liaopai_support.h"
 #include "tests/tables/barlist/drawn_records.h"
@@ -73,6 +73,10 @@ Labels labelTexts(const std::vector<DcRecord>& records)
     return out;
 }
 
+// The least room between a joint's label and the frame of its cell, in the
+// 600 dpi printer's pixels: half a millimetre.
+constexpr int kLeastGapToFrame = 12;
+
 RecordingDc paperDc()
 {
     return test::deviceFor(test::Device::Printer);
@@ -127,10 +131,13 @@ protected:
             cell.NormalizeRect();
             platform::Rect box = test::textBox(r);
             box.NormalizeRect();
-            EXPECT_TRUE(box.left >= cell.left && box.right <= cell.right && box.top >= cell.top
-                        && box.bottom <= cell.bottom)
+            // Clear of the cell's frame, as the tag's other texts are: a
+            // label on the frame's inner line reads as run into it.
+            const int gap = std::min({box.left - cell.left, cell.right - box.right,
+                                      box.top - cell.top, cell.bottom - box.bottom});
+            EXPECT_GE(gap, kLeastGapToFrame)
                 << source << " layout " << tags.getLiaoPaiDerect() << ": \""
-                << r.text.toStdString() << "\" reaches out of its cell";
+                << r.text.toStdString() << "\" stands " << gap << " px from its cell's frame";
         }
         return labelTexts(labels);
     }
