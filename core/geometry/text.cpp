@@ -224,7 +224,7 @@ void CVes_Text::draw(platform::Dc* dc, platform::COLORREF colour, double scale, 
         *dc, outputPoint(p, m_height, ySign(*dc), scale, originX, originY),
         [&](int h) { return writeTextWidth(dc, m_text, h, m_fontName, 0, widthFactor); }, height,
         p.align | TA_BASELINE, -p.angle);
-    if (!ShapeTextFrame::rehearsing())
+    if (!ShapeTextFrame::rehearsing() && !placed.leftOut)
         writeText(dc, m_text, placed.anchor, placed.height, -p.angle, p.align | TA_BASELINE,
                   m_fontName, 0, widthFactor);
     dc->SetBkMode(oldMode);
@@ -485,7 +485,7 @@ void CVes_Variable::draw(platform::Dc* dc, platform::COLORREF colour, double sca
         // Made smaller to clear the shape's other texts and lines.
         if (placed.height != height)
             dc->SelectObject(fontOf(placed.height));
-        if (!ShapeTextFrame::rehearsing()) {
+        if (!ShapeTextFrame::rehearsing() && !placed.leftOut) {
             if (placed.acrossLeg) {
                 // The leg it stands across gives way to it; the cell's
                 // background stays what it was.

@@ -229,6 +229,9 @@ public:
         // Set where the value stands across a short leg of its own, as the
         // value of a dimension line does: the box the leg is broken behind.
         std::optional<QRect> acrossLeg;
+        // Set where the text found no clear place and the frame leaves such
+        // texts out: it is not drawn at all.
+        bool leftOut = false;
     };
     // The widths, at a height, of a text's two lines where it may be set on
     // two (a graded value "3000～" over "2000"); empty where it may not.
@@ -312,6 +315,13 @@ public:
     enum class LegRule { MiddleNearest, BoxNearest, MiddleThenBox };
     static void keepToLegs(LegRule rule);
 
+    // Whether a text that finds no clear place at any height the frame
+    // allows is left out rather than drawn where it fails least: on a
+    // screen, where a value too small to read or standing by another leg
+    // would be read wrong, and leaving it out costs no paper.
+    void leaveOutUnplaced(bool leaveOut) { m_leaveOutUnplaced = leaveOut; }
+    bool leavesOutUnplaced() const { return m_leaveOutUnplaced; }
+
     int minimumHeight() const { return m_minimum; }
     int smallestHeight() const { return m_smallest; }
     int lastResortHeight() const { return m_lastResort; }
@@ -328,6 +338,7 @@ private:
     int m_smallest;
     int m_lastResort;
     bool m_lastResortAllowed = false;
+    bool m_leaveOutUnplaced = false;
     bool m_farPlacesAllowed = true;
     LegRule m_legRule = LegRule::MiddleThenBox;
     // Whether a dimension's clear place has its middle nearer its own legs

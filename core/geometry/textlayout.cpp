@@ -180,7 +180,8 @@ QByteArray ShapeTextFrame::describe(const std::function<void()>& drawTexts)
     QByteArray out;
     appendBytes(out, frame->m_bounds.left, frame->m_bounds.top, frame->m_bounds.right,
                 frame->m_bounds.bottom, frame->m_minimum, frame->m_smallest, frame->m_lastResort,
-                frame->m_lastResortAllowed, frame->m_farPlacesAllowed, int(frame->m_legRule));
+                frame->m_lastResortAllowed, frame->m_farPlacesAllowed, int(frame->m_legRule),
+                frame->m_leaveOutUnplaced);
     appendBytes(out, frame->m_taken.size());
     for (const QRectF& box : frame->m_taken)
         appendBytes(out, box.x(), box.y(), box.width(), box.height());

@@ -47,6 +47,14 @@ ShapeTextFrame::Placed ShapeTextFrame::Search::run()
 {
     if (placed())
         return m_best;
+    if (m_frame.m_leaveOutUnplaced) {
+        // Not drawn: it takes no room from the texts placed after it, and
+        // the rehearsal counts it as without a place.
+        m_frame.m_crowding.unplaced << m_owner;
+        Placed out = m_best;
+        out.leftOut = true;
+        return out;
+    }
     // Left where it fails least: the texts placed after it keep clear of
     // it, and the rehearsal counts it.
     m_frame.m_taken.push_back(m_bestBox);

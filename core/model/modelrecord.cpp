@@ -472,6 +472,8 @@ void CVes_ModelRecord::drawConnectLabels(platform::Dc* dc, int x, int y, unsigne
             const ShapeTextFrame::Placed placed = ShapeTextFrame::place(
                 *dc, awayFromEdges(QPoint(lx, at), widthAt(fontHeight), fontHeight, align),
                 widthAt, fontHeight, align, 0);
+            if (placed.leftOut)
+                return;
             // Made smaller to clear the shape's other texts.
             if (placed.height != fontHeight)
                 dc->SelectObject(fontOf(placed.height));

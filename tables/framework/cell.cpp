@@ -383,7 +383,14 @@ void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
     // beside a much smaller shape sets them at the size they print at.
     const int legible = legibleHeight(dc);
     const int start = std::max(legible, int(kShapeTextShare * std::abs(m_txtHigh)));
-    const ShapeTextFrame frame(start, rect, legible, legibleHeight(nullptr));
+    // On paper a value with no clear place at that height is printed where
+    // it fails least, as small as the paper's legible height (the cell's
+    // clip cuts the rest). On a screen a value is legible or not drawn: one
+    // with no clear place at the screen's legible height, beside its own
+    // legs, is left out, never shown too small to read or by another leg.
+    const bool screen = !dc->IsPrinting();
+    ShapeTextFrame frame(start, rect, legible, screen ? legible : legibleHeight(nullptr));
+    frame.leaveOutUnplaced(screen);
     Rect box = rect;
     if (m_txtAlign == kAlignCentre) {
         // Keep the shape's proportions. A shape without an extent, or a cell

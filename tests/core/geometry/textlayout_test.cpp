@@ -229,6 +229,32 @@ QByteArray describedBy(const DescribedLayout& in, RecordingDc& dc)
     return ShapeTextFrame::describe([&] { v.draw(&dc, 0x123456, 2.0, 10, 20, 0, 1, 0, QPoint()); });
 }
 
+// A value that finds no clear place at any height its frame allows (its
+// bounds narrower than its value, "1000～" included, at the frame's
+// minimum) is left out where the frame leaves such texts out, as a screen
+// does, and drawn where it fails least where it does not, as on paper; a
+// value with room is drawn either way.
+TEST(TextLeftOut, OnlyWithoutAClearPlaceAndOnlyWhereTheFrameLeavesOut)
+{
+    ShowStep show(true);
+    for (const bool leaveOut : {false, true}) {
+        for (const bool narrow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "leave out " << leaveOut << ", narrow " << narrow);
+            CVes_Variable v = rangeVariable();
+            RecordingDc dc;
+            {
+                ShapeTextFrame frame(20, narrow ? Rect(0, 0, 60, 1000) : Rect(0, 0, 1000, 1000));
+                frame.leaveOutUnplaced(leaveOut);
+                v.draw(&dc, 0x123456, 2.0, 10, 20, 0, 1, 0, QPoint());
+            }
+            const bool drawn = !(leaveOut && narrow);
+            EXPECT_EQ(dc.count(DcOp::TextOut) > 0, drawn);
+            // A value left out is found by no click.
+            EXPECT_EQ(v.m_drawnBox.isEmpty(), !drawn);
+        }
+    }
+}
+
 struct DescribeCase {
     const char* name;
     void (*change)(DescribedLayout&);

@@ -4,8 +4,9 @@
 // the shape, no dimension value lies nearer another leg than its own nor
 // (where it is no wider than its longest leg) has its middle nearer another,
 // and none is printed below the legible 2 mm or shown below 8 pixels (on a
-// screen at the zoom a sheet opens with, in proportion where the window's
-// width keeps a row lower than 20 pixels; and in a picture).
+// screen at the zoom a sheet opens with, and in a picture). On a screen a
+// value with no such place is not drawn at all; on paper and in a picture
+// every value is.
 
 #include "barlist_pages.h"
 #include "drawn_records.h"
@@ -391,6 +392,9 @@ struct DrawnShape {
     Rect drawnRect; // logical
     // The smallest height a value is read at, in device pixels.
     double legiblePixels;
+    // A value may be left out (on a screen) rather than drawn too small or
+    // by another leg.
+    bool mayLeaveOut = false;
     // Every value has its middle nearer its own sides, however wide.
     bool middleNearestAlways = false;
 };
@@ -495,13 +499,6 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
     if (!clip)
         return {drawn.where + QStringLiteral(": no text drawn in its cell")};
     drawn.where += QStringLiteral(" (cell %1×%2 px)").arg(clip->Width()).arg(clip->Height());
-    // A sheet opens with the page across the window and no larger: where
-    // that leaves its rows lower than 20 pixels (a landscape page), its
-    // values read as large as those rows let them, in proportion to a row
-    // of 20.
-    constexpr int kLegibleRowPixels = 20;
-    if (drawn.legiblePixels == kScreenLegiblePixels && clip->Height() < kLegibleRowPixels)
-        drawn.legiblePixels *= double(clip->Height()) / kLegibleRowPixels;
     // What was drawn in the cell, in order: a line drawn before an area
     // filled over it shows only outside that area.
     std::vector<std::pair<std::size_t, const DcRecord*>> texts;
@@ -567,6 +564,22 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
             if (text.text == value)
                 found.push_back(&text);
         }
+        // Left out where allowed: the values drawn are those of some of
+        // the dimensions showing it.
+        if (drawn.mayLeaveOut && found.size() < variables.size()) {
+            std::vector<const CVes_Variable*> owners = variables;
+            std::sort(owners.begin(), owners.end());
+            std::optional<QStringList> fewest;
+            do {
+                QStringList tried;
+                for (std::size_t i = 0; i < found.size(); ++i)
+                    tried += check(*owners[i], value, *found[i]);
+                if (!fewest || tried.size() < fewest->size())
+                    fewest = tried;
+            } while (!fewest->isEmpty() && std::next_permutation(owners.begin(), owners.end()));
+            faults += *fewest;
+            continue;
+        }
         if (found.size() != variables.size()) {
             for (const CVes_Variable* v : variables) {
                 if (isGradable(*v))
@@ -599,7 +612,8 @@ DrawnShape drawnShape(const QString& where, CVes_ModelReference& bar, test::Devi
             {record->getDrawScale(&bar.drawnRect()), bar.drawnOrigin(), bar.getMirror(),
              QPoint(record->m_rectW / 2, record->m_rectH / 2)},
             bar.drawnRect(),
-            legiblePixels(device)};
+            legiblePixels(device),
+            device == test::Device::Screen};
 }
 
 // The bars whose shapes the page just drawn shows: in the cells of its form,
@@ -814,6 +828,7 @@ QStringList pictureFaults(CVes_SetupTable& list, bool middleNearestAlways)
                  QPoint(record->m_rectW / 2, record->m_rectH / 2)},
                 record->m_drawnRect,
                 kScreenLegiblePixels,
+                false, // a picture shows every value
                 middleNearestAlways};
             faults += faultsOf(drawn, records);
         }
