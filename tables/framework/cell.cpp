@@ -69,7 +69,7 @@ bool opensText(QChar c)
 }
 
 // A text of nothing but rule characters ("━━━") draws a line across its
-// cell: it keeps its height and is cut at the cell's edges.
+// cell: it keeps its height and ends within the cell's edges.
 bool isRule(const QString& text)
 {
     bool any = false;
@@ -511,8 +511,29 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
 {
     TextLayout layout{m_text.split(u'\n'), m_txtHigh};
     // 0 and below ask for the font's own default or character height.
-    if (m_txtHigh <= 0 || !dc || isRule(m_text))
+    if (m_txtHigh <= 0 || !dc)
         return layout;
+    if (isRule(m_text)) {
+        // A rule keeps its height and gives up characters until it spans no
+        // more than the cell, so that none of it is set past the cell's
+        // edges (beyond the page, where the cell is as wide as the paper).
+        // Set in from the side it is aligned to as any text is.
+        const int width =
+            std::abs(rect.Width()) - int(std::ceil(2 * kSideRoom * m_txtHigh));
+        const auto measure = [&](const QString& line) {
+            return writeTextWidth(dc, line, m_txtHigh, m_fontName, m_txtWeight, m_scale);
+        };
+        for (QString& line : layout.lines) {
+            const int full = measure(line);
+            if (full <= width)
+                continue;
+            // Its characters are alike: start from the share that fits.
+            line.truncate(qsizetype(double(line.size()) * width / full));
+            while (!line.isEmpty() && measure(line) > width)
+                line.chop(1);
+        }
+        return layout;
+    }
     const int legible = legibleTextHeight(dc);
     const int start = std::max(m_txtHigh, legible);
     const int width = std::abs(rect.Width());

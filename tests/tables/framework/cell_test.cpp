@@ -389,9 +389,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A text set below the legible height is drawn at it.
         TextFitCase{"NeverBelowTheLegibleHeight", "A", 8, Rect(0, 0, 202, 162), 1.0, {"A"}, 20},
         TextFitCase{"TheLegibleHeightFollowsTheScale", "A", 8, Rect(0, 0, 202, 162), 0.5, {"A"}, 10},
-        // A rule is a line across the cell: cut at the edges, never smaller.
+        // A rule is a line across the cell, never smaller: wider than the
+        // cell it gives up characters until it fits the 200 less 0.4h of
+        // room (three of 50); one that fits stays whole.
         TextFitCase{"RuleKeepsItsHeight", "━━━━━━━━━━", 50, Rect(0, 0, 202, 162), 1.0,
-                {"━━━━━━━━━━"}, 50}),
+                {"━━━"}, 50},
+        TextFitCase{"RuleThatFitsStaysWhole", "━━━", 50, Rect(0, 0, 202, 162), 1.0,
+                {"━━━"}, 50},
+        TextFitCase{"RuleOfSeveralLinesEachFit", "━━━━━━\n━━", 50, Rect(0, 0, 202, 162), 1.0,
+                {"━━━", "━━"}, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two lines on paper in a row too low for them at the usual spacing, even

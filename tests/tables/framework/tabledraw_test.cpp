@@ -3,6 +3,7 @@
 #include "core/geometry/text.h"
 #include "envora/anchorage.h"
 #include "envora/usercustom.h"
+#include "platform/gbk.h"
 #include "platform/painterdc.h"
 #include "tables/framework/tablehelpers.h"
 
@@ -718,7 +719,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoverSeismic,
 class CoverClip : public CoverDrawing, public ::testing::WithParamInterface<bool> {};
 
 // The default cover's rule of 76 "━" is wider than the paper: it must end at
-// the cover's edges, not run across the desk beside the page.
+// the cover's edges, not run across the desk beside the page nor past the
+// paper's edges.
 TEST_P(CoverClip, TextWiderThanThePaperEndsAtTheCoversEdges)
 {
     const bool printing = GetParam();
@@ -736,13 +738,21 @@ TEST_P(CoverClip, TextWiderThanThePaperEndsAtTheCoversEdges)
         if (r.text.startsWith(QChar(0x2501)))
             rule = r;
     ASSERT_TRUE(rule.has_value());
-    // Each byte of a text is half its height wide: the rule is 76 × h wide.
-    const int ruleWidth = 76 * std::abs(rule->font.logFont().lfHeight);
+    // Each byte of a text is half its height wide: a "━" is h wide, and the
+    // rule as set is shorter than the 76 asked for.
+    const int h = std::abs(rule->font.logFont().lfHeight);
+    const int ruleWidth = int(rule->text.size()) * h;
+    EXPECT_LT(rule->text.size(), 76);
+    EXPECT_GT(rule->text.size(), 20);
     ASSERT_TRUE(rule->state.clip.has_value()) << "the rule is drawn unclipped";
     const Rect clip = *rule->state.clip;
-    EXPECT_LT(clip.Width(), ruleWidth);
-    EXPECT_LT(clip.left, rule->points.at(0).x());
-    EXPECT_GT(clip.right, rule->points.at(0).x());
+    const int x = rule->points.at(0).x();
+    EXPECT_EQ(rule->value & TA_HORZ_MASK, TA_CENTER);
+    EXPECT_LE(clip.left, x - ruleWidth / 2);
+    EXPECT_GE(clip.right, x + ruleWidth / 2);
+    // Nearly as wide as the cover: it gives up no more than one character
+    // and the room kept at its sides.
+    EXPECT_GT(ruleWidth + 2 * h, clip.Width() - 2 * h);
     if (!printing) {
         const Rect paper = sheet.getPaperRect();
         EXPECT_GT(clip.left, paper.left);
@@ -753,6 +763,89 @@ TEST_P(CoverClip, TextWiderThanThePaperEndsAtTheCoversEdges)
 
 INSTANTIATE_TEST_SUITE_P(Devices, CoverClip, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "printer" : "screen"; });
+
+struct CoverPaperCase {
+    const char* name;
+    int paper;
+    int orientation;
+    int margin; // mm on every side
+};
+
+class CoverOnPaper : public ::testing::TestWithParam<CoverPaperCase> {};
+
+// The default cover, printed on each paper the program offers in either
+// orientation: every text and every line it draws stays on the page, and
+// every text within the margins the cover keeps.
+TEST_P(CoverOnPaper, EverythingTheDefaultCoverDrawsStaysOnThePage)
+{
+    const CoverPaperCase& c = GetParam();
+    test::DrawSheet sheet;
+    sheet.m_paper = c.paper;
+    sheet.m_orientation = c.orientation;
+    sheet.m_topMargin = sheet.m_bottomMargin = sheet.m_leftMargin = sheet.m_rightMargin =
+        c.margin;
+    sheet.m_barTexts = {QStringLiteral("Φ8: 254.49 kg"), QStringLiteral("Φ10: 50.10 kg")};
+    sheet.m_jointTexts = {QStringLiteral("Φ25: 12")};
+    sheet.initTableCover();
+    sheet.m_curPage = 0;
+    platform::RecordingDc dc = test::printerDc();
+    sheet.Draw(&dc, Rect(1, 1, 100, 100));
+
+    const QSize paper = sheet.paperSize();
+    Rect page(printed(0, 0), printed(paper.width(), paper.height()));
+    page.NormalizeRect();
+    Rect area = sheet.m_cover.m_form->getRect();
+    area.NormalizeRect();
+    ASSERT_GT(area.Width(), 0);
+    const auto onPage = [&](QPoint p) {
+        return p.x() >= page.left && p.x() <= page.right && p.y() >= page.top
+            && p.y() <= page.bottom;
+    };
+
+    int texts = 0;
+    bool ruleSeen = false;
+    for (const DcRecord& r : dc.drawing()) {
+        if (r.op == DcOp::TextOut) {
+            ++texts;
+            ruleSeen = ruleSeen || r.text.startsWith(QChar(0x2501));
+            const int h = std::abs(r.font.logFont().lfHeight);
+            const int byteWidth = r.font.logFont().lfWidth ? std::abs(r.font.logFont().lfWidth)
+                                                           : h / 2;
+            const int width = platform::gbk::byteLength(r.text) * byteWidth;
+            const int x = r.points.at(0).x();
+            int left = x;
+            if ((r.value & TA_HORZ_MASK) == TA_CENTER)
+                left = x - width / 2;
+            else if ((r.value & TA_HORZ_MASK) == TA_RIGHT)
+                left = x - width;
+            EXPECT_GE(left, area.left) << r.toString().toStdString();
+            EXPECT_LE(left + width, area.right) << r.toString().toStdString();
+            continue;
+        }
+        for (const QPoint& p : r.points)
+            EXPECT_TRUE(onPage(p)) << r.toString().toStdString();
+        if (!r.rect.IsRectNull()) {
+            EXPECT_TRUE(onPage(QPoint(r.rect.left, r.rect.top))) << r.toString().toStdString();
+            EXPECT_TRUE(onPage(QPoint(r.rect.right, r.rect.bottom)))
+                << r.toString().toStdString();
+        }
+    }
+    EXPECT_GT(texts, 5);
+    EXPECT_TRUE(ruleSeen) << dc.dump().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, CoverOnPaper,
+    ::testing::Values(CoverPaperCase{"A4Portrait", CVes_Template::kA4, CVes_Template::kPortrait, 15},
+                      CoverPaperCase{"A4Landscape", CVes_Template::kA4, CVes_Template::kLandscape, 15},
+                      CoverPaperCase{"A3Portrait", CVes_Template::kA3, CVes_Template::kPortrait, 20},
+                      CoverPaperCase{"A3Landscape", CVes_Template::kA3, CVes_Template::kLandscape, 20},
+                      CoverPaperCase{"A5Portrait", CVes_Template::kA5, CVes_Template::kPortrait, 10},
+                      CoverPaperCase{"A5Landscape", CVes_Template::kA5, CVes_Template::kLandscape, 10},
+                      CoverPaperCase{"B4Portrait", CVes_Template::kB4, CVes_Template::kPortrait, 20},
+                      CoverPaperCase{"B5Landscape", CVes_Template::kB5, CVes_Template::kLandscape, 10},
+                      CoverPaperCase{"A4NoMargins", CVes_Template::kA4, CVes_Template::kPortrait, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoverDrawing, RowsTakeTheirShareOfThePrintableArea)
 {
