@@ -432,7 +432,7 @@ bool enterBarColumn(CVes_SetupTable& table, Line& line, int column, const QStrin
     case kColCutLength: {
         const std::optional<double> length = cellentry::typedLengthFor(bar, entry);
         if (length)
-            bar.length = float(*length);
+            bar.length = float(table.storedLength(*length, kColShape, kColCutLength));
         return length.has_value();
     }
     case kColCount: return enterCount(bar, entry);
@@ -606,6 +606,15 @@ CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Varia
     default:
         return none;
     }
+}
+
+CellOpening clickOpening(const CVes_Template& table, CVes_SetupTableLine& line, int column,
+                         const CVes_Variable* hit)
+{
+    CellOpening open = clickOpening(line, column, hit);
+    if (column == kColCutLength && line.getType() == Line::kSteelLine && !line.isNull())
+        open.text = table.lengthCellText(line.m_steel.length, kColShape, kColCutLength);
+    return open;
 }
 
 CellOpening typingOpening(CVes_SetupTableLine& line, int column, QChar typed)

@@ -12,6 +12,7 @@
 
 class CVes_ReferenceBase;
 class CVes_SetupTable;
+class CVes_Template;
 class CVes_SetupTableLine;
 class CVes_Variable;
 
@@ -66,6 +67,9 @@ struct CellOpening {
 // nothing; an empty bar line opens the shape or start-style chooser in
 // columns 4 and 3.
 CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Variable* hit);
+// The same in a list: the cut length opens in the unit its cell shows.
+CellOpening clickOpening(const CVes_Template& table, CVes_SetupTableLine& line, int column,
+                         const CVes_Variable* hit);
 
 // A character typed on the current cell: whether an editor opens (its text
 // is then the character alone) and, in columns 3 and 4, the variable it

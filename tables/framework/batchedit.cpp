@@ -359,7 +359,12 @@ int CVes_TableBase::isSameOutDimOfLine()
 
 int CVes_TableBase::isSameDlLengthOfSelLine()
 {
-    return sameTruncated(*this, [](const CVes_BarCore& b) { return b.length; });
+    // Shown in millimetres, whatever unit the bars keep their length in.
+    const double toShape = shapeUnitFactor();
+    const float common = sameFloat(*this, [](const CVes_BarCore& b) { return b.length; });
+    if (common < 0.0f || toShape == 1.0)
+        return int(common);
+    return platform::saturatedInt(std::round(CVes_BarCore::wholeMillimetres(common, toShape) / toShape));
 }
 
 int CVes_TableBase::isSameMultVarOfSelLine()
@@ -609,7 +614,9 @@ void CVes_TableBase::setSelLineDlLength(int length)
     // A typed length applies only to bars whose length is not computed.
     if (isSameAutoCalOfLine() != 0 || !wholeTaken(length, barlimits::kCutLength))
         return;
-    editTypedLengths(*this, [length](CVes_BarCore& bar) { bar.setLength(length); });
+    // Typed in millimetres, kept in the unit of the shape column.
+    const float stored = float(length * shapeUnitFactor());
+    editTypedLengths(*this, [stored](CVes_BarCore& bar) { bar.length = stored; });
 }
 
 void CVes_TableBase::setSelLineModelMirrorHor()

@@ -4,6 +4,7 @@
 #include "tables/framework/streamfile.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,6 +125,29 @@ double CVes_Template::transUnit(int from, int to)
             return f.factor;
     }
     return 1.0;
+}
+
+QString CVes_Template::lengthCellText(double stored, int shapeColumn, int lengthColumn) const
+{
+    const int shape = m_units.value(shapeColumn, kMillimetre);
+    const int shown = m_units.value(lengthColumn, kMillimetre);
+    if (shape == shown)
+        return QString::asprintf("%.1f", stored);
+    // Three decimals of the shown unit hold every millimetre in metres; the
+    // float a length is kept in adds no digits of its own.
+    QString text = QString::number(std::round(stored * transUnit(shape, shown) * 1000.0) / 1000.0,
+                                   'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+double CVes_Template::storedLength(double typed, int shapeColumn, int lengthColumn) const
+{
+    return typed * transUnit(m_units.value(lengthColumn, kMillimetre),
+                             m_units.value(shapeColumn, kMillimetre));
 }
 
 void CVes_Template::growColumnLists()

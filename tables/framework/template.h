@@ -103,6 +103,12 @@ public:
     void adjustColWidth();
     // The factor that turns a value in unit `from` into unit `to`.
     static double transUnit(int from, int to);
+    // A length cell shows a bar's length, which is stored in the unit of the
+    // shape column, in the cell's own unit; what is typed there is read in the
+    // cell's unit too. The text an editor of such a cell starts from, and the
+    // stored length a typed value stands for.
+    QString lengthCellText(double stored, int shapeColumn, int lengthColumn) const;
+    double storedLength(double typed, int shapeColumn, int lengthColumn) const;
     // Takes the page layout of another sheet (a summary of its source sheet).
     void CopyPageSetting(const CVes_Template* other);
     // Applies a template; keeps this sheet's language and texts 1 to 7.

@@ -140,12 +140,14 @@ bool commitCount(CVes_ProcessSteel& bar, const QString& text)
 }
 
 // A typed cut length; refused when it is none or out of its range.
-bool commitLength(CVes_ProcessSteel& bar, const QString& text)
+// A cut length typed in the unit its cell shows, stored in the shape unit.
+bool commitLength(CVes_ProcessSteel& bar, const QString& text, const CVes_Template& sheet)
 {
     const std::optional<double> length = cellentry::typedLengthFor(bar, text);
     if (!length)
         return false;
-    bar.length = float(*length);
+    bar.length = float(sheet.storedLength(*length, CVes_ProcessTable::kColShape,
+                                          CVes_ProcessTable::kColLength));
     return true;
 }
 
@@ -197,7 +199,8 @@ bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& 
 
 // What a committed text does to the bar of a row, column by column; false
 // when the entry is refused.
-bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, const QString& variable)
+bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, const QString& variable,
+                   const CVes_Template& sheet)
 {
     // Numbers, sizes and ranges are read as meant; the texts and a text
     // dimension keep what was typed.
@@ -210,7 +213,7 @@ bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, con
     case CVes_ProcessTable::kColGrade: commitGradeAndDiameter(bar, text); return true;
     case CVes_ProcessTable::kColShape:
         return variable.isEmpty() || commitVariable(bar, variable, text);
-    case CVes_ProcessTable::kColLength: return commitLength(bar, text);
+    case CVes_ProcessTable::kColLength: return commitLength(bar, text, sheet);
     case CVes_ProcessTable::kColCount: return commitCount(bar, text);
     case CVes_ProcessTable::kColStock:
         if (bar.getLPNum() > 0)
@@ -281,7 +284,7 @@ int CVes_ProcessTable::getCellEditText(int row, int column, QString& text)
     case kColLength:
         if (bar.calcLength)
             return 0;
-        text = QString::asprintf("%.1f", double(bar.length));
+        text = lengthCellText(bar.length, kColShape, kColLength);
         return 1;
     case kColCount:
         text = bar.isMultiVal() ? QString::asprintf("%d/%d", bar.getMultiGroup(), bar.count)
@@ -350,7 +353,7 @@ int CVes_ProcessTable::commitCell(int row, int column, const QString& text,
             CVes_ProcessSteel& bar = *line->getProcessSteel();
             if (shapeNumber) {
                 commitShapeNumber(bar, shape, wasEmpty);
-            } else if (!commitBarCell(bar, column, text, variable)) {
+            } else if (!commitBarCell(bar, column, text, variable, *this)) {
                 line->copy(&before);
                 return 0;
             }

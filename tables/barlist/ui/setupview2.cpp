@@ -169,7 +169,7 @@ void CVes_SetupView2::EditCell(int row, int column, QPoint point)
         return;
     CVes_ReferenceBase* reference = barlist::cellReference(*line, column);
     CVes_Variable* hit = reference ? reference->getSelectVar(DPtoLP(point)) : nullptr;
-    const CellOpening open = barlist::clickOpening(*line, column, hit);
+    const CellOpening open = barlist::clickOpening(*m_table, *line, column, hit);
     if (open.variableCell)
         m_edited = open.variable;
     switch (open.action) {
@@ -205,7 +205,7 @@ bool CVes_SetupView2::editSwitchedLength()
         return false;
     // The length the cell shows, computed as it is, is where the typing starts.
     const float shown = bar->calcLength ? bar->getLength(0, m_table->shapeUnitFactor()) : bar->length;
-    const QString text = QString::asprintf("%.1f", double(shown));
+    const QString text = m_table->lengthCellText(shown, CVes_SetupTable::kColShape, column);
     m_table->setCurCol(column);
     openCellEditor(row, column, text, LPtoDP(m_table->getDrawnRect(row, column)),
                    LPtoDP(m_table->getTxtHight(row, column)), barlist::columnCategory(column),
@@ -241,7 +241,8 @@ void CVes_SetupView2::commitSwitchedLength(int row, const QString& text)
         if (table->undoStepsRecorded() == steps)
             return; // every selected bar is locked
         if (CVes_SetupTableLine* switched = lineOf(row); switched && switched->getSetupSteel())
-            switched->getSetupSteel()->length = float(*length);
+            switched->getSetupSteel()->length = float(
+                table->storedLength(*length, CVes_SetupTable::kColShape, CVes_SetupTable::kColCutLength));
         table->AddUndo();
     });
     if (table->undoStepsRecorded() == steps) {

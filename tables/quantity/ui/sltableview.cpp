@@ -126,7 +126,11 @@ std::optional<QString> CVes_SLTableView::cellText(int row, int column, QPoint po
     case 4:
         if (bar->calcLength && !typing)
             return std::nullopt;
-        return empty ? QString() : QString::asprintf("%.1f", double(bar->length));
+        if (empty)
+            return QString();
+        // In the unit the cell shows, as the entry is read.
+        return slTable()->lengthCellText(bar->length, CVes_SLTable::kColShape,
+                                         CVes_SLTable::kColCutLength);
     case 5:
         if (empty)
             return QString();
@@ -346,7 +350,8 @@ bool CVes_SLTableView::enterBarCell(CVes_SLTableLine& line, int column, const QS
         const std::optional<double> length = cellentry::typedLengthFor(bar, text);
         if (!length)
             return false;
-        bar.length = float(*length);
+        bar.length = float(slTable()->storedLength(*length, CVes_SLTable::kColShape,
+                                                   CVes_SLTable::kColCutLength));
         return true;
     }
     case 5: {

@@ -7,6 +7,8 @@
 #include "tests/tables/barlist/sheetsagree.h"
 #include "tests/tables/barlist/summary_support.h"
 
+#include "tables/barlist/barentry.h"
+
 namespace {
 
 using namespace test::sheets;
@@ -201,5 +203,90 @@ TEST(MetreDimension, KeepsItsFractionOnEverySheet)
     }
     EXPECT_TRUE(totalled) << "the totals appended to the list";
 }
+
+// A cut length typed into its cell is read in the unit the cell shows,
+// whatever unit the shapes measure in, and the cell's editor opens in that
+// unit too; every sheet then counts what was typed. One C20 bar, 100 of them,
+// at 2.47 kg/m.
+struct CellCase {
+    const char* name;
+    int shapeUnit;
+    int cutUnit;
+    const char* typed;
+    float stored;          // in the shape unit
+    const char* opening;   // the editor's text afterwards
+    const char* metres;
+    const char* kg;
+    const char* coverKg;
+    const char* kg1;
+    int paneMm;            // the property pane's typed length, in mm
+};
+
+class TypedInCell : public testing::TestWithParam<CellCase> {};
+
+TEST_P(TypedInCell, MeansWhatTheCellShows)
+{
+    const CellCase& c = GetParam();
+    CVes_SetupTable list;
+    prepare(list, c.shapeUnit);
+    list.m_units[CVes_SetupTable::kColCutLength] = c.cutUnit;
+    CVes_SetupTableLine* line = test::addPlainBar(list, "1", 1.0f, 100);
+    list.refreshCurPage();
+    list.setPageTo(1, 1);
+    int row = 1;
+    while (row < 50 && list.getLine(row) != line)
+        ++row;
+    ASSERT_EQ(list.getLine(row), line);
+    barlist::EditedVariable edited;
+    ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColCutLength,
+                                     QString::fromUtf8(c.typed), edited));
+    EXPECT_FLOAT_EQ(line->m_steel.length, c.stored);
+    EXPECT_EQ(barlist::clickOpening(list, *line, CVes_SetupTable::kColCutLength, nullptr).text,
+              QString::fromUtf8(c.opening));
+
+    const Figures f = figuresOf(list);
+    const QString metres = QString::fromUtf8(c.metres);
+    const QString kg = QString::fromUtf8(c.kg);
+    const QString coverKg = QString::fromUtf8(c.coverKg);
+    EXPECT_EQ(f.pageMetres, metres);
+    EXPECT_EQ(f.pageKg, kg);
+    EXPECT_EQ(f.coverKg, QStringLiteral("%%C20: %1 kg").arg(coverKg));
+    EXPECT_EQ(f.summaryRow, QStringLiteral("|1|%%C20|%1|%2").arg(metres, kg));
+    EXPECT_EQ(f.purchaseBars, QStringLiteral("55根"));
+    EXPECT_EQ(f.sortedRow, QStringLiteral("|%%C20||||%1|%2").arg(metres, coverKg));
+    EXPECT_EQ(f.processingRow, QStringLiteral("1|%%C20||||%1|%2").arg(metres, QString::fromUtf8(c.kg1)));
+    EXPECT_EQ(QString::asprintf("%.2f", f.tagKg), coverKg);
+    EXPECT_EQ(f.quantityRow, QStringLiteral("|1|%%C20|%1|%2").arg(metres, kg));
+
+    // The property pane's typed length is in millimetres.
+    list.setPageTo(1, 1);
+    list.clearSelect();
+    list.AddSelect(row, 0);
+    EXPECT_EQ(list.isSameDlLengthOfSelLine(), c.paneMm);
+    line->m_steel.length = 1.0f;
+    list.setSelLineDlLength(c.paneMm);
+    EXPECT_FLOAT_EQ(line->m_steel.length, c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, TypedInCell,
+    testing::Values(
+        // 6500 mm in a list measuring shapes in metres is 6.5 m: 650 m,
+        // 1605.5 kg, 54.2 stock bars of 12 m: 55.
+        CellCase{"millimetresOverMetres", CVes_Template::kMetre, CVes_Template::kMillimetre, "6500",
+                 6.5f, "6500", "650.00", "1605.500", "1605.50", "1605.5", 6500},
+        // 6505 mm over centimetres is 650.5 cm: 650.5 m, 1606.735 kg.
+        CellCase{"millimetresOverCentimetres", CVes_Template::kCentimetre, CVes_Template::kMillimetre,
+                 "6505", 650.5f, "6505", "650.50", "1606.735", "1606.74", "1606.7", 6505},
+        // 650.5 cm over metres is 6.505 m.
+        CellCase{"centimetresOverMetres", CVes_Template::kMetre, CVes_Template::kCentimetre, "650.5",
+                 6.505f, "650.5", "650.50", "1606.735", "1606.74", "1606.7", 6505},
+        // 6.5 m over millimetres is 6500 mm.
+        CellCase{"metresOverMillimetres", CVes_Template::kMillimetre, CVes_Template::kMetre, "6.5",
+                 6500.0f, "6.5", "650.00", "1605.500", "1605.50", "1605.5", 6500},
+        // One unit: taken as typed.
+        CellCase{"millimetresOverMillimetres", CVes_Template::kMillimetre, CVes_Template::kMillimetre,
+                 "6500", 6500.0f, "6500.0", "650.00", "1605.500", "1605.50", "1605.5", 6500}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

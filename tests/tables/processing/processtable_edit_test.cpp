@@ -203,6 +203,47 @@ TEST_F(ProcessTableEdit, OtherColumnsWriteTheirField)
     EXPECT_EQ(bar().tags.front().mark, 1);
 }
 
+// A cut length is typed, and its editor opens, in the unit the length column
+// shows; the bar keeps it in the shape column's unit.
+struct LengthUnitCase {
+    const char* name;
+    int shapeUnit;
+    int lengthUnit;
+    const char* typed;
+    float stored;
+    const char* opening;
+};
+
+void PrintTo(const LengthUnitCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessTableLengthUnit : public ProcessTableEdit,
+                               public ::testing::WithParamInterface<LengthUnitCase> {};
+
+TEST_P(ProcessTableLengthUnit, MeansWhatTheCellShows)
+{
+    const LengthUnitCase& c = GetParam();
+    sheet.m_units[CVes_ProcessTable::kColShape] = c.shapeUnit;
+    sheet.m_units[CVes_ProcessTable::kColLength] = c.lengthUnit;
+    bar().calcLength = 0;
+    ASSERT_EQ(sheet.commitCell(2, CVes_ProcessTable::kColLength, QString::fromUtf8(c.typed)), 1);
+    EXPECT_FLOAT_EQ(bar().length, c.stored);
+    QString text;
+    ASSERT_EQ(sheet.getCellEditText(2, CVes_ProcessTable::kColLength, text), 1);
+    EXPECT_EQ(text, QString::fromUtf8(c.opening));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, ProcessTableLengthUnit,
+    ::testing::Values(
+        LengthUnitCase{"mm_over_m", CVes_Template::kMetre, CVes_Template::kMillimetre, "6500", 6.5f, "6500"},
+        LengthUnitCase{"mm_over_cm", CVes_Template::kCentimetre, CVes_Template::kMillimetre, "6505",
+                       650.5f, "6505"},
+        LengthUnitCase{"m_over_mm", CVes_Template::kMillimetre, CVes_Template::kMetre, "6.505", 6505.0f,
+                       "6.505"},
+        LengthUnitCase{"mm_over_mm", CVes_Template::kMillimetre, CVes_Template::kMillimetre, "6500",
+                       6500.0f, "6500.0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProcessTableEdit, EmptyRowTakesTheBarAboveFirst)
 {
     EXPECT_EQ(sheet.commitCell(3, CVes_ProcessTable::kColCount, QStringLiteral("7")), 1);

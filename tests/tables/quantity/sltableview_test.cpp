@@ -234,6 +234,34 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"CutLengthAsTyped", 4, "1000+234.5", 4, 1, 1234.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The cut length opens and is typed in the unit its column shows; the bar
+// keeps it in the shape column's unit.
+TEST_F(SLView, CutLengthMeansTheUnitItsCellShows)
+{
+    ASSERT_TRUE(Info_SetUserCustomTableEditMode(1));
+    struct Units {
+        int shape;
+        int cut;
+        const char* typed;
+        float stored;
+        const char* opening;
+    };
+    for (const Units& u : {Units{CVes_Template::kMetre, CVes_Template::kMillimetre, "6500", 6.5f, "6500"},
+                           Units{CVes_Template::kCentimetre, CVes_Template::kMillimetre, "6505", 650.5f, "6505"},
+                           Units{CVes_Template::kMillimetre, CVes_Template::kMetre, "6.5", 6500.0f, "6.5"}}) {
+        t.m_units[CVes_SLTable::kColShape] = u.shape;
+        t.m_units[CVes_SLTable::kColCutLength] = u.cut;
+        bar().calcLength = 0;
+        view.EndCellEdit(2, CVes_SLTable::kColCutLength, QString::fromUtf8(u.typed));
+        EXPECT_FLOAT_EQ(bar().length, u.stored) << u.typed;
+        view.EditCell(2, CVes_SLTable::kColCutLength, QPoint());
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(editor()->text(), u.opening);
+        closeEditors();
+    }
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+}
+
 TEST_F(SLView, AnEntryThatIsNoNumberIsRefused)
 {
     view.EndCellEdit(2, 5, QStringLiteral("abc"));
