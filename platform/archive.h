@@ -39,11 +39,17 @@ private:
     QString m_where;
 };
 
+// Whose schema number a reader reads: the file's own version (the first
+// number of the file, or the number a sheet stores for itself) or the schema
+// of one record within it.
+enum class SchemaOf { Record, File };
+
 // A record whose schema number this program does not know (the framework's
-// -100). Only a number above the newest schema the reader knows, by no more
-// than later versions of the program could have counted up, says that a
-// newer program wrote the file; any other unknown number is damage, and the
-// user is told so rather than sent to upgrade.
+// -100). Only the file's own version, above the newest schema the reader
+// knows by no more than later versions of the program could have counted up,
+// says that a newer program wrote the file: a newer program counts the
+// file's version up with any record's. Any other unknown number, a record's
+// among them, is damage, and the user is told so rather than sent to upgrade.
 class SchemaError : public std::exception {
 public:
     static constexpr int kCode = -100;
@@ -52,20 +58,25 @@ public:
     // in all; what lies further off is a damaged or foreign number.
     static constexpr int kLaterSchemas = 100;
 
-    SchemaError(int schema, int newest) : m_schema(schema), m_newest(newest) {}
+    SchemaError(int schema, int newest, SchemaOf of = SchemaOf::File)
+        : m_schema(schema), m_newest(newest), m_of(of)
+    {
+    }
     int code() const { return kCode; }
     int schema() const { return m_schema; }
     int newest() const { return m_newest; }
+    bool isFileVersion() const { return m_of == SchemaOf::File; }
     bool isNewer() const
     {
         const std::int64_t ahead = std::int64_t(m_schema) - m_newest;
-        return ahead > 0 && ahead <= kLaterSchemas;
+        return isFileVersion() && ahead > 0 && ahead <= kLaterSchemas;
     }
     const char* what() const noexcept override { return "unknown schema"; }
 
 private:
     int m_schema;
     int m_newest;
+    SchemaOf m_of;
 };
 
 // Refuses a value read from a stream that no sound file holds: throws
@@ -143,20 +154,23 @@ public:
     QByteArray readBytes(qsizetype n);
 
     // Reads a schema number and throws SchemaError unless it lies in
-    // oldest … newest.
-    int readSchema(int oldest, int newest)
+    // oldest … newest. `of` says whose number it is; the first number of
+    // the bytes is always the file's own.
+    int readSchema(int oldest, int newest, SchemaOf of = SchemaOf::Record)
     {
-        return readSchema([oldest, newest](int s) { return s >= oldest && s <= newest; }, newest);
+        return readSchema([oldest, newest](int s) { return s >= oldest && s <= newest; }, newest, of);
     }
     // The same for a reader that takes the numbers `accepted` says yes to,
     // none of them above `newest`.
     template <typename Pred>
-    int readSchema(Pred accepted, int newest)
+    int readSchema(Pred accepted, int newest, SchemaOf of = SchemaOf::Record)
     {
+        if (position() == 0)
+            of = SchemaOf::File;
         std::int32_t schema = 0;
         *this >> schema;
         if (!accepted(schema))
-            throw SchemaError(schema, newest);
+            throw SchemaError(schema, newest, of);
         return schema;
     }
 

@@ -117,7 +117,7 @@ void CVes_SetupTable::Serialize(platform::Archive& ar)
         return;
     }
 
-    const int schema = ar.readSchema(2, kSchema);
+    const int schema = ar.readSchema(2, kSchema, platform::SchemaOf::File);
     // Everything is read first and taken over only when the whole part was
     // read, so that a damaged stream leaves the bar list's own data alone.
     std::int32_t pieces = 0;

@@ -61,7 +61,7 @@ void CVes_ProcessTable::Serialize(platform::Archive& ar)
         return;
     }
 
-    const int version = ar.readSchema(1, kVersion);
+    const int version = ar.readSchema(1, kVersion, platform::SchemaOf::File);
     // Everything is read first and taken over only when the whole part was
     // read, so that a damaged stream leaves the sheet's own data alone.
     std::int32_t layout = m_liaoPaiDirect;

@@ -92,7 +92,7 @@ void CVes_SLTable::Serialize(platform::Archive& ar)
         return;
     }
 
-    const int version = ar.readSchema(1, kVersion);
+    const int version = ar.readSchema(1, kVersion, platform::SchemaOf::File);
     // Everything is read first and taken over only when the whole part was
     // read, so that a damaged stream leaves the sheet's own data alone.
     std::vector<std::unique_ptr<CVes_SLTableLine>> rows = readLines(ar, kLeastRowBytes);

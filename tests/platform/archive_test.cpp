@@ -287,6 +287,42 @@ INSTANTIATE_TEST_SUITE_P(
                       SchemaCase{"AFloatsBits", 0x41200000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only the file's own version says a newer program wrote it: the first
+// number of the bytes, or one its reader marks as the file's. A record's
+// number past the newest is damage however near it lies.
+TEST(ArchiveSchemaPlace, OnlyTheFilesOwnVersionSaysNewer)
+{
+    const auto newerWhenRead = [](std::int32_t before, platform::SchemaOf of) {
+        Archive ar;
+        ar << before << std::int32_t(6);
+        Archive in(ar.data());
+        std::int32_t first = 0;
+        in >> first;
+        try {
+            in.readSchema(3, 5, of);
+        } catch (const platform::SchemaError& e) {
+            EXPECT_EQ(e.isFileVersion(), of == platform::SchemaOf::File);
+            return e.isNewer();
+        }
+        ADD_FAILURE() << "no exception";
+        return false;
+    };
+    EXPECT_FALSE(newerWhenRead(4, platform::SchemaOf::Record));
+    EXPECT_TRUE(newerWhenRead(4, platform::SchemaOf::File));
+
+    // The first number is the file's whoever reads it.
+    Archive ar;
+    ar << std::int32_t(6);
+    Archive in(ar.data());
+    try {
+        in.readSchema(3, 5, platform::SchemaOf::Record);
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::SchemaError& e) {
+        EXPECT_TRUE(e.isFileVersion());
+        EXPECT_TRUE(e.isNewer());
+    }
+}
+
 TEST(ArchiveSchemaRange, TheKnownSchemasAreReadAndAnswered)
 {
     for (std::int32_t schema : {3, 4, 5}) {

@@ -29,7 +29,8 @@ struct DamagedSheetKind {
 
 struct SheetDamage {
     const char* name;
-    const char* damage;   // "empty", "half", "tail", "scrambled", "count", "folder"
+    const char* damage;   // "empty", "half", "tail", "scrambled", "count", "rowschema",
+                          // "farrowschema", "folder"
     const char* reason;   // in the message
     const char* readsAs;  // the one kind whose sheet still reads past this damage
 };
@@ -51,9 +52,9 @@ protected:
             return saveProcessSheet(name, clear);
         return saveQuantitySheet(name, clear);
     }
-    // The sheet's bytes with its row count made larger than any file holds:
-    // the count is where a sheet with no rows first differs from this one.
-    QByteArray withHugeCount(const QByteArray& bytes)
+    // Where the sheet's row count lies in its bytes: where a sheet with no
+    // rows first differs from this one.
+    qsizetype rowCountAt(const QByteArray& bytes)
     {
         const QByteArray none = bytesOf(saveSheet(
             QStringLiteral("none.%1").arg(QFileInfo(QString::fromUtf8(std::get<0>(GetParam()).file)).suffix()).toUtf8().constData(),
@@ -66,10 +67,29 @@ protected:
         std::memcpy(&zero, none.constData() + at, 4);
         EXPECT_GE(zero, 0) << "not the row count";
         EXPECT_GT(stored, zero) << "not the row count";
-        QByteArray damaged = bytes;
-        const std::int32_t huge = 0x7ffffff0;
-        damaged.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&huge), 4));
-        return damaged;
+        return at;
+    }
+    static QByteArray withNumber(QByteArray bytes, qsizetype at, std::int32_t value)
+    {
+        bytes.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&value), 4));
+        return bytes;
+    }
+    // The sheet's bytes with its row count made larger than any file holds.
+    QByteArray withHugeCount(const QByteArray& bytes)
+    {
+        return withNumber(bytes, rowCountAt(bytes), 0x7ffffff0);
+    }
+    // The sheet's bytes with its first row's schema number `ahead` past the
+    // one it was stored with: a row's number, not the file's own version,
+    // so it is damage, never a newer program's file.
+    QByteArray withLaterRowSchema(const QByteArray& bytes, std::int32_t ahead)
+    {
+        const qsizetype at = rowCountAt(bytes) + 4;
+        std::int32_t schema = 0;
+        std::memcpy(&schema, bytes.constData() + at, 4);
+        EXPECT_GT(schema, 0) << "not a row's schema";
+        EXPECT_LT(schema, 20) << "not a row's schema";
+        return withNumber(bytes, at, schema + ahead);
     }
 };
 
@@ -96,6 +116,10 @@ TEST_P(DamagedOpen, IsRefusedWithAMessageAndNothingIsLost)
             bytes[i] = char(~bytes[i]);
     } else if (damage == QStringLiteral("count")) {
         bytes = withHugeCount(sound);
+    } else if (damage == QStringLiteral("rowschema")) {
+        bytes = withLaterRowSchema(sound, 1);
+    } else if (damage == QStringLiteral("farrowschema")) {
+        bytes = withLaterRowSchema(sound, 40);
     }
     if (damage == QStringLiteral("folder")) {
         ASSERT_TRUE(QFile::remove(file));
@@ -140,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          // other values still in range.
                                          SheetDamage{"Scrambled", "scrambled", "已损坏", "pld"},
                                          SheetDamage{"HugeCount", "count", "已损坏", nullptr},
+                                         SheetDamage{"LaterRowSchema", "rowschema", "已损坏", nullptr},
+                                         SheetDamage{"FarLaterRowSchema", "farrowschema", "已损坏", nullptr},
                                          SheetDamage{"Folder", "folder", "文件夹", nullptr})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
