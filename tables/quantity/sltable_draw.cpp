@@ -165,8 +165,12 @@ void CVes_SLTable::fillTable(platform::Dc* dc)
                 double length = 0.0;
                 double weight = 0.0;
                 fillBar(page, r, line, pieces, length, weight);
-                sumLength += length;
-                sumWeight += weight;
+                // A bar that is not processed shows its own figures but
+                // counts in no total.
+                if (line.m_steel.isProcess()) {
+                    sumLength += length;
+                    sumWeight += weight;
+                }
                 if (isSelected(r))
                     m_selLineWeight += weight;
             }

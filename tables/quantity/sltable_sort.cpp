@@ -57,7 +57,8 @@ CVes_SortBarSheet* CVes_SLTable::SortSteel(CVes_SortBarSheet* target)
             pieces = line.getEleNum();
             continue;
         }
-        if (line.isNull() || !line.isSteelLine())
+        // A bar that is not processed counts in no quantity.
+        if (line.isNull() || !line.isSteelLine() || !line.m_steel.isProcess())
             continue;
         CVes_Steel bar(line.m_steel);
         // Within a sorted row's bars: a row's count times its pieces.

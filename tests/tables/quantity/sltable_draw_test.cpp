@@ -228,6 +228,22 @@ TEST_F(SLDraw, PageSummaryAddsTheRowsOfThePage)
     EXPECT_EQ(cell(summary, 0).backgroundColor(), CVes_SLTable::kSummaryColour);
 }
 
+// A bar that is not processed shows its own figures on its row but counts
+// in no total: the page's summary adds only the bars that are processed.
+TEST_F(SLDraw, PageSummaryLeavesOutABarNotProcessed)
+{
+    t.appendLine(test::slBar("A1", 3, 20.0f, 100, 6000.0f));
+    auto* idle = test::slBar("A2", 3, 20.0f, 10, 6000.0f);
+    idle->m_steel.setProcess(0);
+    t.appendLine(idle);
+    print();
+    EXPECT_EQ(text(2, 7), "60.00") << "the row still shows its own length";
+    const int summary = 11;
+    ASSERT_EQ(text(summary, 0), "本页汇总");
+    EXPECT_EQ(text(summary, 7), "600.00");
+    EXPECT_EQ(text(summary, 8), "1482.000");
+}
+
 // The status bar's weight: the selected bar rows of the page, as their
 // weight column reads, element and filler rows adding nothing.
 TEST_F(SLDraw, SelectedRowsWeighWhatTheirWeightColumnReads)

@@ -84,4 +84,18 @@ TEST_F(SLSort, AGivenTargetIsEmptiedFirst)
     EXPECT_EQ(target.lines().size(), rows);
 }
 
+// A bar that is not processed counts in no quantity: the sorted sheet
+// leaves it out as the quantity summary does.
+TEST_F(SLSort, ABarNotProcessedIsLeftOutAsTheSummaryLeavesItOut)
+{
+    t.appendLine(test::slBar("1", 3, 20.0f, 100, 6000.0f));
+    t.appendLine(test::slBar("2", 3, 20.0f, 10, 6000.0f));
+    t.lineAt(1)->m_steel.setProcess(0);
+
+    std::unique_ptr<CVes_SortBarSheet> sorted(t.SortSteel(nullptr));
+    ASSERT_EQ(sorted->bars().size(), 1u);
+    EXPECT_EQ(sorted->bars().front()->number, QStringLiteral("1"));
+    EXPECT_EQ(sorted->bars().front()->count, 100);
+}
+
 } // namespace
