@@ -235,10 +235,11 @@ QString withLengths(const CVes_SetupTable& table, const CVes_Steel& bar, QString
     return text;
 }
 
-// A computed length as the user's rule for its last digits ends it.
-double endingOf(const CVes_Steel& bar, double length)
+// A computed length, in the list's shape unit, as the user's rule for its
+// last digits ends it.
+double endingOf(const CVes_SetupTable& table, const CVes_Steel& bar, double length)
 {
-    return double(Info_GetSteelDataEnd(cellentry::roundedUp(length, 0.0), bar.isGuJin(), 0));
+    return cellentry::endedLength(length, table.shapeUnitFactor(), bar.isGuJin() ? 1 : 0);
 }
 
 // The value a typed dimension (without its range end) gives the variable:
@@ -265,7 +266,7 @@ std::optional<double> dimensionValue(const CVes_SetupTable& table, CVes_Steel& b
     }
     if (variable.m_unit == CVes_Variable::kDegrees || std::fabs(plain - *value) <= 0.001)
         return *value;
-    return endingOf(bar, *value);
+    return endingOf(table, bar, *value);
 }
 
 bool enterVariable(const CVes_SetupTable& table, Line& line, const EditedVariable& edited,
@@ -306,7 +307,7 @@ bool enterVariable(const CVes_SetupTable& table, Line& line, const EditedVariabl
         const std::optional<double> last = cellentry::formulaFor(*owner, *parts.second, field);
         if (!last || !cellentry::fits(*parts.second, *last, field))
             return false;
-        end = endingOf(bar, *last);
+        end = endingOf(table, bar, *last);
     }
     owner->setVarValue(name, *value);
     if (end)

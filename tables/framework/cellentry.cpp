@@ -6,6 +6,7 @@
 #include "core/model/referencebase.h"
 #include "core/model/steel.h"
 #include "core/model/steelmodeluserid.h"
+#include "envora/rules.h"
 #include "platform/gbk.h"
 #include "platform/hostservices.h"
 
@@ -201,6 +202,14 @@ int roundedUp(double value, double addend)
     if (!std::isfinite(sum) || std::fabs(sum) >= double(std::numeric_limits<int>::max()))
         return 0;
     return int(sum);
+}
+
+double endedLength(double length, double toShape, int family)
+{
+    if (!(toShape > 0.0) || !std::isfinite(toShape))
+        toShape = 1.0;
+    const double millimetres = std::round(CVes_BarCore::wholeMillimetres(length, toShape) / toShape);
+    return double(Info_GetSteelDataEnd(roundedUp(millimetres, 0.0), family, 0)) * toShape;
 }
 
 Parts splitAtFirstOf(const QString& text, const QStringList& separators)

@@ -97,6 +97,14 @@ std::optional<double> numberOf(const QString& text, QString* reason = nullptr);
 // gives 2); 0 for what no int holds.
 int roundedUp(double value, double addend);
 
+// A typed length in the shape column's unit (`toShape` of it a millimetre)
+// after the user's rule for the last digits. The rule works on whole
+// millimetres, so that a length keeps its fraction of the unit: 10.5 in a
+// list measuring shapes in metres stays 10.5 (10500 mm), 10500.6 in
+// millimetres becomes 10501; 0 for what no int holds. `family` is 1 for a
+// stirrup, else 0.
+double endedLength(double length, double toShape, int family);
+
 // A text cut at the first occurrence of the first separator of the list
 // that it holds at all; `second` is empty when it holds none.
 struct Parts {

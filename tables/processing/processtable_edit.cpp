@@ -35,14 +35,6 @@ QString* headingTextOf(EditLine& line)
     }
 }
 
-// The value truncated toward zero; 0 for what no int holds.
-int wholePart(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) >= double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(value);
-}
-
 // The number at the start of a text, as the C library reads it ("20mm" →
 // 20); 0 when the text does not start with one.
 float leadingNumber(const QString& text)
@@ -152,9 +144,10 @@ bool commitLength(CVes_ProcessSteel& bar, const QString& text, const CVes_Templa
 }
 
 // A shape dimension: a text, or one value or a range "1200~1800", each value
-// rounded by the user's length-ending rule. A value that is no formula, or
+// rounded in whole millimetres by the user's length-ending rule and kept in
+// the shape unit (`toShape` of it a millimetre). A value that is no formula, or
 // that the dimension cannot hold, is refused and the bar stays as it was.
-bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& typed)
+bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& typed, double toShape)
 {
     CVes_Variable* variable = bar.getVar(name);
     if (!variable)
@@ -175,9 +168,7 @@ bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& 
         return value;
     };
     const int family = bar.isGuJin() ? 1 : 0;
-    const auto rounded = [&](double value) {
-        return double(Info_GetSteelDataEnd(wholePart(value), family, 0));
-    };
+    const auto rounded = [&](double value) { return cellentry::endedLength(value, toShape, family); };
     const qsizetype tilde = text.indexOf(u'~');
     const QString before = tilde < 0 ? text : text.left(tilde);
     const QString after = tilde < 0 ? QString() : text.mid(tilde + 1);
@@ -212,7 +203,11 @@ bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, con
     case CVes_ProcessTable::kColNumber: bar.number = text; return true;
     case CVes_ProcessTable::kColGrade: commitGradeAndDiameter(bar, text); return true;
     case CVes_ProcessTable::kColShape:
-        return variable.isEmpty() || commitVariable(bar, variable, text);
+        return variable.isEmpty()
+            || commitVariable(bar, variable, text,
+                              CVes_Template::transUnit(CVes_Template::kMillimetre,
+                                                       sheet.m_units.value(CVes_ProcessTable::kColShape,
+                                                                           CVes_Template::kMillimetre)));
     case CVes_ProcessTable::kColLength: return commitLength(bar, text, sheet);
     case CVes_ProcessTable::kColCount: return commitCount(bar, text);
     case CVes_ProcessTable::kColStock:

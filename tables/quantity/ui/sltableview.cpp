@@ -419,9 +419,10 @@ bool CVes_SLTableView::enterVariable(CVes_SLTableLine& line, const QString& text
     const cellentry::Parts parts =
         cellentry::splitAtFirstOf(cellentry::asMeant(text), {QStringLiteral("~")});
     // Each side over the bar's dimensions, in whole millimetres after the
-    // user's rule for the last digits.
+    // user's rule for the last digits, kept in the shape unit.
     const barlimits::Field& field = barlimits::fieldOf(*variable);
-    const auto side = [&](const QString& formula) -> std::optional<int> {
+    const double toShape = m_table->shapeUnitFactor();
+    const auto side = [&](const QString& formula) -> std::optional<double> {
         QString reason;
         if (!bar.checkFormulaString(formula.trimmed(), &reason)) {
             cellentry::refuse(formula.trimmed(), field, reason);
@@ -430,16 +431,16 @@ bool CVes_SLTableView::enterVariable(CVes_SLTableLine& line, const QString& text
         const double value = bar.calVarValue(formula.trimmed(), 0);
         if (!cellentry::fits(formula.trimmed(), value, field))
             return std::nullopt;
-        return Info_GetSteelDataEnd(cellentry::roundedUp(value, 0.0), bar.isGuJin(), 0);
+        return cellentry::endedLength(value, toShape, bar.isGuJin());
     };
-    const std::optional<int> first = side(parts.first);
+    const std::optional<double> first = side(parts.first);
     if (!first)
         return false;
-    const std::optional<int> last = parts.second ? side(*parts.second) : first;
+    const std::optional<double> last = parts.second ? side(*parts.second) : first;
     if (!last)
         return false;
-    bar.setVarValue(name, double(*first));
-    bar.setVarValueE(name, double(*last));
+    bar.setVarValue(name, *first);
+    bar.setVarValueE(name, *last);
     bar.synchronizeRecordVar(nullptr);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "tests/tables/barlist/summary_support.h"
 
 #include "tables/barlist/barentry.h"
+#include "tests/support/recordinghost.h"
 
 namespace {
 
@@ -202,6 +203,44 @@ TEST(MetreDimension, KeepsItsFractionOnEverySheet)
         }
     }
     EXPECT_TRUE(totalled) << "the totals appended to the list";
+}
+
+// A dimension typed into the shape cell keeps its fraction of the unit the
+// shapes measure in, its range end too: C20 20.5 m to 10.5 m, five bars a
+// group, 16 groups: 80 bars of 15.5 m on average, 1,240.00 m, 3,062.800 kg
+// (an end cut to its whole 10 m would give 1,220.00 m). A formula that
+// computes 6.7 m is ended by the user's rule in whole millimetres: 6.7.
+TEST(MetreDimension, TypedKeepsItsFractionAndItsRangeEnd)
+{
+    test::HostScope host;
+    CVes_SetupTable list;
+    prepare(list, CVes_Template::kMetre);
+    CVes_SetupTableLine* line = test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 1.0}}, 16);
+    CVes_Steel& bar = line->m_steel;
+    bar.setMultiVal(1);
+    bar.setMultiGroup(5);
+    list.refreshCurPage();
+    list.setPageTo(1, 1);
+    int row = 1;
+    while (row < 50 && list.getLine(row) != line)
+        ++row;
+    ASSERT_EQ(list.getLine(row), line);
+    barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QStringLiteral("L")};
+    ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QStringLiteral("20.5~10.5"),
+                                     edited));
+    EXPECT_DOUBLE_EQ(bar.getVar(QStringLiteral("L"))->m_value, 20.5);
+    EXPECT_DOUBLE_EQ(bar.getVar(QStringLiteral("L"))->m_value2, 10.5);
+    const Figures f = figuresOf(list);
+    EXPECT_EQ(f.pageMetres, QStringLiteral("1240.00"));
+    EXPECT_EQ(f.pageKg, QStringLiteral("3062.800"));
+    EXPECT_EQ(f.summaryRow, QStringLiteral("|1|%%C20|1240.00|3062.800"));
+    EXPECT_EQ(f.quantityRow, QStringLiteral("|1|%%C20|1240.00|3062.800"));
+
+    bar.setMultiVal(0);
+    ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QStringLiteral("=6+0.7"),
+                                     edited));
+    EXPECT_NEAR(bar.getVar(QStringLiteral("L"))->m_value, 6.7, 1e-9);
+    EXPECT_TRUE(host->messageTexts().isEmpty());
 }
 
 // A cut length typed into its cell is read in the unit the cell shows,

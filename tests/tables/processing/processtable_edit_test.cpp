@@ -144,6 +144,7 @@ struct VariableCase {
     const char* text;
     double first;
     double end;
+    int shapeUnit = CVes_Template::kMillimetre;
 };
 
 void PrintTo(const VariableCase& c, std::ostream* os) { *os << c.name; }
@@ -151,10 +152,13 @@ void PrintTo(const VariableCase& c, std::ostream* os) { *os << c.name; }
 class ProcessTableVariableEntry : public ProcessTableEdit,
                                   public ::testing::WithParamInterface<VariableCase> {};
 
-// Lengths end on a whole 10 mm, rounded up.
+// Lengths end on a whole 10 mm, rounded up, in whatever unit the shapes
+// measure: 20.5 m is 20500 mm and stays 20.5, never the 20 m of its whole
+// metres.
 TEST_P(ProcessTableVariableEntry, RoundsByTheLengthEndingRule)
 {
     const VariableCase& c = GetParam();
+    sheet.m_units[CVes_ProcessTable::kColShape] = c.shapeUnit;
     test::CacheScope::resetRules(
         [](envora::Settings& s) { s.steel.dataEnd = envora::dataend::kUp10; });
     if (c.graded) {
@@ -176,7 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                       VariableCase{"range_on_a_graded_bar", true, "1201~1799", 1210, 1800},
                       VariableCase{"range_on_a_plain_bar_keeps_the_first", false, "1201~1799",
                                    1210, 1201},
-                      VariableCase{"open_range_on_a_graded_bar", true, "1201~", 1210, 1210}),
+                      VariableCase{"open_range_on_a_graded_bar", true, "1201~", 1210, 1210},
+                      // 1200.6 mm is 1201 mm before it is ended.
+                      VariableCase{"fraction_of_a_millimetre", false, "1200.6", 1210, 1210},
+                      VariableCase{"metres", false, "6.7", 6.7, 6.7, CVes_Template::kMetre},
+                      VariableCase{"range_in_metres", true, "20.5~10.5", 20.5, 10.5,
+                                   CVes_Template::kMetre},
+                      // 2050.5 cm is 20505 mm, ended at 20510 mm.
+                      VariableCase{"range_in_centimetres", true, "2050.5~1050.5", 2051, 1051,
+                                   CVes_Template::kCentimetre}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessTableEdit, UnknownDimensionChangesNoValue)

@@ -333,6 +333,38 @@ TEST_F(SLView, ARangeGivesAVaryingDimensionAfterTheTailRule)
     EXPECT_DOUBLE_EQ(a->m_value, 120.0);
 }
 
+// A dimension keeps its fraction of the unit the shapes measure in: the
+// tail rule ends it in whole millimetres (10 here, rounded up), so 20.5 m
+// stays 20.5 m and not the 20 of its whole metres.
+TEST_F(SLView, ARangeKeepsItsFractionOfTheShapeUnit)
+{
+    test::CacheScope::resetRules(
+        [](envora::Settings& s) { s.steel.dataEnd = envora::dataend::kUp10; });
+    ASSERT_TRUE(Info_SetUserCustomTableEditMode(1));
+    view.setCurEditVar(bar().getVar(QStringLiteral("A")));
+    ASSERT_NE(view.getCurEditVar(), nullptr);
+    struct Units {
+        int shape;
+        const char* typed;
+        double first, last;
+    };
+    for (const Units& u : {Units{CVes_Template::kMetre, "20.5~10.5", 20.5, 10.5},
+                           Units{CVes_Template::kMetre, "6.7", 6.7, 6.7},
+                           // 2050.5 cm is 20505 mm, ended at 20510 mm.
+                           Units{CVes_Template::kCentimetre, "2050.5~1050.5", 2051.0, 1051.0},
+                           // 1200.6 mm is 1201 mm, ended at 1210 mm.
+                           Units{CVes_Template::kMillimetre, "1200.6~1800", 1210.0, 1800.0}}) {
+        t.m_units[CVes_SLTable::kColShape] = u.shape;
+        view.EndCellEdit(2, 3, QString::fromUtf8(u.typed));
+        const CVes_Variable* a = bar().getVar(QStringLiteral("A"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_NEAR(a->m_value, u.first, 1e-9) << u.typed;
+        EXPECT_NEAR(a->m_value2, u.last, 1e-9) << u.typed;
+    }
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    test::CacheScope::resetRules();
+}
+
 TEST_F(SLView, RowKindInColumnZero)
 {
     // A filled bar row gets the heading above it.
