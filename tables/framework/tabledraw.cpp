@@ -446,11 +446,15 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         text.draw(dc, colour, 1.0, 0, 0, i == 0 ? 0 : 1, 1, 0, QPoint(0, 0), false);
     }
 
-    if (printing) {
+    // The program's mark under the footer, where the paper has room for it:
+    // a sheet printed to the paper's foot (the bar tags) leaves it out rather
+    // than print it cut by the paper's edge.
+    constexpr int kMarkHeight = 20;
+    if (printing && foot + heights[7] + kMarkHeight <= page.paperH) {
         const COLORREF old = dc->SetTextColor(kPrintTagColour);
         writeText(dc, QStringLiteral("[Rodo表软件] "),
-                  map.device(left + width, foot + heights[7]), deviceTextHeight(20 * map.scale), 0,
-                  TA_RIGHT,
+                  map.device(left + width, foot + heights[7]),
+                  deviceTextHeight(kMarkHeight * map.scale), 0, TA_RIGHT,
                   QStringLiteral("宋体"), 90, map.scale);
         dc->SetTextColor(old);
     }

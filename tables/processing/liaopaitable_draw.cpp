@@ -24,7 +24,6 @@ struct CVes_LiaoPaiTable::PageLayout {
     int width;          // a position's width and height
     int height;
     int gridLeft;       // the grid's left edge; its top is kGridTop
-    bool shifted;       // printed pages move left and up by the print shift
     bool lengthUnit;    // the form names the table's length unit
     int fullTexts;      // texts a row needs for a full tag
     bool weight;        // the weight (text 10) goes on the tag
@@ -53,18 +52,18 @@ constexpr int kA4Short = 2100;
 constexpr platform::COLORREF kCurrentTagColour = RGB(204, 236, 255);
 
 const PageLayoutSpec kLayouts[CVes_LiaoPaiTable::kLayoutCount] = {
-    {4, 2, 660, 980, 170, true, false, 10, false, PageText::None, {},
+    {4, 2, 660, 980, 170, false, 10, false, PageText::None, {},
      &CVes_LiaoPaiForm::OnDraw},
-    {2, 4, 1320, 490, 170, false, true, 10, false, PageText::None, {},
+    {2, 4, 1320, 490, 170, true, 10, false, PageText::None, {},
      &CVes_LiaoPaiForm::OnDrawH},
-    {4, 4, 660, 490, 170, true, true, 10, false, PageText::Below, {600, 410},
+    {4, 4, 660, 490, 170, true, 10, false, PageText::Below, {600, 410},
      &CVes_LiaoPaiForm::OnDrawJ},
-    {4, 2, 660, 980, 170, true, true, 11, true, PageText::Below, {600, 900},
+    {4, 2, 660, 980, 170, true, 11, true, PageText::Below, {600, 900},
      &CVes_LiaoPaiForm::OnDrawJ2},
     // Its tags have a weight row too, so they show the weight.
-    {2, 4, 1320, 490, 170, false, true, 10, true, PageText::Beside, {1220, 0},
+    {2, 4, 1320, 490, 170, true, 10, true, PageText::Beside, {1220, 0},
      &CVes_LiaoPaiForm::OnDrawJ2H},
-    {5, 2, 550, 980, 150, true, true, 11, true, PageText::Below, {500, 900},
+    {5, 2, 550, 980, 150, true, 11, true, PageText::Below, {500, 900},
      &CVes_LiaoPaiForm::OnDrawModel6},
 };
 
@@ -174,10 +173,10 @@ void CVes_LiaoPaiTable::drawPage(platform::Dc* dc, const PageLayout& layout)
     if (dc->IsPrinting()) {
         m_drawScale = 1.0;
         m_paperptO = QPoint(0, 0);
-        if (layout.shifted) {
-            dx = kPrintShiftX;
-            dy = kPrintShiftY;
-        }
+        // Every layout is printed from the printable area's corner, as the
+        // other sheets are: the page number at the paper's foot stays on it.
+        dx = kPrintShiftX;
+        dy = kPrintShiftY;
     }
     const double s = m_drawScale;
     const Mapping map{m_paperptO, s};

@@ -338,6 +338,48 @@ INSTANTIATE_TEST_SUITE_P(Devices, EverySheetPages,
                              return info.param == Device::Printer ? "printed" : "onScreen";
                          });
 
+// A printed page is drawn 6 mm left of and 5 mm above its paper coordinates,
+// from the corner of the printer's printable area: every text printed,
+// on every sheet and every tag layout of both kinds, stands whole on the
+// paper, never cut by its edge (a tag sheet's page number included).
+TEST(EverySheetPrinted, EveryTextStandsWholeOnThePaper)
+{
+    constexpr int kPrintedLeft = 60;
+    constexpr int kPrintedUp = 50;
+    CVes_SetupTable list;
+    test::fillStrainingList(list, 2, 6);
+    test::EverySheet sheets(list);
+    QStringList faults;
+    for (const test::NamedSheet& sheet : sheets.sheets()) {
+        CVes_TableBase& table = *sheet.table;
+        const QSize paper = table.paperSize();
+        for (int page = 0; page <= table.getPages(); ++page) {
+            RecordingDc dc = deviceFor(Device::Printer);
+            test::drawPage(dc, table, page, Device::Printer);
+            for (const DcRecord& record : dc.records(DcOp::TextOut)) {
+                if (record.text.trimmed().isEmpty())
+                    continue;
+                Rect onPaper(-kPrintedLeft, -kPrintedUp, paper.width() - kPrintedLeft,
+                             paper.height() - kPrintedUp);
+                mappingOf(record)->LPtoDP(&onPaper);
+                onPaper.NormalizeRect();
+                const Rect box = textBox(record);
+                Rect inside;
+                inside.IntersectRect(box, onPaper);
+                if (inside != box)
+                    faults << QStringLiteral("%1 page %2: \"%3\" (%4,%5)-(%6,%7) leaves the paper "
+                                             "(%8,%9)-(%10,%11)")
+                                  .arg(sheet.name).arg(page).arg(record.text)
+                                  .arg(box.left).arg(box.top).arg(box.right).arg(box.bottom)
+                                  .arg(onPaper.left).arg(onPaper.top)
+                                  .arg(onPaper.right).arg(onPaper.bottom);
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.mid(0, 60).join(u'\n').toStdString();
+}
+
 // The numbers a bending shop reads off a bar's shape: on screen with the
 // whole page in the window (整页显示, the list smaller than it opens) and on
 // paper, every bar shows its dimensions inside its shape cell, at least

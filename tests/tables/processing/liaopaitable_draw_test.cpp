@@ -139,6 +139,8 @@ struct TagPrintCase {
 
 class TagPagePrinted : public ::testing::TestWithParam<TagPrintCase> {};
 
+// Every layout prints shifted from the printable area's corner, so that
+// its page number at the paper's foot stands on the paper.
 TEST_P(TagPagePrinted, PrintsAtScaleOneShiftedByItsLayoutAndWithoutHighlight)
 {
     CVes_LiaoPaiTable table;
@@ -162,8 +164,8 @@ TEST_P(TagPagePrinted, PrintsAtScaleOneShiftedByItsLayoutAndWithoutHighlight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TagPagePrinted,
-                         ::testing::Values(TagPrintCase{3, {140, 50}}, TagPrintCase{1, {200, 100}},
-                                           TagPrintCase{4, {200, 100}}, TagPrintCase{5, {120, 50}},
+                         ::testing::Values(TagPrintCase{3, {140, 50}}, TagPrintCase{1, {140, 50}},
+                                           TagPrintCase{4, {140, 50}}, TagPrintCase{5, {120, 50}},
                                            TagPrintCase{0, {140, 50}}, TagPrintCase{2, {140, 50}}));
 
 TEST(TagPage, TheCurrentTagIsHighlightedOnScreen)
