@@ -81,6 +81,22 @@ public:
     void Serialize(platform::Archive& ar) override;
 };
 
+// While one lives, on its thread, the values of shapes drawn are lengths in
+// the unit `toShape` of which make a millimetre (0.001 for metres, 0.1 for
+// centimetres, 1 for millimetres): a sheet whose shapes measure in metres
+// draws 6.5 as 6.5, not as the 7 of its whole metres. Without one a length
+// is in millimetres.
+class ShownLengthUnit {
+public:
+    explicit ShownLengthUnit(double toShape);
+    ~ShownLengthUnit();
+    ShownLengthUnit(const ShownLengthUnit&) = delete;
+    ShownLengthUnit& operator=(const ShownLengthUnit&) = delete;
+
+private:
+    double m_previous;
+};
+
 class CVes_Variable : public CVes_String {
 public:
     // Kinds.
@@ -119,7 +135,10 @@ public:
 
     // The value as drawn: a number, a range "1000～1500 △100", or a text;
     // an empty text its name, unless `nameWhenEmpty` is false. Sets the
-    // multi-value flag from the range.
+    // multi-value flag from the range. A length shows in the unit of the
+    // ShownLengthUnit in force, in whole millimetres: "6.5" and
+    // "20.5～10.5 △2.5" in metres, "650.5" in centimetres, "6001" for
+    // 6000.5 in millimetres.
     QString valueText(bool nameWhenEmpty = true);
 
     void getOutLineOfVal(QPoint& p1, QPoint& p2, QPoint& p3, QPoint& p4, int withValue,

@@ -123,7 +123,7 @@ void writeBarRow(xlsx::Worksheet& sheet, int row, CVes_Steel& bar, int pieces,
     sheet.setText(row, kXlNumber, bar.number);
     sheet.setText(row, kXlGrade, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
     sheet.setText(row, kXlSpacing, barlist::spacingText(bar));
-    insertBarPicture(sheet, row, kXlShape, bar);
+    insertBarPicture(sheet, row, kXlShape, bar, f.toShape);
     // Lengths, counts and weights are numbers a spreadsheet adds up; a
     // graded bar's range of lengths stays a text, its groups show as on the
     // page while the cells hold its bars.

@@ -266,7 +266,7 @@ private:
         if (visible(CVes_SetupTable::kColStart))
             form.setCellModel(r, CVes_SetupTable::kColStart, &bar.start, kCentre);
         if (visible(CVes_SetupTable::kColShape))
-            form.setCellModel(r, CVes_SetupTable::kColShape, &bar, kCentre);
+            form.setCellModel(r, CVes_SetupTable::kColShape, &bar, kCentre, t.shapeUnitFactor());
         cutLength(r, line);
         counts(r, bar, rowColour);
 

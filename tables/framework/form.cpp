@@ -210,10 +210,12 @@ int CVes_Form::ClearnCellLine(int row, int column)
     return applyToCell(row, column, [](CVes_Cell& c) { c.clearnLineArray(); });
 }
 
-int CVes_Form::setCellModel(int row, int column, CVes_ReferenceBase* model, unsigned align)
+int CVes_Form::setCellModel(int row, int column, CVes_ReferenceBase* model, unsigned align,
+                            double toShape)
 {
     return applyToCell(row, column, [&](CVes_Cell& c) {
         c.SetModel(model);
+        c.setModelUnit(toShape);
         c.setTextAligh(align);
     });
 }

@@ -3,6 +3,7 @@
 #include "core/geometry/connect.h"
 #include "core/geometry/geometry.h"
 #include "core/geometry/steeltext.h"
+#include "core/geometry/text.h"
 #include "core/model/barcore.h"
 #include "core/model/modelrecord.h"
 #include "core/model/modelreference.h"
@@ -239,7 +240,7 @@ QString remarkText(const QString& remark)
 }
 
 void insertBarPicture(platform::xlsx::Worksheet& sheet, int row, int column, CVes_ModelReference& bar,
-                      int width, int height)
+                      double toShape, int width, int height)
 {
     // The bar takes from its shape what a drawing would take, as it keeps
     // it; then what the drawing reads: the shape and its variables, hooks,
@@ -265,14 +266,15 @@ void insertBarPicture(platform::xlsx::Worksheet& sheet, int row, int column, CVe
         drawing->right = *record.m_pConnectRight;
         record.m_pConnectRight = &drawing->right;
     }
-    const auto draw = [drawing, width, height, mirror = bar.getMirror()] {
+    const auto draw = [drawing, width, height, toShape, mirror = bar.getMirror()] {
+        const ShownLengthUnit unit(toShape);
         platform::Bitmap picture;
         ModelRecordToBitmap(picture, drawing->record.get(), width, height, nullptr, mirror);
         return picture.isNull() ? QImage() : *picture.image();
     };
     platform::Archive key;
     try {
-        key << std::int32_t(width) << std::int32_t(height);
+        key << std::int32_t(width) << std::int32_t(height) << toShape;
         if (const auto* core = dynamic_cast<const CVes_BarCore*>(&bar))
             key << core->DN;
         bar.CVes_ModelReference::Serialize(key);

@@ -104,7 +104,7 @@ void CVes_ProcessListTable::fillBarCells(int r, int gradeColumn, CVes_ProcessSte
         m_form->setCellText(r, c, text, CVes_Cell::kAlignCentre, height, QPoint(0, 0), kListFont);
     };
     centred(gradeColumn, Steel_GradeDNToTableString(bar.grade, bar.DN, bar.steelType), page.h);
-    m_form->setCellModel(r, gradeColumn + 1, &bar, CVes_Cell::kAlignCentre);
+    m_form->setCellModel(r, gradeColumn + 1, &bar, CVes_Cell::kAlignCentre, page.f0);
     // A graded bar's two lengths and step take a smaller text.
     centred(gradeColumn + 2, processtext::lengthText(bar, page.f0, page.f1, page.lengthUnit),
             bar.isMultiVal() ? platform::saturatedInt(30 * page.s) : page.h);

@@ -191,7 +191,7 @@ int CVes_ProcessTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setValue(at, kE, processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
         counttext::writeCount(sheet, at, kF, processtext::countText(bar));
         sheet.setText(at, kI, remarkText(bar.remark));
-        insertBarPicture(sheet, at, kD, bar);
+        insertBarPicture(sheet, at, kD, bar, units.f0);
         const processtext::TagRows tags = processtext::tagRows(bar, 0);
         for (int k = 0; k < tags.labels.size(); ++k) {
             sheet.setText(at + k, kG, tags.labels[k]);
@@ -243,7 +243,7 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setNumber(at, kSummaryColumn[kColWeight], totals.weightValue,
                         decimalsOf(totals.weight));
         sheet.setText(at, kSummaryColumn[kColRemark], remarkText(bar.remark));
-        insertBarPicture(sheet, at, kSummaryColumn[kColShape], bar, 120);
+        insertBarPicture(sheet, at, kSummaryColumn[kColShape], bar, units.f0, 120);
         const processtext::TagRows tags = processtext::tagRows(bar, 0);
         sheet.setText(at, kSummaryColumn[kColTags], tags.labels.join(u'\n'));
         if (m_showLpText)

@@ -509,7 +509,8 @@ void CVes_SortBarSheet::drawBarRow(CVes_Form& form, int k, CVes_SortBarSheetLine
     put(kColNumber, bar.number, height, false);
     put(kColSize, sizeText(bar), height, bar.DN < 1.0f);
     if (m_widths.value(kColShape, 0) > 0)
-        form.setCellModel(k, kColShape, &bar, CVes_Cell::kAlignCentre);
+        form.setCellModel(k, kColShape, &bar, CVes_Cell::kAlignCentre,
+                          transUnit(kMillimetre, m_units.value(kColShape, kMillimetre)));
     put(kColCutLength, texts.cutLength, texts.graded ? small : height, texts.badLength);
     put(kColCount, texts.count, texts.graded ? small : height, bar.count < 1);
     put(kColTotalLength, texts.totalLength, height, false);
@@ -615,7 +616,8 @@ int CVes_SortBarSheet::fillExcel(platform::xlsx::Worksheet& sheet)
         put(kColWeight, texts.weight);
         put(kColRemark, texts.remark);
         if (m_widths.value(kColShape, 0) > 0)
-            insertBarPicture(sheet, sheetRow, kColShape + 1, bar);
+            insertBarPicture(sheet, sheetRow, kColShape + 1, bar,
+                             transUnit(kMillimetre, m_units.value(kColShape, kMillimetre)));
     }
     return int(m_lines.size()) + 1;
 }

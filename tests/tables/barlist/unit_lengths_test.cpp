@@ -243,6 +243,68 @@ TEST(MetreDimension, TypedKeepsItsFractionAndItsRangeEnd)
     EXPECT_TRUE(host->messageTexts().isEmpty());
 }
 
+// The texts a sheet's first page prints.
+QStringList printedTexts(CVes_TableBase& sheet)
+{
+    sheet.setPageTo(1, 1);
+    platform::RecordingDc dc = paperContext();
+    setTableMapping(&dc, 1);
+    sheet.Draw(&dc, platform::Rect(1, 1, 100, 100));
+    return dc.texts();
+}
+
+// A shape's values print in the unit its sheet measures shapes in: a C20
+// bar of 6.5 m and one of 20.5 m to 10.5 m in steps of 2.5 m show "6.5" and
+// "20.5～10.5 △2.5" on the list's page, the sorted sheet, the tags, the
+// processing sheet, its summary and the quantity sheet, never the "7" and
+// "21～11 △3" of their whole metres.
+TEST(MetreDimension, PrintsInMetresOnEverySheet)
+{
+    CVes_SetupTable list;
+    prepare(list, CVes_Template::kMetre);
+    test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 6.5}}, 100);
+    CVes_Steel& varying = test::addBar(list, "2", 3, 20.0f, test::kListStraight, {{"L", 20.5}}, 16)->m_steel;
+    varying.setMultiVal(1);
+    varying.setMultiGroup(5);
+    varying.setVarValueE(QStringLiteral("L"), 10.5);
+    list.refreshCurPage();
+    const auto expectMetres = [](const QStringList& texts, const char* sheet) {
+        SCOPED_TRACE(sheet);
+        EXPECT_TRUE(texts.contains(QStringLiteral("6.5"))) << texts.join(u'|').toStdString();
+        const QString range = texts.join(u'|');
+        EXPECT_TRUE(range.contains(QStringLiteral("20.5～|10.5 △2.5"))
+                    || range.contains(QStringLiteral("20.5～10.5 △2.5")))
+            << range.toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("7")));
+        EXPECT_FALSE(range.contains(QStringLiteral("21～")));
+    };
+    expectMetres(printedTexts(list), "bar list");
+    std::unique_ptr<CVes_SortBarSheet> sorted(list.SortSteel(nullptr, 0));
+    expectMetres(printedTexts(*sorted), "sorted sheet");
+    std::unique_ptr<CVes_LiaoPaiTable> tags(list.toLiaoPaiTable(nullptr));
+    tags->sortSteel();
+    tags->resetPages();
+    expectMetres(printedTexts(*tags), "tags");
+
+    CVes_ProcessTable processing;
+    processing.clearnAllLine();
+    processing.m_units[CVes_ProcessTable::kColShape] = CVes_Template::kMetre;
+    processing.import(list.transformProcess(0, 1));
+    expectMetres(printedTexts(processing), "processing sheet");
+    processing.m_filter = CVes_ProcessListTable::kStirrups | CVes_ProcessListTable::kBent
+        | CVes_ProcessListTable::kStraight;
+    std::unique_ptr<CVes_ProcessListTable> processed(processing.toListSheet(nullptr));
+    expectMetres(printedTexts(*processed), "processing summary");
+
+    CVes_SLTable sheet;
+    sheet.clearnAllLine();
+    sheet.m_units[CVes_SLTable::kColShape] = CVes_Template::kMetre;
+    for (CVes_SLTableLine* row : list.transformSL(0))
+        sheet.appendLine(row);
+    sheet.refreshCurPage();
+    expectMetres(printedTexts(sheet), "quantity sheet");
+}
+
 // A cut length typed into its cell is read in the unit the cell shows,
 // whatever unit the shapes measure in, and the cell's editor opens in that
 // unit too; every sheet then counts what was typed. One C20 bar, 100 of them,
