@@ -228,6 +228,15 @@ void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, int h, Fault
         const double nearer = nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle);
         if (nearer <= plainlyNearer(h))
             fault.stray += kNotNearer + plainlyNearer(h) - nearer;
+    } else if (m_frame.m_leaveOutUnplaced) {
+        // On a screen, where a value with no clear place is left out, one
+        // standing by its box only (wider than its own legs) still has its
+        // middle no plainly nearer another leg: a riser's range set over
+        // the next leg reads as that leg's.
+        const QPointF middle = box.center();
+        const double nearerOther = nearest(m_ownLegs, middle) - nearest(m_otherLegs, middle);
+        if (nearerOther > plainlyNearer(h))
+            fault.stray += kNotNearer + nearerOther;
     }
 }
 

@@ -112,8 +112,8 @@ void fillEveryShapeList(CVes_SetupTable& list)
     list.refreshCurPage();
 }
 
-// Bars whose rises were once read as legs: a hanger (top legs 20d, rise
-// 600, bottom 350) whose rise stood under its right top leg, a bent-up bar
+// Bars whose rises were once read as legs: hangers (top legs 20d, rise
+// 600, bottom 350 or 360) whose rise stood under its right top leg, a bent-up bar
 // whose rise 550 stood on its right leg beside the leg's 500, and a Z
 // graded in all three dimensions whose riser's range stood over its bottom
 // leg.
@@ -139,6 +139,10 @@ void fillReportedList(CVes_SetupTable& list)
         {{191, 7}, 18, {{"H", 600, 600}, {"B", 350, 350}}},
         {{191, 5}, 20, {{"L1", 500, 500}, {"H", 550, 550}, {"L2", 2400, 2400}, {"L3", 500, 500}}},
         {{191, 4}, 16, {{"L1", 1200, 800}, {"H", 500, 300}, {"L2", 1800, 1400}}},
+        // The same, graded alike in its legs and its riser, and a hanger
+        // whose rise and bottom once stood side by side as one number.
+        {{191, 4}, 20, {{"L1", 500, 300}, {"H", 500, 300}, {"L2", 1000, 800}}},
+        {{191, 7}, 20, {{"H", 600, 600}, {"B", 360, 360}}},
     };
     int number = 0;
     for (const Reported& reported : bars) {
@@ -397,6 +401,9 @@ struct DrawnShape {
     bool mayLeaveOut = false;
     // Every value has its middle nearer its own sides, however wide.
     bool middleNearestAlways = false;
+    // Every value, however wide, has its middle no nearer another side than
+    // its own (on a screen, where one that has no such place is left out).
+    bool middleNeverByAnother = false;
 };
 
 // The smallest text a reader reads: 2 mm on paper, 8 pixels of a 96-dpi
@@ -448,7 +455,7 @@ struct ValueCheck {
         }
         const QPointF middle = box.center();
         std::vector<std::pair<QString, QRectF>> measured{{QStringLiteral("lies"), box}};
-        if (box.width() <= longestOwn || drawn.middleNearestAlways)
+        if (box.width() <= longestOwn || drawn.middleNearestAlways || drawn.middleNeverByAnother)
             measured.emplace_back(QStringLiteral("has its middle"), QRectF(middle, middle));
         for (const auto& [what, area] : measured) {
             double ownDistance = std::numeric_limits<double>::infinity();
@@ -693,11 +700,14 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
                                           .arg(bar->getRecordId().ToString());
                 DrawnShape drawn = drawnShape(where, *bar, device);
                 // The reported bars' values read as their own sides on
-                // paper, however wide; on the screen a quantity sheet's rows
-                // at the width-fitted zoom are too low for a riser's range to
-                // stand across the riser, and it stands by its box.
+                // paper, however wide. On a screen a quantity sheet's rows
+                // at the width-fitted zoom are too low for a riser's range
+                // to stand across the riser: it stands by its box, its
+                // middle never nearer another side (over the next leg), or
+                // it is not drawn.
                 drawn.middleNearestAlways =
                     kind == ShapeList::Reported && device == test::Device::Printer;
+                drawn.middleNeverByAnother = device == test::Device::Screen;
                 faults += faultsOf(drawn, dc.records());
                 ++drawings;
             }
