@@ -6,10 +6,12 @@
 // after all that, undoing it and closing the list.
 // For lists of 1,000, 10,000 and 50,000 rows each action prints what the
 // user-interface thread spent on it: the longest stretch it went without
-// handling events (a timer on that thread probes it every 2 ms) and its
-// processor time; and how the processor time grows from 10,000 to 50,000
-// rows (the power of the row count it follows), with the machine's load as
-// each action ended. Then, "exports", the
+// handling events (a timer on that thread probes it every 2 ms), its
+// processor time and its wait for a processor in that stretch (the rest of
+// the stretch it waited for something else: a lock, the disk), and its
+// processor time over the action; and how the processor time grows from
+// 10,000 to 50,000 rows (the power of the row count it follows), with the
+// machine's load as each action ended. Then, "exports", the
 // workbook exports of a quantity sheet, a processing sheet and a processing
 // summary made of the same list, and choosing the processing summary's tab;
 // "sheets", closing a processing sheet made of the list and turning the
@@ -117,8 +119,22 @@ private:
     QString m_folder;
 };
 
+// The time the calling thread has been ready to run but waiting for a
+// processor, in ms (the scheduler's run delay); -1 where the system does
+// not tell.
+double queuedMs()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = file.readLine().split(' ');
+    return fields.size() >= 2 ? fields[1].toDouble() / 1e6 : -1;
+}
+
 // The longest the user-interface thread went without handling its events:
-// the longest gap between two ticks of a 2 ms timer of that thread.
+// the longest gap between two ticks of a 2 ms timer of that thread. Its
+// processor time in that stretch, and its wait for a processor, tell work
+// and a busy machine from a wait for something else (a lock, the disk).
 class StretchProbe {
 public:
     StretchProbe()
@@ -131,8 +147,10 @@ public:
     {
         m_longest = 0;
         m_longestCpu = 0;
+        m_longestQueued = 0;
         m_last = wallMs();
         m_lastCpu = cpuMs();
+        m_lastQueued = queuedMs();
         m_timer.start();
     }
     double stop()
@@ -143,24 +161,32 @@ public:
     }
     // The thread's processor time in the longest stretch.
     double longestCpu() const { return m_longestCpu; }
+    // The thread's wait for a processor in the longest stretch (-1: not
+    // known).
+    double longestQueued() const { return m_longestQueued; }
 
 private:
     void tick()
     {
         const double now = wallMs();
         const double cpu = cpuMs();
+        const double queued = queuedMs();
         if (now - m_last > m_longest) {
             m_longest = now - m_last;
             m_longestCpu = cpu - m_lastCpu;
+            m_longestQueued = queued >= 0 && m_lastQueued >= 0 ? queued - m_lastQueued : -1;
         }
         m_last = now;
         m_lastCpu = cpu;
+        m_lastQueued = queued;
     }
     QTimer m_timer;
     double m_last = 0;
     double m_lastCpu = 0;
     double m_longest = 0;
     double m_longestCpu = 0;
+    double m_lastQueued = 0;
+    double m_longestQueued = 0;
 };
 
 // The machine's load over the last minute.
@@ -175,6 +201,7 @@ double loadAverage()
 struct Figure {
     double longest = 0;    // ms
     double longestCpu = -1; // ms of the user-interface thread in the longest stretch
+    double longestQueued = -1; // ms it waited for a processor in that stretch
     double cpu = 0;        // ms of the user-interface thread
     double load = -1;      // the machine's load as the action ended
     bool ran = false;
@@ -218,6 +245,7 @@ Figure measure(const std::function<void()>& action, const std::function<bool()>&
     f.cpu = cpuMs() - cpu;
     f.longest = g_probe->stop();
     f.longestCpu = g_probe->longestCpu();
+    f.longestQueued = g_probe->longestQueued();
     f.load = loadAverage();
     f.ran = true;
     return f;
@@ -518,6 +546,7 @@ private:
                 if (f.longest >= worst.longest) {
                     worst.longest = f.longest;
                     worst.longestCpu = f.longestCpu;
+                    worst.longestQueued = f.longestQueued;
                 }
                 worst.cpu = std::max(worst.cpu, f.cpu);
                 worst.load = f.load;
@@ -896,11 +925,11 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
         for (const auto& [name, f] : figures)
             if (std::find(actions.begin(), actions.end(), name) == actions.end())
                 actions.push_back(name);
-    std::printf("\nthe user-interface thread, each action: longest stretch (its processor time) / "
-                "processor time (ms), @ the machine's load\n");
+    std::printf("\nthe user-interface thread, each action: longest stretch (its processor time, "
+                "its wait for a processor) / processor time (ms), @ the machine's load\n");
     std::printf("%-26s", "action");
     for (const auto& [rows, figures] : runs)
-        std::printf(" %33d", rows);
+        std::printf(" %41d", rows);
     std::printf("  %s\n", "growth 10k-50k");
     for (const std::string& name : actions) {
         std::printf("%-26s", name.c_str());
@@ -909,14 +938,14 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
             const auto f = std::find_if(figures.begin(), figures.end(),
                                         [&](const auto& entry) { return entry.first == name; });
             if (f == figures.end() || !f->second.ran) {
-                std::printf(" %33s", "-");
+                std::printf(" %41s", "-");
                 continue;
             }
             if (f->second.longestCpu >= 0)
-                std::printf(" %8.1f (%7.1f) /%7.1f @%5.2f", f->second.longest, f->second.longestCpu,
-                            f->second.cpu, f->second.load);
+                std::printf(" %8.1f (%7.1f,%7.1f) /%7.1f @%5.2f", f->second.longest, f->second.longestCpu,
+                            f->second.longestQueued, f->second.cpu, f->second.load);
             else
-                std::printf(" %8.1f %9s /%7.1f %6s", f->second.longest, "", f->second.cpu, "");
+                std::printf(" %8.1f %17s /%7.1f %6s", f->second.longest, "", f->second.cpu, "");
             cpu[rows] = f->second.cpu;
         }
         if (cpu.count(10000) && cpu.count(50000) && cpu[10000] > 0)

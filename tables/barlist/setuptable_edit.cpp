@@ -357,19 +357,22 @@ void CVes_SetupTable::numberBehindProgress(int share, int all, int continuous)
     ListNumbering numbering(share != 0, all != 0, continuous != 0);
     std::size_t given = 0;
     bool renumbered = false;
+    bool marked = false;
     platform::ProgressJob job;
     job.take = takeWorkingCopy(copy);
     job.work = [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
         return numbering.run(copy->m_lines, [](CVes_TableBaseLine*) {}, &cancel);
     };
-    // The list is as it was copied: the window kept the user from it.
+    // The list is as it was copied: the window kept the user from it. The
+    // numbers are given, and then the undo step taken, a part at a time.
     job.give = [&] {
-        const auto start = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
         const std::vector<NumberedBar>& changes = numbering.changes();
         for (; given < changes.size(); ++given) {
-            // The clock is read at every row: a row's copy for the undo
-            // snapshots may take long on a busy machine.
-            if (std::chrono::steady_clock::now() - start > kCopySlice)
+            // The clock is read at every row: on a busy machine even a
+            // row's few writes may take long.
+            if (Clock::now() - start > kCopySlice)
                 return false;
             const NumberedBar& change = changes[given];
             CVes_TableBaseLine* row = m_lines.value(change.row);
@@ -377,15 +380,31 @@ void CVes_SetupTable::numberBehindProgress(int share, int all, int continuous)
             if (!bar)
                 continue;
             renumbered = renumbered || bar->number != change.number;
+            // The worker's copy of the row, its number put back, is the row
+            // as it was: the undo snapshots that share the row keep it, and
+            // the row is not copied a second time.
+            CVes_TableBaseLine*& copied = copy->m_lines[change.row];
+            if (CVes_Steel* copiedBar = barOf(copied)) {
+                copiedBar->number = bar->number;
+                std::unique_ptr<CVes_TableBaseLine> asItWas(copied);
+                beforeRowChange(row, asItWas);
+                copied = asItWas.release();
+            }
             beforeRowChange(row);
             bar->number = change.number;
         }
         // Numbering that leaves every number as it was is no edit.
-        if (renumbered) {
+        if (!renumbered)
+            return true;
+        if (!marked) {
+            marked = true;
             refreshCurPage();
             setModified(1);
-            AddUndo();
         }
+        const auto left = kCopySlice - (Clock::now() - start);
+        if (left <= Clock::duration::zero() || !takeUndoStepSome(left))
+            return false;
+        AddUndo();
         return true;
     };
     platform::runWithProgress(QStringLiteral("正在给钢筋编号……"), true, job);

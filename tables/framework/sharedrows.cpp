@@ -62,6 +62,22 @@ void SharedRow::beforeChange(CVes_TableBaseLine* row)
     row->m_shared.state = nullptr;
 }
 
+bool SharedRow::beforeChange(CVes_TableBaseLine* row, std::unique_ptr<CVes_TableBaseLine>& asItWas)
+{
+    SharedRow* state = row ? row->m_shared.state : nullptr;
+    if (!state || !asItWas)
+        return false;
+    if (checking() && fingerprint(*asItWas) != fingerprint(*row)) {
+        qCritical("undo snapshots: a copy handed to them differs from the row it stands for");
+        beforeChange(row);
+        return false;
+    }
+    state->m_own = std::move(asItWas);
+    state->m_shared = nullptr;
+    row->m_shared.state = nullptr;
+    return true;
+}
+
 void SharedRow::change(CVes_TableBaseLine* row, const std::function<void()>& edit)
 {
     SharedRow* state = row ? row->m_shared.state : nullptr;

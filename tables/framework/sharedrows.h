@@ -42,6 +42,13 @@ public:
     // Before the sheet changes `row`: the snapshots that share it get a copy
     // of it as it is. Nothing for a row no snapshot shares.
     static void beforeChange(CVes_TableBaseLine* row);
+    // The same, with `asItWas` a copy of `row` as it is now that the caller
+    // made already, as the snapshots' copier makes it (the copy a worker
+    // read, its changes taken back): the snapshots that share the row keep
+    // it in place of a copy of their own. Answers whether they took it; else
+    // it stays with the caller. With checking on, a copy that is not the row
+    // as it is is reported and a copy of the row kept in its place.
+    static bool beforeChange(CVes_TableBaseLine* row, std::unique_ptr<CVes_TableBaseLine>& asItWas);
     // Runs `edit` on `row`, which may well leave it as it was (a refresh of
     // values computed from the row's own): the snapshots that share the row
     // keep a copy of it as it was only when the row changed.

@@ -24,6 +24,7 @@
 #include "platform/archive.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -34,12 +35,61 @@ public:
     // Undo steps kept besides the current state.
     static constexpr int kUndoLevels = 8;
 
-    // Records the current state as the newest snapshot.
+    // Records the current state as the newest snapshot: the one
+    // takeUndoStepSome took, when it took all of it and the sheet is as it
+    // was then.
     void AddUndo() override
     {
+        const std::unique_ptr<StepInParts> taken = std::move(m_stepInParts);
+        if (taken && taken->next >= this->m_lines.size() && taken->changes == this->changeCount()
+            && taken->count == this->m_lines.size() && taken->page == this->m_pageLines) {
+            this->noteChange();
+            taken->state->header.reset(new Sheet(typename Sheet::Bare{}));
+            taken->state->header->takeUndoState(static_cast<const Sheet&>(*this));
+            if (SharedRow::checking())
+                checkTaken(*taken);
+            m_history.add(std::move(taken->state));
+            return;
+        }
         this->noteChange();
         this->keepEditMarkOnCurrentCell();
         m_history.add(snapshot());
+    }
+    // The rows of the undo step of a change that reached thousands of rows,
+    // taken for about `budget` a call (a negative one: all that are left)
+    // once the change is made, until it answers that all are taken; then
+    // AddUndo records the step without a pass over every row. The sheet
+    // must stay as it is from the first part to AddUndo (the window keeps
+    // the user from it); AddUndo takes a step anew when the rows, their
+    // count or the current page differ.
+    bool takeUndoStepSome(std::chrono::nanoseconds budget)
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        StepInParts* taking = m_stepInParts.get();
+        if (!taking || taking->changes != this->changeCount() || taking->count != this->m_lines.size()
+            || taking->page != this->m_pageLines) {
+            m_stepInParts = std::make_unique<StepInParts>();
+            taking = m_stepInParts.get();
+            taking->state = std::make_unique<State>();
+            taking->changes = this->changeCount();
+            taking->count = this->m_lines.size();
+            taking->page = this->m_pageLines;
+            taking->pageSet.insert(taking->page.cbegin(), taking->page.cend());
+            taking->editBar = this->currentEditBar();
+            taking->state->runs.reserve(std::size_t((taking->count + kRunRows - 1) / kRunRows));
+            for (CVes_TableBaseLine* row : std::as_const(this->m_pageLines))
+                SharedRow::beforeChange(row);
+        }
+        while (taking->next < taking->count) {
+            const qsizetype size = std::min(kRunRows, taking->count - taking->next);
+            this->keepEditMarkOnCurrentCell(taking->next, taking->next + size, taking->editBar);
+            taking->state->runs.push_back(runOf(taking->next, size, taking->pageSet));
+            taking->next += size;
+            if (budget.count() >= 0 && Clock::now() - start >= budget)
+                break;
+        }
+        return taking->next >= taking->count;
     }
     // Undo and Redo: the sheet shows another state, so the sheets made from
     // it are stale; it counts as changed unless the state is the one last
@@ -58,6 +108,7 @@ public:
     // sheet's own again and the new state takes them as they are now.
     void resetUndo()
     {
+        m_stepInParts.reset();
         m_history.clear();
         m_history.reset(snapshot());
         m_history.markSaved();
@@ -134,6 +185,7 @@ public:
         if (&loaded == this)
             return;
         Base::takeOver(loaded);
+        m_stepInParts.reset();
         m_history = std::move(static_cast<SnapshotSheet&>(loaded).m_history);
     }
     int SaveFile(const QString& path) override
@@ -324,6 +376,20 @@ protected:
     }
 
 private:
+    // An undo step being taken a part at a time: the state so far, the rows
+    // from `next` on still to take, and the sheet as it was at the first
+    // part.
+    struct StepInParts {
+        std::unique_ptr<State> state;
+        qsizetype next = 0;
+        std::uint64_t changes = 0;
+        qsizetype count = 0;
+        TableLineList page;
+        std::unordered_set<const CVes_TableBaseLine*> pageSet;
+        const CVes_BarCore* editBar = nullptr;
+    };
+    std::unique_ptr<StepInParts> m_stepInParts;
+
     // Whether the newest undo state holds the rows the sheet shows now, as
     // a file stores them: each row the state shares is the sheet's row at
     // its place, and each it keeps a copy of stores as the sheet's row does.
@@ -379,30 +445,53 @@ private:
         // holding it is taken whole.
         for (CVes_TableBaseLine* row : std::as_const(this->m_pageLines))
             SharedRow::beforeChange(row);
-        const State* newest = m_history.newest();
         const qsizetype count = this->m_lines.size();
         state->runs.reserve(std::size_t((count + kRunRows - 1) / kRunRows));
-        for (qsizetype first = 0; first < count; first += kRunRows) {
-            const qsizetype size = std::min(kRunRows, count - first);
-            const std::size_t index = std::size_t(first / kRunRows);
-            if (newest && index < newest->runs.size() && stillShared(*newest->runs[index], first, size)) {
-                state->runs.push_back(newest->runs[index]);
+        for (qsizetype first = 0; first < count; first += kRunRows)
+            state->runs.push_back(runOf(first, std::min(kRunRows, count - first), page));
+        return state;
+    }
+
+    // The run of the state now of the sheet's rows from `first` on, `size`
+    // of them: the newest state's when it still holds them, else a run that
+    // shares each row, but for the rows of the current page (`page`), which
+    // it copies.
+    std::shared_ptr<const RowRun> runOf(qsizetype first, qsizetype size,
+                                        const std::unordered_set<const CVes_TableBaseLine*>& page) const
+    {
+        const State* newest = m_history.newest();
+        const std::size_t index = std::size_t(first / kRunRows);
+        if (newest && index < newest->runs.size() && stillShared(*newest->runs[index], first, size))
+            return newest->runs[index];
+        auto run = std::make_shared<RowRun>();
+        run->rows.reserve(std::size_t(size));
+        for (qsizetype i = first; i < first + size; ++i) {
+            CVes_TableBaseLine* row = this->m_lines[i];
+            if (page.count(row)) {
+                run->rows.push_back(SharedRow::copyOf(*row, &snapshotCopy));
                 continue;
             }
-            auto run = std::make_shared<RowRun>();
-            run->rows.reserve(std::size_t(size));
-            for (qsizetype i = first; i < first + size; ++i) {
-                CVes_TableBaseLine* row = this->m_lines[i];
-                if (page.count(row)) {
-                    run->rows.push_back(SharedRow::copyOf(*row, &snapshotCopy));
-                    continue;
-                }
-                run->rows.push_back(SharedRow::of(*row, &snapshotCopy));
-                run->rows.back()->check(i);
-            }
-            state->runs.push_back(std::move(run));
+            run->rows.push_back(SharedRow::of(*row, &snapshotCopy));
+            run->rows.back()->check(i);
         }
-        return state;
+        return run;
+    }
+
+    // With checking on: reports a step taken in parts that holds a row
+    // other than the sheet's row at its place (the sheet changed meanwhile).
+    void checkTaken(const StepInParts& taken) const
+    {
+        qsizetype i = 0;
+        for (const std::shared_ptr<const RowRun>& run : taken.state->runs) {
+            for (const std::shared_ptr<const SharedRow>& row : run->rows) {
+                CVes_TableBaseLine* now = this->m_lines.value(i);
+                if (row->sheetRow() != now && !taken.pageSet.count(now))
+                    qCritical("undo snapshots: row %lld changed while a step was taken in parts",
+                              (long long)i + 1);
+                row->check(i);
+                ++i;
+            }
+        }
     }
 
     // Whether the run holds the sheet's rows from `first` on, `size` of

@@ -461,12 +461,23 @@ void CVes_TableBase::keepEditMarkOnCurrentCell()
 {
     // Only the dimension the next keys go to is marked: that of the bar in
     // the current shape cell.
-    CVes_BarCore* current = isCurShapeCol(-1) ? getSteel(m_curRow) : nullptr;
-    for (CVes_TableBaseLine* line : std::as_const(m_lines)) {
-        CVes_BarCore* bar = line->getSteel();
+    keepEditMarkOnCurrentCell(0, m_lines.size(), currentEditBar());
+}
+
+void CVes_TableBase::keepEditMarkOnCurrentCell(qsizetype first, qsizetype last,
+                                               const CVes_BarCore* current)
+{
+    last = std::min(last, m_lines.size());
+    for (qsizetype i = std::max<qsizetype>(first, 0); i < last; ++i) {
+        CVes_BarCore* bar = m_lines[i]->getSteel();
         if (bar && bar != current)
             bar->clearVarStatus();
     }
+}
+
+CVes_BarCore* CVes_TableBase::currentEditBar()
+{
+    return isCurShapeCol(-1) ? getSteel(m_curRow) : nullptr;
 }
 
 void CVes_TableBase::enterShapeCell()
@@ -668,6 +679,12 @@ void CVes_TableBase::deleteAllLines()
 void CVes_TableBase::beforeRowChange(CVes_TableBaseLine* row)
 {
     SharedRow::beforeChange(row);
+}
+
+void CVes_TableBase::beforeRowChange(CVes_TableBaseLine* row,
+                                     std::unique_ptr<CVes_TableBaseLine>& asItWas)
+{
+    SharedRow::beforeChange(row, asItWas);
 }
 
 void CVes_TableBase::beforeRowsChange(const TableLineList& rows)

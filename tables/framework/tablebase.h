@@ -206,6 +206,11 @@ public:
     // next keys go to: a mark left after a replacement, a refused entry or
     // an undo stands for nothing being edited.
     void keepEditMarkOnCurrentCell();
+    // The same for the rows from `first` up to `last` (excluded), a part of
+    // the sheet at a time; `current` is the bar of the current shape cell,
+    // as currentEditBar() answers (null: none).
+    void keepEditMarkOnCurrentCell(qsizetype first, qsizetype last, const CVes_BarCore* current);
+    CVes_BarCore* currentEditBar();
     virtual QString isSameDistFeiOfSelLine() { return {}; }
     virtual QString isSameDistMiOfSelLine() { return {}; }
     virtual QString isSameDistDaOfSelLine() { return {}; }
@@ -383,6 +388,11 @@ public:
     // not; a row no snapshot shares takes nothing.
     static void beforeRowChange(CVes_TableBaseLine* row);
     static void beforeRowsChange(const TableLineList& rows);
+    // The same with a copy of the row as it is now, made as copyOfRow makes
+    // it, at hand (a working copy's row, its changes taken back): the
+    // snapshots that share the row keep that copy, and copy nothing. The
+    // copy stays with the caller when no snapshot takes it.
+    static void beforeRowChange(CVes_TableBaseLine* row, std::unique_ptr<CVes_TableBaseLine>& asItWas);
     // Runs `edit` on the row, which may well leave it as it was (values
     // computed from the row's own refreshed): the undo snapshots keep the
     // row as it was only when it changed.

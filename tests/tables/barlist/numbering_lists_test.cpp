@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <random>
@@ -222,6 +223,63 @@ TEST_P(NumberingBehindProgress, CancelledLeavesTheListAsItWas)
     EXPECT_EQ(storedBytes(list), before);
     EXPECT_EQ(list.isModified(), 0);
     EXPECT_EQ(list.CanUndo(), undo);
+}
+
+// Undo after numbering gives every bar its number back and the list is as
+// saved again; redo numbers it again; an edit before the numbering stays
+// its own step. The lists have element rows, varying bars, empty rows and
+// locked rows, and show a page in their middle, whose rows the undo states
+// copy rather than share.
+TEST_P(NumberingBehindProgress, UndoAndRedoGiveTheNumbersBackAndForth)
+{
+    const BehindCase& c = GetParam();
+    for (const NumberedList& numbered : lists()) {
+        if (!numbered.name.endsWith(QLatin1String("half-done")))
+            continue;
+        const std::string name = numbered.name.toStdString();
+        CVes_SetupTable list;
+        numbered.fill(list);
+        list.setPageTo(1, 1);
+        list.setPageTo(std::max(1, list.getPages() / 2), 1);
+        list.setSaved();
+        const QByteArray saved = storedBytes(list);
+        // A bar's count changed off the page, with a step of its own.
+        CVes_Steel* counted = nullptr;
+        for (qsizetype i = list.lines().size() - 1; i >= 0 && !counted; --i) {
+            auto* line = dynamic_cast<Line*>(list.lines()[i]);
+            if (line && !line->isNull() && line->getSetupSteel()
+                && !list.pageLines().contains(line)) {
+                CVes_TableBase::beforeRowChange(line);
+                counted = line->getSetupSteel();
+            }
+        }
+        ASSERT_NE(counted, nullptr) << name;
+        counted->count += 5;
+        list.setModified(1);
+        list.AddUndo();
+        const QByteArray edited = storedBytes(list);
+
+        list.numberBehindProgress(c.share, c.all, c.continuous);
+        const QByteArray numberedBytes = storedBytes(list);
+        if (numberedBytes == edited)
+            continue;
+        list.Undo();
+        EXPECT_EQ(storedBytes(list), edited) << name;
+        EXPECT_NE(list.isModified(), 0) << name;
+        list.Undo();
+        EXPECT_EQ(storedBytes(list), saved) << name;
+        EXPECT_TRUE(list.atSavedState()) << name;
+        EXPECT_EQ(list.isModified(), 0) << name;
+        list.Redo();
+        list.Redo();
+        EXPECT_EQ(storedBytes(list), numberedBytes) << name;
+        EXPECT_FALSE(list.atSavedState()) << name;
+        EXPECT_NE(list.isModified(), 0) << name;
+        list.Undo();
+        EXPECT_EQ(storedBytes(list), edited) << name;
+        list.Redo();
+        EXPECT_EQ(storedBytes(list), numberedBytes) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, NumberingBehindProgress,

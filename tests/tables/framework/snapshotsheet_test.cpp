@@ -9,11 +9,13 @@
 #include "platform/archive.h"
 #include "platform/disposal.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -345,6 +347,112 @@ TEST(SnapshotUndoSharing, UndoAndRedoHandTheChangedRowsBackAndForth)
         EXPECT_EQ(rowsFrom(10, 60), redone) << "round " << round;
         EXPECT_EQ(sheet.values().mid(20, 30).last(), 1050);
     }
+}
+
+// A copy of a row the caller made already (a worker's copy, its change
+// taken back) is what the states keep of the row: undo shows those very
+// objects, nothing else is copied, and a row no state shares leaves the copy
+// with the caller. A copy that is not the row as it was is reported, and
+// the states keep the row as it was all the same.
+TEST(SnapshotUndoSharing, ACopyAtHandIsKeptInPlaceOfAnother)
+{
+    ValueSheet sheet(60);
+    const ValueSheet fresh(60);
+    TableLineList handed;
+    const auto change = [&](int index, int by, int copyOff) {
+        CVes_TableBaseLine* row = sheet.lines()[index];
+        std::unique_ptr<CVes_TableBaseLine> asItWas = sheet.copyOfRow(*row);
+        static_cast<ValueLine&>(*asItWas).value += copyOff;
+        CVes_TableBaseLine* copy = asItWas.get();
+        CVes_TableBase::beforeRowChange(row, asItWas);
+        static_cast<ValueLine*>(row)->value += by;
+        if (asItWas)
+            return false;
+        handed.append(copy);
+        return true;
+    };
+    // The first page is shown: its rows are shared by no state.
+    EXPECT_FALSE(change(3, 100, 0));
+    for (int index = 20; index < 50; ++index)
+        EXPECT_TRUE(change(index, 1000, 0)) << index;
+    sheet.AddUndo();
+    QList<int> changed = fresh.values();
+    changed[3] += 100;
+    for (int index = 20; index < 50; ++index)
+        changed[index] += 1000;
+    EXPECT_EQ(sheet.values(), changed);
+
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), fresh.values());
+    EXPECT_EQ(sheet.lines().mid(20, 30), handed);
+    EXPECT_TRUE(sheet.atSavedState());
+    EXPECT_EQ(sheet.isModified(), 0);
+    sheet.Redo();
+    EXPECT_EQ(sheet.values(), changed);
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), fresh.values());
+
+    // A copy that differs from its row.
+    handed.clear();
+    bool taken = true;
+    EXPECT_NONFATAL_FAILURE(taken = change(30, 7, 55), "undo snapshots:");
+    EXPECT_FALSE(taken);
+    sheet.AddUndo();
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), fresh.values());
+}
+
+// A change of every row whose undo step is taken a part at a time, as the
+// window takes it beside its events: undo and redo as for a step taken at
+// once. A sheet that changed between the parts and the step is taken anew
+// (a row added), or, changed behind the parts' back, reported.
+TEST(SnapshotUndoSteps, AStepTakenInPartsIsUndoneAsOneTakenAtOnce)
+{
+    const ValueSheet fresh(2000);
+    const auto changeAll = [](ValueSheet& sheet) {
+        for (int index = 0; index < 2000; ++index) {
+            auto* row = sheet.lineAt(index);
+            sheet.changeRow(row, [row] { row->value += 1000; });
+        }
+    };
+    const auto takeInParts = [](ValueSheet& sheet) {
+        int parts = 1;
+        while (!sheet.takeUndoStepSome(std::chrono::nanoseconds(0)))
+            ++parts;
+        return parts;
+    };
+    QList<int> changed = fresh.values();
+    for (int& value : changed)
+        value += 1000;
+
+    ValueSheet sheet(2000);
+    changeAll(sheet);
+    EXPECT_GT(takeInParts(sheet), 4);
+    sheet.AddUndo();
+    EXPECT_EQ(sheet.values(), changed);
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), fresh.values());
+    EXPECT_TRUE(sheet.atSavedState());
+    sheet.Redo();
+    EXPECT_EQ(sheet.values(), changed);
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), fresh.values());
+
+    ValueSheet grown(2000);
+    changeAll(grown);
+    takeInParts(grown);
+    grown.appendLine(std::make_unique<ValueLine>(5));
+    grown.AddUndo();
+    grown.Undo();
+    EXPECT_EQ(grown.values(), fresh.values());
+    grown.Redo();
+    EXPECT_EQ(grown.values(), changed + QList<int>{5});
+
+    ValueSheet behindTheBack(2000);
+    takeInParts(behindTheBack);
+    auto* row = behindTheBack.lineAt(700);
+    behindTheBack.changeRow(row, [row] { row->value = -1; });
+    EXPECT_NONFATAL_FAILURE(behindTheBack.AddUndo(), "undo snapshots:");
 }
 
 // A step taken after undo drops the undone states; the copies of rows only
