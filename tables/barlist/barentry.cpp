@@ -264,8 +264,13 @@ std::optional<double> dimensionValue(const CVes_SetupTable& table, CVes_Steel& b
         variable.setNvalue(*value);
         return variable.m_value;
     }
-    if (variable.m_unit == CVes_Variable::kDegrees || std::fabs(plain - *value) <= 0.001)
+    if (variable.m_unit == CVes_Variable::kDegrees)
         return *value;
+    // A length typed as a number is kept in whole millimetres of the shape
+    // unit, as its sides count it and its drawing shows it: 6000.5 typed in
+    // millimetres is 6001, 6.5 in metres stays 6.5.
+    if (std::fabs(plain - *value) <= 0.001)
+        return CVes_BarCore::wholeMillimetres(*value, table.shapeUnitFactor());
     return endingOf(table, bar, *value);
 }
 

@@ -243,6 +243,45 @@ TEST(MetreDimension, TypedKeepsItsFractionAndItsRangeEnd)
     EXPECT_TRUE(host->messageTexts().isEmpty());
 }
 
+// A dimension typed with a fraction of a millimetre is kept in whole
+// millimetres of the shape unit, so that the bar is cut what its shape
+// shows: 6000.5 typed in millimetres is 6001 (100 bars of C20: 600.10 m,
+// 1,482.247 kg), where it was drawn 6001 and cut 6000; 6.0005 in metres is
+// 6.001.
+TEST(TypedDimension, IsKeptInWholeMillimetres)
+{
+    struct Case {
+        int unit;
+        const char* typed;
+        double kept;
+    };
+    for (const Case& c : {Case{CVes_Template::kMillimetre, "6000.5", 6001.0},
+                          Case{CVes_Template::kMetre, "6.0005", 6.001},
+                          Case{CVes_Template::kCentimetre, "600.05", 600.1}}) {
+        SCOPED_TRACE(c.typed);
+        test::HostScope host;
+        CVes_SetupTable list;
+        prepare(list, c.unit);
+        CVes_SetupTableLine* line = test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 1.0}}, 100);
+        list.refreshCurPage();
+        list.setPageTo(1, 1);
+        int row = 1;
+        while (row < 50 && list.getLine(row) != line)
+            ++row;
+        ASSERT_EQ(list.getLine(row), line);
+        barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QStringLiteral("L")};
+        ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QString::fromUtf8(c.typed),
+                                         edited));
+        EXPECT_NEAR(line->m_steel.getVar(QStringLiteral("L"))->m_value, c.kept, 1e-9);
+        const Figures f = figuresOf(list);
+        EXPECT_EQ(f.pageMetres, QStringLiteral("600.10"));
+        EXPECT_EQ(f.pageKg, QStringLiteral("1482.247"));
+        EXPECT_EQ(f.summaryRow, QStringLiteral("|1|%%C20|600.10|1482.247"));
+        EXPECT_EQ(f.quantityRow, QStringLiteral("|1|%%C20|600.10|1482.247"));
+        EXPECT_EQ(QString::asprintf("%.2f", f.tagKg), QStringLiteral("1482.25"));
+    }
+}
+
 // The texts a sheet's first page prints.
 QStringList printedTexts(CVes_TableBase& sheet)
 {
