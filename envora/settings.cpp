@@ -1,11 +1,14 @@
 #include "envora/settings.h"
 
+#include "platform/datafile.h"
 #include "platform/datarevision.h"
 #include "platform/folders.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
@@ -504,6 +507,9 @@ struct Store {
     // The data folder's generation `current` was read at: a moved folder
     // has settings of its own.
     std::uint64_t folder = 0;
+    // The file `current` was read from held what could not be read (all
+    // of it, or a part): it is kept aside before a change is written over it.
+    QString unsound;
 };
 
 struct ThreadCopy {
@@ -533,23 +539,62 @@ void tellUser(const QString& text)
         Qt::QueuedConnection);
 }
 
-std::shared_ptr<const Settings> loadFromDisk(QString* message)
+// The settings the file at `path` gives; `message` tells the user what of
+// it could not be used and why, `unsound` whether the file holds what a
+// write would lose.
+std::shared_ptr<const Settings> loadFromDisk(const QString& path, QString* message, bool* unsound)
 {
-    const QString path = settingsFilePath();
+    *unsound = false;
     if (!QFileInfo::exists(path)) {
         *message = QStringLiteral("未找到设置文件%1，已使用默认设置。").arg(path);
         return std::make_shared<const Settings>(Settings::defaults());
     }
     QByteArray bytes;
     SettingsFile file{Settings::defaults(), true, {}};
-    if (platform::readFile(path, &bytes))
-        file = readSettingsXml(bytes);
-    if (file.damaged)
-        *message = QStringLiteral("设置文件%1已损坏，已使用默认设置。").arg(path);
-    else if (!file.invalidParts.isEmpty())
+    QString why = platform::unusableFileText(path);
+    if (why.isEmpty()) {
+        if (const platform::FileResult read = platform::readFile(path, &bytes); !read)
+            why = read.error();
+        else
+            file = readSettingsXml(bytes);
+    }
+    if (file.damaged && why.isEmpty())
+        why = QStringLiteral("文件内容不完整或已损坏，不是能读的设置文件。");
+    const bool plainFile = QFileInfo(path).isFile();
+    // What cannot be read stays as it is until a change is made; then it
+    // is kept aside first.
+    const QString kept = plainFile ? QStringLiteral("\n修改设置时，原文件将先另存到%1。")
+                                         .arg(QDir::toNativeSeparators(QDir::cleanPath(platform::userDataFolder())))
+                                   : QString();
+    if (file.damaged) {
+        *message = QStringLiteral("设置文件%1已损坏，已使用默认设置。\n%2").arg(path, why) + kept;
+        *unsound = plainFile;
+    } else if (!file.invalidParts.isEmpty()) {
         *message = QStringLiteral("设置文件%1中以下设置无效，已改用默认值：%2。")
-                       .arg(path, file.invalidParts.join(QStringLiteral("、")));
+                       .arg(path, file.invalidParts.join(QStringLiteral("、")))
+                   + kept;
+        *unsound = plainFile;
+    }
     return std::make_shared<const Settings>(std::move(file.settings));
+}
+
+// Copies the settings file that could not be read whole into the user-data
+// folder before it is written over; false when the copy was not made.
+bool keepUnsoundFile(const QString& path, QString* kept, QString* error)
+{
+    QByteArray bytes;
+    if (const platform::FileResult read = platform::readFile(path, &bytes); !read) {
+        *error = read.error();
+        return false;
+    }
+    const QString stamp = platform::host().now().toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
+    QDir().mkpath(platform::userDataFolder());
+    *kept = platform::userDataFolder() + QStringLiteral("设置文件备份_%1.xml").arg(stamp);
+    if (const platform::FileResult saved = platform::saveFile(*kept, bytes); !saved) {
+        *error = saved.error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -567,7 +612,10 @@ std::shared_ptr<const Settings> settings()
     {
         std::lock_guard lock(st.mutex);
         if (!st.current || st.folder != platform::dataFolderGeneration()) {
-            st.current = loadFromDisk(&message);
+            const QString path = settingsFilePath();
+            bool unsound = false;
+            st.current = loadFromDisk(path, &message, &unsound);
+            st.unsound = unsound ? path : QString();
             // Read after the load, which prepares a folder it had not seen.
             st.folder = platform::dataFolderGeneration();
             st.generation.fetch_add(1, std::memory_order_release);
@@ -617,8 +665,38 @@ bool updateSettings(const std::function<void(Settings&)>& edit, QString* error)
     }
     // The change applies even when the disk refuses it, so nothing the user
     // set is lost for this session; the user is told that it was not kept.
-    if (const platform::FileResult saved = platform::saveFile(settingsFilePath(), toXml(*changed)); !saved)
-        tellUser(QStringLiteral("无法保存设置文件%1：%2").arg(settingsFilePath(), saved.error()));
+    // A file that could not be read whole is copied aside first, and is not
+    // written over when that fails.
+    const QString path = settingsFilePath();
+    QString unsound;
+    {
+        std::lock_guard lock(st.mutex);
+        unsound = st.unsound == path ? st.unsound : QString();
+    }
+    QString keptAs;
+    if (!unsound.isEmpty() && QFileInfo(unsound).isFile()) {
+        QString why;
+        if (!keepUnsoundFile(unsound, &keptAs, &why)) {
+            tellUser(QStringLiteral("设置文件%1不能读取，也未能另存一份（%2），为了不丢失它，修改后的设置没有写入文件。")
+                         .arg(path, why));
+            return true;
+        }
+    }
+    const platform::FileResult saved = platform::saveFile(path, toXml(*changed));
+    const QString kept = keptAs.isEmpty() ? QString()
+                                          : QStringLiteral("不能读取的设置文件%1已另存为%2。")
+                                                .arg(path, QDir::toNativeSeparators(keptAs));
+    if (!saved) {
+        tellUser(kept + QStringLiteral("无法保存设置文件%1：%2").arg(path, saved.error()));
+        return true;
+    }
+    {
+        std::lock_guard lock(st.mutex);
+        if (st.unsound == path)
+            st.unsound.clear();
+    }
+    if (!kept.isEmpty())
+        tellUser(kept + QStringLiteral("修改后的设置写入了%1。").arg(path));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "envora/rules.h"
 #include "platform/archive.h"
+#include "platform/datafile.h"
 #include "platform/folders.h"
 #include "platform/gbk.h"
 #include "platform/savefile.h"
@@ -149,6 +150,23 @@ CVes_SteelYuanCaiDataLib& CVes_SteelYuanCaiDataLib::operator=(const CVes_SteelYu
     return *this;
 }
 
+namespace {
+
+// What is wrong where the XML reader stopped, in the user's words.
+QString xmlFaultText(const QXmlStreamReader& x)
+{
+    switch (x.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("文件在这里中断，内容不完整。");
+    case QXmlStreamReader::NotWellFormedError:
+        return QStringLiteral("这里的内容不是正确的XML格式。");
+    default:
+        return QStringLiteral("这里的内容不能读取。");
+    }
+}
+
+} // namespace
+
 bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error,
                                         const std::function<bool(int)>& knownGrade)
 {
@@ -157,9 +175,11 @@ bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error,
             *error = reason;
         return false;
     };
+    if (const QString unusable = platform::unusableFileText(path); !unusable.isEmpty())
+        return refuse(unusable);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+        return refuse(QStringLiteral("文件不能打开（%1）。").arg(file.errorString()));
     QXmlStreamReader x(&file);
     if (!x.readNextStartElement() || x.name() != u"STEELYUANCAI")
         return refuse(QStringLiteral("不是原材库文件。"));
@@ -186,7 +206,7 @@ bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error,
     }
     // A file cut short gives nothing rather than part of a list.
     if (x.hasError())
-        return refuse(QStringLiteral("第%1行：%2").arg(x.lineNumber()).arg(x.errorString()));
+        return refuse(QStringLiteral("第%1行：%2").arg(x.lineNumber()).arg(xmlFaultText(x)));
     m_records = std::move(records);
     return true;
 }

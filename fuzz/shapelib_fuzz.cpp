@@ -1,6 +1,7 @@
 // A shape library file (".jlb"): read as a library, every record drawn and
 // measured, the library imported into a second one, and written again; what
-// was written reads back and writes the same bytes.
+// was written reads back and writes the same bytes. The data folder's check
+// of a library file agrees with the reader.
 
 #include "fuzz/fuzzsupport.h"
 
@@ -15,15 +16,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The start-up check of the data folder's libraries calls a file sound
+    // exactly when it loads.
+    const QString file = fuzz::writeScratchFile("fuzz.jlb", fuzz::bytesOf(data, size));
+    const QString fault = CVes_ModelRecordMainLib::fileFault(file);
     CVes_ModelRecordMainLib lib;
     try {
         platform::Archive ar(fuzz::bytesOf(data, size));
         lib.Serialize(ar, 0);
     } catch (const platform::ArchiveError&) {
+        FUZZ_CHECK(!fault.isEmpty());
         return 0;
     } catch (const platform::SchemaError&) {
+        FUZZ_CHECK(!fault.isEmpty());
         return 0;
     }
+    FUZZ_CHECK(fault.isEmpty());
     for (auto& sub : lib.getUselibArray()) {
         for (auto& record : sub->getModelArray()) {
             record->calculateSideLen(0);

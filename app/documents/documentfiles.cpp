@@ -2,6 +2,7 @@
 
 #include "core/geometry/datafolder.h"
 #include "platform/archive.h"
+#include "platform/datafile.h"
 #include "platform/hostservices.h"
 #include "platform/profile.h"
 #include "platform/savefile.h"
@@ -230,18 +231,25 @@ QStringList loadTemplateSet(const QString& path, const std::vector<TemplatePart>
     QStringList unread;
     for (const TemplatePart& part : parts) {
         const QString file = templatePartPath(path, part);
-        if (!part.sheet || !QFileInfo(file).isFile())
+        if (!part.sheet || file.isEmpty())
             continue;
-        const auto* whole = dynamic_cast<const CVes_TableBase*>(part.sheet);
-        bool read = false;
-        try {
-            read = (!whole || !part.extension.isEmpty() || wholeSheetReads(file, *whole))
-                   && part.sheet->loadTemplateFromFile(file);
-        } catch (const platform::SchemaError&) {
-            read = false;
+        // A companion a set was saved without is no fault; the main file
+        // is the set itself.
+        if (!part.extension.isEmpty() && !QFileInfo::exists(file))
+            continue;
+        QString why = platform::unusableFileText(file);
+        if (why.isEmpty()) {
+            const auto* whole = dynamic_cast<const CVes_TableBase*>(part.sheet);
+            try {
+                if (!((!whole || !part.extension.isEmpty() || wholeSheetReads(file, *whole))
+                      && part.sheet->loadTemplateFromFile(file)))
+                    why = QStringLiteral("文件内容不完整或已损坏，不是能读的表格模板。");
+            } catch (const platform::SchemaError&) {
+                why = QStringLiteral("文件的版本不是本程序能读的（由更新版本的程序保存，或已损坏）。");
+            }
         }
-        if (!read)
-            unread << file;
+        if (!why.isEmpty())
+            unread << file + u'\n' + why;
     }
     return unread;
 }

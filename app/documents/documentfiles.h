@@ -78,10 +78,11 @@ struct TemplatePart {
 // The file of a part for the set chosen at `path`; empty for a companion
 // when the path gives no companion base.
 QString templatePartPath(const QString& path, const TemplatePart& part);
-// Loads every part's file into its sheet. A file that is missing is left
-// out; the answer names each file that exists and could not be read
-// (damaged, or written by a newer program; the main file also when the
-// sheet it holds after its template part is); its sheet stays as it was.
+// Loads every part's file into its sheet. A companion file that is missing
+// is left out; the answer names each file that could not be read and why
+// ("file\nwhy"): the main file missing or no plain file, or a file damaged
+// or written by a newer program (the main file also when the sheet it
+// holds after its template part is); its sheet stays as it was.
 QStringList loadTemplateSet(const QString& path, const std::vector<TemplatePart>& parts);
 // Writes every part's template file; the answer names each file that could
 // not be written and why, a line each ("file：why", the file in the

@@ -290,7 +290,7 @@ void SheetDocument::reportUnread(const QStringList& files) const
     for (const QString& file : files)
         shown << QDir::toNativeSeparators(file);
     platform::showMessage(QStringLiteral("模板文件已损坏或由更新版本的程序保存，未能加载：\n%1")
-                              .arg(shown.join(u'\n')),
+                              .arg(shown.join(QStringLiteral("\n\n"))),
                           platform::MessageIcon::Stop);
 }
 

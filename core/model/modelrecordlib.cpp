@@ -2,6 +2,7 @@
 
 #include "core/geometry/datafolder.h"
 #include "platform/archive.h"
+#include "platform/datafile.h"
 #include "platform/datarevision.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
@@ -238,13 +239,17 @@ void CVes_ModelRecordMainLib::keepFromWriting(const QString& path)
     m_unreadable.insert(QFileInfo(path).absoluteFilePath());
 }
 
-bool CVes_ModelRecordMainLib::readInto(const QString& path, SubLibArray& target, bool* empty)
+bool CVes_ModelRecordMainLib::readInto(const QString& path, SubLibArray& target, bool* empty,
+                                       QString* reason)
 {
     if (empty)
         *empty = false;
     QByteArray bytes;
-    if (!QFileInfo(path).isFile() || !platform::readFile(path, &bytes))
+    if (const platform::FileResult read = platform::readFile(path, &bytes); !read) {
+        if (reason)
+            *reason = read.error();
         return false;
+    }
     if (bytes.isEmpty()) {
         if (empty)
             *empty = true;
@@ -258,15 +263,31 @@ bool CVes_ModelRecordMainLib::readInto(const QString& path, SubLibArray& target,
         scratch.Serialize(ar, 0);
     } catch (const platform::SchemaError&) {
         keepFromWriting(path);
+        if (reason)
+            *reason = QStringLiteral("文件的版本不是本程序能读的（由更新版本的程序保存，或已损坏）。");
         return false;
     } catch (const platform::ArchiveError&) {
         keepFromWriting(path);
+        if (reason)
+            *reason = QStringLiteral("文件内容不完整或已损坏，不是能读的钢筋大样库。");
         return false;
     }
     std::copy(scratch.m_ver, scratch.m_ver + 3, m_ver);
     for (auto& lib : scratch.m_useLibs)
         target.push_back(std::move(lib));
     return true;
+}
+
+QString CVes_ModelRecordMainLib::fileFault(const QString& path)
+{
+    if (QString unusable = platform::unusableFileText(path); !unusable.isEmpty())
+        return unusable;
+    CVes_ModelRecordMainLib probe;
+    SubLibArray read;
+    QString reason;
+    if (probe.readInto(path, read, nullptr, &reason))
+        return {};
+    return reason.isEmpty() ? QStringLiteral("文件不能读取。") : reason;
 }
 
 int CVes_ModelRecordMainLib::saveLib(const QString& path, int isSys)

@@ -73,6 +73,10 @@ public:
     // Appends the file's sub-libraries to the array; a missing or empty file
     // loads nothing and succeeds.
     virtual int loadLib(const QString& path, int isSys);
+    // Why the library file at `path` cannot be used, in the user's words;
+    // empty when it reads whole. A missing or empty file is told as such
+    // (a library the program writes is never empty).
+    static QString fileFault(const QString& path);
     // Imports the records of another library file.
     virtual int appendLib(const QString& path, int isSys);
     // Replaces one array with the file's content, only when it loads.
@@ -105,8 +109,9 @@ protected:
     virtual QString defaultPath(int isSys) const;
     QString resolve(const QString& path, int isSys) const;
     // Reads `path` into `target`; false on a damaged or unknown file, which
-    // is then kept from being written over.
-    bool readInto(const QString& path, SubLibArray& target, bool* empty = nullptr);
+    // is then kept from being written over, with why in `reason`.
+    bool readInto(const QString& path, SubLibArray& target, bool* empty = nullptr,
+                  QString* reason = nullptr);
     void keepFromWriting(const QString& path);
     // Reads the array's default file afresh, replacing what it held.
     void reload(int isSys);

@@ -1,8 +1,11 @@
 #include "tables/shared/sortrules.h"
 
 #include "core/geometry/datafolder.h"
+#include "envora/rules.h"
 #include "platform/archive.h"
+#include "platform/datafile.h"
 #include "tables/framework/streamfile.h"
+
 
 #include <cmath>
 
@@ -80,19 +83,30 @@ void CVes_SortRules::Serialize(platform::Archive& ar)
 
 void CVes_SortRules::checkStored() const
 {
-    for (double number : {double(m_wireDN), double(m_guigeDN), m_lossBar, m_lossWire,
-                          double(m_stirrupFee)})
-        platform::requireFiniteInRange(number, -HUGE_VAL, HUGE_VAL, "rule value");
+    // What the summary settings dialog lets a user give: diameters from the
+    // size lists (0 for none chosen), percentages and fees of 0 to a million.
+    for (double diameter : {double(m_wireDN), double(m_guigeDN)})
+        platform::requireFiniteInRange(diameter, 0.0, envora::kMaxStoredDiameter, "rule diameter");
+    for (double amount : {m_lossBar, m_lossWire, double(m_stirrupFee)})
+        platform::requireFiniteInRange(amount, 0.0, kMaxAmount, "rule amount");
 }
 
-bool CVes_SortRules::readFromFile(const QString& path)
+bool CVes_SortRules::readFromFile(const QString& path, QString* reason)
 {
+    QString why;
     try {
-        return streamfile::load(path, [this](platform::Archive& ar) { Serialize(ar); });
+        if (streamfile::load(path, [this](platform::Archive& ar) { Serialize(ar); }))
+            return true;
+        why = platform::unusableFileText(path);
+        if (why.isEmpty())
+            why = QStringLiteral("文件内容不完整或已损坏，不是能读的钢筋汇总设置。");
     } catch (const platform::SchemaError&) {
         // A rules file of a newer program: the rules stay as they were.
-        return false;
+        why = QStringLiteral("文件的版本不是本程序能读的（由更新版本的程序保存，或已损坏）。");
     }
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 platform::FileResult CVes_SortRules::saveFile(const QString& path) const

@@ -80,8 +80,9 @@ public:
     void Serialize(platform::Archive& ar);
 
     // Reads a rules file. Nothing happens for an empty path or a missing file;
-    // a damaged or unknown file leaves every rule as it was. True when read.
-    bool readFromFile(const QString& path);
+    // a damaged or unknown file leaves every rule as it was, and `reason`
+    // says in the user's words what is wrong with it. True when read.
+    bool readFromFile(const QString& path, QString* reason = nullptr);
     // Writes the rules into a file (replacing it whole). Nothing for an empty
     // path; fails, saying why, when the file could not be written.
     platform::FileResult saveFile(const QString& path) const;
@@ -121,9 +122,13 @@ public:
     int m_reverseSleeve = 1;
     int m_guibingShow = 2;            // 0 none, 1 element, 2 bar number, 3 both
 
+    // The largest loss percentage or stirrup fee the rules take.
+    static constexpr double kMaxAmount = 1e6;
+
 private:
-    // Refuses (platform::ArchiveError) rules holding a value that is no
-    // number, which no rules dialog gives.
+    // Refuses (platform::ArchiveError) rules holding a value that no rules
+    // dialog gives: one that is no number, a negative or huge loss or fee,
+    // a diameter no bar has.
     void checkStored() const;
     static void setBit(unsigned int& bits, unsigned int bit, int on)
     {

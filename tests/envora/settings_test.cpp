@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <functional>
 #include <cctype>
 #include <cmath>
 #include <thread>
@@ -356,6 +357,89 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenKeepsTheChangeForTheSession)
     ASSERT_EQ(host->messages().size(), 2u);
     EXPECT_TRUE(host->messageTexts().back().contains(QStringLiteral("无法保存")));
     ASSERT_TRUE(QDir().rmdir(path));
+}
+
+// What stands where the settings file should be: the message says why the
+// defaults are used.
+struct Unreadable {
+    const char* what;
+    std::function<void(const QString&)> make;
+    const char* reason;
+};
+
+class UnreadableSettings : public test::DefaultSettings, public ::testing::WithParamInterface<Unreadable> {
+protected:
+    void TearDown() override
+    {
+        QDir(envora::settingsFilePath()).removeRecursively();
+        DefaultSettings::TearDown();
+    }
+};
+
+TEST_P(UnreadableSettings, TellsWhyTheDefaultsAreUsed)
+{
+    test::HostScope host;
+    const QString path = envora::settingsFilePath();
+    ASSERT_TRUE(QFile::remove(path));
+    GetParam().make(path);
+    envora::reloadSettings();
+    EXPECT_EQ(*envora::settings(), Settings::defaults());
+    ASSERT_EQ(host->messages().size(), 1u);
+    const QString said = host->messageTexts().front();
+    EXPECT_TRUE(said.contains(path)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8(GetParam().reason))) << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Envora, UnreadableSettings,
+    ::testing::Values(
+        Unreadable{"Folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "文件夹"},
+        Unreadable{"Empty", [](const QString& p) { ASSERT_TRUE(platform::saveFile(p, QByteArray())); },
+                   "文件是空的（0字节）。"},
+        Unreadable{"Garbage", [](const QString& p) { ASSERT_TRUE(platform::saveFile(p, "\x01\x02\xff<<")); },
+                   "文件内容不完整或已损坏"},
+        Unreadable{"CutInHalf",
+                   [](const QString& p) {
+                       const QByteArray whole = envora::toXml(Settings::defaults());
+                       ASSERT_TRUE(platform::saveFile(p, whole.left(whole.size() / 2)));
+                   },
+                   "文件内容不完整或已损坏"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A change made while the file could not be read whole is written, and the
+// file as it was is kept aside first, telling the user where.
+TEST_F(SettingsStore, AChangeKeepsTheUnreadableFileAsideBeforeWriting)
+{
+    for (const QByteArray& damaged :
+         {QByteArray("<EnvoraSettings><Rules family=\"steel\" calcType=\"7\"/><Habits elementCount=\"3\"/>"
+                     "</EnvoraSettings>"),
+          QByteArray("\x01\x02garbage")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        for (const QString& old : QDir(platform::userDataFolder()).entryList({QStringLiteral("设置文件备份_*.xml")}))
+            ASSERT_TRUE(QFile::remove(platform::userDataFolder() + old));
+        test::HostScope host;
+        writeSettingsFile(damaged);
+        envora::settings();
+        EXPECT_EQ(fileBytes(), damaged) << "reading leaves the file as it is";
+        ASSERT_EQ(host->messages().size(), 1u);
+
+        ASSERT_TRUE(Info_UserCustomSetEleNum(7));
+        ASSERT_EQ(host->messages().size(), 2u);
+        const QStringList kept = QDir(platform::userDataFolder())
+                                     .entryList({QStringLiteral("设置文件备份_*.xml")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+        QByteArray keptBytes;
+        ASSERT_TRUE(platform::readFile(platform::userDataFolder() + kept.front(), &keptBytes));
+        EXPECT_EQ(keptBytes, damaged);
+        EXPECT_TRUE(host->messageTexts().back().contains(kept.front())) << host->messageTexts().back().toStdString();
+        envora::reloadSettings();
+        EXPECT_EQ(Info_UserCustomGetEleNum(), 7) << "the change was written";
+
+        // The file now reads: the next change keeps nothing more.
+        ASSERT_TRUE(Info_UserCustomSetEleNum(8));
+        EXPECT_EQ(QDir(platform::userDataFolder()).entryList({QStringLiteral("设置文件备份_*.xml")}).size(), 1);
+        EXPECT_EQ(host->messages().size(), 2u);
+    }
 }
 
 TEST_F(SettingsStore, AWorkerThatLoadsFirstLeavesTheMessageToTheUiThread)

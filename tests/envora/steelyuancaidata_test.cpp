@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "<STEEL DN=\"10\" TYPE=\"0\" GRADE=\"1\"><NAME>\xE7\x9B\xB4</NAME></STEEL></STEELYUANCAI>",
                     "第3行：名称“ç\xC2\x9B\xC2\xB4”含有钢筋表文件不能保存的字符。"},
         RefusalCase{"cut_short", "<STEELYUANCAI><STEEL DN=\"8\">",
-                    "第1行：Premature end of document."},
+                    "第1行：文件在这里中断，内容不完整。"},
+        RefusalCase{"not_xml_inside", "<STEELYUANCAI>\n<STEEL DN=\"8\" TYPE=\"0\" GRADE=\"1\"/>\n<<\x01\x02",
+                    "第3行：这里的内容不是正确的XML格式。"},
         // A number the file cannot mean is not read as 0.
         RefusalCase{"hex_length",
                     "<STEELYUANCAI>\n<STEEL DN=\"8\" TYPE=\"0\" GRADE=\"1\">\n<LENGTH>0x10</LENGTH>"

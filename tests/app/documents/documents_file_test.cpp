@@ -8,12 +8,14 @@
 #include "app/documents/documentids.h"
 #include "app/shell/myrdapp.h"
 #include "core/geometry/datafolder.h"
+#include "core/model/steelmodeluserid.h"
 #include "platform/profile.h"
 #include "platform/ui/commandids.h"
 #include "tables/processing/processlisttable.h"
 #include "tables/quantity/slsumarytable.h"
 #include "tables/quantity/sortbarsheet.h"
 #include "tables/quantity/steeljinhuosumarytable.h"
+#include "tables/shared/sortrules.h"
 #include "tests/app/support/documents_support.h"
 #include "app/documents/setupmainview.h"
 #include "tests/support/fixtures.h"
@@ -22,6 +24,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -504,6 +508,62 @@ TEST_F(DocumentFiles, ABadDefaultTemplateIsReportedOnceAndTheDefaultsStay)
     EXPECT_EQ(host->messageTexts().size(), 1) << "reported once";
 }
 
+// A default template that cannot be read, whatever stands in its place:
+// a new list says which file and why, and takes nothing of it.
+struct BadDefaultCase {
+    const char* name;
+    std::function<void(const QString& path, const QByteArray& whole)> make;
+    const char* reason;
+};
+
+class BadDefaultTemplate : public DocumentFiles, public ::testing::WithParamInterface<BadDefaultCase> {};
+
+TEST_P(BadDefaultTemplate, IsToldWithItsReasonAndNothingOfItIsTaken)
+{
+    const BadDefaultCase& c = GetParam();
+    const QString defaultTitle = titleOf(newBarList()->setupTable());
+    CVes_SetupTable main;
+    main.setTitle(QStringLiteral("自定义"));
+    const QString file = path("bad.jtm");
+    saveTemplate(main, file);
+    const QByteArray whole = bytesOf(file);
+    ASSERT_TRUE(QFile::remove(file));
+    c.make(file, whole);
+    const QByteArray damaged = QFileInfo(file).isFile() ? bytesOf(file) : QByteArray();
+    platform::setProfileValue(QStringLiteral("模板"), QStringLiteral("配料单"), file);
+    host->clear();
+
+    CRODOSetUpDoc* doc = newBarList();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(titleOf(doc->setupTable()), defaultTitle);
+    ASSERT_EQ(host->messageTexts().size(), 1);
+    EXPECT_TRUE(host->messageTexts().front().contains(QDir::toNativeSeparators(file) + u'\n' + QString::fromUtf8(c.reason)))
+        << host->messageTexts().front().toStdString();
+    if (QFileInfo(file).isFile())
+        EXPECT_EQ(bytesOf(file), damaged);
+    QDir(file).removeRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadDefaultTemplate,
+    ::testing::Values(
+        BadDefaultCase{"Missing", [](const QString&, const QByteArray&) {}, "文件不存在。"},
+        BadDefaultCase{"Folder", [](const QString& p, const QByteArray&) { ASSERT_TRUE(QDir().mkdir(p)); },
+                       "这是一个文件夹，不是文件。"},
+        BadDefaultCase{"Empty", [](const QString& p, const QByteArray&) { ASSERT_TRUE(platform::saveFile(p, QByteArray())); },
+                       "文件是空的（0字节）。"},
+        BadDefaultCase{"CutInHalf",
+                       [](const QString& p, const QByteArray& whole) {
+                           ASSERT_TRUE(platform::saveFile(p, whole.left(whole.size() / 2)));
+                       },
+                       "文件内容不完整或已损坏，不是能读的表格模板。"},
+        BadDefaultCase{"Garbage",
+                       [](const QString& p, const QByteArray& whole) {
+                           ASSERT_TRUE(platform::saveFile(p, QByteArray(whole.size(), '\x11')));
+                       },
+                       "文件"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A main template file holds the whole sheet it was saved from; a bar
 // list's is cut short in its rows, after the template part.
 TEST_F(DocumentFiles, AMainTemplateDamagedAfterItsTemplatePartIsReported)
@@ -618,16 +678,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What stands in place of a shared file that the program cannot use: the
-// user is told at start-up which file and why, as for a damaged one.
-enum class InPlace { Empty, Folder, Missing, Text };
+// user is told at start-up which file and why, as for a damaged one, and
+// the file is left as it was for the user to restore.
+enum class InPlace { Empty, Folder, Missing, Text, Half, Garbage };
 
 struct InPlaceCase {
-    const char* name;
+    std::string name;
     const char* file; // in the data folder
     InPlace how;
-    const char* reason;
+    const char* reason; // null: any reason, so long as one is given
     const char* text = ""; // the file's text, for InPlace::Text
+    bool told = true;      // false: a file the program does well without
 };
+
+QByteArray sharedFileBytes(const QString& path)
+{
+    QByteArray bytes;
+    platform::readFile(path, &bytes);
+    return bytes;
+}
+
+// A sound copy of each data file the program does not ship, written by the
+// program itself.
+void writeSoundFile(const QString& path)
+{
+    if (path.endsWith(QStringLiteral("sortrule.rul"))) {
+        ASSERT_TRUE(CVes_SortRules().saveFile(path));
+    } else if (path.endsWith(QStringLiteral("useIdLib.xml"))) {
+        CVes_SteelModelUserIdLib numbers;
+        ASSERT_EQ(numbers.addRecord({190, 1}, QStringLiteral("Z1"), 0), 1);
+        ASSERT_TRUE(numbers.writeFile(path));
+    }
+}
 
 class SharedFileInPlace : public test::AppFixture, public ::testing::WithParamInterface<InPlaceCase> {};
 
@@ -635,21 +717,43 @@ TEST_P(SharedFileInPlace, IsToldAtStartWithWhatIsWrong)
 {
     const InPlaceCase& c = GetParam();
     const QString target = GetRODOFilePath() + QString::fromUtf8(c.file);
+    if (!QFileInfo::exists(target))
+        writeSoundFile(target);
+    const QByteArray sound = sharedFileBytes(target);
+    ASSERT_FALSE(sound.isEmpty());
     ASSERT_TRUE(QFile::remove(target));
     switch (c.how) {
     case InPlace::Empty: ASSERT_TRUE(platform::saveFile(target, QByteArray())); break;
     case InPlace::Folder: ASSERT_TRUE(QDir().mkdir(target)); break;
     case InPlace::Missing: break;
     case InPlace::Text: ASSERT_TRUE(platform::saveFile(target, QByteArray(c.text))); break;
+    case InPlace::Half: ASSERT_TRUE(platform::saveFile(target, sound.left(sound.size() / 2))); break;
+    case InPlace::Garbage: {
+        QByteArray noise(sound.size(), '\0');
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 131 + 7) % 251);
+        ASSERT_TRUE(platform::saveFile(target, noise));
+        break;
     }
+    }
+    const QByteArray damaged = QFileInfo(target).isFile() ? sharedFileBytes(target) : QByteArray();
     ASSERT_TRUE(app->InitInstance({}));
-    ASSERT_EQ(host->messages().size(), 1u);
+    if (!c.told) {
+        EXPECT_TRUE(host->messages().empty()) << host->messageTexts().join(u'\n').toStdString();
+        app->docManager().CloseAllDocuments();
+        return;
+    }
+    ASSERT_EQ(host->messages().size(), 1u) << host->messageTexts().join(u'\n').toStdString();
     const QString said = host->messages()[0].text;
     EXPECT_EQ(host->messages()[0].icon, platform::MessageIcon::Stop);
     EXPECT_TRUE(said.startsWith(QStringLiteral("以下文件已损坏"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(target) + QStringLiteral("\n")
-                              + QString::fromUtf8(c.reason)))
-        << said.toStdString();
+    const QString named = QDir::toNativeSeparators(target) + QStringLiteral("\n");
+    ASSERT_TRUE(said.contains(named)) << said.toStdString();
+    const QString reason = said.mid(said.indexOf(named) + named.size()).section(u'\n', 0, 0);
+    if (c.reason)
+        EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << said.toStdString();
+    else
+        EXPECT_TRUE(reason.endsWith(u'。')) << said.toStdString();
 
     // A bar list opened then says nothing more of a file told of already.
     host->clear();
@@ -661,6 +765,13 @@ TEST_P(SharedFileInPlace, IsToldAtStartWithWhatIsWrong)
     EXPECT_TRUE(app->docManager().OpenDocumentFile(file));
     EXPECT_TRUE(host->messages().empty());
     app->docManager().CloseAllDocuments();
+    // What the user may still restore is never written over.
+    if (c.how == InPlace::Folder)
+        EXPECT_TRUE(QFileInfo(target).isDir());
+    else if (c.how == InPlace::Missing)
+        EXPECT_FALSE(QFileInfo::exists(target));
+    else
+        EXPECT_EQ(sharedFileBytes(target), damaged);
 }
 
 const char kZeroLengthStock[] = "<STEELYUANCAI>\n"
@@ -668,20 +779,49 @@ const char kZeroLengthStock[] = "<STEELYUANCAI>\n"
                                 "<STEEL DN=\"14\" TYPE=\"0\" GRADE=\"3\"><LENGTH>0</LENGTH></STEEL>\n"
                                 "</STEELYUANCAI>";
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SharedFileInPlace,
-    ::testing::Values(
-        InPlaceCase{"EmptyShapeLibrary", "STeelStyleSys.jlb", InPlace::Empty, "文件是空的（0字节）。"},
-        InPlaceCase{"FolderForShapeLibrary", "STeelStyleSys.jlb", InPlace::Folder,
-                    "这里是一个文件夹，不是文件。"},
-        InPlaceCase{"MissingShapeLibrary", "STeelStyleSys.jlb", InPlace::Missing, "文件不存在。"},
-        InPlaceCase{"FolderForStock", "KUCUN.xml", InPlace::Folder, "这里是一个文件夹，不是文件。"},
-        InPlaceCase{"StockOfLengthZero", "KUCUN.xml", InPlace::Text,
-                    "第3行：原材长度0毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。", kZeroLengthStock},
-        InPlaceCase{"StockOfGradeOutOfRange", "KUCUN.xml", InPlace::Text,
-                    "第2行：级别GRADE为77，不是程序中的钢筋级别。",
-                    "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"77\"/></STEELYUANCAI>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Every file of the data folder that lists and sheets read, each damaged
+// every way a disk or a user damages it.
+std::vector<InPlaceCase> inPlaceCases()
+{
+    struct SharedName {
+        const char* label;
+        const char* file;
+        bool required;
+    };
+    const SharedName names[] = {
+        {"ShapeLibrary", "STeelStyleSys.jlb", true},
+        {"UserShapeLibrary", "STeelStyleUse.jlb", false},
+        {"LegendLibrary", "STeelStartStyleSys.jlb", true},
+        {"UserLegendLibrary", "STeelStartStyleUser.jlb", false},
+        {"ShapeNumbers", "steeluseIdLib.xml", false},
+        {"LegendNumbers", "startuseIdLib.xml", false},
+        {"Stock", "KUCUN.xml", false},
+        {"ShapeCategories", "steelLib.xml", false},
+        {"LegendCategories", "startLib.xml", false},
+        {"SortRules", "userdata/sortrule.rul", false},
+        {"ListWorkbook", "templates/pld.json", true},
+        {"ProcessWorkbook", "templates/jgd.json", true},
+        {"PurchaseWorkbook", "templates/jhd.json", true},
+        {"QuantityWorkbook", "templates/ylb.json", true},
+    };
+    std::vector<InPlaceCase> cases;
+    for (const SharedName& n : names) {
+        const std::string label = n.label;
+        cases.push_back({label + "Empty", n.file, InPlace::Empty, "文件是空的（0字节）。"});
+        cases.push_back({label + "Folder", n.file, InPlace::Folder, "这是一个文件夹，不是文件。"});
+        cases.push_back({label + "Missing", n.file, InPlace::Missing, "文件不存在。", "", n.required});
+        cases.push_back({label + "CutInHalf", n.file, InPlace::Half, nullptr});
+        cases.push_back({label + "Garbage", n.file, InPlace::Garbage, nullptr});
+    }
+    cases.push_back({"StockOfLengthZero", "KUCUN.xml", InPlace::Text,
+                     "第3行：原材长度0毫米不能使用：直条应在1到100000毫米之间，盘条写作-1到-1000。", kZeroLengthStock});
+    cases.push_back({"StockOfGradeOutOfRange", "KUCUN.xml", InPlace::Text, "第2行：级别GRADE为77，不是程序中的钢筋级别。",
+                     "<STEELYUANCAI>\n<STEEL DN=\"12\" TYPE=\"0\" GRADE=\"77\"/></STEELYUANCAI>"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SharedFileInPlace, ::testing::ValuesIn(inPlaceCases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DocumentFiles, SoundSharedFilesAreNotMentioned)
 {

@@ -11,12 +11,14 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/recordinghost.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -201,6 +203,7 @@ TEST_P(DamagedLibraries, AreNeverWrittenOverUntilALibraryIsRestored)
     ASSERT_TRUE(platform::saveFile(path, damaged));
 
     EXPECT_EQ(lib.loadLib(QString(), 0), 0);
+    EXPECT_FALSE(CVes_ModelRecordMainLib::fileFault(path).isEmpty()) << "the user is told why";
     EXPECT_TRUE(lib.isUnreadable(0));
     EXPECT_FALSE(lib.isUnreadable(1));
     EXPECT_TRUE(lib.getUselibArray().empty());
@@ -227,6 +230,43 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"starts_newer_schema", true, [](QByteArray) { return test::hex("03 00 00 00 00 00 00 00"); }},
         DamageCase{"starts_one_byte_short", true, [](QByteArray b) { return b.left(b.size() - 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Why a library file cannot be used, in the words the start-up check shows.
+TEST_F(LibraryFiles, FileFaultSaysWhatIsWrong)
+{
+    saveUserLibrary();
+    const QByteArray whole = fileBytes(CVes_ModelRecordMainLib::useLibPath());
+    const QString path = dir.filePath(QStringLiteral("probe.jlb"));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* fault; // the start of what is said; empty: sound
+    };
+    const Case cases[] = {
+        {"sound", [&] { ASSERT_TRUE(platform::saveFile(path, whole)); }, ""},
+        {"missing", [] {}, "文件不存在。"},
+        {"empty", [&] { ASSERT_TRUE(platform::saveFile(path, QByteArray())); }, "文件是空的（0字节）。"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, "这是一个文件夹"},
+        {"cut in half", [&] { ASSERT_TRUE(platform::saveFile(path, whole.left(whole.size() / 2))); },
+         "文件内容不完整或已损坏"},
+        {"garbage", [&] { ASSERT_TRUE(platform::saveFile(path, QByteArray(whole.size(), '\x7f'))); },
+         "文件的版本不是本程序能读的"},
+        {"a newer schema", [&] { ASSERT_TRUE(platform::saveFile(path, test::hex("03 00 00 00 00 00 00 00"))); },
+         "文件的版本不是本程序能读的"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        c.make();
+        const QString fault = CVes_ModelRecordMainLib::fileFault(path);
+        if (*c.fault)
+            EXPECT_TRUE(fault.startsWith(QString::fromUtf8(c.fault))) << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    }
+    QDir(path).removeRecursively();
+}
 
 TEST_F(LibraryFiles, WriteErrorLeavesThePreviousFileWhole)
 {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <vector>
@@ -309,6 +310,76 @@ TEST_F(SortRulesFile, MissingDamagedOrNewerFilesLeaveTheRules)
     EXPECT_FALSE(rules.readFromFile(path()));
     EXPECT_EQ(rules.m_dnOrder, 1);
     EXPECT_EQ(rules.m_lenOrder, 3);
+}
+
+// What is wrong with a rules file that is not read, told in the user's
+// words; the rules stay as they were.
+TEST_F(SortRulesFile, AFileNotReadSaysWhy)
+{
+    CVes_SortRules sound;
+    ASSERT_TRUE(sound.saveFile(path()));
+    QByteArray whole;
+    ASSERT_TRUE(platform::readFile(path(), &whole));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "文件不存在。"},
+        {"empty", [&] { ASSERT_TRUE(platform::saveFile(path(), QByteArray())); }, "文件是空的（0字节）。"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path())); }, "这是一个文件夹，不是文件。"},
+        {"cut in half", [&] { ASSERT_TRUE(platform::saveFile(path(), whole.left(whole.size() / 2))); },
+         "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
+        {"a value that is no number",
+         [&] {
+             QByteArray bytes = whole;
+             // The wire-rod limit, a float after the first five numbers.
+             const float nan = std::nanf("");
+             std::memcpy(bytes.data() + 24, &nan, sizeof nan);
+             ASSERT_TRUE(platform::saveFile(path(), bytes));
+         },
+         "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
+        {"a negative loss",
+         [&] {
+             QByteArray bytes = whole;
+             const double loss = -2.5; // the bar loss, a double after the wire-rod limit and three switches
+             std::memcpy(bytes.data() + 40, &loss, sizeof loss);
+             ASSERT_TRUE(platform::saveFile(path(), bytes));
+         },
+         "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
+        {"a loss of 1e39 %",
+         [&] {
+             QByteArray bytes = whole;
+             const double loss = 1e39;
+             std::memcpy(bytes.data() + 48, &loss, sizeof loss);
+             ASSERT_TRUE(platform::saveFile(path(), bytes));
+         },
+         "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
+        {"a wire-rod limit no bar has",
+         [&] {
+             QByteArray bytes = whole;
+             const float limit = 5000.0f;
+             std::memcpy(bytes.data() + 24, &limit, sizeof limit);
+             ASSERT_TRUE(platform::saveFile(path(), bytes));
+         },
+         "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
+        {"a newer program's", [&] { ASSERT_TRUE(platform::saveFile(path(), Bytes().i32(10).i32(0))); },
+         "文件的版本不是本程序能读的（由更新版本的程序保存，或已损坏）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path()).removeRecursively();
+        QFile::remove(path());
+        c.make();
+        CVes_SortRules rules;
+        rules.m_lossBar = 7;
+        QString reason;
+        EXPECT_FALSE(rules.readFromFile(path(), &reason));
+        EXPECT_EQ(reason, QString::fromUtf8(c.reason));
+        EXPECT_EQ(rules.m_lossBar, 7);
+    }
+    QDir(path()).removeRecursively();
 }
 
 TEST(SortRulesUser, UserRulesLieInTheUserDataFolder)
