@@ -120,8 +120,8 @@ QString CVes_SortRules::userRulesPath()
     return GetRODOFilePath() + QStringLiteral("userdata/sortrule.rul");
 }
 
-bool CVes_SortRules::readUserRules()
+bool CVes_SortRules::readUserRules(QString* reason)
 {
     Ves_CreateDirectory(GetRODOFilePath() + QStringLiteral("userdata"));
-    return readFromFile(userRulesPath());
+    return readFromFile(userRulesPath(), reason);
 }

@@ -91,8 +91,8 @@ public:
     // of the data folder.
     static QString userRulesPath();
     // Creates the "userdata" folder when missing, then reads the user's
-    // default rules file into these rules.
-    bool readUserRules();
+    // default rules file into these rules, as readFromFile does.
+    bool readUserRules(QString* reason = nullptr);
 
     unsigned int m_sortGrade = 127;   // not stored; every grade shown
     int m_dnOrder = 0;                // 0 large to small, 1 small to large

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleValidator>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -443,7 +444,16 @@ void CVes_SumSettingDlg::OnSaveDefaults()
 void CVes_SumSettingDlg::OnLoadDefaults()
 {
     CVes_SortRules defaults;
-    defaults.readUserRules();
+    const QString path = CVes_SortRules::userRulesPath();
+    // A defaults file that is there and cannot be read is told, and the
+    // values shown stay: the program's own defaults are not the user's.
+    QString reason;
+    if (!defaults.readUserRules(&reason) && QFileInfo::exists(path)) {
+        platform::showMessage(QStringLiteral("默认值文件%1不能读取，显示的数据没有改变。\n%2")
+                                  .arg(QDir::toNativeSeparators(path), reason),
+                              platform::MessageIcon::Warning, windowTitle());
+        return;
+    }
     setRules(defaults);
     UpdateData(false);
 }

@@ -8,11 +8,13 @@
 
 #include "envora/steelyuancaidata.h"
 #include "tables/quantity/ui/rawstockdlg.h"
+#include "platform/savefile.h"
 #include "tables/shared/sortrules.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include "grid/gridctrl.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <functional>
 
@@ -245,6 +249,51 @@ TEST(SumSettingDlg, DefaultsAreSavedAndLoadedBack)
     CVes_SortRules defaults;
     defaults.m_lenOrder = -1;
     expectSameEditedRules(out, defaults);
+}
+
+// A defaults file that cannot be read is told with why, and what the
+// dialog shows stays as it was, whatever damages the file.
+TEST(SumSettingDlg, DefaultsThatCannotBeReadAreToldAndChangeNothing)
+{
+    const QString path = CVes_SortRules::userRulesPath();
+    QFile::remove(path);
+    ASSERT_TRUE(CVes_SortRules().saveFile(path));
+    QByteArray whole;
+    ASSERT_TRUE(platform::readFile(path, &whole));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
+    QByteArray negativeLoss = whole;
+    const double loss = -2.5;
+    std::memcpy(negativeLoss.data() + 40, &loss, sizeof loss);
+    const Case cases[] = {
+        {"empty", QByteArray(), "文件是空的（0字节）。"},
+        {"cut in half", whole.left(whole.size() / 2), "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
+        {"a negative loss", negativeLoss, "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(platform::saveFile(path, c.bytes));
+        test::HostScope host;
+        Dlg dlg;
+        dlg.setRules(unusualRules());
+        dlg.UpdateData(false);
+        dlg.OnLoadDefaults();
+        ASSERT_EQ(host->messageTexts().size(), 1);
+        EXPECT_TRUE(host->messageTexts().front().contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(host->messageTexts().front().endsWith(QString::fromUtf8(c.reason)))
+            << host->messageTexts().front().toStdString();
+        ASSERT_TRUE(dlg.UpdateData(true));
+        CVes_SortRules out;
+        dlg.getRules(out);
+        expectSameEditedRules(out, unusualRules());
+        QByteArray after;
+        platform::readFile(path, &after);
+        EXPECT_EQ(after, c.bytes) << "the file is left for the user to restore";
+    }
+    QFile::remove(path);
 }
 
 // One unpriced record: 三级钢 20.
