@@ -189,7 +189,12 @@ ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten
             return std::nullopt;
         beaten = nullptr;
     }
-    fault.covered = coveredArea(spaced, m_frame.m_taken,
+    // On a screen two texts a pixel or two apart read as one number (a
+    // rise's "600" beside a bottom's "360" as "360600"): they keep at
+    // least a third of their height apart there.
+    const double apart = m_frame.m_leaveOutUnplaced ? std::max(gap, h / 3.0) : gap;
+    const QRectF fromTexts = box.adjusted(-apart, -apart, apart, apart);
+    fault.covered = coveredArea(fromTexts, m_frame.m_taken,
                                 beaten ? beaten->covered : std::numeric_limits<double>::infinity());
     if (beaten && fault.covered != beaten->covered) {
         if (fault.covered > beaten->covered)

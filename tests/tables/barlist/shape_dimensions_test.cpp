@@ -545,6 +545,26 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
         }
     }
 
+    // On a screen two texts of a shape side by side keep a space apart: a
+    // pixel or two between a rise's "600" and a bottom's "360" reads as one
+    // number ("360600").
+    if (drawn.middleNeverByAnother) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const QRectF a = boxOf(*texts[i].second);
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF b = boxOf(*texts[j].second);
+                const double level = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                const double apart = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+                const double space = std::min(a.height(), b.height()) / 4;
+                if (level > std::min(a.height(), b.height()) / 2 && apart < space)
+                    faults << QStringLiteral("%1: \"%2\" stands %3 px from \"%4\", less than a space")
+                                  .arg(drawn.where, texts[i].second->text)
+                                  .arg(apart, 0, 'f', 1)
+                                  .arg(texts[j].second->text);
+            }
+        }
+    }
+
     std::vector<Polyline> sides;
     for (const auto& side : drawn.shape->m_arrSide)
         sides.push_back(side->isConnect() ? Polyline() : toDevice(sidePoints(*side, drawn.at), *mapping));
