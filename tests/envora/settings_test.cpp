@@ -12,6 +12,7 @@
 #include <QFile>
 #include <atomic>
 #include <functional>
+#include <sys/stat.h>
 #include <cctype>
 #include <cmath>
 #include <thread>
@@ -393,6 +394,7 @@ protected:
     void TearDown() override
     {
         QDir(envora::settingsFilePath()).removeRecursively();
+        QFile::remove(envora::settingsFilePath());
         DefaultSettings::TearDown();
     }
 };
@@ -415,6 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
     Envora, UnreadableSettings,
     ::testing::Values(
         Unreadable{"Folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "文件夹"},
+        Unreadable{"Pipe",
+                   [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+                   "这不是一个普通文件（可能是管道或设备），不能读取。"},
         Unreadable{"Empty", [](const QString& p) { ASSERT_TRUE(platform::saveFile(p, QByteArray())); },
                    "文件是空的（0字节）。"},
         Unreadable{"Garbage", [](const QString& p) { ASSERT_TRUE(platform::saveFile(p, "\x01\x02\xff<<")); },

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -680,7 +681,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What stands in place of a shared file that the program cannot use: the
 // user is told at start-up which file and why, as for a damaged one, and
 // the file is left as it was for the user to restore.
-enum class InPlace { Empty, Folder, Missing, Text, Half, Garbage };
+enum class InPlace { Empty, Folder, Pipe, Missing, Text, Half, Garbage };
 
 struct InPlaceCase {
     std::string name;
@@ -725,6 +726,8 @@ TEST_P(SharedFileInPlace, IsToldAtStartWithWhatIsWrong)
     switch (c.how) {
     case InPlace::Empty: ASSERT_TRUE(platform::saveFile(target, QByteArray())); break;
     case InPlace::Folder: ASSERT_TRUE(QDir().mkdir(target)); break;
+    // Opened, a pipe would hold the program until something writes into it.
+    case InPlace::Pipe: ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0); break;
     case InPlace::Missing: break;
     case InPlace::Text: ASSERT_TRUE(platform::saveFile(target, QByteArray(c.text))); break;
     case InPlace::Half: ASSERT_TRUE(platform::saveFile(target, sound.left(sound.size() / 2))); break;
@@ -768,6 +771,8 @@ TEST_P(SharedFileInPlace, IsToldAtStartWithWhatIsWrong)
     // What the user may still restore is never written over.
     if (c.how == InPlace::Folder)
         EXPECT_TRUE(QFileInfo(target).isDir());
+    else if (c.how == InPlace::Pipe)
+        EXPECT_FALSE(platform::notAPlainFileText(target).isEmpty());
     else if (c.how == InPlace::Missing)
         EXPECT_FALSE(QFileInfo::exists(target));
     else
@@ -809,6 +814,7 @@ std::vector<InPlaceCase> inPlaceCases()
         const std::string label = n.label;
         cases.push_back({label + "Empty", n.file, InPlace::Empty, "文件是空的（0字节）。"});
         cases.push_back({label + "Folder", n.file, InPlace::Folder, "这是一个文件夹，不是文件。"});
+        cases.push_back({label + "Pipe", n.file, InPlace::Pipe, "这不是一个普通文件（可能是管道或设备），不能读取。"});
         cases.push_back({label + "Missing", n.file, InPlace::Missing, "文件不存在。", "", n.required});
         cases.push_back({label + "CutInHalf", n.file, InPlace::Half, nullptr});
         cases.push_back({label + "Garbage", n.file, InPlace::Garbage, nullptr});
