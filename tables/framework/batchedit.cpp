@@ -239,6 +239,26 @@ bool dimensionTaken(const CVes_TableBase& table, const QString& name, const QStr
     return true;
 }
 
+// A length set from the pane is kept in whole millimetres of the shape unit
+// (`toShape` of it a millimetre), as the shape cell keeps it, so that the
+// bar is cut what its shape shows: 6000.5 in millimetres is 6001. Angles,
+// whole numbers, texts and the segment count stay as they are.
+void keepWholeMillimetres(CVes_BarCore& bar, const QString& name, double toShape, bool end)
+{
+    const CVes_Variable* v = bar.getVar(name);
+    if (!v || v->m_type == CVes_Variable::kTextKind || v->m_type == CVes_Variable::kWholeNumber
+        || v->m_unit == CVes_Variable::kDegrees || name == u"N" || name == u"n")
+        return;
+    const double value = end ? v->m_value2 : v->m_value;
+    const double whole = CVes_BarCore::wholeMillimetres(value, toShape);
+    if (whole == value)
+        return;
+    if (end)
+        bar.setVarValueE(name, whole);
+    else
+        bar.setVarValue(name, whole);
+}
+
 void flipHookDirection(CVes_BarCore& bar, bool left)
 {
     CVes_Hook hook = left ? bar.getHookLeft() : bar.getHookRight();
@@ -647,8 +667,10 @@ void CVes_TableBase::setSelLineVarValue(const QString& name, const QString& text
 {
     if (!dimensionTaken(*this, name, text))
         return;
+    const double toShape = shapeUnitFactor();
     editSelected(*this, EmptyRule::None, [&](CVes_BarCore& bar) {
         bar.setVarValue(name, text);
+        keepWholeMillimetres(bar, name, toShape, false);
         bar.calvarValueD(name);
     });
 }
@@ -657,8 +679,10 @@ void CVes_TableBase::setSelLineVarValueE(const QString& name, const QString& tex
 {
     if (!dimensionTaken(*this, name, text))
         return;
+    const double toShape = shapeUnitFactor();
     editSelected(*this, EmptyRule::None, [&](CVes_BarCore& bar) {
         bar.setVarValueE(name, text);
+        keepWholeMillimetres(bar, name, toShape, true);
         bar.calvarValueD(name);
     });
 }

@@ -301,6 +301,25 @@ INSTANTIATE_TEST_SUITE_P(
                     BadDiameterCase{"Negative", -8.0f, "-8 ——钢筋直径值输入不正确！\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A length typed into the bar pane, start or end value, is kept in whole
+// millimetres, as the shape cell keeps it, so that the bar is cut what its
+// shape shows: 6000.5 is 6001 (it was drawn 6001 and cut 6000), 7000.4 is
+// 7000.
+TEST(BatchEdit, APaneLengthIsKeptInWholeMillimetres)
+{
+    test::HostScope host;
+    BarTable table;
+    table.addBar(10.0f, 1);
+    table.show(1, {1});
+    table.setSelLineVarValue(kL, QStringLiteral("6000.5"));
+    EXPECT_DOUBLE_EQ(table.bar(0).getVar(kL)->m_value, 6001.0);
+    table.setSelLineVarValueE(kL, QStringLiteral("7000.4"));
+    EXPECT_DOUBLE_EQ(table.bar(0).getVar(kL)->m_value2, 7000.0);
+    table.setSelLineVarValue(kL, QStringLiteral("5000"));
+    EXPECT_DOUBLE_EQ(table.bar(0).getVar(kL)->m_value, 5000.0);
+    EXPECT_TRUE(host->messages().empty());
+}
+
 // A dimension typed into the bar pane, start or end value, is held as its
 // cell holds it: refused once with what the field takes, no bar changed.
 struct BadDimensionCase {
