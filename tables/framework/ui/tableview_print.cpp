@@ -32,6 +32,20 @@ using platform::Rect;
 
 namespace {
 
+// A printed page is drawn 6 mm left of and 5 mm above its paper coordinates,
+// from the corner where a printer's printable area begins. A file has no
+// edge its printer cannot reach: its drawing starts at that corner, so that
+// the page lands on the paper where its margins say (the file's own margins
+// put it 2.5 mm left of them and cut what stands at the paper's foot).
+void drawFromPrintableCorner(QPagedPaintDevice* device)
+{
+    const auto* printer = dynamic_cast<QPrinter*>(device);
+    const bool file = printer ? printer->outputFormat() == QPrinter::PdfFormat
+                              : dynamic_cast<QPdfWriter*>(device) != nullptr;
+    if (file)
+        device->setPageMargins(QMarginsF(6, 5, 0, 0), QPageLayout::Millimeter);
+}
+
 // Prints `pages` in order onto `device`, one a sheet, through `printPage`.
 // A page that cannot be started does not stop the pages after it; the job
 // is aborted when its last page failed. True when every page was printed.
@@ -39,6 +53,7 @@ template <typename PrintPage>
 bool printPages(QPagedPaintDevice* device, const QList<int>& pages, PrintPage printPage)
 {
     QPainter painter;
+    drawFromPrintableCorner(device);
     if (pages.isEmpty() || !painter.begin(device))
         return false;
     bool every = true;
@@ -287,6 +302,8 @@ std::unique_ptr<platform::PagePreviewDialog> CVes_TableViewBase::createPrintPrev
     printer->setPageOrientation(m_table->m_orientation == CVes_Template::kLandscape
                                     ? QPageLayout::Landscape
                                     : QPageLayout::Portrait);
+    // The preview shows the pages where the print puts them on the paper.
+    drawFromPrintableCorner(printer);
     // The print dialog of the preview's print button offers the current page.
     printer->setFromTo(info.currentPage, info.currentPage);
     // Only the pages the user comes to are drawn.

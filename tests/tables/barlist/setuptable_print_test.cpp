@@ -9,9 +9,12 @@
 #include "tests/support/recordinghost.h"
 
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,64 @@ TEST(BarListPrint, ThirtyBarsOfThreeElementsGoIntoThePdf)
     EXPECT_TRUE(table.contains(QStringLiteral("支座负筋")));
     EXPECT_TRUE(hasWord(table, QStringLiteral("两端")));
     EXPECT_TRUE(table.contains(QStringLiteral("滨江花园3号楼")));
+}
+
+// Where pdftotext finds the first word that starts with `start` on page
+// `page` of the PDF, in points from the paper's top-left corner.
+std::optional<QRectF> wordBox(const QString& path, int page, const QString& start)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                   QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return std::nullopt;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).startsWith(start))
+            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return std::nullopt;
+}
+
+// A page printed into a file stands on the paper where its margins say, as
+// the screen shows it: the heading lines start at the left margin (15 mm)
+// and the title stands over the middle of the paper, not 2.5 mm left of
+// both.
+TEST(BarListPrint, APrintedPageStandsWhereItsMarginsSay)
+{
+    if (!test::hasPdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    test::HostScope host;
+    CVes_SetupTable list;
+    test::fillDemoList(list);
+    list.m_leftMargin = 15;
+    list.m_rightMargin = 15;
+    list.m_gutter = 0;
+    CVes_TableViewBase view;
+    view.setTable(&list);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("margins.pdf"));
+    {
+        QPdfWriter pdf(path);
+        ASSERT_TRUE(view.printTo(&pdf, 1, 1));
+    }
+    constexpr double kPointsPerMm = 72 / 25.4;
+    const std::optional<QRectF> title = wordBox(path, 1, QStringLiteral("钢筋配料单"));
+    ASSERT_TRUE(title);
+    const double paperWidth = (list.m_orientation == CVes_Template::kLandscape ? 297 : 210) * kPointsPerMm;
+    EXPECT_NEAR(title->center().x(), paperWidth / 2, 1.0);
+    // The first heading line ("工程名称：", its first character as the
+    // extractor reads it).
+    std::optional<QRectF> heading = wordBox(path, 1, QStringLiteral("工程名称"));
+    if (!heading)
+        heading = wordBox(path, 1, QStringLiteral("\u2f2f程名称"));
+    ASSERT_TRUE(heading);
+    EXPECT_NEAR(heading->left(), 15 * kPointsPerMm, 1.0);
 }
 
 } // namespace
