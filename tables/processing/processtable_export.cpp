@@ -214,6 +214,10 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setText(5, kSummaryColumn[column],
                       unitCaption(m_captions.value(column), m_units.value(column)));
     }
+    // The shape and cut length say the units the page says, as the detail
+    // sheet does.
+    lengthCaption(sheet, kSummaryColumn[kColShape], m_captions.value(kColShape), units.shapeUnit);
+    lengthCaption(sheet, kSummaryColumn[kColLength], m_captions.value(kColLength), units.lengthUnit);
 
     int c = 1;
     for (CVes_TableBaseLine* row : contentRows(m_lines)) {

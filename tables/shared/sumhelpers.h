@@ -78,8 +78,9 @@ inline double weightOf(const CVes_SumLengthItem& item, double toWeight, double t
 // holds), in whole millimetres.
 inline double singleLength(CVes_BarCore& bar, double toShape)
 {
+    // A computed length comes as a float: 6.7 m would count 6.6999998 m.
     if (bar.calcLength && !bar.isShapeMissing())
-        return bar.getLength(0, toShape);
+        return CVes_BarCore::wholeMillimetres(bar.getLength(0, toShape), toShape);
     return CVes_BarCore::wholeMillimetres(bar.length, toShape);
 }
 
@@ -89,7 +90,9 @@ inline double singleLength(CVes_BarCore& bar, double toShape)
 inline double meanLength(CVes_BarCore& bar, double toShape)
 {
     if (bar.isMultiVal())
-        return (double(bar.getLength(0, toShape)) + bar.getLength(1, toShape)) * 0.5;
+        return (CVes_BarCore::wholeMillimetres(bar.getLength(0, toShape), toShape)
+                + CVes_BarCore::wholeMillimetres(bar.getLength(1, toShape), toShape))
+            * 0.5;
     return singleLength(bar, toShape);
 }
 

@@ -222,6 +222,27 @@ TEST_F(ProcessTableExport, UnitCaptionsSayTheUnitsThatAreNotMillimetres)
     // The unit on a line of its own, in brackets like the template's "(mm)".
     EXPECT_EQ(book.text(QStringLiteral("D5")), "钢筋形状\n(m)");
     EXPECT_EQ(book.text(QStringLiteral("E5")), "断料\n长度\n(cm)");
+    // The summary sheet says them too, where it said "(mm)" whatever they were.
+    const ExportedBook summary(path, 2);
+    EXPECT_TRUE(summary.text(QStringLiteral("C5")).endsWith(QStringLiteral("(m)")))
+        << summary.text(QStringLiteral("C5")).toStdString();
+    EXPECT_TRUE(summary.text(QStringLiteral("D5")).endsWith(QStringLiteral("(cm)")))
+        << summary.text(QStringLiteral("D5")).toStdString();
+}
+
+// A length worked out in metres counts its whole millimetres: a straight C20
+// bar of 6.7 m, 100 of them, is 670 m and 1,654.9 kg in the summary's cells,
+// not the 669.99998 m and 1,654.89995 kg of the float it is worked out in.
+TEST_F(ProcessTableExport, AComputedLengthInMetresCountsItsWholeMillimetres)
+{
+    sheet.m_units[CVes_ProcessTable::kColShape] = CVes_Template::kMetre;
+    sheet.appendLine(test::barRow(test::shapedBar("1", test::kStraight, "L", 6.7, 100, 3, 20.0f)));
+    const QString path = exportSheet();
+    ASSERT_FALSE(path.isEmpty());
+    const ExportedBook summary(path, 2);
+    ASSERT_TRUE(summary.number(QStringLiteral("F6")).has_value());
+    EXPECT_NEAR(*summary.number(QStringLiteral("F6")), 670.0, 1e-9);
+    EXPECT_NEAR(*summary.number(QStringLiteral("G6")), 1654.9, 1e-9);
 }
 
 TEST_F(ProcessTableExport, TenSingleRowsAreBorderedToRowSixteen)
