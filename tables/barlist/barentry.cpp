@@ -470,7 +470,7 @@ bool enterElement(Line& line, int column, const QString& entry)
         line.setElement(entry);
     } else if (column <= kColCount) {
         const std::optional<int> pieces =
-            cellentry::countFor(cellentry::asMeant(entry), 0.0, barlimits::kPieces);
+            cellentry::countFor(entry, 0.0, barlimits::kPieces);
         if (!pieces)
             return false;
         line.setEleNum(*pieces);
@@ -492,11 +492,13 @@ bool enterImage(Line& line, const EditedVariable& edited, const QString& entry)
         variable->m_formula = entry;
         return true;
     }
-    const QString meant = cellentry::asMeant(entry);
-    const double value = leadingNumberOf(meant);
-    if (!cellentry::fits(meant, value, barlimits::fieldOf(*variable)))
+    // A sketch's dimension takes a number as a bar's does: a text that is
+    // none ("abc", "12a", "-") is refused, not read as what it starts with.
+    const barlimits::Field& field = barlimits::fieldOf(*variable);
+    const std::optional<double> value = cellentry::numberFor(entry, field);
+    if (!value || !cellentry::fits(entry, *value, field))
         return false;
-    owner->setVarValue(variable->m_text, value);
+    owner->setVarValue(variable->m_text, *value);
     return true;
 }
 

@@ -669,7 +669,7 @@ void CVes_TableBase::setSelLineVarValue(const QString& name, const QString& text
         return;
     const double toShape = shapeUnitFactor();
     editSelected(*this, EmptyRule::None, [&](CVes_BarCore& bar) {
-        bar.setVarValue(name, text);
+        bar.setVarValue(name, cellentry::dimensionEntry(bar, name, text));
         keepWholeMillimetres(bar, name, toShape, false);
         bar.calvarValueD(name);
     });
@@ -681,7 +681,7 @@ void CVes_TableBase::setSelLineVarValueE(const QString& name, const QString& tex
         return;
     const double toShape = shapeUnitFactor();
     editSelected(*this, EmptyRule::None, [&](CVes_BarCore& bar) {
-        bar.setVarValueE(name, text);
+        bar.setVarValueE(name, cellentry::dimensionEntry(bar, name, text));
         keepWholeMillimetres(bar, name, toShape, true);
         bar.calvarValueD(name);
     });

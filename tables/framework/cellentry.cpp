@@ -15,10 +15,35 @@
 
 namespace cellentry {
 
+namespace {
+
+// A sign with nothing after it ("-", "+", "- -"): the formulas read it as 0,
+// but the user typed no number, and a cell that took it would hold a 0 the
+// user never asked for.
+bool isBareSign(const QString& text)
+{
+    bool sign = false;
+    for (const QChar c : text) {
+        if (c == u'-' || c == u'+')
+            sign = true;
+        else if (!c.isSpace())
+            return false;
+    }
+    return sign;
+}
+
+} // namespace
+
 std::optional<double> numberOf(const QString& text, QString* reason)
 {
+    const QString meant = asMeant(text).trimmed();
+    if (isBareSign(meant)) {
+        if (reason)
+            reason->clear();
+        return std::nullopt;
+    }
     const FormulaResult result =
-        CVes_Formula().evaluate(text.trimmed(), FormulaVariables(), CVes_Formula::kValueMode);
+        CVes_Formula().evaluate(meant, FormulaVariables(), CVes_Formula::kValueMode);
     if (!result.ok) {
         if (reason)
             *reason = result.message;
@@ -105,8 +130,13 @@ std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString&
 {
     if (entry.trimmed().isEmpty())
         return 0.0;
+    const QString meant = asMeant(entry);
+    if (isBareSign(meant)) {
+        refuse(entry, field);
+        return std::nullopt;
+    }
     const FormulaResult result = CVes_Formula().evaluate(
-        entry, formulaVariables(owner.getVarArray()), CVes_Formula::kValueMode);
+        meant, formulaVariables(owner.getVarArray()), CVes_Formula::kValueMode);
     if (!result.ok) {
         refuse(entry, field, result.message);
         return std::nullopt;
@@ -122,6 +152,14 @@ bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const 
     const barlimits::Field& field = barlimits::fieldOf(*variable);
     const std::optional<double> value = formulaFor(owner, text, field);
     return value && fits(text, *value, field);
+}
+
+QString dimensionEntry(const CVes_ReferenceBase& owner, const QString& name, const QString& text)
+{
+    const CVes_Variable* variable = owner.getVar(name);
+    if (!variable || variable->m_type == CVes_Variable::kTextKind)
+        return text;
+    return asMeant(text);
 }
 
 QString unstorableText(const QString& entry)

@@ -28,7 +28,8 @@ QString refusal(const QString& entry, const barlimits::Field& field, const QStri
 // Whether `value`, what `entry` gave, fits the field; refused when not.
 bool fits(const QString& entry, double value, const barlimits::Field& field);
 // The value of a number or formula without variables typed into a cell of
-// `field`, an empty entry being 0; refused (nullopt) when the text is none.
+// `field`, an empty entry being 0; refused (nullopt) when the text is none
+// or a sign alone ("-"). Full-width digits and marks read as plain ones.
 // The caller rounds it and then sees whether it `fits`.
 std::optional<double> numberFor(const QString& entry, const barlimits::Field& field);
 // A count typed into a cell of `field`: its value plus `addend`, truncated
@@ -37,8 +38,10 @@ std::optional<double> numberFor(const QString& entry, const barlimits::Field& fi
 std::optional<int> countFor(const QString& entry, double addend, const barlimits::Field& field);
 // The value of a formula over the dimensions of `owner`, typed into a
 // dimension of `field`, an empty entry being 0; refused with the formula's
-// own words (nullopt) when the text is no formula. Not bounded: the caller
-// sees whether what it makes of the value `fits`.
+// own words (nullopt) when the text is no formula, and with what the field
+// takes when it is a sign alone ("-"). Full-width digits and marks read as
+// plain ones. Not bounded: the caller sees whether what it makes of the
+// value `fits`.
 std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString& entry,
                                  const barlimits::Field& field);
 // Whether `text`, typed for the dimension `name` of `owner` outside its cell
@@ -46,6 +49,10 @@ std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString&
 // owner's dimensions whose value the dimension's field holds; refused when
 // not. A text dimension, or a name the owner lacks, takes anything.
 bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const QString& text);
+// The text to keep for the dimension `name` of `owner` once it `dimensionTakes`
+// it: a number or formula as meant (`asMeant`), so that the owner computes
+// what was checked; a text dimension keeps what was typed.
+QString dimensionEntry(const CVes_ReferenceBase& owner, const QString& name, const QString& text);
 // A varying bar takes no typed cut length: its lengths follow its shape,
 // one a bar of the range, and one length typed would stand for all of them.
 // Whether `bar` may take one; when not, the user is told so.
@@ -89,8 +96,10 @@ QString unknownShapeNumber(const QString& entry);
 // was typed (2.3 + 0.7 gives 3); not bounded: `fits` decides.
 double truncatedSum(double value, double addend);
 
-// The value of a typed number or formula without variables; nullopt with
-// the formula's own reason ("警告：…") when the text is none.
+// The value of a typed number or formula without variables, full-width
+// digits and marks read as plain ones; nullopt with the formula's own
+// reason ("警告：…") when the text is none, and with no reason when it is
+// a sign alone ("-", which the formulas would read as 0).
 std::optional<double> numberOf(const QString& text, QString* reason = nullptr);
 
 // value + `addend`, truncated towards zero (2.3 + 0.7 gives 3, 2.2 + 0.7

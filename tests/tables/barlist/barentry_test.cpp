@@ -379,6 +379,28 @@ TEST_F(EntryRules, AnImageLineTakesItsSketchDimension)
     EXPECT_FALSE(barlist::commitEntry(t, test::kImageRow, 2, QStringLiteral("1"), none));
 }
 
+// A sketch's dimension is a number as a bar's is: what is no number is
+// refused with a word and the sketch keeps its value, where the text's
+// leading digits (or 0) were once taken without one.
+TEST_F(EntryRules, AnImageLineRefusesWhatIsNoNumber)
+{
+    test::EditHabits habits;
+    CVes_SetupTableLine* image = listLine(t, test::kImageRow);
+    image->getImage()->setRecordId(CSteelRecordId(190, 1));
+    edited = {Source::Image, QStringLiteral("h")};
+    ASSERT_TRUE(barlist::commitEntry(t, test::kImageRow, 2, QStringLiteral("750"), edited));
+    for (const char* typed : {"12a", "abc", "-", "1e39"}) {
+        SCOPED_TRACE(typed);
+        host->clear();
+        EXPECT_FALSE(barlist::commitEntry(t, test::kImageRow, 2, QString::fromUtf8(typed), edited));
+        EXPECT_EQ(host->messages().size(), 1u);
+        EXPECT_EQ(image->getImage()->getVarValue(QStringLiteral("h")), 750.0);
+    }
+    // Full-width digits are the digits meant.
+    ASSERT_TRUE(barlist::commitEntry(t, test::kImageRow, 2, QStringLiteral("８００"), edited));
+    EXPECT_EQ(image->getImage()->getVarValue(QStringLiteral("h")), 800.0);
+}
+
 TEST_F(EntryRules, ADimensionOfAReplacedShapeIsNotFoundAgain)
 {
     test::EditHabits habits;

@@ -367,7 +367,51 @@ INSTANTIATE_TEST_SUITE_P(
                     BadDimensionCase{"Exponent", false, "1e6", "[1e6] 不能计算：变量e6没有定义！"},
                     BadDimensionCase{"EndLetters", true, "abc", "[abc] 不能计算：变量abc没有定义！"},
                     BadDimensionCase{"EndBelowNothing", true, "-1200", "[-1200] 尺寸必须是0到1000000之间的数"},
-                    BadDimensionCase{"EndBeyondTheField", true, "1e7", "[1e7] 不能计算：变量e7没有定义！"}),
+                    BadDimensionCase{"EndBeyondTheField", true, "1e7", "[1e7] 不能计算：变量e7没有定义！"},
+                    BadDimensionCase{"MinusAlone", false, "-", "[-] 尺寸必须是0到1000000之间的数"},
+                    BadDimensionCase{"SignsAlone", false, " + - ", "[ + - ] 尺寸必须是0到1000000之间的数"},
+                    BadDimensionCase{"EndMinusAlone", true, "－", "[－] 尺寸必须是0到1000000之间的数"},
+                    BadDimensionCase{"FullWidthBelowNothing", false, "－５",
+                                     "[－５] 尺寸必须是0到1000000之间的数"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Digits and marks typed in their full-width forms (a Chinese input
+// method's) are taken in the pane as in the cell, and the bar holds the
+// value that was checked.
+struct FullWidthDimensionCase {
+    const char* name;
+    bool end;
+    const char* typed;
+    double value;
+};
+
+std::ostream& operator<<(std::ostream& os, const FullWidthDimensionCase& c)
+{
+    return os << c.name;
+}
+
+class FullWidthDimension : public testing::TestWithParam<FullWidthDimensionCase> {};
+
+TEST_P(FullWidthDimension, IsTakenAsItsPlainForm)
+{
+    const FullWidthDimensionCase& c = GetParam();
+    test::HostScope host;
+    BarTable table;
+    table.addBar(10.0f, 1);
+    table.show(1, {1});
+
+    const QString typed = QString::fromUtf8(c.typed);
+    c.end ? table.setSelLineVarValueE(kL, typed) : table.setSelLineVarValue(kL, typed);
+
+    EXPECT_TRUE(host->messages().empty());
+    EXPECT_EQ(c.end ? table.bar(0).getVarValueE(kL) : table.bar(0).getVarValue(kL), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchEdit, FullWidthDimension,
+    testing::Values(FullWidthDimensionCase{"Digits", false, "４０００", 4000.0},
+                    FullWidthDimensionCase{"Formula", false, "３０００＋５００", 3500.0},
+                    FullWidthDimensionCase{"EndDigits", true, "１２００", 1200.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Special rules
