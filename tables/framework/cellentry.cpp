@@ -15,11 +15,6 @@
 
 namespace cellentry {
 
-namespace {
-
-// A sign with nothing after it ("-", "+", "- -"): the formulas read it as 0,
-// but the user typed no number, and a cell that took it would hold a 0 the
-// user never asked for.
 bool isBareSign(const QString& text)
 {
     bool sign = false;
@@ -31,8 +26,6 @@ bool isBareSign(const QString& text)
     }
     return sign;
 }
-
-} // namespace
 
 std::optional<double> numberOf(const QString& text, QString* reason)
 {

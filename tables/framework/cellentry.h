@@ -89,6 +89,10 @@ QString sizeRefusal(const QString& entry);
 // wave dash and minus sign as "~" and "-". For entries that are numbers,
 // sizes, ranges or shape numbers; a text cell keeps what was typed.
 QString asMeant(const QString& entry);
+// Whether `text` is a sign with nothing after it ("-", "+", "- -"): the
+// formulas read it as 0, but the user typed no number, and a cell that took
+// it would hold a 0 the user never asked for.
+bool isBareSign(const QString& text);
 // The words for a typed shape number that names no shape in the library.
 QString unknownShapeNumber(const QString& entry);
 

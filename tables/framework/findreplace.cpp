@@ -116,9 +116,13 @@ bool replaceVariables(CVes_Steel& bar, const QString& find, const QString& repla
 {
     int old = 0;
     const bool numeric = wholeNumber(find, old);
+    // A value is read as the dimension's cell reads it: full-width digits
+    // and marks as plain ones, a sign alone as no number.
+    const QString number = cellentry::asMeant(replace);
     QString reason;
-    const bool formula = numeric && bar.checkFormulaString(replace, &reason) != 0;
-    const double value = formula ? bar.calVarValue(replace, CVes_Formula::kValueMode) : 0.0;
+    const bool formula = numeric && !cellentry::isBareSign(number)
+        && bar.checkFormulaString(number, &reason) != 0;
+    const double value = formula ? bar.calVarValue(number, CVes_Formula::kValueMode) : 0.0;
     const std::function<bool(double)> near = [old](double v) {
         return std::fabs(v - old) < kValueTolerance;
     };
@@ -191,17 +195,20 @@ bool allowed(const QString& words, QString* refusal)
 bool replaceInBar(CVes_Steel& bar, const QString& find, const QString& replace, int item,
                   QString* refusal)
 {
+    // A size, spacing, shape number or count is read as its cell reads it:
+    // full-width digits and marks (a Chinese input method's) as plain ones.
+    const QString meant = cellentry::asMeant(replace);
     switch (item) {
     case kNumber:
     case kRemark:
         if (!allowed(cellentry::unstorableText(replace), refusal))
             return false;
         return replaceText(item == kNumber ? bar.number : bar.remark, find, replace);
-    case kGrade: return replaceGrade(bar, find, replace, refusal);
-    case kSpacing: return replaceSpacing(bar, replace, refusal);
-    case kShape: return replaceShape(bar, replace, refusal);
+    case kGrade: return replaceGrade(bar, find, meant, refusal);
+    case kSpacing: return replaceSpacing(bar, meant, refusal);
+    case kShape: return replaceShape(bar, meant, refusal);
     case kVariable: return replaceVariables(bar, find, replace, refusal);
-    case kCount: return replaceCount(bar, replace, refusal);
+    case kCount: return replaceCount(bar, meant, refusal);
     default: return false;
     }
 }

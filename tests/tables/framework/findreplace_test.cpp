@@ -176,6 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "[2000000] 尺寸必须是0到1000000之间的数"},
         ReplaceCase{"VariableFormulaBeyondAnyBar", kVariable, 4, "3500", "L*1000", Field::End, "3500", false,
                     "[L*1000] 尺寸必须是0到1000000之间的数"},
+        // Full-width digits and marks are the plain ones meant; a sign
+        // alone is no number, not 0.
+        ReplaceCase{"VariableFullWidth", kVariable, 1, "3000", "４０００", Field::Start, "4000", true},
+        ReplaceCase{"VariableFullWidthFormula", kVariable, 1, "3000", "２０００＋５", Field::Start, "2005", true},
+        ReplaceCase{"VariableMinusAlone", kVariable, 1, "3000", "-", Field::Start, "3000", false,
+                    "[-] 尺寸必须是0到1000000之间的数"},
+        ReplaceCase{"CountFullWidth", kCount, 1, "2", "８", Field::Count, "8", true},
+        ReplaceCase{"ShapeFullWidth", kShape, 1, "190-1", "１９１－２", Field::Shape, "191-002", true},
+        ReplaceCase{"SpacingFullWidth", kSpacing, 1, "100", "１５０；２００", Field::Spacing, "150|200|", true},
+        ReplaceCase{"SizeFullWidth", kGrade, 1, "C20", "Ｂ２５", Field::GradeSize, "2 25 d=25", true},
         ReplaceCase{"NumberUnstorable", kNumber, 1, "A", "😀", Field::Number, "A1", false,
                     "[😀] 含有不能保存的字符。"},
         ReplaceCase{"RemarkUnstorable", kRemark, 1, "梁", "😀", Field::Remark, "梁上", false,
