@@ -332,6 +332,9 @@ void CVes_SetupView2::editKey(int key)
         repaintView();
         return;
     }
+    // The switch and what was typed are one entry: one undo takes back both,
+    // never leaving a bar varying over the one value it had.
+    table->joinNewestUndoSteps(table->undoStepsRecorded() - steps);
     finish(switched ? kRepaint | kNotify | kModified : kRepaint);
     if (varying)
         TabEditShapeVar();

@@ -211,6 +211,34 @@ TEST_F(EditorKeys, ARangeTypedBeforeTheApostropheIsKept)
     EXPECT_EQ(bar().count, 1);
 }
 
+// A value typed and the key that makes the bar varying or plain are one
+// entry: one undo takes back both, the bar as it was before the entry.
+TEST_F(EditorKeys, OneUndoTakesBackTheValueAndTheSwitchTogether)
+{
+    test::EditHabits habits;
+    const auto bar = [this]() -> const CVes_Steel& { return listBar(t, kBarRow); };
+    ASSERT_EQ(bar().isMultiVal(), 0);
+    const double length = value(kBarRow, "L");
+    const int count = bar().count;
+    const int group = bar().getMultiGroup();
+    click(kBarRow, T::kColShape);
+    press(Qt::Key_Return); // its dimension is next
+    type(QStringLiteral("2000~3000"));
+    press(Qt::Key_Apostrophe);
+    ASSERT_EQ(bar().isMultiVal(), 1);
+    ASSERT_EQ(endValue(kBarRow, "L"), 3000.0);
+
+    t.Undo();
+    EXPECT_EQ(bar().isMultiVal(), 0) << "one undo leaves no varying bar of one value";
+    EXPECT_EQ(value(kBarRow, "L"), length);
+    EXPECT_EQ(bar().count, count);
+    EXPECT_EQ(bar().getMultiGroup(), group);
+    t.Redo();
+    EXPECT_EQ(bar().isMultiVal(), 1);
+    EXPECT_EQ(value(kBarRow, "L"), 2000.0);
+    EXPECT_EQ(endValue(kBarRow, "L"), 3000.0);
+}
+
 TEST_F(EditorKeys, TheSemicolonInACountMakesTheBarPlainWithTheCountTyped)
 {
     test::EditHabits habits;
