@@ -578,25 +578,6 @@ std::shared_ptr<const Settings> loadFromDisk(const QString& path, QString* messa
     return std::make_shared<const Settings>(std::move(file.settings));
 }
 
-// Copies the settings file that could not be read whole into the user-data
-// folder before it is written over; false when the copy was not made.
-bool keepUnsoundFile(const QString& path, QString* kept, QString* error)
-{
-    QByteArray bytes;
-    if (const platform::FileResult read = platform::readFile(path, &bytes); !read) {
-        *error = read.error();
-        return false;
-    }
-    const QString stamp = platform::host().now().toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
-    QDir().mkpath(platform::userDataFolder());
-    *kept = platform::userDataFolder() + QStringLiteral("设置文件备份_%1.xml").arg(stamp);
-    if (const platform::FileResult saved = platform::saveFile(*kept, bytes); !saved) {
-        *error = saved.error();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString settingsFilePath()
@@ -675,12 +656,14 @@ bool updateSettings(const std::function<void(Settings&)>& edit, QString* error)
     }
     QString keptAs;
     if (!unsound.isEmpty() && QFileInfo(unsound).isFile()) {
-        QString why;
-        if (!keepUnsoundFile(unsound, &keptAs, &why)) {
+        const platform::KeptCopy copy
+            = platform::keepUnreadableFile(unsound, platform::userDataFolder(), QStringLiteral("设置文件备份"));
+        if (!copy.ok()) {
             tellUser(QStringLiteral("设置文件%1不能读取，也未能另存一份（%2），为了不丢失它，修改后的设置没有写入文件。")
-                         .arg(path, why));
+                         .arg(path, copy.error));
             return true;
         }
+        keptAs = copy.path;
     }
     const platform::FileResult saved = platform::saveFile(path, toXml(*changed));
     const QString kept = keptAs.isEmpty() ? QString()

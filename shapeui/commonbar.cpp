@@ -2,6 +2,7 @@
 
 #include "core/geometry/datafolder.h"
 #include "core/geometry/xmldocument.h"
+#include "platform/datafile.h"
 #include "platform/gbk.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
@@ -130,9 +131,13 @@ bool CommonBarCategories::readCategoryFile(int libKind)
 bool CommonBarCategories::readFile(const QString& path)
 {
     clear();
+    m_unreadable.clear();
     CXmlDocument doc;
-    if (!doc.loadFile(path) || !doc.isWellFormed() || !doc.findElement(kRootName))
+    if (!doc.loadFile(path) || !doc.isWellFormed() || !doc.findElement(kRootName)) {
+        if (const QFileInfo info(path); info.isFile() && info.size() > 0)
+            m_unreadable = info.absoluteFilePath();
         return isPaired();
+    }
     doc.intoElement();
     while (doc.findElement()) {
         if (const auto name = childElementText(doc, QStringLiteral("NAME")))
@@ -153,6 +158,11 @@ bool CommonBarCategories::writeFile(const QString& path) const
 {
     if (!isPaired())
         return false;
+    if (!m_unreadable.isEmpty() && QFileInfo(path).absoluteFilePath() == m_unreadable) {
+        if (!platform::keepUnreadableBeforeWriting(path, QStringLiteral("常用分类文件")))
+            return false;
+        m_unreadable.clear();
+    }
     CXmlDocument doc;
     doc.setDocument(kDeclaration);
     doc.addElement(kRootName);

@@ -86,7 +86,9 @@ public:
 
     // Reads the category file of the library kind (or the file at `path`),
     // replacing what was held. A missing, unreadable or damaged file gives
-    // no categories. Answers isPaired() afterwards.
+    // no categories; a damaged one is kept in mind, so that before it is
+    // written over a copy of it is kept (and it is not written over when
+    // that fails). Answers isPaired() afterwards.
     bool readCategoryFile(int libKind);
     bool readFile(const QString& path);
     // Writes the categories to the category file of the library kind (or to
@@ -97,4 +99,7 @@ public:
 private:
     QStringList m_names;
     QStringList m_files;
+    // The file last read that held something but could not be read; empty
+    // once it was kept aside and written.
+    mutable QString m_unreadable;
 };

@@ -269,11 +269,12 @@ bool CVes_ModelLibDlg::OnInitDialog()
         m_btnMoveTo->show();
     }
 
-    // A library file that cannot be read is never written over (the library
-    // refuses to), so that nothing of it is lost; the user learns where it is.
+    // A library file that cannot be read is kept aside before the changes
+    // are saved over it (the library does so), so that nothing of it is
+    // lost; the user learns where it is.
     for (const int isSys : {0, 1}) {
         if (!m_pCurLib->loadLib(QString(), isSys))
-            platform::showMessage(QStringLiteral("%1文件无法读取，修改将不能保存：\n%2")
+            platform::showMessage(QStringLiteral("%1文件无法读取，保存修改时将先把它另存一份：\n%2")
                                       .arg(libraryWord(), QDir::toNativeSeparators(sidePath(isSys))),
                                   platform::MessageIcon::Stop);
     }

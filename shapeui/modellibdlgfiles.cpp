@@ -221,13 +221,13 @@ bool CVes_ModelLibDlg::backUp()
 
 bool CVes_ModelLibDlg::saveSide(int isSys)
 {
-    // The user was told on opening that changes to a side whose file could
-    // not be read are not saved; OK, which also chooses a shape, says
-    // nothing more.
-    if (m_pCurLib->isUnreadable(isSys))
-        return false;
+    // A side whose file could not be read is kept aside by the library
+    // before it is saved over; when that fails the user was told why.
+    const bool unreadable = m_pCurLib->isUnreadable(isSys);
     if (m_pCurLib->saveLib(QString(), isSys))
         return true;
+    if (unreadable && m_pCurLib->isUnreadable(isSys))
+        return false;
     platform::showMessage(QStringLiteral("%1保存失败：\n%2\n%3")
                               .arg(libraryWord(), QDir::toNativeSeparators(sidePath(isSys)),
                                    platform::writeFailureText(sidePath(isSys), 0)),

@@ -235,7 +235,7 @@ void CVes_ModelRecordMainLib::Serialize(platform::Archive& ar, int isSys)
 void CVes_ModelRecordMainLib::keepFromWriting(const QString& path)
 {
     // Damaged or written by a newer program: either way the file holds what
-    // this program cannot see, so it is never written over.
+    // this program cannot see, so it is kept aside before it is written over.
     m_unreadable.insert(QFileInfo(path).absoluteFilePath());
 }
 
@@ -293,10 +293,18 @@ QString CVes_ModelRecordMainLib::fileFault(const QString& path)
 int CVes_ModelRecordMainLib::saveLib(const QString& path, int isSys)
 {
     const QFileInfo info(resolve(path, isSys));
-    if (m_unreadable.contains(info.absoluteFilePath()))
-        return 0;
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return 0;
+    // A file that was there but could not be read is kept aside first; it
+    // is not written over when that fails.
+    if (m_unreadable.contains(info.absoluteFilePath())) {
+        const QString what = info.fileName().startsWith(QStringLiteral("STeelStart"), Qt::CaseInsensitive)
+            ? QStringLiteral("图例库文件")
+            : QStringLiteral("钢筋大样库文件");
+        if (!platform::keepUnreadableBeforeWriting(info.filePath(), what))
+            return 0;
+        m_unreadable.remove(info.absoluteFilePath());
+    }
     try {
         platform::WaitCursor wait;
         platform::Archive ar;

@@ -68,7 +68,8 @@ public:
 
     // 1 on success, 0 on failure. A path of five characters or fewer means
     // the default file. Saving is atomic; a file that this library failed
-    // to read is never saved over by it.
+    // to read is first kept aside, the user told where, and is not saved
+    // over when that fails.
     virtual int saveLib(const QString& path, int isSys);
     // Appends the file's sub-libraries to the array; a missing or empty file
     // loads nothing and succeeds.
@@ -82,8 +83,8 @@ public:
     // Replaces one array with the file's content, only when it loads.
     int restoreLib(const QString& path, int isSys);
     // Whether the side's default file could not be read (damaged, or
-    // written by a newer program): it is then never written over, until a
-    // library is restored into the side.
+    // written by a newer program): it is then kept aside before it is
+    // written over, unless a library was restored into the side.
     bool isUnreadable(int isSys) const;
     // Copies the default file into the user-data folder (or to `path`).
     void bakLib(const QString& path, int isSys);

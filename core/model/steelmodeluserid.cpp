@@ -2,6 +2,7 @@
 
 #include "core/geometry/datafolder.h"
 #include "core/geometry/xmldocument.h"
+#include "platform/datafile.h"
 #include "platform/hostservices.h"
 
 #include <QDir>
@@ -121,20 +122,19 @@ bool CVes_SteelModelUserIdLib::readStartFile(const QString& path)
 
 bool CVes_SteelModelUserIdLib::readForChange(bool start)
 {
-    const QString file = start ? startFilePath() : steelFilePath();
-    if (readFile(file) || m_unreadable.isEmpty())
-        return true;
-    platform::showMessage(QStringLiteral("用户自定义编号文件无法读取，修改将不能保存：\n%1")
-                              .arg(QDir::toNativeSeparators(file)),
-                          platform::MessageIcon::Stop);
-    return false;
+    // A file that cannot be read is kept aside when the change is written.
+    readFile(start ? startFilePath() : steelFilePath());
+    return true;
 }
 
 bool CVes_SteelModelUserIdLib::writeFile(const QString& path) const
 {
     const QString file = path.isEmpty() ? steelFilePath() : path;
-    if (!m_unreadable.isEmpty() && QFileInfo(file).absoluteFilePath() == m_unreadable)
-        return false;
+    if (!m_unreadable.isEmpty() && QFileInfo(file).absoluteFilePath() == m_unreadable) {
+        if (!platform::keepUnreadableBeforeWriting(file, QStringLiteral("用户自定义编号文件")))
+            return false;
+        m_unreadable.clear();
+    }
     CXmlDocument doc;
     doc.setDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     doc.addElement(kRootName);

@@ -55,12 +55,13 @@ public:
     // Reads the list from the file at `path` (empty: the bar-shape file, or
     // for readStartFile the start-style file), replacing what was held. A
     // missing, unreadable or damaged file leaves the list empty; one that is
-    // there but cannot be read is never written over by this list.
+    // there but cannot be read is kept aside before this list is written
+    // over it, and is not written over when that fails.
     bool readFile(const QString& path = QString());
     bool readStartFile(const QString& path = QString());
     // Reads the start-style (`start`) or bar-shape list for a change the
-    // user is about to make: a file that is there but cannot be read is
-    // reported with where it is, and the answer is false.
+    // user is about to make. A file that is there but cannot be read gives
+    // no numbers; writing over it keeps it aside first (see writeFile).
     bool readForChange(bool start);
     // Writes the list; answers whether the file was written.
     bool writeFile(const QString& path = QString()) const;
@@ -75,5 +76,7 @@ private:
     Entries::const_iterator findUseId(const QString& useId) const;
 
     Entries m_entries;
-    QString m_unreadable; // the file that was there but could not be read
+    // The file that was there but could not be read, until it was kept
+    // aside and written.
+    mutable QString m_unreadable;
 };

@@ -6,7 +6,7 @@
 #include "platform/datafile.h"
 #include "tables/framework/streamfile.h"
 
-
+#include <QFileInfo>
 #include <cmath>
 
 double CVes_SortRules::lossPercent(double diameter) const
@@ -111,6 +111,12 @@ bool CVes_SortRules::readFromFile(const QString& path, QString* reason)
 
 platform::FileResult CVes_SortRules::saveFile(const QString& path) const
 {
+    // A rules file there that does not read is kept aside first, and is not
+    // written over when that fails.
+    if (const QFileInfo there(path); !path.isEmpty() && there.isFile() && there.size() > 0
+                                      && !CVes_SortRules().readFromFile(path)
+                                      && !platform::keepUnreadableBeforeWriting(path, QStringLiteral("钢筋汇总设置文件")))
+        return platform::FileResult::failed(QStringLiteral("原文件不能读取，也未能另存一份，为了不丢失它，没有写入。"));
     return streamfile::save(path,
                             [this](platform::Archive& ar) { CVes_SortRules(*this).Serialize(ar); });
 }

@@ -84,7 +84,9 @@ public:
     // says in the user's words what is wrong with it. True when read.
     bool readFromFile(const QString& path, QString* reason = nullptr);
     // Writes the rules into a file (replacing it whole). Nothing for an empty
-    // path; fails, saying why, when the file could not be written.
+    // path; fails, saying why, when the file could not be written. A file
+    // there that does not read is first kept in the user-data folder, the
+    // user told where; it is not written over when that fails.
     platform::FileResult saveFile(const QString& path) const;
 
     // The user's default rules file, "sortrule.rul" in the "userdata" folder

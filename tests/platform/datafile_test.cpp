@@ -1,9 +1,13 @@
 #include "platform/datafile.h"
 
+#include "platform/folders.h"
 #include "platform/savefile.h"
+#include "tests/support/recordinghost.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,6 +47,123 @@ TEST(DataFile, UnusableFileTextSaysWhatStandsThere)
         EXPECT_EQ(platform::unusableFileText(path), QString::fromUtf8(c.text));
     }
     EXPECT_EQ(platform::unusableFileText(QString()), QStringLiteral("文件不存在。"));
+}
+
+
+QByteArray bytesOf(const QString& path)
+{
+    QByteArray bytes;
+    EXPECT_TRUE(platform::readFile(path, &bytes)) << path.toStdString();
+    return bytes;
+}
+
+// A file the program could not read is copied with the same bytes under a
+// time-stamped name before it is written over; where there is nothing to
+// lose nothing is copied, and that is no fault.
+TEST(DataFileKeep, CopiesWhatCannotBeReadWithTheSameBytes)
+{
+    test::HostScope host;
+    host->setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = dir.filePath(QStringLiteral("kept"));
+    QByteArray half("\x02\x00\x00\x00\x05\x00\x00\x00\xff\xfe", 10);
+    struct Case {
+        const char* file;
+        QByteArray bytes; // empty: see `folder`
+        bool folder;      // a folder stands where the file should be
+        bool copied;
+    };
+    const Case cases[] = {
+        {"STeelStyleUse.jlb", half, false, true},
+        {"steelLib.xml", "<?xml version=\"1.0\"?><STEELCHANGYONG><LIB", false, true},
+        {"sortrule.rul", QByteArray("\0\0\0\0", 4), false, true},
+        {"noext", "x", false, true},
+        {"empty.xml", {}, false, false},
+        {"missing.xml", {}, false, false},
+        {"folder.xml", {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        } else if (QString::fromLatin1(c.file) != u"missing.xml") {
+            ASSERT_TRUE(platform::saveFile(path, c.bytes));
+        }
+        QDir(kept).removeRecursively();
+        const platform::KeptCopy copy = platform::keepUnreadableFile(path, kept, QStringLiteral("备份"));
+        EXPECT_TRUE(copy.ok()) << copy.error.toStdString();
+        if (!c.copied) {
+            EXPECT_TRUE(copy.path.isEmpty());
+            continue;
+        }
+        const QString suffix = QFileInfo(path).suffix();
+        EXPECT_EQ(copy.path, kept + QStringLiteral("/备份_2026_03_04_05_06_07")
+                                 + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
+        EXPECT_EQ(bytesOf(copy.path), c.bytes);
+        EXPECT_EQ(bytesOf(path), c.bytes) << "the file itself is left as it was";
+    }
+    // A file stands where the folder of copies should be.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(platform::saveFile(blocked, "x"));
+    const platform::KeptCopy refused = platform::keepUnreadableFile(blocked, blocked, QStringLiteral("备份"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.path.isEmpty());
+    EXPECT_TRUE(host->messages().empty());
+}
+
+// Two copies in the same second: the first is not written over.
+TEST(DataFileKeep, ACopyOfTheSameSecondIsNumbered)
+{
+    test::HostScope host;
+    host->setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.xml"));
+    ASSERT_TRUE(platform::saveFile(path, "first"));
+    const platform::KeptCopy one = platform::keepUnreadableFile(path, dir.path(), QStringLiteral("k"));
+    ASSERT_TRUE(platform::saveFile(path, "second"));
+    const platform::KeptCopy two = platform::keepUnreadableFile(path, dir.path(), QStringLiteral("k"));
+    ASSERT_TRUE(one.ok() && two.ok());
+    EXPECT_NE(one.path, two.path);
+    EXPECT_EQ(bytesOf(one.path), "first");
+    EXPECT_EQ(bytesOf(two.path), "second");
+}
+
+// Where no copy can be made the writer is told not to write, and the user
+// is told why; where one was made, the user is told where it went.
+TEST(DataFileKeep, TellsTheUserWhereTheCopyWentOrThatNothingIsWritten)
+{
+    test::HostScope host;
+    const QString path = platform::dataFolder() + QStringLiteral("keeptest.xml");
+    ASSERT_TRUE(platform::saveFile(path, "<broken"));
+    ASSERT_TRUE(platform::keepUnreadableBeforeWriting(path, QStringLiteral("测试文件")));
+    ASSERT_EQ(host->messages().size(), 1u);
+    const QString text = host->messageTexts().front();
+    const QStringList kept
+        = QDir(platform::userDataFolder()).entryList({QStringLiteral("keeptest_损坏备份_*.xml")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(text.contains(kept.front())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("测试文件"))) << text.toStdString();
+    EXPECT_EQ(bytesOf(platform::userDataFolder() + kept.front()), "<broken");
+    ASSERT_TRUE(QFile::remove(platform::userDataFolder() + kept.front()));
+
+    // A file that cannot be read cannot be copied either.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const bool readable = QFile(path).open(QIODevice::ReadOnly); // a privileged user reads anyway
+    if (!readable) {
+        EXPECT_FALSE(platform::keepUnreadableBeforeWriting(path, QStringLiteral("测试文件")));
+        ASSERT_EQ(host->messages().size(), 2u);
+        EXPECT_EQ(host->messages().back().icon, platform::MessageIcon::Stop);
+        EXPECT_TRUE(host->messageTexts().back().contains(QStringLiteral("没有写入")));
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(path);
+
+    // Nothing there: nothing to keep, nothing said.
+    EXPECT_TRUE(platform::keepUnreadableBeforeWriting(path, QStringLiteral("测试文件")));
+    EXPECT_EQ(host->messages().size(), readable ? 1u : 2u);
 }
 
 } // namespace

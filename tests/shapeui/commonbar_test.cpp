@@ -1,6 +1,7 @@
 #include "shapeui/commonbar.h"
 
 #include "core/geometry/datafolder.h"
+#include "platform/folders.h"
 #include "platform/savefile.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/recordinghost.h"
@@ -311,6 +312,92 @@ TEST(CommonBarCategoryFile, UnpairedCategoriesAreNotWritten)
     EXPECT_FALSE(cats.readFile(dir.filePath(QStringLiteral("odd.xml"))));
     EXPECT_FALSE(cats.writeFile(path));
     EXPECT_EQ(fileBytes(path), QByteArray(kSteelLibBytes));
+}
+
+// The category file read damaged is kept in the user-data folder with the
+// same bytes before the categories the user saves replace it, and the user
+// is told where; once written, it is written as any sound file. A sound or
+// missing file is written with nothing kept and nothing said.
+TEST(CommonBarCategoryFile, ADamagedFileIsKeptBeforeItIsWrittenOver)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes; // null: no file
+        bool kept;
+    };
+    const QByteArray whole(kSteelLibBytes);
+    const Case cases[] = {
+        {"cut in half", whole.left(whole.size() / 2), true},
+        {"garbage", QByteArray("\x01\x02\xff<<", 5), true},
+        {"another document", "<OTHER><LIB/></OTHER>", true},
+        {"sound", whole, false},
+        {"missing", QByteArray(), false},
+        {"empty", QByteArray(""), false},
+    };
+    for (const int kind : {kSteelLibKind, kStartLibKind}) {
+        const QByteArray shipped = fileBytes(categoryFilePath(kind));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " kind " + std::to_string(kind));
+            const QString path = categoryFilePath(kind);
+            const QString stem = QFileInfo(path).completeBaseName() + QStringLiteral("_损坏备份_*.xml");
+            for (const QString& old : QDir(platform::userDataFolder()).entryList({stem}, QDir::Files))
+                ASSERT_TRUE(QFile::remove(platform::userDataFolder() + old));
+            QFile::remove(path);
+            if (!c.bytes.isNull())
+                putFile(path, c.bytes);
+            test::HostScope host;
+            CommonBarCategories cats;
+            cats.readCategoryFile(kind);
+            cats.append(QStringLiteral("新分类"), QStringLiteral("new.dat"));
+            ASSERT_TRUE(cats.writeCategoryFile(kind));
+
+            CommonBarCategories back;
+            ASSERT_TRUE(back.readCategoryFile(kind));
+            EXPECT_TRUE(back.names().contains(QStringLiteral("新分类"))) << "the new categories were written";
+            const QStringList kept = QDir(platform::userDataFolder()).entryList({stem}, QDir::Files);
+            if (!c.kept) {
+                EXPECT_TRUE(kept.isEmpty());
+                EXPECT_TRUE(host->messages().empty());
+                continue;
+            }
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(fileBytes(platform::userDataFolder() + kept.front()), c.bytes);
+            ASSERT_EQ(host->messages().size(), 1u);
+            EXPECT_TRUE(host->messageTexts().front().contains(kept.front()))
+                << host->messageTexts().front().toStdString();
+
+            // The next save writes over what the program wrote itself.
+            ASSERT_TRUE(cats.writeCategoryFile(kind));
+            EXPECT_EQ(QDir(platform::userDataFolder()).entryList({stem}, QDir::Files).size(), 1);
+            EXPECT_EQ(host->messages().size(), 1u);
+        }
+        putFile(categoryFilePath(kind), shipped);
+    }
+}
+
+// Where no copy can be kept, the damaged file is not written over.
+TEST(CommonBarCategoryFile, ADamagedFileThatCannotBeKeptIsNotWrittenOver)
+{
+    const QString path = categoryFilePath(kSteelLibKind);
+    const QByteArray shipped = fileBytes(path);
+    const QByteArray damaged("<STEELCHANGYONG><LIB");
+    putFile(path, damaged);
+    CommonBarCategories cats;
+    cats.readCategoryFile(kSteelLibKind);
+    // A file stands where the user-data folder should be.
+    const QString userData = platform::userDataFolder();
+    const QString aside = QDir::cleanPath(userData) + QStringLiteral(".aside");
+    ASSERT_TRUE(QDir().rename(QDir::cleanPath(userData), aside));
+    putFile(QDir::cleanPath(userData), "not a folder");
+    test::HostScope host;
+    cats.append(QStringLiteral("新分类"), QStringLiteral("new.dat"));
+    EXPECT_FALSE(cats.writeCategoryFile(kSteelLibKind));
+    EXPECT_EQ(fileBytes(path), damaged);
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_EQ(host->messages().front().icon, platform::MessageIcon::Stop);
+    ASSERT_TRUE(QFile::remove(QDir::cleanPath(userData)));
+    ASSERT_TRUE(QDir().rename(aside, QDir::cleanPath(userData)));
+    putFile(path, shipped);
 }
 
 struct CategoryReadCase {

@@ -1,12 +1,14 @@
 #include "shapeui/modellibdlg.h"
 
 #include "core/geometry/datafolder.h"
+#include "platform/folders.h"
 #include "platform/savefile.h"
 #include "shapeui/panestack.h"
 #include "shapeui/savetocategorydlg.h"
 #include "shapeui/shapeeditordlg.h"
 #include "shapeui/panetitlebutton.h"
 #include "shapeui/shapelistctrl.h"
+#include "core/model/modelrecordlib.h"
 #include "core/model/steelmodeluserid.h"
 #include "tests/shapeui/modellibdlg_testing.h"
 #include "tests/shapeui/shapelist_support.h"
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
@@ -567,18 +570,31 @@ INSTANTIATE_TEST_SUITE_P(Answers, ModelLibMoveTo,
                                            MoveToCase{"201-004", 3, "0 1 2 3"}),
                          [](const auto& info) { return "Row" + std::to_string(info.index); });
 
-TEST_F(ModelLib, ADamagedUserNumberFileIsReportedAndKept)
+// A damaged user-number file is kept in the user-data folder with the same
+// bytes before the number given is written over it; the user is told where.
+TEST_F(ModelLib, ADamagedUserNumberFileIsKeptBeforeItIsWrittenOver)
 {
     const QString path = CVes_SteelModelUserIdLib::steelFilePath();
     const QByteArray damaged("<STEEL_USERIDLIB><USERID><RECORDID>101-005</RECORDID><USERID>5");
     ASSERT_TRUE(platform::saveFile(path, damaged));
+    const QString copies = QStringLiteral("steeluseIdLib_损坏备份_*.xml");
+    for (const QString& old : QDir(platform::userDataFolder()).entryList({copies}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(platform::userDataFolder() + old));
     open();
     select(0);
-    dlg->OnUserNumber(); // asks for no number: none is scripted
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    const CSteelRecordId first = dlg->getSelectShape()->getID();
+    test::answerInput("A1", "钢筋大样用户自定义编号");
+    dlg->OnUserNumber();
+    const QStringList kept = QDir(platform::userDataFolder()).entryList({copies}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(bytesOf(platform::userDataFolder() + kept.front()), damaged);
     ASSERT_EQ(host->messageTexts().size(), 1);
-    EXPECT_EQ(host->messageTexts()[0],
-              QStringLiteral("用户自定义编号文件无法读取，修改将不能保存：\n%1").arg(QDir::toNativeSeparators(path)));
-    EXPECT_EQ(bytesOf(path), damaged);
+    EXPECT_TRUE(host->messageTexts()[0].contains(kept.front())) << host->messageTexts()[0].toStdString();
+    CVes_SteelModelUserIdLib ids;
+    ASSERT_TRUE(ids.readFile());
+    EXPECT_EQ(ids.getUseId(first), QStringLiteral("A1"));
+    QFile::remove(platform::userDataFolder() + kept.front());
     QFile::remove(path);
 }
 
@@ -793,7 +809,7 @@ TEST_F(ModelLib, AFailedSaveOnOkIsReported)
 // category of three shapes.
 class DamagedUserLibrary : public ModelLib, public ::testing::WithParamInterface<int> {};
 
-TEST_P(DamagedUserLibrary, IsReportedWithItsPlaceAndNeverWrittenOver)
+TEST_P(DamagedUserLibrary, IsReportedWithItsPlaceAndKeptBeforeItIsWrittenOver)
 {
     const int libType = GetParam();
     const QString path = libType == D::kStartLib ? CVes_ModelStartMainLib().m_usePath
@@ -801,24 +817,33 @@ TEST_P(DamagedUserLibrary, IsReportedWithItsPlaceAndNeverWrittenOver)
     const QByteArray damaged = RODO_FIXTURE("user_library_cut_short.jlb");
     ASSERT_EQ(damaged.size(), 2273);
     ASSERT_TRUE(platform::saveFile(path, damaged));
+    const QString copies = QFileInfo(path).completeBaseName() + QStringLiteral("_损坏备份_*.jlb");
+    for (const QString& old : QDir(platform::userDataFolder()).entryList({copies}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(platform::userDataFolder() + old));
 
     open(libType, 1);
     ASSERT_EQ(host->messageTexts().size(), 1);
     EXPECT_EQ(host->messages()[0].icon, platform::MessageIcon::Stop);
-    EXPECT_TRUE(host->messageTexts()[0].contains(QStringLiteral("文件无法读取，修改将不能保存")));
+    EXPECT_TRUE(host->messageTexts()[0].contains(QStringLiteral("文件无法读取，保存修改时将先把它另存一份")));
     EXPECT_TRUE(host->messageTexts()[0].contains(QDir::toNativeSeparators(path)));
     EXPECT_EQ(dlg->subLibList(0)->count(), 0);
 
-    // A new category and OK (which is also how a shape is chosen) leave the
-    // file as it was, and say nothing more.
+    // A new category and OK (which is also how a shape is chosen): the file
+    // as it was is kept in the user-data folder, the user told where, and
+    // the new category is written.
     showUserSide();
     test::answerInput("新类别");
     dlg->OnCommand(D::ID_NEW_CATEGORY);
     select(0);
     dlg->accept();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(host->messageTexts().size(), 1);
-    EXPECT_EQ(bytesOf(path), damaged);
+    const QStringList kept = QDir(platform::userDataFolder()).entryList({copies}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(bytesOf(platform::userDataFolder() + kept.front()), damaged);
+    ASSERT_EQ(host->messageTexts().size(), 2);
+    EXPECT_TRUE(host->messageTexts()[1].contains(kept.front())) << host->messageTexts()[1].toStdString();
+    EXPECT_TRUE(CVes_ModelRecordMainLib::fileFault(path).isEmpty()) << "the library was written";
+    QFile::remove(platform::userDataFolder() + kept.front());
     QFile::remove(path);
 }
 

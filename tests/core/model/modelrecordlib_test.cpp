@@ -6,6 +6,7 @@
 #include "envora/settings.h"
 #include "platform/archive.h"
 #include "platform/datarevision.h"
+#include "platform/folders.h"
 #include "platform/savefile.h"
 #include "tests/support/datafolder.h"
 #include "tests/support/fixtures.h"
@@ -190,7 +191,10 @@ std::ostream& operator<<(std::ostream& os, const DamageCase& c)
 
 class DamagedLibraries : public LibraryFiles, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(DamagedLibraries, AreNeverWrittenOverUntilALibraryIsRestored)
+// A library file that could not be read is kept in the user-data folder with
+// the same bytes before the library is first saved over it, and the user is
+// told where; after that it is saved as any sound file.
+TEST_P(DamagedLibraries, AreKeptAsideBeforeTheyAreWrittenOver)
 {
     const DamageCase& c = GetParam();
     saveUserLibrary();
@@ -201,24 +205,74 @@ TEST_P(DamagedLibraries, AreNeverWrittenOverUntilALibraryIsRestored)
     const QString path = c.start ? starts.m_usePath : CVes_ModelRecordMainLib::useLibPath();
     const QByteArray damaged = c.damage(whole);
     ASSERT_TRUE(platform::saveFile(path, damaged));
+    const QString copies = QFileInfo(path).completeBaseName() + QStringLiteral("_损坏备份_*.jlb");
+    const auto keptFiles = [&] {
+        return QDir(platform::userDataFolder()).entryList({copies}, QDir::Files);
+    };
+    for (const QString& old : keptFiles())
+        ASSERT_TRUE(QFile::remove(platform::userDataFolder() + old));
 
     EXPECT_EQ(lib.loadLib(QString(), 0), 0);
     EXPECT_FALSE(CVes_ModelRecordMainLib::fileFault(path).isEmpty()) << "the user is told why";
     EXPECT_TRUE(lib.isUnreadable(0));
     EXPECT_FALSE(lib.isUnreadable(1));
     EXPECT_TRUE(lib.getUselibArray().empty());
-    lib.AddNewSubLib(QStringLiteral("x"), 0);
-    EXPECT_EQ(lib.saveLib(QString(), 0), 0);
-    EXPECT_EQ(lib.saveLib(path, 0), 0);
-    EXPECT_EQ(fileBytes(path), damaged);
+    EXPECT_EQ(fileBytes(path), damaged) << "reading leaves the file as it is";
+    EXPECT_TRUE(host->messages().empty());
 
-    // A whole library restored into the side may then replace the file.
+    lib.AddNewSubLib(QStringLiteral("x"), 0);
+    EXPECT_EQ(lib.saveLib(QString(), 0), 1);
+    QStringList kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(fileBytes(platform::userDataFolder() + kept.front()), damaged);
+    ASSERT_EQ(host->messageTexts().size(), 1);
+    EXPECT_TRUE(host->messageTexts().front().contains(kept.front())) << host->messageTexts().front().toStdString();
+    EXPECT_TRUE(CVes_ModelRecordMainLib::fileFault(path).isEmpty()) << "the library was written";
+    EXPECT_FALSE(lib.isUnreadable(0));
+
+    // The next save writes over what the program wrote itself.
+    EXPECT_EQ(lib.saveLib(QString(), 0), 1);
+    EXPECT_EQ(keptFiles().size(), 1);
+    EXPECT_EQ(host->messageTexts().size(), 1);
+    ASSERT_TRUE(QFile::remove(platform::userDataFolder() + kept.front()));
+
+    // A whole library restored into the side replaces the file with nothing
+    // kept: what it replaces is the library the user chose to restore.
+    ASSERT_TRUE(platform::saveFile(path, damaged));
+    CVes_ModelStartMainLib startsAgain;
+    CVes_ModelRecordMainLib shapesAgain;
+    CVes_ModelRecordMainLib& again = c.start ? startsAgain : shapesAgain;
+    EXPECT_EQ(again.loadLib(QString(), 0), 0);
     const QString backup = dir.filePath(QStringLiteral("backup.jlb"));
     ASSERT_TRUE(platform::saveFile(backup, whole));
-    ASSERT_EQ(lib.restoreLib(backup, 0), 1);
-    EXPECT_FALSE(lib.isUnreadable(0));
-    EXPECT_EQ(lib.saveLib(QString(), 0), 1);
+    ASSERT_EQ(again.restoreLib(backup, 0), 1);
+    EXPECT_FALSE(again.isUnreadable(0));
+    EXPECT_EQ(again.saveLib(QString(), 0), 1);
     EXPECT_EQ(fileBytes(path), whole);
+    EXPECT_TRUE(keptFiles().isEmpty());
+    EXPECT_EQ(host->messageTexts().size(), 1);
+}
+
+// Where no copy can be kept, the damaged library is not written over.
+TEST_F(LibraryFiles, ADamagedLibraryThatCannotBeKeptIsNotWrittenOver)
+{
+    const QString path = CVes_ModelRecordMainLib::useLibPath();
+    const QByteArray damaged = test::hex("02 00 00 00 05 00 00 00");
+    ASSERT_TRUE(platform::saveFile(path, damaged));
+    CVes_ModelRecordMainLib lib;
+    EXPECT_EQ(lib.loadLib(QString(), 0), 0);
+    const QString userData = QDir::cleanPath(platform::userDataFolder());
+    const QString aside = userData + QStringLiteral(".aside");
+    ASSERT_TRUE(QDir().rename(userData, aside));
+    ASSERT_TRUE(platform::saveFile(userData, "not a folder"));
+    lib.AddNewSubLib(QStringLiteral("x"), 0);
+    EXPECT_EQ(lib.saveLib(QString(), 0), 0);
+    EXPECT_TRUE(lib.isUnreadable(0));
+    EXPECT_EQ(fileBytes(path), damaged);
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_EQ(host->messages().front().icon, platform::MessageIcon::Stop);
+    ASSERT_TRUE(QFile::remove(userData));
+    ASSERT_TRUE(QDir().rename(aside, userData));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,9 +1,13 @@
 #include "core/model/steelmodeluserid.h"
 
 #include "core/geometry/datafolder.h"
+#include "platform/folders.h"
 #include "platform/savefile.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/recordinghost.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -173,7 +177,7 @@ struct ReadCase {
     const char* name;
     QByteArray bytes;
     Entries entries;
-    bool keptFromWriting = false; // there but unreadable: never written over
+    bool keptFromWriting = false; // there but unreadable: kept aside before it is written over
 };
 
 class UserIdRead : public ::testing::TestWithParam<ReadCase> {};
@@ -191,11 +195,26 @@ TEST_P(UserIdRead, ReplacesTheList)
     lib.readFile(path);
     EXPECT_EQ(contents(lib), texts(c.entries));
 
+    const QString copies = QStringLiteral("ids_损坏备份_*.xml");
+    for (const QString& old : QDir(platform::userDataFolder()).entryList({copies}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(platform::userDataFolder() + old));
+    test::HostScope host;
     fill(lib, {{k5, "new"}});
-    EXPECT_EQ(lib.writeFile(path), !c.keptFromWriting);
+    EXPECT_TRUE(lib.writeFile(path));
+    const QStringList kept = QDir(platform::userDataFolder()).entryList({copies}, QDir::Files);
     if (c.keptFromWriting) {
-        EXPECT_EQ(fileBytes(path), c.bytes);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(fileBytes(platform::userDataFolder() + kept.front()), c.bytes);
+        ASSERT_EQ(host->messageTexts().size(), 1);
+        EXPECT_TRUE(host->messageTexts().front().contains(kept.front()));
+        ASSERT_TRUE(QFile::remove(platform::userDataFolder() + kept.front()));
+    } else {
+        EXPECT_TRUE(kept.isEmpty());
+        EXPECT_TRUE(host->messages().empty());
     }
+    CVes_SteelModelUserIdLib back;
+    ASSERT_TRUE(back.readFile(path));
+    EXPECT_EQ(back.getUseId(k5), QStringLiteral("new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,9 +5,11 @@
 
 #include "core/geometry/datafolder.h"
 #include "platform/archive.h"
+#include "platform/folders.h"
 #include "platform/savefile.h"
 #include "tests/core/model/barcore_bytes.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/recordinghost.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,8 +277,69 @@ TEST(SortRules, LossRuleTakesTheWireRodLimitInclusive)
 class SortRulesFile : public testing::Test {
 protected:
     QString path() const { return QDir(qEnvironmentVariable("RODO_HOME")).filePath(QStringLiteral("rodo-sortrules-test.rul")); }
-    void TearDown() override { QFile::remove(path()); }
+    static QStringList keptCopies()
+    {
+        return QDir(platform::userDataFolder())
+            .entryList({QStringLiteral("rodo-sortrules-test_损坏备份_*.rul")}, QDir::Files);
+    }
+    void SetUp() override { TearDown(); }
+    void TearDown() override
+    {
+        QFile::remove(path());
+        for (const QString& kept : keptCopies())
+            QFile::remove(platform::userDataFolder() + kept);
+    }
 };
+
+// Saving the default rules over a file that does not read keeps that file
+// in the user-data folder with the same bytes first, and tells the user
+// where; a sound or missing file is written over with nothing kept.
+TEST_F(SortRulesFile, AFileThatDoesNotReadIsKeptBeforeItIsWrittenOver)
+{
+    CVes_SortRules sound;
+    ASSERT_TRUE(sound.saveFile(path()));
+    QByteArray whole;
+    ASSERT_TRUE(platform::readFile(path(), &whole));
+    struct Case {
+        const char* what;
+        QByteArray bytes; // null: no file
+        bool kept;
+    };
+    const Case cases[] = {
+        {"cut in half", whole.left(whole.size() / 2), true},
+        {"one byte short", whole.left(whole.size() - 1), true},
+        {"a newer program's", Bytes().i32(10).i32(0), true},
+        {"text", QByteArray(500, 'x'), true},
+        {"sound", whole, false},
+        {"missing", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(platform::saveFile(path(), c.bytes));
+        }
+        test::HostScope host;
+        CVes_SortRules rules;
+        rules.m_lossBar = 4.5;
+        ASSERT_TRUE(rules.saveFile(path()));
+        CVes_SortRules back;
+        ASSERT_TRUE(back.readFromFile(path()));
+        EXPECT_DOUBLE_EQ(back.m_lossBar, 4.5) << "the rules were written";
+        const QStringList kept = keptCopies();
+        if (!c.kept) {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(host->messages().empty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        QByteArray keptBytes;
+        ASSERT_TRUE(platform::readFile(platform::userDataFolder() + kept.front(), &keptBytes));
+        EXPECT_EQ(keptBytes, c.bytes);
+        ASSERT_EQ(host->messageTexts().size(), 1);
+        EXPECT_TRUE(host->messageTexts().front().contains(kept.front())) << host->messageTexts().front().toStdString();
+    }
+}
 
 TEST_F(SortRulesFile, SaveWritesOneRecordAndReplacesALongerFile)
 {
