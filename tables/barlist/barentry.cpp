@@ -177,6 +177,14 @@ bool enterGrade(CVes_SetupTable& table, Line& line, const QString& entry)
 bool enterCount(CVes_Steel& bar, const QString& entry)
 {
     if (!bar.isMultiVal()) {
+        // Groups and bars in a group ("5|16") are a varying bar's count; the
+        // formulas would read the first number alone and drop the rest.
+        for (const QChar separator : {u'|', u',', u';', u'\\'}) {
+            if (entry.contains(separator)) {
+                cellentry::refuse(entry, barlimits::kCount);
+                return false;
+            }
+        }
         const std::optional<int> count = typedCount(entry, CountPart::Whole, barlimits::kCount);
         if (count)
             bar.count = *count;

@@ -235,6 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "[-] 尺寸必须是0到1000000之间的数", "L"},
         EdgeCase{"graded_range_end_minus_alone", kGradedRow, T::kColShape, "1000~-",
                  Stored::Dimension, nullptr, "[-] 尺寸必须是0到1000000之间的数", "L"},
+        // Groups and bars belong to a varying bar; a plain bar's count takes
+        // no second number, where "5|16" was taken as 5 without a word.
+        EdgeCase{"count_groups_on_a_plain_bar", kBarRow, T::kColCount, "5|16", Stored::Count, nullptr,
+                 "[5|16] 根数必须是0到99999之间的整数"},
+        EdgeCase{"count_groups_comma_on_a_plain_bar", kBarRow, T::kColCount, "5,16", Stored::Count,
+                 nullptr, "[5,16] 根数必须是0到99999之间的整数"},
         EdgeCase{"count_minus_alone", kBarRow, T::kColCount, "-", Stored::Count, nullptr,
                  "[-] 根数必须是0到99999之间的整数"},
         EdgeCase{"pieces_minus_alone", kElementRow, T::kColCount, "-", Stored::Pieces, nullptr,
