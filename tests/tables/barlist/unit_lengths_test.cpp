@@ -96,6 +96,16 @@ Figures figuresOf(CVes_SetupTable& list)
 }
 
 // A list of the given shape unit without losses.
+// The row of the current page that shows `line` (past the page's rows
+// when none does).
+int rowOf(CVes_SetupTable& list, const CVes_SetupTableLine* line)
+{
+    int row = 1;
+    while (row < 50 && list.getLine(row) != line)
+        ++row;
+    return row;
+}
+
 void prepare(CVes_SetupTable& list, int unit)
 {
     list.clearnAllLine();
@@ -221,9 +231,7 @@ TEST(MetreDimension, TypedKeepsItsFractionAndItsRangeEnd)
     bar.setMultiGroup(5);
     list.refreshCurPage();
     list.setPageTo(1, 1);
-    int row = 1;
-    while (row < 50 && list.getLine(row) != line)
-        ++row;
+    const int row = rowOf(list, line);
     ASSERT_EQ(list.getLine(row), line);
     barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QStringLiteral("L")};
     ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QStringLiteral("20.5~10.5"),
@@ -265,9 +273,7 @@ TEST(TypedDimension, IsKeptInWholeMillimetres)
         CVes_SetupTableLine* line = test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 1.0}}, 100);
         list.refreshCurPage();
         list.setPageTo(1, 1);
-        int row = 1;
-        while (row < 50 && list.getLine(row) != line)
-            ++row;
+        const int row = rowOf(list, line);
         ASSERT_EQ(list.getLine(row), line);
         barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QStringLiteral("L")};
         ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QString::fromUtf8(c.typed),
@@ -373,9 +379,7 @@ TEST_P(TypedInCell, MeansWhatTheCellShows)
     CVes_SetupTableLine* line = test::addPlainBar(list, "1", 1.0f, 100);
     list.refreshCurPage();
     list.setPageTo(1, 1);
-    int row = 1;
-    while (row < 50 && list.getLine(row) != line)
-        ++row;
+    const int row = rowOf(list, line);
     ASSERT_EQ(list.getLine(row), line);
     barlist::EditedVariable edited;
     ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColCutLength,

@@ -383,6 +383,14 @@ TEST_F(SortRulesFile, AFileNotReadSaysWhy)
     ASSERT_TRUE(sound.saveFile(path()));
     QByteArray whole;
     ASSERT_TRUE(platform::readFile(path(), &whole));
+    // The sound file with one number put in at `at`: the wire-rod limit is
+    // a float after the first five numbers, the losses doubles after it and
+    // three switches.
+    const auto withValue = [&](qsizetype at, auto value) {
+        QByteArray bytes = whole;
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+        ASSERT_TRUE(platform::saveFile(path(), bytes));
+    };
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -394,38 +402,13 @@ TEST_F(SortRulesFile, AFileNotReadSaysWhy)
         {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path())); }, "这是一个文件夹，不是文件。"},
         {"cut in half", [&] { ASSERT_TRUE(platform::saveFile(path(), whole.left(whole.size() / 2))); },
          "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
-        {"a value that is no number",
-         [&] {
-             QByteArray bytes = whole;
-             // The wire-rod limit, a float after the first five numbers.
-             const float nan = std::nanf("");
-             std::memcpy(bytes.data() + 24, &nan, sizeof nan);
-             ASSERT_TRUE(platform::saveFile(path(), bytes));
-         },
+        {"a value that is no number", [&] { withValue(24, std::nanf("")); }, // the wire-rod limit
          "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
-        {"a negative loss",
-         [&] {
-             QByteArray bytes = whole;
-             const double loss = -2.5; // the bar loss, a double after the wire-rod limit and three switches
-             std::memcpy(bytes.data() + 40, &loss, sizeof loss);
-             ASSERT_TRUE(platform::saveFile(path(), bytes));
-         },
+        {"a negative loss", [&] { withValue(40, -2.5); }, // the bar loss
          "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
-        {"a loss of 1e39 %",
-         [&] {
-             QByteArray bytes = whole;
-             const double loss = 1e39;
-             std::memcpy(bytes.data() + 48, &loss, sizeof loss);
-             ASSERT_TRUE(platform::saveFile(path(), bytes));
-         },
+        {"a loss of 1e39 %", [&] { withValue(48, 1e39); },
          "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
-        {"a wire-rod limit no bar has",
-         [&] {
-             QByteArray bytes = whole;
-             const float limit = 5000.0f;
-             std::memcpy(bytes.data() + 24, &limit, sizeof limit);
-             ASSERT_TRUE(platform::saveFile(path(), bytes));
-         },
+        {"a wire-rod limit no bar has", [&] { withValue(24, 5000.0f); },
          "文件内容不完整或已损坏，不是能读的钢筋汇总设置。"},
         {"a newer program's", [&] { ASSERT_TRUE(platform::saveFile(path(), Bytes().i32(10).i32(0))); },
          "文件的版本不是本程序能读的（由更新版本的程序保存，或已损坏）。"},
