@@ -200,7 +200,10 @@ void CVes_SetupTable::setSelLineSteelStartVarValue(const QString& name, const QS
         if (!b.row->getLock() && !cellentry::dimensionTakes(b.bar->start, name, value))
             return;
     }
-    if (writeSelected(*this, false, [&](CVes_Steel& b) { b.start.setVarValue(name, cellentry::dimensionEntry(b.start, name, value)); })) {
+    const auto write = [&](CVes_Steel& b) {
+        b.start.setVarValue(name, cellentry::dimensionEntry(b.start, name, value));
+    };
+    if (writeSelected(*this, false, write)) {
         setModified(1);
         AddUndo();
     }

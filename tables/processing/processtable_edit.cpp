@@ -131,8 +131,8 @@ bool commitCount(CVes_ProcessSteel& bar, const QString& text)
     return true;
 }
 
-// A typed cut length; refused when it is none or out of its range.
-// A cut length typed in the unit its cell shows, stored in the shape unit.
+// A cut length typed in the unit its cell shows, stored in the shape unit;
+// refused when it is none or out of its range.
 bool commitLength(CVes_ProcessSteel& bar, const QString& text, const CVes_Template& sheet)
 {
     const std::optional<double> length = cellentry::typedLengthFor(bar, text);
@@ -191,7 +191,7 @@ bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& 
 // What a committed text does to the bar of a row, column by column; false
 // when the entry is refused.
 bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, const QString& variable,
-                   const CVes_Template& sheet)
+                   const CVes_ProcessTable& sheet)
 {
     // Numbers, sizes and ranges are read as meant; the texts and a text
     // dimension keep what was typed.
@@ -203,11 +203,7 @@ bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, con
     case CVes_ProcessTable::kColNumber: bar.number = text; return true;
     case CVes_ProcessTable::kColGrade: commitGradeAndDiameter(bar, text); return true;
     case CVes_ProcessTable::kColShape:
-        return variable.isEmpty()
-            || commitVariable(bar, variable, text,
-                              CVes_Template::transUnit(CVes_Template::kMillimetre,
-                                                       sheet.m_units.value(CVes_ProcessTable::kColShape,
-                                                                           CVes_Template::kMillimetre)));
+        return variable.isEmpty() || commitVariable(bar, variable, text, sheet.shapeUnitFactor());
     case CVes_ProcessTable::kColLength: return commitLength(bar, text, sheet);
     case CVes_ProcessTable::kColCount: return commitCount(bar, text);
     case CVes_ProcessTable::kColStock:

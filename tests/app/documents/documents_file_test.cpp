@@ -540,8 +540,9 @@ TEST_P(BadDefaultTemplate, IsToldWithItsReasonAndNothingOfItIsTaken)
     ASSERT_EQ(host->messageTexts().size(), 1);
     EXPECT_TRUE(host->messageTexts().front().contains(QDir::toNativeSeparators(file) + u'\n' + QString::fromUtf8(c.reason)))
         << host->messageTexts().front().toStdString();
-    if (QFileInfo(file).isFile())
+    if (QFileInfo(file).isFile()) {
         EXPECT_EQ(bytesOf(file), damaged);
+    }
     QDir(file).removeRecursively();
 }
 
