@@ -10,7 +10,7 @@ namespace {
 
 using Line = CVes_SetupTableLine;
 
-Line* asLine(CVes_TableBaseLine* row)
+Line* listLine(CVes_TableBaseLine* row)
 {
     return static_cast<Line*>(row);
 }
@@ -188,7 +188,7 @@ QList<CVes_SetupTableLine*> CVes_SetupTable::getAllEleList(QList<int>& pages) co
     QList<Line*> elements;
     forEachLinePlace([&](CVes_TableBaseLine* row, const LinePlace& place) {
         if (row->getType() == Line::kElementLine) {
-            elements.append(asLine(row));
+            elements.append(listLine(row));
             pages.append(place.page);
         }
         return true;
@@ -227,7 +227,7 @@ double CVes_SetupTable::getEleSteelweight(CVes_TableBaseLine* element) const
             continue;
         if (pieces < 1)
             pieces = piecesBefore(row);
-        weight += barlist::barQuantity(asLine(row)->m_steel, pieces, factors).weight;
+        weight += barlist::barQuantity(listLine(row)->m_steel, pieces, factors).weight;
     }
     return weight;
 }

@@ -2,6 +2,7 @@
 
 #include "core/model/processsteel.h"
 #include "platform/archive.h"
+#include "tables/framework/importplace.h"
 #include "tables/framework/sheetsetup.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtableeditline.h"
@@ -29,6 +30,48 @@ constexpr sheetsetup::Column kColumns[CVes_ProcessTable::kColumnCount] = {
 
 // Fewest bytes a stored row can take: its four leading ints.
 constexpr qsizetype kLeastLineBytes = 4 * 4;
+
+EditLine* blankHeading(unsigned int kind)
+{
+    auto* line = new EditLine(kind);
+    line->m_null = 0;
+    line->setSteelNull(1);
+    line->addStandardLengths();
+    return line;
+}
+
+// The project, storey, element-type and element rows as imports keep them.
+const importplace::Headings& headings()
+{
+    static const importplace::Headings meaning{
+        EditLine::kProjectRow,
+        [](unsigned int kind, CVes_TableBaseLine* row) {
+            const EditLine* line = EditLine::of(row);
+            if (!line)
+                return QString();
+            switch (kind) {
+            case EditLine::kProjectRow: return line->getProject();
+            case EditLine::kStoryRow: return line->getStory();
+            case EditLine::kEleTypeRow: return line->getEleType();
+            default: return line->getEle();
+            }
+        },
+        [](CVes_TableBaseLine& heading) -> CVes_TableBaseLine* {
+            auto* line = new EditLine();
+            line->copy(EditLine::of(&heading));
+            line->setLock(0);
+            return line;
+        },
+        [](unsigned int kind) -> CVes_TableBaseLine* { return blankHeading(kind); },
+        [](CVes_TableBaseLine& a, CVes_TableBaseLine& b) {
+            const EditLine* one = EditLine::of(&a);
+            const EditLine* other = EditLine::of(&b);
+            return one && other && one->compare(*other) != 0
+                && one->getProcessSteel()->count == other->getProcessSteel()->count;
+        },
+    };
+    return meaning;
+}
 
 
 } // namespace
@@ -124,10 +167,23 @@ void CVes_ProcessTable::append(const CVes_ProcessTable* other)
         appendCopiesOf(*other);
 }
 
+importplace::Plan CVes_ProcessTable::importPlan(const TableLineList& rows)
+{
+    const qsizetype cursor = m_lines.indexOf(getLine(getSelectRow()));
+    return importplace::plan(m_lines, cursor, rows, headings());
+}
+
+QStringList CVes_ProcessTable::heldAlready(const TableLineList& rows)
+{
+    importplace::Plan plan = importPlan(rows);
+    const QStringList held = importplace::heldAlready(m_lines, plan, rows, headings());
+    qDeleteAll(plan.before + plan.after);
+    return held;
+}
+
 void CVes_ProcessTable::import(const TableLineList& rows)
 {
-    CVes_TableBaseLine* before = getLine(getSelectRow());
-    if (!before)
+    if (getSelectRow() < 1)
         clearNullLineOfEnd();
     // Rows the sheet holds already are not taken twice.
     TableLineList taken;
@@ -135,7 +191,8 @@ void CVes_ProcessTable::import(const TableLineList& rows)
         if (row && !m_lines.contains(row) && !taken.contains(row))
             taken.append(row);
     }
-    insertLinesBefore(before, taken);
+    const importplace::Plan plan = importPlan(taken);
+    insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(taken));
     regenData();
     clearNullLineOfEnd();
     refreshCurPage();

@@ -12,6 +12,7 @@
 // (the empty rows at the end are not stored) and the zoom factor. Versions 1
 // to 3 are read too.
 
+#include "tables/framework/importplace.h"
 #include "tables/framework/snapshotsheet.h"
 #include "tables/processing/processlisttable.h"
 #include "tables/processing/processtableeditline.h"
@@ -77,10 +78,17 @@ public:
     using CVes_ProcessListTable::Add;
     // Appends copies of the other sheet's rows; one undo step.
     void append(const CVes_ProcessTable* other);
-    // Takes the rows (which the sheet then owns) before the first selected
-    // row, or at the end after dropping the empty rows there; numbers the
-    // bars and records one undo step.
+    // Takes the rows (which the sheet then owns) where the first selected
+    // row stands, but never between a heading and its bars: before the
+    // element it is in, or after the element's bars when it stands below
+    // them (importplace.h); without a selection at the end, after dropping
+    // the empty rows there. Copies of the sheet's own project, storey or
+    // element-type rows follow the rows where the rows after them need
+    // them. Numbers the bars and records one undo step.
     void import(const TableLineList& rows);
+    // The elements of `rows` that the sheet holds already, under the same
+    // headings with the same bars, as import would place them.
+    QStringList heldAlready(const TableLineList& rows);
     // Numbers the tags of the available bars 1, 2, …; other bars' tags get
     // -1. Every bar row then takes the rows its tags need, at least one.
     void regenData();
@@ -138,7 +146,8 @@ public:
     // Gives the bars plain numbers as the bar list's numbering commands do:
     // `share` equal bars one number, `all` every bar anew (else only those
     // without a number, "0" counting as none), `continuous` one run over the
-    // sheet (else a run a heading). Locked and empty rows keep theirs. One
+    // sheet (else a run a heading). Locked and empty rows keep theirs. The
+    // tags are then numbered in the sheet's order again (regenData). One
     // undo step when a number changed.
     void NumberSteel(int share, int all, int continuous);
     // Empties every bar's number; one undo step when one was set.
@@ -215,6 +224,8 @@ public:
 private:
     friend SnapshotSheet;
     struct Bare {};
+    // Where import puts `rows` at the current selection.
+    importplace::Plan importPlan(const TableLineList& rows);
     // The sheet without an undo snapshot: for snapshots and for reading.
     explicit CVes_ProcessTable(Bare);
     // What an undo snapshot holds besides the rows: title texts and design

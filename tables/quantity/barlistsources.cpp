@@ -48,9 +48,13 @@ BarListSources barListSourcesOf(const QString& folder)
     BarListSources sources;
     sources.scope = scopeOf(QDir::cleanPath(folder));
     collectPldFiles(folder, QStringLiteral("*.*"), sources.paths);
-    for (const QString& path : std::as_const(sources.paths)) {
-        const QDir parent = QFileInfo(path).dir();
-        sources.elementTypes << (depthInBuilding(parent) == 2 ? parent.dirName() : QString());
-    }
+    for (const QString& path : std::as_const(sources.paths))
+        sources.elementTypes << elementTypeOfList(path);
     return sources;
+}
+
+QString elementTypeOfList(const QString& path)
+{
+    const QDir parent = QFileInfo(path).dir();
+    return depthInBuilding(parent) == 2 ? parent.dirName() : QString();
 }

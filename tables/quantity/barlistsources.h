@@ -15,3 +15,6 @@ struct BarListSources {
 };
 
 BarListSources barListSourcesOf(const QString& folder);
+// The element type of the bar list at `path`: its folder's name when that is
+// an element-type folder of a project, else empty.
+QString elementTypeOfList(const QString& path);

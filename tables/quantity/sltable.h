@@ -162,9 +162,17 @@ public:
     void UpRow() override;
     void DownRow() override;
 
-    // Inserts ready rows, which the sheet then owns: before the first
-    // selected row, else at the end.
+    // Inserts ready rows, which the sheet then owns, where the first
+    // selected row stands, but never between a heading and its bars: before
+    // the element it is in, or after the element's bars when it stands
+    // below them (importplace.h); without a selection at the end. Copies of
+    // the sheet's own element-type or element rows follow them where the
+    // rows after them need them. One undo step.
     void import(const QList<CVes_SLTableLine*>& lines);
+    // The elements of `lines` that the sheet holds already, under the same
+    // element type with the same pieces and bars, as import would place
+    // them.
+    QStringList heldAlready(const QList<CVes_SLTableLine*>& lines);
 
     // Numbering and check (sltable_check.cpp)
 
@@ -211,6 +219,10 @@ public:
     // met, an element-type row and the rows of that type's lists, so that the
     // summary counts their bars under their type.
     void importSetUpArray(const QStringList& paths, const QStringList& elementTypes);
+    // The rows of a bar list of element type `type` (none when empty): an
+    // element-type row before them.
+    static QList<CVes_SLTableLine*> underElementType(const QString& type,
+                                                     QList<CVes_SLTableLine*> rows);
     // The rows importSetUpArray puts in, which the caller then owns.
     TableLineList rowsOfLists(const QStringList& paths, const QStringList& elementTypes);
     // Every bar list under the folder and its sub-folders, each of an
@@ -269,6 +281,9 @@ private:
     void afterRestore() override;
     static void readTail(platform::Archive& ar, int version, CVes_SortRules& rules,
                          double& zoom, LegacySettings& legacy);
+    // Puts `rows` where import puts them with the cursor on the row of
+    // index `cursor` (-1: none, the end).
+    void placeRows(qsizetype cursor, const TableLineList& rows);
 
     LegacySettings m_legacy;
 };

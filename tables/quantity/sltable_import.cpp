@@ -3,6 +3,7 @@
 #include "tables/quantity/sltable.h"
 
 #include "platform/hostservices.h"
+#include "tables/framework/importplace.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/quantity/barlistreader.h"
 #include "tables/quantity/barlistsources.h"
@@ -38,7 +39,7 @@ void CVes_SLTable::importSetUpArray(const QStringList& paths)
 
 void CVes_SLTable::importSetUpArray(const QStringList& paths, const QStringList& elementTypes)
 {
-    insertLinesBefore(m_lines.isEmpty() ? nullptr : m_lines.first(), rowsOfLists(paths, elementTypes));
+    placeRows(0, rowsOfLists(paths, elementTypes));
 }
 
 TableLineList CVes_SLTable::rowsOfLists(const QStringList& paths, const QStringList& elementTypes)
@@ -61,16 +62,21 @@ TableLineList CVes_SLTable::rowsOfLists(const QStringList& paths, const QStringL
     for (CVes_SLTableLine* row : rowsFromFiles(untyped))
         rows.append(row);
     for (const QString& type : std::as_const(types)) {
-        const QList<CVes_SLTableLine*> bars = rowsFromFiles(typed.value(type));
-        if (bars.isEmpty())
-            continue;
-        auto* heading = new CVes_SLTableLine(CVes_SLTableLine::kEleTypeRow);
-        heading->setEleType(type);
-        heading->setNull(0);
-        rows.append(heading);
-        for (CVes_SLTableLine* row : bars)
+        for (CVes_SLTableLine* row : underElementType(type, rowsFromFiles(typed.value(type))))
             rows.append(row);
     }
+    return rows;
+}
+
+QList<CVes_SLTableLine*> CVes_SLTable::underElementType(const QString& type,
+                                                        QList<CVes_SLTableLine*> rows)
+{
+    if (rows.isEmpty() || type.isEmpty())
+        return rows;
+    auto* heading = new CVes_SLTableLine(CVes_SLTableLine::kEleTypeRow);
+    heading->setEleType(type);
+    heading->setNull(0);
+    rows.prepend(heading);
     return rows;
 }
 
@@ -89,6 +95,10 @@ int CVes_SLTable::importFolder(const QString& folder)
         lines.append(static_cast<CVes_SLTableLine*>(row));
     // The range names what the sheet now sums, as a summary of the folder
     // made in the project tree does.
+    if (!importplace::confirmHeld(heldAlready(lines))) {
+        qDeleteAll(rows);
+        return 0;
+    }
     m_texts[kScopeText].m_formula = sources.scope;
     import(lines);
     return int(sources.paths.size());

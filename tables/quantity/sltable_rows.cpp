@@ -4,6 +4,7 @@
 
 #include "tables/quantity/sltable.h"
 
+#include "tables/framework/importplace.h"
 #include "tables/framework/tableclipboard.h"
 #include "tables/framework/tablehelpers.h"
 
@@ -14,6 +15,49 @@ using Line = CVes_SLTableLine;
 Line* emptyBarRow()
 {
     return new Line(Line::kSteelRow);
+}
+
+// Bars under no element type are counted as "其它", which a heading that
+// names no type says again.
+const QString kNoType = QStringLiteral("其它");
+
+Line* blankHeading(unsigned int kind)
+{
+    auto* line = new Line(kind);
+    if (kind == Line::kEleTypeRow)
+        line->setEleType(kNoType);
+    line->setNull(0);
+    return line;
+}
+
+// The element-type and element rows as imports keep them: an element by its
+// name and its pieces.
+const importplace::Headings& headings()
+{
+    static const importplace::Headings meaning{
+        Line::kEleTypeRow,
+        [](unsigned int kind, CVes_TableBaseLine* row) {
+            const auto* line = dynamic_cast<const Line*>(row);
+            if (kind == Line::kEleTypeRow)
+                return line ? line->getEleType() : kNoType;
+            if (!line || (line->getElement().isEmpty() && line->getEleNum() == 1))
+                return QString();
+            return QStringLiteral("%1(%2件)").arg(line->getElement()).arg(line->getEleNum());
+        },
+        [](CVes_TableBaseLine& heading) -> CVes_TableBaseLine* {
+            auto* line = new Line();
+            line->copy(static_cast<Line*>(&heading));
+            line->setLock(0);
+            return line;
+        },
+        [](unsigned int kind) -> CVes_TableBaseLine* { return blankHeading(kind); },
+        [](CVes_TableBaseLine& a, CVes_TableBaseLine& b) {
+            auto& one = static_cast<Line&>(a);
+            auto& other = static_cast<Line&>(b);
+            return one.m_steel.count == other.m_steel.count && one.compare(other) != 0;
+        },
+    };
+    return meaning;
 }
 
 } // namespace
@@ -179,17 +223,28 @@ void CVes_SLTable::DownRow()
 
 // Imported rows
 
+void CVes_SLTable::placeRows(qsizetype cursor, const TableLineList& rows)
+{
+    const importplace::Plan plan = importplace::plan(m_lines, cursor, rows, headings());
+    insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(rows));
+}
+
+QStringList CVes_SLTable::heldAlready(const QList<CVes_SLTableLine*>& lines)
+{
+    const TableLineList rows(lines.cbegin(), lines.cend());
+    importplace::Plan plan =
+        importplace::plan(m_lines, m_lines.indexOf(getLine(getSelectRow())), rows, headings());
+    const QStringList held = importplace::heldAlready(m_lines, plan, rows, headings());
+    qDeleteAll(plan.before + plan.after);
+    return held;
+}
+
 void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
 {
-    TableLineList rows;
-    for (CVes_SLTableLine* line : lines)
-        rows.append(line);
-    if (getSelectRow() < 1) {
+    const TableLineList rows(lines.cbegin(), lines.cend());
+    if (getSelectRow() < 1)
         clearNullLineOfEnd();
-        insertLinesBefore(nullptr, rows);
-    } else {
-        insertLinesBefore(getLine(getSelectRow()), rows);
-    }
+    placeRows(m_lines.indexOf(getLine(getSelectRow())), rows);
     clearNullLineOfEnd();
     refreshCurPage();
     clearSelect();

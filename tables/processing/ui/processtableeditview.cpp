@@ -7,6 +7,7 @@
 #include "platform/hostservices.h"
 #include "shapeui/bendkitexports.h"
 #include "tables/barlist/setuptable.h"
+#include "tables/framework/importplace.h"
 #include "tables/processing/processtable.h"
 #include "tables/framework/ui/numberingquestions.h"
 #include "tables/processing/processtableeditline.h"
@@ -455,8 +456,15 @@ void CVes_ProcessTableEditView::importSteelFromSetUp()
                        != platform::Answer::No;
     // The answer is the bar list's merge setting for this conversion.
     list.setLiaoPaiGuibing(merge ? 1 : 0);
-    table->import(list.transformProcess(merge ? 1 : 0, 1));
+    const TableLineList rows = list.transformProcess(merge ? 1 : 0, 1);
+    if (!importplace::confirmHeld(table->heldAlready(rows))) {
+        qDeleteAll(rows);
+        return;
+    }
+    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
+    table->import(rows);
     importTail();
+    tellMovedTags(tags, QStringLiteral("已导入钢筋配料单"));
 }
 
 void CVes_ProcessTableEditView::importSteelFromProcess()

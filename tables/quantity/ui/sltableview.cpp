@@ -10,7 +10,9 @@
 #include "tables/barlist/quantityrows.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/framework/cellentry.h"
+#include "tables/framework/importplace.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/quantity/barlistsources.h"
 #include "tables/quantity/sltable.h"
 
 #include <QFileDialog>
@@ -542,7 +544,9 @@ QString CVes_SLTableView::askFolder()
 
 void CVes_SLTableView::importRows(const QList<CVes_SLTableLine*>& rows)
 {
-    if (!rows.isEmpty())
+    if (!rows.isEmpty() && !importplace::confirmHeld(slTable()->heldAlready(rows)))
+        qDeleteAll(rows);
+    else if (!rows.isEmpty())
         slTable()->import(rows);
     repaintView();
     notifyFrame();
@@ -582,8 +586,11 @@ void CVes_SLTableView::importSteelFromSetUp()
     if (path.isEmpty())
         return;
     CVes_SetupTable list;
+    // A list of an element-type folder comes under its type, as the
+    // folder's import brings it.
     if (openChosen(list, path))
-        importRows(quantityRowsOf(list, table->shapeUnit()));
+        importRows(CVes_SLTable::underElementType(elementTypeOfList(path),
+                                                  quantityRowsOf(list, table->shapeUnit())));
     repaintView();
 }
 

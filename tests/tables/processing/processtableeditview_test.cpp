@@ -947,6 +947,49 @@ TEST_F(ProcessEditViewImport, F3FindsTheNumbersTwoImportedListsShare)
     EXPECT_EQ(page.count(QStringLiteral("编号相同")), 4);
 }
 
+// The same list imported again: the user is asked, with the element named;
+// No leaves the sheet as it was, Yes imports it once more.
+TEST_F(ProcessEditViewImport, AListOnTheSheetAlreadyIsAskedAbout)
+{
+    view.importFile = barList();
+    sheet.clearSelect();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    const std::vector<std::string> once{"E:KL1", "5x4", "6x2", "E:KZ1", "1x12"};
+    ASSERT_EQ(shown(), once);
+
+    host->clear();
+    host->script({platform::Answer::Yes, platform::Answer::No});
+    view.importSteelFromSetUp();
+    ASSERT_EQ(host->messageTexts().size(), 2);
+    EXPECT_TRUE(host->messageTexts().at(1).startsWith(QStringLiteral("本表中已有下列构件")));
+    EXPECT_TRUE(host->messageTexts().at(1).contains(QStringLiteral("\nKZ1\n")))
+        << host->messageTexts().at(1).toStdString();
+    EXPECT_EQ(shown(), once);
+
+    host->clear();
+    host->script({platform::Answer::Yes, platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"E:KL1", "5x4", "6x2", "E:KZ1", "1x12", "E:KZ1",
+                                                 "1x12"}));
+}
+
+// A list imported before bars that carry tags moves their tag numbers on:
+// the view says so as an Insert does.
+TEST_F(ProcessEditViewImport, AnImportThatMovesTagsSaysSo)
+{
+    sheet.regenData();
+    sheet.clearSelect();
+    sheet.AddSelect(2, 0); // KL1's first bar: the list goes before KL1
+    view.importFile = barList();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    ASSERT_EQ(shown(), (std::vector<std::string>{"E:KZ1", "1x12", "E:KL1", "5x4", "6x2"}));
+    EXPECT_TRUE(view.noticeShown());
+    EXPECT_TRUE(view.notice().startsWith(QStringLiteral("已导入钢筋配料单：其后 2 根钢筋的料牌编号依次加 1")))
+        << view.notice().toStdString();
+}
+
 TEST_F(ProcessEditViewImport, CancelledFileDialogDoesNothing)
 {
     view.importSteelFromSetUp();

@@ -317,9 +317,35 @@ TEST_F(ImportFiles, AStoreyFolderComesInAsTheTreeSumsIt)
     EXPECT_GT(t.lines().size(), before);
     EXPECT_EQ(t.CanUndo(), 1);
 
-    // The element-type folder itself names its storey and type.
+    // The element-type folder itself names its storey and type. Its list
+    // is on the sheet already: the user is asked, and says to import it.
+    host->clear();
+    host->script({platform::Answer::Yes});
     t.importFolder(dir.filePath(QStringLiteral("楼/第1层/柱")));
+    ASSERT_EQ(host->messageTexts().size(), 1);
+    EXPECT_TRUE(host->messageTexts().first().startsWith(QStringLiteral("本表中已有下列构件")));
     EXPECT_EQ(t.m_texts[CVes_SLTable::kScopeText].m_formula, QStringLiteral("第1层_柱"));
+}
+
+// A folder whose lists the sheet holds already is asked about; No leaves
+// the sheet and its range as they were.
+TEST_F(ImportFiles, AFolderImportedAgainIsAskedAbout)
+{
+    test::HostScope host;
+    QDir(dir.path()).mkpath(QStringLiteral("楼/第1层"));
+    ASSERT_TRUE(platform::saveFile(dir.filePath(QStringLiteral("楼/buildinginfo.xml")), QByteArray("<x/>")));
+    save(QStringLiteral("楼/第1层/柱/KZ.pld"), list);
+    ASSERT_EQ(t.importFolder(dir.filePath(QStringLiteral("楼/第1层"))), 1);
+    const qsizetype rows = t.lines().size();
+    t.m_texts[CVes_SLTable::kScopeText].m_formula = QStringLiteral("mine");
+    host->clear();
+    host->script({platform::Answer::No});
+    EXPECT_EQ(t.importFolder(dir.filePath(QStringLiteral("楼/第1层"))), 0);
+    ASSERT_EQ(host->messageTexts().size(), 1);
+    EXPECT_TRUE(host->messageTexts().first().contains(QStringLiteral("柱 KL1(2件)")))
+        << host->messageTexts().first().toStdString();
+    EXPECT_EQ(t.lines().size(), rows);
+    EXPECT_EQ(t.m_texts[CVes_SLTable::kScopeText].m_formula, QStringLiteral("mine"));
 }
 
 TEST_F(ImportFiles, AFolderWithoutListsSaysSo)

@@ -204,7 +204,7 @@ TEST_F(Rows, AppendingASheetCopiesItsRows)
     EXPECT_EQ(contents(), "E:KL1x2 B:B1 B:B2 B:B3 T:ZHU B:C1 E:KL1x2 B:B1 B:B2 B:B3 T:ZHU B:C1");
 }
 
-TEST_F(Rows, ImportedRowsGoBeforeTheSelectionOrAtTheEnd)
+TEST_F(Rows, ImportedRowsGoBeforeTheSelectedElementOrAtTheEnd)
 {
     t.clearSelect();
     t.import({test::slElement("KZ1", 1), test::slBar("D1", 3, 12.0f, 1, 1000.0f)});
@@ -212,7 +212,8 @@ TEST_F(Rows, ImportedRowsGoBeforeTheSelectionOrAtTheEnd)
     t.setPageTo(1, 1);
     select(2, 2);
     t.import({test::slBar("D2", 3, 12.0f, 1, 1000.0f)});
-    EXPECT_EQ(contents(), "E:KL1x2 B:D2 B:B1 B:B2 B:B3 E:KZ1x1 B:D1");
+    // Not between KL1 and its bars: before the element.
+    EXPECT_EQ(contents(), "B:D2 E:KL1x2 B:B1 B:B2 B:B3 E:KZ1x1 B:D1");
     EXPECT_EQ(t.getSelectRow(), -1);
     EXPECT_EQ(t.CanUndo(), 1);
 }

@@ -618,14 +618,17 @@ TEST_F(Imports, ABarListOfAnotherShapeUnitIsRefused)
     EXPECT_EQ(t.CanUndo(), 0);
 }
 
-TEST_F(Imports, ABarListGoesBeforeTheSelection)
+// The selection on KL1's bar: the list goes before KL1, never between KL1
+// and its bar.
+TEST_F(Imports, ABarListGoesBeforeTheSelectedElement)
 {
     CVes_SetupTable list;
     view.path = dir.filePath("a.pld");
     ASSERT_EQ(list.SaveFile(view.path), 1);
     view.importSteelFromSetUp();
     ASSERT_GE(t.lines().size(), 3);
-    EXPECT_EQ(t.lineAt(1)->getElement(), CVes_SetupTable::kFirstElement);
+    EXPECT_EQ(t.lineAt(0)->getElement(), CVes_SetupTable::kFirstElement);
+    EXPECT_EQ(t.lineAt(1)->getElement(), "KL1");
     EXPECT_EQ(t.lineAt(2)->m_steel.number, "A1");
     EXPECT_EQ(t.CanUndo(), 1);
 }

@@ -1,0 +1,230 @@
+#include "tables/framework/importplace.h"
+
+#include "platform/hostservices.h"
+#include "tables/framework/tablebaseline.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace importplace {
+
+namespace {
+
+// The heading of each kind a row stands under (index 1 to top), null where
+// none stands.
+using Context = std::vector<CVes_TableBaseLine*>;
+
+bool isHeading(CVes_TableBaseLine* row)
+{
+    return row && row->isNull() == 0 && row->getType() > 0;
+}
+
+bool isBar(CVes_TableBaseLine* row)
+{
+    return row && row->isNull() == 0 && row->getType() == 0;
+}
+
+unsigned int kindOf(CVes_TableBaseLine* row, const Headings& headings)
+{
+    return std::min(row->getType(), headings.top);
+}
+
+void apply(Context& context, CVes_TableBaseLine* row, const Headings& headings)
+{
+    if (!isHeading(row))
+        return;
+    const unsigned int kind = kindOf(row, headings);
+    context[kind] = row;
+    std::fill(context.begin() + 1, context.begin() + kind, nullptr);
+}
+
+Context contextBefore(const TableLineList& lines, qsizetype end, const Headings& headings)
+{
+    Context context(headings.top + 1, nullptr);
+    for (qsizetype i = 0; i < end; ++i)
+        apply(context, lines[i], headings);
+    return context;
+}
+
+bool sameHeading(const Context& a, const Context& b, unsigned int kind, const Headings& headings)
+{
+    return headings.text(kind, a[kind]) == headings.text(kind, b[kind]);
+}
+
+// The first of the headings that stand one above the other, each of a lower
+// kind than the one before it, down to the heading at `row`.
+qsizetype runStart(const TableLineList& lines, qsizetype row, const Headings& headings)
+{
+    while (row > 0 && isHeading(lines[row - 1])
+           && kindOf(lines[row - 1], headings) > kindOf(lines[row], headings))
+        --row;
+    return row;
+}
+
+qsizetype place(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
+                const Headings& headings)
+{
+    const qsizetype count = lines.size();
+    if (cursor < 0 || cursor >= count)
+        return count;
+    if (isHeading(lines[cursor]))
+        return runStart(lines, cursor, headings);
+    qsizetype next = cursor;
+    while (next < count && lines[next]->isNull())
+        ++next;
+    // Below an element's last bar: the rows go after it.
+    if (next == count || isHeading(lines[next]))
+        return cursor;
+    // Among an element's bars: the rows go before the element.
+    for (qsizetype above = cursor; above-- > 0;) {
+        if (isHeading(lines[above]))
+            return runStart(lines, above, headings);
+    }
+    // Among bars under no heading: rows that bring no heading of their own
+    // may go among them; others go after them, where they would otherwise
+    // take those below them.
+    if (std::none_of(rows.cbegin(), rows.cend(), isHeading))
+        return cursor;
+    while (next < count && !isHeading(lines[next]))
+        ++next;
+    while (next == count && next > cursor && lines[next - 1]->isNull())
+        --next;
+    return next;
+}
+
+// The kinds of heading that the sheet's rows from `from` on take from the
+// rows above them: a bar those it stands under, a heading those above it,
+// until a heading of their own kind or above sets them.
+std::vector<bool> headingsReliedOn(const TableLineList& lines, qsizetype from,
+                                   const Headings& headings)
+{
+    std::vector<bool> relied(headings.top + 1, false);
+    unsigned int own = 0; // the kinds up to this the rows have set themselves
+    for (qsizetype i = from; i < lines.size() && own < headings.top; ++i) {
+        CVes_TableBaseLine* row = lines[i];
+        if (row->isNull())
+            continue;
+        const unsigned int kind = isBar(row) ? 0 : kindOf(row, headings);
+        for (unsigned int k = std::max(kind, own) + 1; k <= headings.top; ++k)
+            relied[k] = true;
+        own = std::max(own, kind);
+    }
+    return relied;
+}
+
+struct Element {
+    QString key;
+    QString name;
+    TableLineList bars;
+};
+
+// The elements of `rows` with their bars, walked from `context`.
+std::vector<Element> elementsOf(Context context, const TableLineList& rows,
+                                const Headings& headings)
+{
+    std::vector<Element> elements;
+    bool open = false;
+    for (CVes_TableBaseLine* row : rows) {
+        if (isHeading(row)) {
+            apply(context, row, headings);
+            open = kindOf(row, headings) == 1;
+            if (!open)
+                continue;
+            Element element;
+            QStringList names;
+            for (unsigned int kind = headings.top; kind >= 1; --kind) {
+                const QString text = headings.text(kind, context[kind]);
+                element.key += text + u'\x1f';
+                if (!text.trimmed().isEmpty())
+                    names << text.trimmed();
+            }
+            element.name = names.join(u' ');
+            elements.push_back(std::move(element));
+        } else if (open && isBar(row)) {
+            elements.back().bars.append(row);
+        }
+    }
+    return elements;
+}
+
+bool sameElement(const Element& a, const Element& b, const Headings& headings)
+{
+    if (a.key != b.key || a.bars.size() != b.bars.size())
+        return false;
+    for (qsizetype i = 0; i < a.bars.size(); ++i) {
+        if (!headings.sameBars(*a.bars[i], *b.bars[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TableLineList Plan::rowsWith(const TableLineList& rows) const
+{
+    return before + rows + after;
+}
+
+Plan plan(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
+          const Headings& headings)
+{
+    Plan plan;
+    plan.at = place(lines, cursor, rows, headings);
+    const Context sheet = contextBefore(lines, plan.at, headings);
+    Context context = sheet;
+    // Bars brought in under no element of their own are not the element's
+    // above them.
+    const auto first = std::find_if(rows.cbegin(), rows.cend(),
+                                    [](CVes_TableBaseLine* row) { return row->isNull() == 0; });
+    if (first != rows.cend() && isBar(*first) && context[1]) {
+        plan.before.append(headings.blank(1));
+        apply(context, plan.before.last(), headings);
+    }
+    for (CVes_TableBaseLine* row : rows)
+        apply(context, row, headings);
+    // The sheet's rows after them go on under their own headings.
+    const std::vector<bool> relied = headingsReliedOn(lines, plan.at, headings);
+    for (unsigned int kind = headings.top; kind >= 1; --kind) {
+        if (!relied[kind] || sameHeading(context, sheet, kind, headings))
+            continue;
+        plan.after.append(sheet[kind] ? headings.copy(*sheet[kind]) : headings.blank(kind));
+        apply(context, plan.after.last(), headings);
+    }
+    return plan;
+}
+
+QStringList heldAlready(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
+                        const Headings& headings)
+{
+    const std::vector<Element> held =
+        elementsOf(Context(headings.top + 1, nullptr), lines, headings);
+    const std::vector<Element> coming =
+        elementsOf(contextBefore(lines, plan.at, headings), plan.before + rows, headings);
+    QStringList names;
+    for (const Element& element : coming) {
+        if (element.bars.isEmpty() || names.contains(element.name))
+            continue;
+        const bool found = std::any_of(held.cbegin(), held.cend(), [&](const Element& other) {
+            return sameElement(element, other, headings);
+        });
+        if (found)
+            names << element.name;
+    }
+    return names;
+}
+
+bool confirmHeld(const QStringList& elements)
+{
+    if (elements.isEmpty())
+        return true;
+    constexpr qsizetype kNamed = 8;
+    QString list = elements.mid(0, kNamed).join(QStringLiteral("\n"));
+    if (elements.size() > kNamed)
+        list += QStringLiteral("\n……共 %1 个构件").arg(elements.size());
+    const QString text = QStringLiteral("本表中已有下列构件，部位与钢筋都相同，可能已经导入过：\n%1\n\n"
+                                        "再次导入，这些钢筋将计算两次。仍要导入吗？")
+                             .arg(list);
+    return platform::ask(text, platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+} // namespace importplace

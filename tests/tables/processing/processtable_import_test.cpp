@@ -1,0 +1,270 @@
+// Where a processing sheet puts the rows of an imported bar list: at the
+// cursor, but never between a heading and its bars, every row already on the
+// sheet keeping the project, storey and element it stood under, and every
+// element tag naming its own bars; and which imported elements the sheet
+// holds already.
+
+#include "tests/tables/processing/processing_support.h"
+
+#include "tables/processing/liaopaitable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using test::EditLine;
+using Rows = std::vector<std::string>;
+
+// A sheet of two storeys: KZ1 and KZ2 on 二层, KL1 on 三层, then two empty
+// rows as a page is padded with.
+void fillStoreySheet(CVes_ProcessTable& sheet)
+{
+    sheet.appendLine(test::headingRow(EditLine::kProjectRow, QStringLiteral("XX")));
+    sheet.appendLine(test::headingRow(EditLine::kStoryRow, QStringLiteral("二层")));
+    sheet.appendLine(test::headingRow(EditLine::kEleRow, QStringLiteral("KZ1")));
+    sheet.appendLine(test::barRow(test::processBar("1", 3, 20.0f, 4, 3000.0f)));
+    sheet.appendLine(test::barRow(test::processBar("2", 3, 12.0f, 4, 1200.0f)));
+    sheet.appendLine(test::headingRow(EditLine::kEleRow, QStringLiteral("KZ2")));
+    sheet.appendLine(test::barRow(test::shapedBar("3", test::kStraight, "L", 3946, 2, 3, 25.0f)));
+    sheet.appendLine(test::barRow(test::shapedBar("4", test::kStirrup, "A", 400, 2, 3, 10.0f)));
+    sheet.appendLine(test::headingRow(EditLine::kStoryRow, QStringLiteral("三层")));
+    sheet.appendLine(test::headingRow(EditLine::kEleRow, QStringLiteral("KL1")));
+    sheet.appendLine(test::barRow(test::processBar("5", 3, 22.0f, 1, 6000.0f)));
+    sheet.appendLine(test::emptyRow());
+    sheet.appendLine(test::emptyRow());
+    sheet.regenData();
+    sheet.firstPage();
+    sheet.resetUndo();
+}
+
+// A converted bar list: its project and storey rows, element C1, one bar.
+TableLineList listRows(const char* project = "XX")
+{
+    return {test::headingRow(EditLine::kProjectRow, QString::fromUtf8(project)),
+            test::headingRow(EditLine::kStoryRow, QStringLiteral("一层")),
+            test::headingRow(EditLine::kEleRow, QStringLiteral("C1")),
+            test::barRow(test::processBar("9", 3, 16.0f, 3, 2000.0f))};
+}
+
+// A bar list without title texts whose bar stands before any element.
+TableLineList bareBar()
+{
+    return {test::barRow(test::processBar("9", 3, 16.0f, 3, 2000.0f))};
+}
+
+Rows shownRows(const CVes_ProcessTable& sheet)
+{
+    Rows rows;
+    for (const std::string& row : test::lineTexts(sheet))
+        if (row != "-")
+            rows.push_back(row);
+    return rows;
+}
+
+// What each bar row stands under: "project|storey|type|element".
+std::map<const CVes_TableBaseLine*, std::string> placesOfBars(const TableLineList& rows)
+{
+    std::map<const CVes_TableBaseLine*, std::string> places;
+    QString project, storey, type, element;
+    for (CVes_TableBaseLine* row : rows) {
+        auto* line = EditLine::of(row);
+        if (!line || line->isNull())
+            continue;
+        switch (line->getType()) {
+        case EditLine::kProjectRow:
+            project = line->getProject();
+            storey.clear();
+            type.clear();
+            element.clear();
+            break;
+        case EditLine::kStoryRow:
+            storey = line->getStory();
+            type.clear();
+            element.clear();
+            break;
+        case EditLine::kEleTypeRow:
+            type = line->getEleType();
+            element.clear();
+            break;
+        case EditLine::kEleRow: element = line->getEle(); break;
+        default:
+            places[row] = QStringList{project, storey, type, element}.join(u'|').toStdString();
+        }
+    }
+    return places;
+}
+
+// The rows that follow each element row up to the next heading.
+std::map<const CVes_TableBaseLine*, TableLineList> barsOfElements(const TableLineList& rows)
+{
+    std::map<const CVes_TableBaseLine*, TableLineList> bars;
+    const CVes_TableBaseLine* element = nullptr;
+    for (CVes_TableBaseLine* row : rows) {
+        if (row->isNull())
+            continue;
+        if (row->getType() != 0)
+            element = row->getType() == EditLine::kEleRow ? row : nullptr;
+        else if (element)
+            bars[element].append(row);
+        if (row->getType() == EditLine::kEleRow)
+            bars[row];
+    }
+    return bars;
+}
+
+struct PlaceCase {
+    const char* name;
+    int row; // the selected row of page 1; 0 none
+    TableLineList (*rows)();
+    Rows expected;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessImportPlace : public ::testing::TestWithParam<PlaceCase> {
+protected:
+    void SetUp() override { fillStoreySheet(sheet); }
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+};
+
+TEST_P(ProcessImportPlace, RowsGoBeforeOrAfterTheElement)
+{
+    const PlaceCase& c = GetParam();
+    sheet.clearSelect();
+    if (c.row > 0)
+        sheet.AddSelect(c.row, 0);
+    sheet.import(c.rows());
+    EXPECT_EQ(shownRows(sheet), c.expected);
+    EXPECT_EQ(sheet.CanUndo(), 1);
+}
+
+const Rows kSheetStart{"P:XX", "S:二层", "E:KZ1", "1x4", "2x4"};
+const Rows kList{"P:XX", "S:一层", "E:C1", "9x3"};
+
+Rows joinedRows(std::initializer_list<Rows> parts)
+{
+    Rows rows;
+    for (const Rows& part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, ProcessImportPlace,
+    ::testing::Values(
+        PlaceCase{"on_the_project_row", 1, [] { return listRows(); },
+                  joinedRows({kList, kSheetStart, {"E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}})},
+        // The storey and project rows above an element are its own.
+        PlaceCase{"on_a_bar_of_the_first_element", 4, [] { return listRows(); },
+                  joinedRows({kList, kSheetStart, {"E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}})},
+        // KZ2 goes on on 二层.
+        PlaceCase{"on_an_element_row", 6, [] { return listRows(); },
+                  joinedRows({kSheetStart, kList,
+                          {"S:二层", "E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}})},
+        PlaceCase{"on_the_last_bar_of_an_element", 8, [] { return listRows(); },
+                  joinedRows({kSheetStart, kList,
+                          {"S:二层", "E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}})},
+        PlaceCase{"on_a_storey_row", 9, [] { return listRows(); },
+                  joinedRows({kSheetStart, {"E:KZ2", "3x2", "4x2"}, kList, {"S:三层", "E:KL1", "5x1"}})},
+        PlaceCase{"on_an_empty_row_below_the_bars", 12, [] { return listRows(); },
+                  joinedRows({kSheetStart, {"E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}, kList})},
+        PlaceCase{"without_a_selection", 0, [] { return listRows(); },
+                  joinedRows({kSheetStart, {"E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}, kList})},
+        // A list of another project: KZ2 is told its project and storey again.
+        PlaceCase{"another_project", 7, [] { return listRows("YY"); },
+                  joinedRows({kSheetStart, {"P:YY", "S:一层", "E:C1", "9x3"},
+                          {"P:XX", "S:二层", "E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}})},
+        // A bar under no element of its own does not join KZ1.
+        PlaceCase{"a_bar_before_any_element", 7, &bareBar,
+                  joinedRows({kSheetStart,
+                          {"E:", "9x3", "E:KZ2", "3x2", "4x2", "S:三层", "E:KL1", "5x1"}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever row the cursor is on, every element keeps its bars right after
+// it, every bar the project, storey and element it stood under, and every
+// element tag names the tags of its own bars.
+TEST(ProcessImportEveryPlace, KeepsElementsWithTheirBarsAndTags)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable original;
+    fillStoreySheet(original);
+    const int rows = int(original.lines().size());
+    for (int row = 0; row <= rows; ++row) {
+        SCOPED_TRACE(row);
+        CVes_ProcessTable sheet;
+        fillStoreySheet(sheet);
+        const auto places = placesOfBars(sheet.lines());
+        const auto elements = barsOfElements(sheet.lines());
+        if (row > 0)
+            sheet.AddSelect(row, 0);
+        const TableLineList list = listRows("YY");
+        const CVes_TableBaseLine* importedBar = list.last();
+        sheet.import(list);
+
+        const auto placesAfter = placesOfBars(sheet.lines());
+        for (const auto& [bar, place] : places)
+            EXPECT_EQ(placesAfter.at(bar), place);
+        EXPECT_EQ(placesAfter.at(importedBar), "YY|一层||C1");
+        const auto elementsAfter = barsOfElements(sheet.lines());
+        for (const auto& [element, bars] : elements)
+            EXPECT_EQ(elementsAfter.at(element), bars);
+
+        // Element tags: "料牌a～b" over consecutive tags of the element's bars.
+        sheet.m_liaoPaiType = 0;
+        std::unique_ptr<CVes_LiaoPaiTable> tags(sheet.toLiaoPaiTable(nullptr));
+        int elementTags = 0;
+        for (const CVes_LiaoPaiTableLine& tag : tags->m_lpList) {
+            const QString range = tag.texts().value(3);
+            EXPECT_FALSE(range.contains(QStringLiteral("-1"))) << range.toStdString();
+            if (tag.texts().value(4).contains(QStringLiteral("构件")))
+                ++elementTags;
+        }
+        EXPECT_EQ(elementTags, 4) << "KZ1, KZ2, KL1 and C1";
+    }
+}
+
+// Elements held already
+
+struct HeldCase {
+    const char* name;
+    const char* storey;
+    const char* element;
+    int count;
+    QStringList expected;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessImportHeld : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(ProcessImportHeld, AreNamed)
+{
+    const HeldCase& c = GetParam();
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+    fillStoreySheet(sheet);
+    const TableLineList rows{
+        test::headingRow(EditLine::kProjectRow, QStringLiteral("XX")),
+        test::headingRow(EditLine::kStoryRow, QString::fromUtf8(c.storey)),
+        test::headingRow(EditLine::kEleRow, QString::fromUtf8(c.element)),
+        test::barRow(test::shapedBar("3", test::kStraight, "L", 3946, c.count, 3, 25.0f)),
+        test::barRow(test::shapedBar("4", test::kStirrup, "A", 400, 2, 3, 10.0f))};
+    sheet.clearSelect();
+    EXPECT_EQ(sheet.heldAlready(rows), c.expected);
+    const Rows before = shownRows(sheet);
+    EXPECT_EQ(shownRows(sheet), before) << "asking changes nothing";
+    qDeleteAll(rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ProcessImportHeld,
+    ::testing::Values(HeldCase{"the_same_element", "二层", "KZ2", 2, {"XX 二层 KZ2"}},
+                      HeldCase{"another_storey", "一层", "KZ2", 2, {}},
+                      HeldCase{"another_element", "二层", "KZ3", 2, {}},
+                      HeldCase{"other_counts", "二层", "KZ2", 4, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
