@@ -50,7 +50,12 @@ void CVes_ProcessTable::NumberSteel(int share, int all, int continuous)
         bar->number = numbers[std::size_t(i)];
         changed = true;
     }
-    finishNumbering(changed);
+    // The tags follow: after rows were deleted or moved they no longer run
+    // in the sheet's order, and a tag would carry one number and its bar
+    // another.
+    const QHash<const CVes_TableBaseLine*, int> tags = tagNumbers();
+    regenData();
+    finishNumbering(changed || tagNumbers() != tags);
 }
 
 void CVes_ProcessTable::clearNumber()

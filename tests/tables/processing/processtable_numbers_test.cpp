@@ -104,4 +104,33 @@ TEST_F(ProcessNumbering, AnInsertedBarShowsItsOwnTagAndMovesTheTagsAfterIt)
     EXPECT_EQ(sheet.tagNumbers().value(sheet.lineAt(1)), 1) << "the tags before it stay";
 }
 
+// A bar deleted, then every bar numbered and equal bars joined (全部钢筋行编号
+// 且归并): each tag carries its bar's number, not the one it had before.
+TEST(ProcessNumberingAfterDelete, GivesTheTagsTheBarsNumbers)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+    sheet.appendLine(test::headingRow(EditLine::kEleRow, QStringLiteral("KZ1")));
+    for (int i = 1; i <= 5; ++i)
+        sheet.appendLine(test::barRow(
+            test::processBar(std::to_string(i).c_str(), 3, 12.0f + 2 * i, 2, 1000.0f * i)));
+    sheet.regenData();
+    sheet.firstPage();
+    sheet.resetUndo();
+    sheet.clearSelect();
+    sheet.AddSelect(2, 0); // 料牌1's bar
+    sheet.CutRow();
+    ASSERT_EQ(sheet.lineAt(1)->getProcessSteel()->number, QStringLiteral("2"));
+
+    sheet.NumberSteel(1, 1, 1);
+    for (int i = 1; i < 5; ++i) {
+        const CVes_ProcessSteel& bar = *sheet.lineAt(i)->getProcessSteel();
+        ASSERT_EQ(bar.tags.size(), 1u);
+        EXPECT_EQ(bar.number, QString::number(i));
+        EXPECT_EQ(bar.tags.at(0).mark, i) << "bar " << i;
+    }
+    sheet.Undo();
+    EXPECT_EQ(sheet.lineAt(1)->getProcessSteel()->tags.at(0).mark, 2) << "undone together";
+}
+
 } // namespace
