@@ -14,6 +14,7 @@
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
 #include "tables/framework/ui/tableview.h"
+#include "tables/quantity/barlistimport.h"
 #include "tables/quantity/sltable.h"
 
 #include <QFileInfo>
@@ -97,6 +98,11 @@ platform::Document* CProjectTreeCtrl::summarise(const SummarySources& sources, c
                                                 const QString& stem, QTreeWidgetItem* folderItem,
                                                 QTreeWidgetItem* headerItem)
 {
+    // The lists are read before the summary is made: cancelled, it leaves
+    // no document and no file.
+    BarListImport lists(sources.paths, sources.elementTypes);
+    if (!lists.readWithProgress())
+        return nullptr;
     // Two summaries made within the same minute get names of their own.
     const QString name = projects::freeFileName(folder, summaryStem(stem), QStringLiteral(".ylb"));
     CVes_TableBase* table = nullptr;
@@ -110,7 +116,7 @@ platform::Document* CProjectTreeCtrl::summarise(const SummarySources& sources, c
     if (auto* sheet = dynamic_cast<CVes_SLTable*>(table)) {
         platform::WaitCursor wait;
         // Lists kept in element-type folders count under their type.
-        sheet->importSetUpArray(sources.paths, sources.elementTypes);
+        sheet->takeBarLists(lists);
         // The rows come in before the empty page a new sheet starts with;
         // those empty rows would make a page of their own.
         sheet->clearNullLineOfEnd();

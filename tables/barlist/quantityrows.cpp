@@ -5,9 +5,18 @@
 #include "tables/barlist/setuptable.h"
 #include "tables/quantity/barlistreader.h"
 
+namespace {
+
+int shapeUnitOf(const CVes_SetupTable& list)
+{
+    return list.m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
+}
+
+} // namespace
+
 QList<CVes_SLTableLine*> quantityRowsOf(const CVes_SetupTable& list, int shapeUnit)
 {
-    if (list.m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre) != shapeUnit) {
+    if (shapeUnitOf(list) != shapeUnit) {
         platform::showMessage(
             QStringLiteral("钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"));
         return {};
@@ -17,7 +26,7 @@ QList<CVes_SLTableLine*> quantityRowsOf(const CVes_SetupTable& list, int shapeUn
 
 namespace {
 
-std::optional<QList<CVes_SLTableLine*>> readBarListForQuantities(const QString& path, int shapeUnit)
+std::optional<BarListRows> readBarListForQuantities(const QString& path)
 {
     CVes_SetupTable list;
     try {
@@ -27,7 +36,7 @@ std::optional<QList<CVes_SLTableLine*>> readBarListForQuantities(const QString& 
         // A bar list of a newer program, or a damaged one, is left out.
         return std::nullopt;
     }
-    return quantityRowsOf(list, shapeUnit);
+    return BarListRows{shapeUnitOf(list), list.transformSL(0)};
 }
 
 // Lent when the tables library loads, before any sheet imports.

@@ -11,11 +11,17 @@
 
 class CVes_SLTableLine;
 
-// The quantity-sheet rows of the bar list at `path` for a sheet whose shape
-// column is in `shapeUnit`: none when the file does not open (or is newer),
-// an empty list with the refusal shown when its shape unit differs. The
-// caller owns the rows.
-using BarListReader = std::optional<QList<CVes_SLTableLine*>> (*)(const QString& path, int shapeUnit);
+// One bar list as quantity-sheet rows, with the unit of its shape column,
+// which decides whether a sheet may take them. The holder owns the rows.
+struct BarListRows {
+    int shapeUnit = 0;
+    QList<CVes_SLTableLine*> rows;
+};
+
+// The bar list at `path` as quantity-sheet rows: none when the file does not
+// open (or is newer). It asks nothing of the user, so that a worker thread
+// may read.
+using BarListReader = std::optional<BarListRows> (*)(const QString& path);
 
 void setBarListReader(BarListReader reader);
 // The reader lent; null before the bar list lends it.

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class BarListImport;
 class CVes_SLSumaryJTtable;
 class CVes_SLSumaryTable;
 class CVes_SortBarSheet;
@@ -211,33 +212,33 @@ public:
 
     // Reads each bar list and puts its rows at the front of the sheet. A file
     // that does not open (or is newer) is skipped; one whose shape unit
-    // differs is refused with a message. No undo step and no repaint.
-    void importSetUpArray(const QStringList& paths);
+    // differs is refused with a message. The lists are read behind the
+    // progress window; when the user cancels, the sheet stays as it was and
+    // the answer is false. No undo step and no repaint.
+    bool importSetUpArray(const QStringList& paths);
     // The same for bar lists that belong to element types: `elementTypes`
-    // names the type of the list of the same index (empty: none). The rows
-    // of lists without a type come first; then, per type in the order first
-    // met, an element-type row and the rows of that type's lists, so that the
-    // summary counts their bars under their type.
-    void importSetUpArray(const QStringList& paths, const QStringList& elementTypes);
+    // names the type of the list of the same index (empty: none); see
+    // BarListImport::take for where their rows go.
+    bool importSetUpArray(const QStringList& paths, const QStringList& elementTypes);
+    // Puts the rows of the lists read at the front of the sheet, refusing
+    // with a message those of another shape unit. No undo step and no
+    // repaint.
+    void takeBarLists(BarListImport& lists);
     // The rows of a bar list of element type `type` (none when empty): an
     // element-type row before them.
     static QList<CVes_SLTableLine*> underElementType(const QString& type,
                                                      QList<CVes_SLTableLine*> rows);
-    // The rows importSetUpArray puts in, which the caller then owns.
-    TableLineList rowsOfLists(const QStringList& paths, const QStringList& elementTypes);
     // Every bar list under the folder and its sub-folders, each of an
     // element-type folder of a project under its type (as the project
     // tree's summary of the same folder counts them), before the selection
     // or at the end, in one undo step; the range (统计范围) then names the
-    // folder. Answers the lists found; none is said to the user.
+    // folder. Answers the lists found, 0 when the user cancelled the
+    // reading (the sheet as it was); a folder without lists is said to the
+    // user.
     int importFolder(const QString& folder);
     // The same for every bar list under the folder and its sub-folders.
     void importSetUp(const QString& folder);
     void importSL(const QString& folder);
-    // The converted rows of the bar lists, in order; files that do not open
-    // (or are newer) are left out, those whose shape unit differs refused
-    // with a message. The caller owns the rows.
-    QList<CVes_SLTableLine*> rowsFromFiles(const QStringList& paths);
     // The unit of the shape column.
     int shapeUnit() const;
 
@@ -279,6 +280,8 @@ private:
     // variables and rules.
     void takeUndoState(const CVes_SLTable& other);
     void afterRestore() override;
+    // Tells the user when lists were left out for their shape unit.
+    static void refuseOtherShapeUnits(const BarListImport& lists);
     static void readTail(platform::Archive& ar, int version, CVes_SortRules& rules,
                          double& zoom, LegacySettings& legacy);
     // Puts `rows` where import puts them with the cursor on the row of

@@ -5,12 +5,11 @@
 #include "platform/hostservices.h"
 #include "tables/framework/importplace.h"
 #include "tables/framework/tablehelpers.h"
-#include "tables/quantity/barlistreader.h"
+#include "tables/quantity/barlistimport.h"
 #include "tables/quantity/barlistsources.h"
 #include "tables/shared/sumhelpers.h"
 
 #include <QDir>
-#include <QHash>
 
 void CVes_SLTable::singleSteelAmount(CVes_BarCore* bar, int pieces, double& length,
                                      std::int64_t& count, std::int64_t& jointFactor)
@@ -18,54 +17,32 @@ void CVes_SLTable::singleSteelAmount(CVes_BarCore* bar, int pieces, double& leng
     barsum::singleSteelAmount(bar, pieces, m_rules, shapeUnit(), length, count, jointFactor);
 }
 
-QList<CVes_SLTableLine*> CVes_SLTable::rowsFromFiles(const QStringList& paths)
+bool CVes_SLTable::importSetUpArray(const QStringList& paths)
 {
-    const BarListReader read = barListReader();
-    if (!read)
-        return {};
-    platform::WaitCursor wait;
-    QList<CVes_SLTableLine*> rows;
-    for (const QString& path : paths) {
-        if (const std::optional<QList<CVes_SLTableLine*>> listRows = read(path, shapeUnit()))
-            rows += *listRows;
-    }
-    return rows;
+    return importSetUpArray(paths, {});
 }
 
-void CVes_SLTable::importSetUpArray(const QStringList& paths)
+bool CVes_SLTable::importSetUpArray(const QStringList& paths, const QStringList& elementTypes)
 {
-    importSetUpArray(paths, {});
+    BarListImport lists(paths, elementTypes);
+    if (!lists.readWithProgress())
+        return false;
+    takeBarLists(lists);
+    return true;
 }
 
-void CVes_SLTable::importSetUpArray(const QStringList& paths, const QStringList& elementTypes)
+void CVes_SLTable::takeBarLists(BarListImport& lists)
 {
-    placeRows(0, rowsOfLists(paths, elementTypes));
+    placeRows(0, lists.take(shapeUnit()));
+    refuseOtherShapeUnits(lists);
 }
 
-TableLineList CVes_SLTable::rowsOfLists(const QStringList& paths, const QStringList& elementTypes)
+void CVes_SLTable::refuseOtherShapeUnits(const BarListImport& lists)
 {
-    QStringList untyped;
-    QStringList types;
-    QHash<QString, QStringList> typed;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString type = elementTypes.value(i).trimmed();
-        if (type.isEmpty()) {
-            untyped << paths[i];
-            continue;
-        }
-        if (!typed.contains(type))
-            types << type;
-        typed[type] << paths[i];
-    }
-
-    TableLineList rows;
-    for (CVes_SLTableLine* row : rowsFromFiles(untyped))
-        rows.append(row);
-    for (const QString& type : std::as_const(types)) {
-        for (CVes_SLTableLine* row : underElementType(type, rowsFromFiles(typed.value(type))))
-            rows.append(row);
-    }
-    return rows;
+    // One word for all the lists refused: a folder of them would otherwise
+    // ask for a click per list.
+    if (lists.refused() > 0)
+        platform::showMessage(QStringLiteral("钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"));
 }
 
 QList<CVes_SLTableLine*> CVes_SLTable::underElementType(const QString& type,
@@ -89,16 +66,21 @@ int CVes_SLTable::importFolder(const QString& folder)
                               platform::MessageIcon::Information);
         return 0;
     }
-    const TableLineList rows = rowsOfLists(sources.paths, sources.elementTypes);
+    BarListImport lists(sources.paths, sources.elementTypes);
+    if (!lists.readWithProgress())
+        return 0;
+    const TableLineList rows = lists.take(shapeUnit());
+    refuseOtherShapeUnits(lists);
     QList<CVes_SLTableLine*> lines;
+    lines.reserve(rows.size());
     for (CVes_TableBaseLine* row : rows)
         lines.append(static_cast<CVes_SLTableLine*>(row));
-    // The range names what the sheet now sums, as a summary of the folder
-    // made in the project tree does.
     if (!importplace::confirmHeld(heldAlready(lines))) {
         qDeleteAll(rows);
         return 0;
     }
+    // The range names what the sheet now sums, as a summary of the folder
+    // made in the project tree does.
     m_texts[kScopeText].m_formula = sources.scope;
     import(lines);
     return int(sources.paths.size());

@@ -21,6 +21,7 @@
 #include "widgara/propertygrid.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -746,6 +747,24 @@ TEST_F(ProjectTree, AFolderSummaryCountsBarsUnderTheElementTypeTheirListsLieIn)
         groups << (cells.value(0).isEmpty() ? cells.value(3) : cells.value(0));
     }
     EXPECT_EQ(groups, (QStringList{"柱", "6.00", "梁", "20.00", "其它", "1.00"}));
+}
+
+// The lists are read behind a progress window; cancelled, the summary leaves
+// no document, no file and no item in the tree.
+TEST_F(ProjectTree, ACancelledFolderSummaryLeavesNothing)
+{
+    writeBarList(at("一号楼/第1层/柱/KZ1.pld"), "KZ1", 2, 3000.0f);
+    const QStringList before = QDir(at("一号楼")).entryList(QDir::Files);
+    const int children = item({"一号楼"})->childCount();
+    select({"一号楼"});
+    host->scriptProgressCancel();
+    tree.OnSummariseFolder();
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_TRUE(host->progressRuns().front().cancellable);
+    EXPECT_TRUE(docs.documents().empty());
+    EXPECT_EQ(QDir(at("一号楼")).entryList(QDir::Files), before);
+    EXPECT_EQ(item({"一号楼"})->childCount(), children);
+    EXPECT_TRUE(host->messageTexts().isEmpty());
 }
 
 TEST_F(ProjectTree, AStoreyWithoutBarListsStillGetsAnEmptySummary)

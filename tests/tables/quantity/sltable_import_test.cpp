@@ -7,6 +7,7 @@
 #include "platform/savefile.h"
 #include "sltable_support.h"
 #include "tables/barlist/setuptable.h"
+#include "tables/quantity/barlistimport.h"
 #include "tests/core/model/barcore_shapes.h"
 #include "tests/support/recordinghost.h"
 
@@ -276,6 +277,75 @@ TEST_F(ImportFiles, AnotherShapeUnitIsRefusedAndTheSheetStaysAsItWas)
               QStringList{"钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"});
     ASSERT_EQ(t.lines().size(), 1);
     EXPECT_EQ(test::slRow(t, 0).getElement(), "OWN");
+}
+
+// Lists of another shape unit among good ones: the good ones come in and the
+// user is told once, however many were refused.
+TEST_F(ImportFiles, ListsOfAnotherShapeUnitAreRefusedInOneWord)
+{
+    test::HostScope host;
+    const QString good = save("mm.pld", list);
+    list.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
+    const QString cm1 = save("cm1.pld", list);
+    const QString cm2 = save("cm2.pld", list);
+    ASSERT_TRUE(t.importSetUpArray({cm1, good, cm2}));
+    EXPECT_EQ(host->messageTexts(),
+              QStringList{"钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"});
+    EXPECT_EQ(t.lines().size(), 8);
+}
+
+// The lists are read behind a progress window the user can cancel; a cancel
+// leaves the sheet as it was, with nothing said.
+TEST_F(ImportFiles, ACancelledReadingLeavesTheSheetAsItWas)
+{
+    test::HostScope host;
+    const QString path = save("a.pld", list);
+    host->scriptProgressCancel();
+    EXPECT_FALSE(t.importSetUpArray({path, path}));
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_TRUE(host->progressRuns().front().cancellable);
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    ASSERT_EQ(t.lines().size(), 1);
+    EXPECT_EQ(test::slRow(t, 0).getElement(), "OWN");
+
+    // The folder import of the view: no rows, no range, no undo step.
+    const QString scope = t.m_texts[CVes_SLTable::kScopeText].m_formula;
+    host->scriptProgressCancel();
+    EXPECT_EQ(t.importFolder(dir.path()), 0);
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    EXPECT_EQ(t.lines().size(), 1);
+    EXPECT_EQ(t.m_texts[CVes_SLTable::kScopeText].m_formula, scope);
+    EXPECT_EQ(t.CanUndo(), 0);
+}
+
+// Cancelled between two lists, the reading keeps nothing of those it read;
+// run whole, the rows of each list come in the order of the paths.
+TEST_F(ImportFiles, ReadingStopsBetweenListsAndKeepsNothingWhenCancelled)
+{
+    const QString first = save("a.pld", list);
+    list.clearnAllLine();
+    list.appendLine(setupElement("SECOND", 1));
+    const QString second = save("b.pld", list);
+    for (const int cancelAfter : {1, 2}) {
+        BarListImport lists({first, second, first}, {});
+        std::atomic<bool> cancel{false};
+        std::vector<int> told;
+        EXPECT_FALSE(lists.read(cancel, [&](int done, int) {
+            told.push_back(done);
+            if (done == cancelAfter)
+                cancel = true;
+        }));
+        EXPECT_EQ(told.back(), cancelAfter) << "no list is read once cancelled";
+        EXPECT_TRUE(lists.take(t.shapeUnit()).isEmpty());
+    }
+    BarListImport lists({second, first}, {});
+    std::atomic<bool> cancel{false};
+    ASSERT_TRUE(lists.read(cancel, [](int, int) {}));
+    const TableLineList rows = lists.take(t.shapeUnit());
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_EQ(static_cast<CVes_SLTableLine*>(rows[0])->getElement(), "SECOND");
+    EXPECT_EQ(static_cast<CVes_SLTableLine*>(rows[3])->getElement(), "KL1");
+    qDeleteAll(rows);
 }
 
 TEST_F(ImportFiles, AFolderIsSearchedWithItsSubFolders)
