@@ -87,7 +87,9 @@ bool CProjectTreeCtrl::saveNewDocument(platform::Document* document, const QStri
     // of the template the sheet was made from.
     if (CVes_TableViewBase* sheet = mainViewOf(document))
         Q_EMIT sheet->tableChanged(sheet->getTable());
-    if (!document->DoSave(path, true))
+    // A summary of a big folder is long to write: it is written beside the
+    // window's events, as the Save command writes.
+    if (!document->saveNewUnder(path))
         return false;
     if (QTreeWidgetItem* fileItem = AddFileItem(QFileInfo(path).fileName(), item))
         setCurrentTreeItem(fileItem);

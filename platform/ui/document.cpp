@@ -682,6 +682,13 @@ void Document::OnFileSave()
     DoFileSave();
 }
 
+bool Document::saveNewUnder(const QString& path)
+{
+    const QScopedValueRollback<bool> command(m_saveCommand, true);
+    SetPathName(path);
+    return DoSave(m_strPathName);
+}
+
 void Document::OnFileClose()
 {
     if (m_write) {

@@ -118,6 +118,11 @@ public:
     bool DoSave(const QString& path, bool bReplace = true);
     // The Save command: it may write in the background.
     void OnFileSave();
+    // Saves a document that has no file yet under `path`, a name the
+    // program chose, as the Save command saves: where writes go to the
+    // background, a long one is written beside the window's events. The
+    // document takes the path first. False when the save failed.
+    bool saveNewUnder(const QString& path);
     void OnFileSaveAs() { DoSave(QString()); }
     // The Close command: asks to save, then closes; while a write runs,
     // once it ended.

@@ -22,6 +22,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -765,6 +767,38 @@ TEST_F(ProjectTree, ACancelledFolderSummaryLeavesNothing)
     EXPECT_EQ(QDir(at("一号楼")).entryList(QDir::Files), before);
     EXPECT_EQ(item({"一号楼"})->childCount(), children);
     EXPECT_TRUE(host->messageTexts().isEmpty());
+}
+
+// Where saves write in the background, as in the program, a summary is
+// written beside the window's events, listed at once, and its file holds
+// the bars once the write has ended.
+TEST_F(ProjectTree, AFolderSummaryIsWrittenBesideTheWindowsEvents)
+{
+    writeBarList(at("一号楼/第1层/柱/KZ1.pld"), "KZ1", 2, 3000.0f);
+    host->setNow(QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
+    platform::Document::setWritesInBackground(true);
+    const auto inTheForeground = qScopeGuard([] { platform::Document::setWritesInBackground(false); });
+    select({"一号楼", "第1层"});
+    tree.OnSummariseFolder();
+    ASSERT_EQ(docs.documents().size(), 1u);
+    platform::Document* summary = docs.documents().front();
+    EXPECT_TRUE(summary->isWriting()) << "written on the window's thread";
+    const char* name = "第1层_钢筋用量汇总_2024年05月06日07时08分.ylb";
+    EXPECT_TRUE(item({"一号楼", "第1层", "钢筋算量表单", name}));
+    QElapsedTimer clock;
+    clock.start();
+    while (summary->isWriting() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(summary->isWriting());
+    EXPECT_FALSE(summary->IsModified());
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    CVes_SLTable sheet;
+    ASSERT_EQ(sheet.OpenFile(at("一号楼/第1层/") + QString::fromUtf8(name)), 1);
+    QStringList elements;
+    for (CVes_TableBaseLine* row : sheet.lines())
+        if (auto* line = static_cast<CVes_SLTableLine*>(row); line->isEleRow())
+            elements << line->getElement();
+    EXPECT_TRUE(elements.contains(QStringLiteral("KZ1"))) << elements.join(u' ').toStdString();
 }
 
 TEST_F(ProjectTree, AStoreyWithoutBarListsStillGetsAnEmptySummary)
