@@ -134,77 +134,103 @@ void CVes_OptimizeCombine::getZhuheStrArray(QStringList& texts) const
 namespace {
 
 // The entries of a piece list that are still available (a count of 1 or
-// more), by position, with the shortest length under every range of
+// more), by position, with the shortest length under every block of
 // positions: the first available entry at or after a position that fits a
-// remainder is found without looking at the entries in between.
+// remainder is found without looking at the entries in between. Levels of
+// blocks of 16, each block one run of memory, keep a long job's many look-ups
+// to a few cache lines each.
 class FitIndex {
 public:
     static constexpr std::size_t npos = std::size_t(-1);
 
     explicit FitIndex(const Pieces& list)
     {
-        while (m_leaves < list.size())
-            m_leaves *= 2;
-        m_shortest.assign(2 * m_leaves, kNone);
-        for (std::size_t i = 0; i < list.size(); ++i)
-            m_shortest[m_leaves + i] = lengthIfAvailable(list[i]);
-        for (std::size_t node = m_leaves - 1; node >= 1; --node)
-            m_shortest[node] = std::min(m_shortest[2 * node], m_shortest[2 * node + 1]);
-    }
-
-    // The entry at `i` changed its count.
-    void update(std::size_t i, const CVes_OptimizeUnit& entry)
-    {
-        std::size_t node = m_leaves + i;
-        const int length = lengthIfAvailable(entry);
-        if (m_shortest[node] == length)
-            return;  // still available, or still not: nothing above changes
-        m_shortest[node] = length;
-        for (node /= 2; node >= 1; node /= 2) {
-            const int shortest = std::min(m_shortest[2 * node], m_shortest[2 * node + 1]);
-            if (m_shortest[node] == shortest)
-                return;
-            m_shortest[node] = shortest;
+        std::vector<int> leaves;
+        leaves.reserve(list.size());
+        for (const CVes_OptimizeUnit& entry : list)
+            leaves.push_back(lengthIfAvailable(entry.length, entry.count));
+        m_levels.push_back(std::move(leaves));
+        while (m_levels.back().size() > 1) {
+            const std::vector<int>& below = m_levels.back();
+            std::vector<int> above((below.size() + kWidth - 1) / kWidth, kNone);
+            for (std::size_t i = 0; i < below.size(); ++i)
+                above[i / kWidth] = std::min(above[i / kWidth], below[i]);
+            m_levels.push_back(std::move(above));
         }
     }
+
+    // The entry at `i`, `length` long, changed its count to `count`.
+    void update(std::size_t i, int length, int count)
+    {
+        int shown = lengthIfAvailable(length, count);
+        for (std::vector<int>& level : m_levels) {
+            if (level[i] == shown)
+                return;  // nothing above changes
+            level[i] = shown;
+            // The block's shortest, for the level above.
+            const std::size_t first = i / kWidth * kWidth;
+            const std::size_t last = std::min(level.size(), first + kWidth);
+            shown = kNone;
+            for (std::size_t j = first; j < last; ++j)
+                shown = std::min(shown, level[j]);
+            i /= kWidth;
+        }
+    }
+
+    // Whether any available entry is at most `room` long.
+    bool anyFits(int room) const { return !m_levels.back().empty() && m_levels.back()[0] <= room; }
 
     // The first available entry at `from` or after whose length is at most
     // `room`; npos when there is none.
     std::size_t next(std::size_t from, int room) const
     {
-        if (from >= m_leaves)
-            return npos;
-        // Up from the leaf while the rest of the node holds nothing that
-        // fits, then down to the leftmost entry that fits.
-        std::size_t node = m_leaves + from;
-        if (m_shortest[node] <= room)
-            return from;
+        // Up: the rest of the block at each level, then the blocks after
+        // it one level up, until one holds an entry that fits; then down to
+        // the first such entry.
+        std::size_t level = 0;
+        std::size_t i = from;
         while (true) {
-            // Climb to the next node to the right of everything seen.
-            while (node % 2 == 1) {
-                node /= 2;
-                if (node <= 1)
-                    return npos;
-            }
-            ++node;
-            if (m_shortest[node] <= room)
+            const std::vector<int>& here = m_levels[level];
+            if (i >= here.size())
+                return npos;
+            const std::size_t end = std::min(here.size(), (i / kWidth + 1) * kWidth);
+            const std::size_t found = firstFitting(here, i, end, room);
+            if (found != npos) {
+                i = found;
                 break;
+            }
+            if (end >= here.size() || level + 1 == m_levels.size())
+                return npos;
+            i = end / kWidth;
+            ++level;
         }
-        while (node < m_leaves)
-            node = m_shortest[2 * node] <= room ? 2 * node : 2 * node + 1;
-        return node - m_leaves;
+        while (level > 0) {
+            --level;
+            const std::vector<int>& below = m_levels[level];
+            i = firstFitting(below, i * kWidth, std::min(below.size(), i * kWidth + kWidth), room);
+        }
+        return i;
     }
 
 private:
     static constexpr int kNone = INT_MAX;
+    static constexpr std::size_t kWidth = 16;
 
-    static int lengthIfAvailable(const CVes_OptimizeUnit& entry)
+    static int lengthIfAvailable(int length, int count) { return count >= 1 ? length : kNone; }
+
+    static std::size_t firstFitting(const std::vector<int>& level, std::size_t from,
+                                    std::size_t end, int room)
     {
-        return entry.count >= 1 ? entry.length : kNone;
+        for (std::size_t j = from; j < end; ++j) {
+            if (level[j] <= room)
+                return j;
+        }
+        return npos;
     }
 
-    std::size_t m_leaves = 1;
-    std::vector<int> m_shortest;  // a binary tree, node n over 2n and 2n + 1
+    // Level 0 holds each entry's length, kNone when it is not available;
+    // each level above the shortest of each block of kWidth below it.
+    std::vector<std::vector<int>> m_levels;
 };
 
 // Where each kind of piece (id and length) stands in the job's list, which
@@ -241,22 +267,44 @@ private:
 // can be logged and rolled back: the search tries a branch on the list
 // itself and then puts it back as it was, where a copy would cost the
 // whole list.
+//
+// The search reads lengths and counts far more often than anything else of
+// a piece: they are kept apart, each in an array of its own, so that a long
+// job's steps read little memory.
 class SearchList {
 public:
-    explicit SearchList(Pieces entries) : m_pieces(std::move(entries)), m_fits(m_pieces) {}
+    explicit SearchList(Pieces entries) : m_pieces(std::move(entries)), m_fits(m_pieces)
+    {
+        m_lengths.reserve(m_pieces.size());
+        m_counts.reserve(m_pieces.size());
+        for (const CVes_OptimizeUnit& entry : m_pieces) {
+            m_lengths.push_back(entry.length);
+            m_counts.push_back(entry.count);
+        }
+    }
 
     std::size_t size() const { return m_pieces.size(); }
-    const CVes_OptimizeUnit& operator[](std::size_t i) const { return m_pieces[i]; }
-    const Pieces& entries() const { return m_pieces; }
+    // The entry's id, length and flag; its count is count(i).
+    const CVes_OptimizeUnit& kind(std::size_t i) const { return m_pieces[i]; }
+    int length(std::size_t i) const { return m_lengths[i]; }
+    int count(std::size_t i) const { return m_counts[i]; }
+    // The entries from `first` on, with their counts now.
+    Pieces entriesFrom(std::size_t first) const
+    {
+        Pieces entries(m_pieces.begin() + std::ptrdiff_t(first), m_pieces.end());
+        for (std::size_t i = first; i < m_pieces.size(); ++i)
+            entries[i - first].count = m_counts[i];
+        return entries;
+    }
     const FitIndex& fits() const { return m_fits; }
 
     void addToCount(std::size_t i, int delta)
     {
-        CVes_OptimizeUnit& entry = m_pieces[i];
+        int& count = m_counts[i];
         if (m_logging > 0)
-            m_log.emplace_back(i, entry.count);
-        entry.count += delta;
-        m_fits.update(i, entry);
+            m_log.emplace_back(std::uint32_t(i), count);
+        count += delta;
+        m_fits.update(i, m_lengths[i], count);
     }
 
     // Changes from now on are logged until the matching rollBack, which
@@ -271,8 +319,8 @@ public:
         while (m_log.size() > mark) {
             const auto [i, count] = m_log.back();
             m_log.pop_back();
-            m_pieces[i].count = count;
-            m_fits.update(i, m_pieces[i]);
+            m_counts[i] = count;
+            m_fits.update(i, m_lengths[i], count);
         }
         --m_logging;
     }
@@ -280,7 +328,9 @@ public:
 private:
     Pieces m_pieces;
     FitIndex m_fits;
-    std::vector<std::pair<std::size_t, int>> m_log;
+    std::vector<int> m_lengths;
+    std::vector<int> m_counts;
+    std::vector<std::pair<std::uint32_t, int>> m_log;
     int m_logging = 0;
 };
 
@@ -325,15 +375,23 @@ private:
                  i = list.fits().next(i + 1, room)) {
                 if (shouldStop() || !takeStep())
                     return;
-                const CVes_OptimizeUnit& x = list[i];
-                const int cCut = cut + x.length;
-                c = cur;
-                c.addFitting(CVes_OptimizeUnit(x.length, 1, x.flag, x.id));
-                if (cCut > m_bestCut)
+                const int cCut = cut + list.length(i);
+                if (cCut <= m_bestCut) {
+                    // Most steps of a long job end here: the piece cuts no
+                    // more than the best, and once it is taken nothing left
+                    // fits beside it, so the search below it would try
+                    // nothing. Only its count goes down.
+                    list.addToCount(i, -1);
+                    if (!list.fits().anyFits(m_length - cCut))
+                        continue;
+                    extend(c, cur, list.kind(i));
+                } else {
+                    extend(c, cur, list.kind(i));
                     improve(list, c, cCut, best, depth);
-                if (shouldStop())
-                    return;
-                list.addToCount(i, -1);
+                    if (shouldStop())
+                        return;
+                    list.addToCount(i, -1);
+                }
                 search(list, c, cCut, best, depth + 1);
             }
         } catch (const std::bad_alloc&) {
@@ -343,6 +401,14 @@ private:
             // one above goes on, and the run reports that it was cut short.
             m_outOfMemory = true;
         }
+    }
+
+    // `c` becomes `cur` with one more of the kind of `x`.
+    static void extend(CVes_OptimizeCombine& c, const CVes_OptimizeCombine& cur,
+                       const CVes_OptimizeUnit& x)
+    {
+        c = cur;
+        c.addFitting(CVes_OptimizeUnit(x.length, 1, x.flag, x.id));
     }
 
     // `c` cuts more than the best so far and becomes the best; the search
@@ -475,7 +541,7 @@ int timesAvailable(const CVes_OptimizeCombine& pattern, const SearchList& job,
         if (piece.count <= 0 || at == FitIndex::npos)
             continue;
         matched = true;
-        most = std::min(most, job[at].count / piece.count);
+        most = std::min(most, job.count(at) / piece.count);
     }
     if (!matched)
         return 0;
@@ -551,7 +617,7 @@ OptimizeReport OptimizeSteel(std::vector<CVes_OptimizeUnit>& pieces,
             report.outcome = OptimizeReport::Outcome::Cancelled;
             break;
         }
-        if (job[places.dropped()].count <= 0) {
+        if (job.count(places.dropped()) <= 0) {
             places.dropFront();
             continue;
         }
@@ -594,7 +660,7 @@ OptimizeReport OptimizeSteel(std::vector<CVes_OptimizeUnit>& pieces,
             s.count -= n;
         result.push_back(best);
     }
-    pieces.assign(job.entries().begin() + std::ptrdiff_t(places.dropped()), job.entries().end());
+    pieces = job.entriesFrom(places.dropped());
     if (outOfMemory) {
         report.searchCutShort = true;
         report.messages << QStringLiteral("内存不足，部分下料组合未能搜索完全，结果可能不是最省料的");

@@ -91,4 +91,50 @@ inline std::vector<CuttingJobInput> shopCuttingJobs(std::mt19937& rng)
     return jobs;
 }
 
+// One size of a long list: `kinds` pieces of ids of their own, their lengths
+// drawn from `lengths` shop lengths, 0 to 12 pieces each, mostly bent or
+// straight at random; on unlimited 12 m stock, with now and then a shorter
+// stock of a few bars first. Many pieces share a length, as in a big project.
+inline CuttingJobInput oneSizeCuttingJob(std::mt19937& rng, int kinds, int lengths)
+{
+    CuttingJobInput job{QStringLiteral("one size %1x%2").arg(kinds).arg(lengths), {}, {{12000, -1}}};
+    if (std::uniform_int_distribution(0, 2)(rng) == 0)
+        job.stock.emplace_back(std::uniform_int_distribution(60, 110)(rng) * 100,
+                               std::uniform_int_distribution(0, 30)(rng));
+    const std::vector<int> cut = distinctCutLengths(rng, lengths);
+    std::uniform_int_distribution<std::size_t> which(0, cut.size() - 1);
+    std::uniform_int_distribution<int> count(0, 12);
+    std::uniform_int_distribution<int> bent(0, 1);
+    for (int id = 1; id <= kinds; ++id)
+        job.pieces.emplace_back(cut[which(rng)], count(rng), bent(rng), id);
+    return job;
+}
+
+// The one-size jobs the tests check against the plans recorded for them:
+// a hundred to two thousand kinds over few or many lengths, and five
+// thousand over many, each cut with the usual budget and with budgets
+// small enough that the search is cut short.
+struct OneSizeCase {
+    QString name;
+    CuttingJobInput job;
+    OptimizeBudget budget;
+};
+inline std::vector<OneSizeCase> oneSizeCuttingCases()
+{
+    std::mt19937 rng(20261213);
+    const OptimizeBudget budgets[] = {{}, {2'000, 20'000, 50}, {300, 3'000, 5}};
+    const char* budgetNames[] = {"usual", "bounded", "tight"};
+    std::vector<OneSizeCase> cases;
+    const std::pair<int, int> sizes[] = {{100, 6},   {100, 40},   {100, 300},  {300, 6},
+                                         {300, 40},  {300, 300},  {1000, 6},   {1000, 40},
+                                         {1000, 300}, {2000, 6}, {2000, 40}, {2000, 300},
+                                         {5000, 300}};
+    for (const auto& [kinds, lengths] : sizes) {
+        const CuttingJobInput job = oneSizeCuttingJob(rng, kinds, lengths);
+        for (std::size_t b = 0; b < std::size(budgets); ++b)
+            cases.push_back({job.name + u' ' + QLatin1String(budgetNames[b]), job, budgets[b]});
+    }
+    return cases;
+}
+
 } // namespace test

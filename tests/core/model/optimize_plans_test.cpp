@@ -5,9 +5,14 @@
 // 3,000-bar lists, every size of a generated 10,000-row bar list and 20 mm
 // of grade 3 of a 50,000-row one (bench_biglists record-plans made them).
 
+#include "tests/support/cuttingjobs.h"
 #include "tests/support/cuttingplans.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -60,5 +65,32 @@ INSTANTIATE_TEST_SUITE_P(
                       JobGroup{"EverySizeOf10000Rows", "10k rows", 18},
                       JobGroup{"OneSizeOf50000Rows", "50k rows", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Jobs of one size with thousands of pieces, many of a length, as a big
+// project's: the plans, left pieces and outcome are those recorded, also
+// where the search's budget cuts it short, so the steps are counted as
+// they were.
+TEST(RecordedPlans, OfOneSizeJobsAreMadeAgain)
+{
+    QFile file(QStringLiteral(RODO_FIXTURES_DIR "/cutting_plans_one_size.sha1"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QByteArray> recorded;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 2 && !line.startsWith('#'))
+            recorded[QString::fromUtf8(fields[0])] = fields[1];
+    }
+    const std::vector<test::OneSizeCase> cases = test::oneSizeCuttingCases();
+    ASSERT_EQ(recorded.size(), cases.size());
+    for (const test::OneSizeCase& c : cases) {
+        std::vector<CVes_OptimizeUnit> pieces = c.job.pieces;
+        std::vector<CVes_SteelYuanCai> stock = c.job.stock;
+        std::vector<CVes_OptimizeCombine> patterns;
+        const OptimizeReport report = OptimizeSteel(pieces, stock, patterns, nullptr, c.budget);
+        const QByteArray made = QCryptographicHash::hash(
+            test::resultLines(patterns, report).join(u'\n').toUtf8(), QCryptographicHash::Sha1);
+        EXPECT_EQ(made.toHex(), recorded[c.name]) << c.name.toStdString();
+    }
+}
 
 } // namespace
