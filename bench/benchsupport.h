@@ -7,6 +7,8 @@
 #include "tables/barlist/setuptableline.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -76,6 +78,27 @@ inline double bestMs(const std::function<void()>& work, int rounds, Clock clock 
         best = std::min(best, nowMs(clock) - start);
     }
     return best;
+}
+
+// The time the calling thread has been ready to run but waiting for a
+// processor, in ms (the scheduler's run delay); -1 where the system does
+// not tell.
+inline double queuedMs()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = file.readLine().split(' ');
+    return fields.size() >= 2 ? fields[1].toDouble() / 1e6 : -1;
+}
+
+// The machine's load over the last minute.
+inline double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readLine().split(' ').value(0).toDouble();
 }
 
 } // namespace bench

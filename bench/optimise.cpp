@@ -5,6 +5,7 @@
 // Then the cutting list built end to end from 3,000-bar bar lists: the
 // processing bars gathered, the chosen size cut and the rows written.
 
+#include "bench/benchsupport.h"
 #include "bench/cuttinglists.h"
 #include "core/model/optimize.h"
 #include "tables/barlist/cuttingjob.h"
@@ -156,6 +157,34 @@ void jobsAtTheBounds(std::mt19937& rng)
     }
 }
 
+// One size of a big project: `rows` bars of their own (each its own id), of
+// shop lengths out of 400 in whole centimetres, 1 to 12 pieces each, on
+// unlimited 12 m stock, as the cutting list gathers one size of a long list.
+// Prints the search's processor time beside its wall time and the load.
+void oneSize(std::mt19937& rng, int rows)
+{
+    const std::vector<int> lengths = test::distinctCutLengths(rng, 400);
+    Pieces pieces;
+    for (int id = 1; id <= rows; ++id)
+        pieces.emplace_back(lengths[std::uniform_int_distribution<std::size_t>(0, 399)(rng)],
+                            std::uniform_int_distribution(1, 12)(rng), 0, id);
+    Stock stock{{12000, -1}};
+    std::vector<CVes_OptimizeCombine> patterns;
+    const double load = bench::loadAverage();
+    const double wall = bench::nowMs(bench::Clock::Wall);
+    const double cpu = bench::nowMs(bench::Clock::ThisThread);
+    const OptimizeReport report = OptimizeSteel(pieces, stock, patterns);
+    const double cpuMs = bench::nowMs(bench::Clock::ThisThread) - cpu;
+    const double wallMs = bench::nowMs(bench::Clock::Wall) - wall;
+    long long bars = 0;
+    for (const CVes_OptimizeCombine& pattern : patterns)
+        bars += pattern.useCount;
+    std::printf("one size, %6d rows: %6zu patterns, %7lld bars, %9.1f ms processor, %9.1f ms "
+                "wall, load %.1f%s\n",
+                rows, patterns.size(), bars, cpuMs, wallMs, load,
+                report.searchBounded ? "  (bounded)" : "");
+}
+
 } // namespace
 
 int main()
@@ -189,6 +218,9 @@ int main()
                 sum.lowerBound, "", sum.milliseconds);
     printRun(jobs.back());
     jobsAtTheBounds(rng);
+    std::printf("\n");
+    for (const int rows : {10'000, 50'000, 100'000})
+        oneSize(rng, rows);
 
     // The program's data folder of a fresh user, with its shape libraries.
     QTemporaryDir home;

@@ -16,9 +16,11 @@
 // summary made of the same list, and choosing the processing summary's tab;
 // "sheets", closing a processing sheet made of the list and turning the
 // pages of a quantity sheet made of it. Replace all and a paste of a
-// thousand rows go with the list's actions.
+// thousand rows go with the list's actions. "folder", 本目录下汇总 in the
+// project tree over a folder of 50 lists holding the size's rows between
+// them, made whole and cancelled at its progress window.
 //
-//   bench_wholeprogram [1000|10000|50000]... [--only ACTION,...]
+//   bench_wholeprogram [1000|10000|50000|200000]... [--only ACTION,...]
 //
 // The numbers numbering gives are checked against the digests kept in
 // tests/tables/barlist/fixtures/numbering_big.sha1, when that holds the list.
@@ -31,6 +33,9 @@
 #include "app/documents/documentids.h"
 #include "app/documents/processmainview.h"
 #include "app/documents/slmainview.h"
+#include "app/projects/projectpanewnd.h"
+#include "app/projects/projecttreectrl.h"
+#include "app/shell/mainframe.h"
 #include "app/views/viewids.h"
 #include "tables/processing/processtable.h"
 #include "tables/quantity/sltable.h"
@@ -55,6 +60,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -71,9 +77,14 @@ namespace {
 
 using bench::kSizes;
 using bench::ListSize;
+// The sizes this benchmark takes: those of every benchmark and the largest
+// projects, run when asked for.
+constexpr ListSize kAllSizes[] = {kSizes[0], kSizes[1], kSizes[2], {200000, 4000}};
 
 double wallMs() { return bench::nowMs(bench::Clock::Wall); }
 double cpuMs() { return bench::nowMs(bench::Clock::ThisThread); }
+using bench::loadAverage;
+using bench::queuedMs;
 
 // What the program asks of the user, answered as a user who goes on: a
 // question is answered yes (but "save the changes?" no), the workbook is
@@ -118,18 +129,6 @@ private:
     platform::QtHostServices m_qt;
     QString m_folder;
 };
-
-// The time the calling thread has been ready to run but waiting for a
-// processor, in ms (the scheduler's run delay); -1 where the system does
-// not tell.
-double queuedMs()
-{
-    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = file.readLine().split(' ');
-    return fields.size() >= 2 ? fields[1].toDouble() / 1e6 : -1;
-}
 
 // The longest the user-interface thread went without handling its events:
 // the longest gap between two ticks of a 2 ms timer of that thread. Its
@@ -189,14 +188,6 @@ private:
     double m_longestQueued = 0;
 };
 
-// The machine's load over the last minute.
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readLine().split(' ').value(0).toDouble();
-}
 
 struct Figure {
     double longest = 0;    // ms
@@ -918,6 +909,98 @@ private:
     ListSize m_size;
 };
 
+// 本目录下汇总 in the project tree over a folder of 50 bar lists that hold
+// the rows of the size between them (50 lists of 1,000 rows for 50,000):
+// the summary made whole, and the same cancelled at its progress window.
+class FolderSummary {
+public:
+    static constexpr int kLists = 50;
+
+    FolderSummary(bench::Program& program, const QString& home, const ListSize& size)
+        : m_program(program), m_folder(home + QStringLiteral("folder%1").arg(size.rows)),
+          m_size(size)
+    {
+    }
+
+    void run(Figures& figures)
+    {
+        makeLists();
+        CProjectTreeCtrl* tree = projectTree();
+        if (!tree)
+            return;
+        tree->SetProjectFolder(m_folder);
+        const auto opened = [&] { return !m_program.app.docManager().documents().empty(); };
+        const auto written = [&] {
+            const auto docs = m_program.app.docManager().documents();
+            return !docs.empty() && !docs.front()->isWriting();
+        };
+        std::fprintf(stderr, "%d rows: folder summary\n", m_size.rows);
+        tree->setCurrentTreeItem(tree->rootItem()->child(0));
+        figures.emplace_back("folder summary", measure([&] { tree->OnSummariseFolder(); }, written));
+        if (!opened())
+            std::printf("%8d rows: the folder summary made no sheet\n", m_size.rows);
+        closeAll();
+        const QStringList summaries = summaryFiles();
+        for (const QString& name : summaries)
+            QFile::remove(m_folder + u'/' + name);
+
+        // Cancelled once the progress window has shown a while.
+        std::fprintf(stderr, "%d rows: folder summary cancelled\n", m_size.rows);
+        const double start = wallMs();
+        ModalAnswer cancel([&](QWidget* modal) {
+            auto* progress = qobject_cast<QProgressDialog*>(modal);
+            if (!progress || wallMs() - start < 300)
+                return false;
+            progress->cancel();
+            return true;
+        });
+        tree->setCurrentTreeItem(tree->rootItem()->child(0));
+        figures.emplace_back("folder summary cancelled",
+                             measure([&] { tree->OnSummariseFolder(); }));
+        if (opened() || !summaryFiles().isEmpty())
+            std::printf("%8d rows: the cancelled folder summary left a sheet behind\n",
+                        m_size.rows);
+        closeAll();
+    }
+
+private:
+    // The lists, each of an equal share of the rows, made on first use.
+    void makeLists()
+    {
+        QDir().mkpath(m_folder);
+        const int elements = std::max(1, m_size.elements / kLists);
+        for (int i = 1; i <= kLists; ++i) {
+            const QString path = m_folder + QStringLiteral("/KL%1.pld").arg(i);
+            if (QFile::exists(path))
+                continue;
+            CVes_SetupTable list;
+            test::fillGeneratedList(list, elements, 50);
+            list.SaveFile(path);
+        }
+    }
+    QStringList summaryFiles() const
+    {
+        return QDir(m_folder).entryList({QStringLiteral("*.ylb")}, QDir::Files);
+    }
+    CProjectTreeCtrl* projectTree() const
+    {
+        auto* pane = dynamic_cast<CProjectPaneWnd*>(
+            m_program.app.mainFrame()->projectPaneWindow());
+        return pane ? &pane->tree() : nullptr;
+    }
+    void closeAll()
+    {
+        for (platform::Document* doc : m_program.app.docManager().documents())
+            doc->SetModifiedFlag(false);
+        m_program.app.docManager().CloseAllDocuments();
+        bench::OpenList::settle();
+    }
+
+    bench::Program& m_program;
+    QString m_folder;
+    ListSize m_size;
+};
+
 void print(const std::vector<std::pair<int, Figures>>& runs)
 {
     std::vector<std::string> actions;
@@ -994,15 +1077,17 @@ int main(int argc, char** argv)
         // loaded.
         Session(program, home, kSizes[0], {QStringLiteral("warm-up")}).run();
         for (const int rows : sizes) {
-            const auto size = std::find_if(std::begin(kSizes), std::end(kSizes),
+            const auto size = std::find_if(std::begin(kAllSizes), std::end(kAllSizes),
                                            [rows](const ListSize& s) { return s.rows == rows; });
-            if (size == std::end(kSizes))
+            if (size == std::end(kAllSizes))
                 continue;
             runs.emplace_back(rows, Session(program, home, *size, only).run());
             if (only.isEmpty() || only.contains(QStringLiteral("exports")))
                 SheetExports(program, home, *size).run(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("sheets")))
                 SheetExports(program, home, *size).sheets(runs.back().second);
+            if (only.isEmpty() || only.contains(QStringLiteral("folder")))
+                FolderSummary(program, home, *size).run(runs.back().second);
             print(runs);
             std::fflush(stdout);
         }
