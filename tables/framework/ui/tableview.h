@@ -34,6 +34,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QMetaType>
+#include <QPageSize>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -44,6 +45,7 @@
 #include <vector>
 
 class CVes_TableBase;
+class CVes_Template;
 class CVes_Variable;
 class QKeyEvent;
 class QPagedPaintDevice;
@@ -331,13 +333,28 @@ public:
     // The order in which pages are printed.
     static QList<int> printOrder(int fromPage, int toPage, int copies, bool collate);
     // Prints pages fromPage to toPage (clamped to the printable pages) onto a
-    // printer or PDF writer, in the template's orientation, with the table's
-    // title as document name. A page that fails does not stop the others;
-    // the answer is true only when every page was printed, and the job is
-    // aborted when its last page failed. The table shows its page of before
-    // afterwards.
+    // printer or PDF writer, on the paper and in the orientation of the
+    // template, with the table's title as document name. A page that fails
+    // does not stop the others; the answer is true only when every page was
+    // printed, and the job is aborted when its last page failed. The table
+    // shows its page of before afterwards.
     bool printTo(QPagedPaintDevice* device, int fromPage, int toPage, int copies = 1,
                  bool collate = true);
+    // The paper the template names, upright: A3, A4, A5, B4 (250 × 354 mm),
+    // B5 (182 × 257 mm) or its own size; none for a code that names no paper.
+    static std::optional<QPageSize> sheetPaper(const CVes_Template& layout);
+    // Puts the template's paper and orientation on the device; false when
+    // the device does not take the paper (a printer without it).
+    bool takeSheetPaper(QPagedPaintDevice* device) const;
+    // Whether to print on the paper the device has after the print dialog:
+    // the template's or a larger one, or a smaller one the user says to
+    // print on once told that the pages will be cut.
+    bool confirmPaper(const QPagedPaintDevice& device) const;
+    // The pages printTo prints of fromPage to toPage, in order.
+    QList<int> pagesToPrint(int fromPage, int toPage, int copies, bool collate) const;
+    // Prints `pages` in that order onto the device as it is set up, in the
+    // template's orientation; as printTo.
+    bool printOnDevice(QPagedPaintDevice* device, const QList<int>& pages);
     // Draws page `page` of the table onto a printer context; with `recount`
     // the table recounts its pages on the way.
     virtual void OnPrint(platform::Dc* dc, int page, bool recount = false);

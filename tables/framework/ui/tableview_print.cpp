@@ -93,7 +93,71 @@ void reportPrintedFile(const QString& file, bool printed)
                               platform::MessageIcon::Stop);
 }
 
+// "A3（297×420毫米）": a paper as the user knows it.
+QString paperText(const QPageSize& paper)
+{
+    const QSizeF mm = paper.size(QPageSize::Millimeter);
+    const QString size = QStringLiteral("%1×%2毫米").arg(qRound(mm.width())).arg(qRound(mm.height()));
+    if (paper.id() == QPageSize::Custom)
+        return size;
+    return QStringLiteral("%1（%2）").arg(paper.name(), size);
+}
+
+QPageLayout::Orientation orientationOf(const CVes_Template& layout)
+{
+    return layout.m_orientation == CVes_Template::kLandscape ? QPageLayout::Landscape
+                                                             : QPageLayout::Portrait;
+}
+
 } // namespace
+
+std::optional<QPageSize> CVes_TableViewBase::sheetPaper(const CVes_Template& layout)
+{
+    switch (layout.m_paper) {
+    case 8: return QPageSize(QPageSize::A3);
+    case 9: return QPageSize(QPageSize::A4);
+    case 11: return QPageSize(QPageSize::A5);
+    default: break;
+    }
+    const bool landscape = layout.m_orientation == CVes_Template::kLandscape;
+    const int width = landscape ? layout.getRealH() : layout.getRealW();
+    const int height = landscape ? layout.getRealW() : layout.getRealH();
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+}
+
+bool CVes_TableViewBase::takeSheetPaper(QPagedPaintDevice* device) const
+{
+    if (!m_table || !device)
+        return false;
+    bool taken = true;
+    if (const std::optional<QPageSize> paper = sheetPaper(*m_table))
+        taken = device->setPageSize(*paper)
+                && device->pageLayout().pageSize().isEquivalentTo(*paper);
+    device->setPageOrientation(orientationOf(*m_table));
+    return taken;
+}
+
+bool CVes_TableViewBase::confirmPaper(const QPagedPaintDevice& device) const
+{
+    const std::optional<QPageSize> paper = m_table ? sheetPaper(*m_table) : std::nullopt;
+    if (!paper)
+        return true;
+    const QPageSize chosen = device.pageLayout().pageSize();
+    const QSizeF wanted = paper->size(QPageSize::Millimeter);
+    const QSizeF has = chosen.size(QPageSize::Millimeter);
+    // Half a millimetre either way is the same paper.
+    if (has.width() + 0.5 >= wanted.width() && has.height() + 0.5 >= wanted.height())
+        return true;
+    const QString text =
+        QStringLiteral("本表按%1纸排版，所选纸张是%2，打印出的页面将被裁切：超出纸张的行和列印不出来。\n\n"
+                       "仍要打印到%2上吗？（否：取消打印，可在打印对话框中改选%1，"
+                       "或在页面设置中把本表改为所选纸张。）")
+            .arg(paperText(*paper), paperText(chosen));
+    return platform::ask(text, platform::Buttons::YesNo, QStringLiteral("纸张")) == platform::Answer::Yes;
+}
 
 int CVes_TableViewBase::firstPrintPage() const
 {
@@ -142,24 +206,33 @@ void CVes_TableViewBase::OnPrint(platform::Dc* dc, int page, bool recount)
     m_table->Draw(dc, Rect(1, 1, 100, 100));
 }
 
-bool CVes_TableViewBase::printTo(QPagedPaintDevice* device, int fromPage, int toPage, int copies,
-                                 bool collate)
+QList<int> CVes_TableViewBase::pagesToPrint(int fromPage, int toPage, int copies,
+                                            bool collate) const
 {
-    if (!m_table || !device)
-        return false;
     const int first = firstPrintPage();
     const int last = lastPrintPage();
     fromPage = std::clamp(fromPage, first, last);
     toPage = std::clamp(toPage, first, last);
     if (fromPage > toPage)
         std::swap(fromPage, toPage);
-    const QList<int> pages = printOrder(fromPage, toPage, copies, collate);
+    return printOrder(fromPage, toPage, copies, collate);
+}
+
+bool CVes_TableViewBase::printTo(QPagedPaintDevice* device, int fromPage, int toPage, int copies,
+                                 bool collate)
+{
+    if (!m_table || !device)
+        return false;
+    const QList<int> pages = pagesToPrint(fromPage, toPage, copies, collate);
     if (pages.isEmpty())
         return false;
+    takeSheetPaper(device);
+    return printOnDevice(device, pages);
+}
 
-    device->setPageOrientation(m_table->m_orientation == CVes_Template::kLandscape
-                                   ? QPageLayout::Landscape
-                                   : QPageLayout::Portrait);
+bool CVes_TableViewBase::printOnDevice(QPagedPaintDevice* device, const QList<int>& pages)
+{
+    device->setPageOrientation(orientationOf(*m_table));
     const QString title = m_table->m_texts[0].m_formula;
     if (auto* printer = dynamic_cast<QPrinter*>(device))
         printer->setDocName(title);
@@ -210,12 +283,17 @@ void CVes_TableViewBase::OnFilePrint()
         printer.setOutputFileName(pdf);
     const int current = std::clamp(m_table->getCurPage(), first, last);
     printer.setFromTo(current, current);
+    // The dialog offers the sheet's own paper.
+    takeSheetPaper(&printer);
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                       | QAbstractPrintDialog::PrintCollateCopies
                       | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(first, last);
     if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A paper smaller than the sheet's cuts its pages: the user is told first.
+    if (!confirmPaper(printer))
         return;
     int from = first;
     int to = last;
@@ -229,7 +307,8 @@ void CVes_TableViewBase::OnFilePrint()
     printer.setCopyCount(1);
     const QString file =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    const bool printed = printTo(&printer, from, to, copies, collate);
+    const QList<int> pages = pagesToPrint(from, to, copies, collate);
+    const bool printed = !pages.isEmpty() && printOnDevice(&printer, pages);
     if (!file.isEmpty())
         reportPrintedFile(file, printed);
     else if (!printed)
@@ -264,9 +343,7 @@ bool CVes_TableViewBase::printPreviewPages(QPrinter* printer)
         for (int page = info.minPage; page <= info.maxPage; ++page)
             pages.append(page);
     }
-    printer->setPageOrientation(m_table->m_orientation == CVes_Template::kLandscape
-                                    ? QPageLayout::Landscape
-                                    : QPageLayout::Portrait);
+    takeSheetPaper(printer);
     const int shown = m_table->getCurPage();
     const bool ok = printPages(printer, pages, [this](platform::Dc* dc, int page) {
         OnPrint(dc, page, true);
@@ -299,9 +376,8 @@ std::unique_ptr<platform::PagePreviewDialog> CVes_TableViewBase::createPrintPrev
     OnPreparePrinting(info);
     OnBeginPrinting(printer);
     printer->setDocName(m_table->m_texts[0].m_formula);
-    printer->setPageOrientation(m_table->m_orientation == CVes_Template::kLandscape
-                                    ? QPageLayout::Landscape
-                                    : QPageLayout::Portrait);
+    // On the sheet's own paper, as it prints.
+    takeSheetPaper(printer);
     // The preview shows the pages where the print puts them on the paper.
     drawFromPrintableCorner(printer);
     // The print dialog of the preview's print button offers the current page.

@@ -731,6 +731,108 @@ TEST_F(PrintFixture, EveryPageOfAThreePageSheetGoesIntoThePdf)
     EXPECT_TRUE(size.contains("A4")) << size.toStdString();
 }
 
+// paper
+
+struct PaperCase {
+    const char* name;
+    int code;
+    int orientation;
+    int customWidth, customHeight;
+    int widthMm, heightMm; // upright; 0 for none
+};
+
+void PrintTo(const PaperCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewSheetPaper : public ::testing::TestWithParam<PaperCase> {};
+
+TEST_P(ViewSheetPaper, IsThePaperTheTemplateNames)
+{
+    const PaperCase& c = GetParam();
+    PageSheet sheet;
+    sheet.m_paper = c.code;
+    sheet.m_orientation = c.orientation;
+    sheet.m_customWidth = c.customWidth;
+    sheet.m_customHeight = c.customHeight;
+    const std::optional<QPageSize> paper = View::sheetPaper(sheet);
+    if (c.widthMm == 0) {
+        EXPECT_FALSE(paper.has_value());
+        return;
+    }
+    ASSERT_TRUE(paper.has_value());
+    const QSizeF mm = paper->size(QPageSize::Millimeter);
+    EXPECT_NEAR(mm.width(), c.widthMm, 0.5);
+    EXPECT_NEAR(mm.height(), c.heightMm, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ViewSheetPaper,
+    ::testing::Values(PaperCase{"A3", 8, 1, 0, 0, 297, 420},
+                      PaperCase{"A3Landscape", 8, 2, 0, 0, 297, 420},
+                      PaperCase{"A4", 9, 2, 0, 0, 210, 297},
+                      PaperCase{"A5", 11, 1, 0, 0, 148, 210},
+                      PaperCase{"B4", 12, 1, 0, 0, 250, 354},
+                      PaperCase{"B5", 13, 2, 0, 0, 182, 257},
+                      PaperCase{"OwnLandscape", 5, 2, 300, 500, 300, 500},
+                      PaperCase{"Unknown", 3, 1, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An A3 sheet prints on A3 in either orientation, not on the writer's A4.
+TEST_F(PrintFixture, AnA3SheetPrintsOnA3)
+{
+    sheet.m_paper = 8;
+    for (int orientation : {CVes_Template::kPortrait, CVes_Template::kLandscape}) {
+        sheet.m_orientation = orientation;
+        const QString path = pdfPath("a3.pdf");
+        {
+            QPdfWriter pdf(path);
+            ASSERT_TRUE(view.printTo(&pdf, 1, 1));
+        }
+        QString size;
+        EXPECT_EQ(pdfPages(path, &size), 1);
+        EXPECT_TRUE(size.contains("A3")) << size.toStdString();
+        EXPECT_EQ(size.startsWith("1191"), orientation == CVes_Template::kLandscape)
+            << size.toStdString();
+    }
+}
+
+// The print dialog left with a smaller paper than the sheet's: the user is
+// told the pages will be cut and decides; the sheet's paper or a larger
+// one prints without a word.
+TEST_F(PrintFixture, ASmallerPaperIsPrintedOnlyWhenTheUserSaysSo)
+{
+    test::HostScope host;
+    sheet.m_paper = 8;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_TRUE(view.takeSheetPaper(&printer));
+    EXPECT_TRUE(view.confirmPaper(printer));
+    printer.setPageSize(QPageSize(QPageSize::A2));
+    EXPECT_TRUE(view.confirmPaper(printer));
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    host->script({platform::Answer::No});
+    EXPECT_FALSE(view.confirmPaper(printer));
+    ASSERT_EQ(host->messageTexts().size(), 1);
+    EXPECT_TRUE(host->messageTexts().first().startsWith(
+        QStringLiteral("本表按A3（297×420毫米）纸排版，所选纸张是A4（210×297毫米）")))
+        << host->messageTexts().first().toStdString();
+    host->script({platform::Answer::Yes});
+    EXPECT_TRUE(view.confirmPaper(printer));
+}
+
+// The preview shows the sheet on its own paper.
+TEST_F(PrintFixture, ThePreviewShowsTheSheetsPaper)
+{
+    sheet.m_paper = 8;
+    sheet.m_orientation = CVes_Template::kLandscape;
+    QPrinter printer(QPrinter::HighResolution);
+    std::unique_ptr<platform::PagePreviewDialog> preview = view.createPrintPreview(&printer);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A3)));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
 // Empty rows after the last row that holds something are not kept in the
 // file: a page of them alone (a page added and left empty, or the rows that
 // filled the page shown spilling over) prints no page.
