@@ -333,6 +333,10 @@ void drawCover(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
     dc->RestoreDC(saved);
 }
 
+// A line's characters reach its height above its baseline, and below it
+// this share of its height with the leading under them.
+constexpr double kBelowBaseline = 0.3;
+
 // The title and the heading lines under it (texts 0, 2, 3 and 4), set from
 // their baselines above the table's top: on a screen each line from the
 // last up goes up until a little leading parts it from the line or the
@@ -342,9 +346,6 @@ void keepHeadingLinesApart(QPoint* anchor, const bool* drawn,
                            const std::array<int, TemplateLayout::kTitleTextCount>& heights,
                            int tableTop)
 {
-    // A line's characters reach its height above its baseline, and below it
-    // this share of its height with the leading under them.
-    constexpr double kBelowBaseline = 0.3;
     double limit = tableTop;
     for (int i : {4, 3, 2, 0}) {
         if (!drawn[i])
@@ -380,8 +381,9 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         place(0, left + width / 2, page.top + heights[0]);
         y = page.top + heights[0] + 40;
     }
+    // Above the top margin, but on the paper where the margin is small.
     if (named(1))
-        place(1, left + width, page.top - heights[1]);
+        place(1, left + width, std::max(page.top - heights[1], heights[1] * 3 / 5));
     int last = -1;
     for (int i : {2, 3, 4}) {
         if (!named(i))
@@ -502,9 +504,47 @@ int printedPages(CVes_TableBase& table)
     return std::min(counted.printed, pages);
 }
 
-void drawPageNumber(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
+// The page with room under its footer for the page number, and the line
+// the number stands on (0.1 mm). The title block's texts stand with half
+// their height above and below their anchor. The number stands in the
+// middle of the bottom margin, but always a quarter of its height clear
+// below the footer texts ("校核：") and whole on the paper: a margin too small
+// for that (5 mm, none) raises the footer and the table's foot by what the
+// number lacks.
+struct FootRoom {
+    PageBox page;
+    int numberLine = 0;
+};
+
+FootRoom footRoom(const CVes_TableBase& table, const PageBox& page)
+{
+    FootRoom room{page, page.paperH - page.bottom};
+    if (!table.showsPageNumber())
+        return room;
+    int footer = 0;
+    for (int i : {5, 6, 7}) {
+        if (!table.m_texts[std::size_t(i)].m_text.isEmpty())
+            footer = std::max(footer, titleHeight(table, i));
+    }
+    const double number = std::max(tableTextHeight(table), 0.0);
+    const double foot = page.paperH - page.bottom;
+    const double clear = foot + footer / 2.0 + number / 4 + number / 2;
+    // The contents' "- 1 -" stands on the footer line, which it has alone.
+    double line = table.m_pageNumberStyle == 1 ? foot
+                                               : std::max(page.paperH - page.bottom / 2.0, clear);
+    const double lowest = page.paperH - number / 2;
+    if (line > lowest) {
+        room.page.bottom += int(std::ceil(line - lowest));
+        line = lowest;
+    }
+    room.numberLine = int(line);
+    return room;
+}
+
+void drawPageNumber(CVes_TableBase& table, platform::Dc* dc, const FootRoom& room,
                     const PageMapping& map)
 {
+    const PageBox& page = room.page;
     const int pages = dc->IsPrinting() ? printedPages(table) : table.m_pages;
     CVes_Variable number;
     number.setVarType(CVes_Variable::kTextKind);
@@ -513,12 +553,10 @@ void drawPageNumber(CVes_TableBase& table, platform::Dc* dc, const PageBox& page
     number.m_align = CVes_String::kCentre;
     number.setTxtHigh(deviceTextHeight(tableTextHeight(table) * map.scale));
     const int x = page.left + page.usableWidth() / 2;
-    int y = page.paperH - page.bottom;
+    const int y = room.numberLine;
     if (table.m_pageNumberStyle == 1) {
         number.m_formula = QString::asprintf("- %d -", table.m_curPage);
     } else {
-        // Centred in the bottom margin, clear of the footer texts.
-        y = page.paperH - page.bottom / 2;
         number.m_formula =
             table.m_language == 1
                 ? QString::asprintf("%d ／ %d", table.m_curPage, pages)
@@ -529,11 +567,13 @@ void drawPageNumber(CVes_TableBase& table, platform::Dc* dc, const PageBox& page
     number.draw(dc, kBlack, 1.0, 0, 0, 0, 1, 0, QPoint(0, 0));
 }
 
-void layOutTablePage(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
+void layOutTablePage(CVes_TableBase& table, platform::Dc* dc, const PageBox& paper,
                      const PageMapping& map)
 {
     CVes_Form* form = table.m_form.get();
     form->setBorder(1);
+    const FootRoom room = footRoom(table, paper);
+    const PageBox& page = room.page;
 
     int footerHeight = 0;
     const int tableTop = drawTitleBlock(table, dc, page, map, footerHeight);
@@ -632,7 +672,7 @@ void layOutTablePage(CVes_TableBase& table, platform::Dc* dc, const PageBox& pag
     }
 
     if (table.showsPageNumber())
-        drawPageNumber(table, dc, page, map);
+        drawPageNumber(table, dc, room, map);
 }
 
 } // namespace

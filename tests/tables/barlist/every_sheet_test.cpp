@@ -380,6 +380,103 @@ TEST(EverySheetPrinted, EveryTextStandsWholeOnThePaper)
                                   << faults.mid(0, 60).join(u'\n').toStdString();
 }
 
+// Every sheet laid out on A4 and A3, upright and landscape, with margins of
+// 15, 5 and none, in mm and in cm: every text printed stands whole on the
+// paper, and the texts around the table (title, heading lines, footer,
+// page number, the program's mark) stand clear of one another: "校核："
+// never over "第 1 页 ／ 共 3 页".
+struct PaperLayout {
+    const char* name;
+    int paper;
+    int orientation;
+    int margin;
+    bool centimetres;
+};
+
+void PrintTo(const PaperLayout& c, std::ostream* os) { *os << c.name; }
+
+class EverySheetOnPaper : public ::testing::TestWithParam<PaperLayout> {};
+
+TEST_P(EverySheetOnPaper, ItsTextsStandWholeAndApartOnThePaper)
+{
+    constexpr int kPrintedLeft = 60;
+    constexpr int kPrintedUp = 50;
+    const PaperLayout& c = GetParam();
+    CVes_SetupTable list;
+    test::fillStrainingList(list, 2, 6);
+    if (c.centimetres)
+        test::toCentimetres(list);
+    test::EverySheet sheets(list);
+    QStringList faults;
+    for (const test::NamedSheet& sheet : sheets.sheets()) {
+        CVes_TableBase& table = *sheet.table;
+        // A tag sheet lays its tags out on the paper of its layout.
+        if (!dynamic_cast<CVes_LiaoPaiTable*>(&table)) {
+            table.m_paper = c.paper;
+            table.m_orientation = c.orientation;
+            table.m_topMargin = table.m_bottomMargin = c.margin;
+            table.m_leftMargin = table.m_rightMargin = c.margin;
+            table.m_gutter = 0;
+        }
+        const QSize paper = table.paperSize();
+        for (int page = 0; page <= table.getPages(); ++page) {
+            RecordingDc dc = deviceFor(Device::Printer);
+            test::drawPage(dc, table, page, Device::Printer);
+            Rect onPaper(-kPrintedLeft, -kPrintedUp, paper.width() - kPrintedLeft,
+                         paper.height() - kPrintedUp);
+            std::vector<DcRecord> around;
+            for (const DcRecord& record : dc.records(DcOp::TextOut)) {
+                if (record.text.trimmed().isEmpty())
+                    continue;
+                Rect edges = onPaper;
+                mappingOf(record)->LPtoDP(&edges);
+                edges.NormalizeRect();
+                const Rect box = textBox(record);
+                Rect inside;
+                inside.IntersectRect(box, edges);
+                if (inside != box)
+                    faults << QStringLiteral("%1 page %2: \"%3\" (%4,%5)-(%6,%7) leaves the paper "
+                                             "(%8,%9)-(%10,%11)")
+                                  .arg(sheet.name).arg(page).arg(record.text)
+                                  .arg(box.left).arg(box.top).arg(box.right).arg(box.bottom)
+                                  .arg(edges.left).arg(edges.top).arg(edges.right).arg(edges.bottom);
+                if (!record.state.clip)
+                    around.push_back(record);
+            }
+            for (std::size_t i = 0; i < around.size(); ++i) {
+                for (std::size_t j = i + 1; j < around.size(); ++j) {
+                    Rect over;
+                    over.IntersectRect(textBox(around[i]), textBox(around[j]));
+                    // Rounding of both boxes may make touching boxes share
+                    // a device unit or two.
+                    if (over.Width() > 2 && over.Height() > 2)
+                        faults << QStringLiteral("%1 page %2: \"%3\" lies over \"%4\"")
+                                      .arg(sheet.name).arg(page)
+                                      .arg(around[i].text, around[j].text);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.mid(0, 60).join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EverySheetOnPaper,
+    ::testing::Values(PaperLayout{"A4Upright15", 9, 1, 15, false},
+                      PaperLayout{"A4Upright5", 9, 1, 5, false},
+                      PaperLayout{"A4Upright0cm", 9, 1, 0, true},
+                      PaperLayout{"A4Landscape15cm", 9, 2, 15, true},
+                      PaperLayout{"A4Landscape5", 9, 2, 5, false},
+                      PaperLayout{"A4Landscape0", 9, 2, 0, false},
+                      PaperLayout{"A3Upright15cm", 8, 1, 15, true},
+                      PaperLayout{"A3Upright5", 8, 1, 5, false},
+                      PaperLayout{"A3Upright0", 8, 1, 0, false},
+                      PaperLayout{"A3Landscape15", 8, 2, 15, false},
+                      PaperLayout{"A3Landscape5cm", 8, 2, 5, true},
+                      PaperLayout{"A3Landscape0", 8, 2, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The numbers a bending shop reads off a bar's shape: on screen with the
 // whole page in the window (整页显示, the list smaller than it opens) and on
 // paper, every bar shows its dimensions inside its shape cell, at least
