@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         double total = 0;
         for (CVes_Steel& bar : bars)
-            total += bar.getLength(0, 1.0);
+            total += bar.getLength(0);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("round %d: %zu bars, total %.0f mm, %.1f ms (%.2f us a bar)\n", round, bars.size(),

@@ -43,9 +43,9 @@ void measureBar(CVes_BarCore& bar)
     std::vector<float> lengths;
     std::vector<int> counts;
     for (unsigned int sel : {0u, 1u}) {
-        bar.calculateLength(sel, 1.0);
-        bar.calculateGroupLength(lengths, counts, sel, 1.0);
-        bar.getLength(sel, 0.1);
+        bar.calculateLength(sel);
+        bar.calculateGroupLength(lengths, counts, sel);
+        bar.getLength(sel);
     }
     bar.getZheshu();
     bar.calMidConnectNum();

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     row.isAvailable();
-    row.calculateLength(0, 1.0);
-    row.getLength(0, 1.0);
+    row.calculateLength(0);
+    row.getLength(0);
     fuzz::drawReference(row);
     platform::Archive out;
     try {

@@ -4,6 +4,7 @@
 // Reading is bounds-checked; a damaged stream throws ArchiveError, never reads
 // past its end and never allocates from an unchecked count.
 
+#include "platform/length.h"
 #include "platform/textmemo.h"
 
 #include <QByteArray>
@@ -111,6 +112,27 @@ public:
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
+
+    // The unit the stream's lengths are in. A sheet's file holds them in the
+    // sheet's unit, which the sheet names once its layout is read or
+    // written; a copy the program keeps for itself (undo, the clipboard, a
+    // sheet made from another) holds millimetres whatever the sheet.
+    LengthUnit lengthUnit() const { return m_lengthUnit; }
+    void setSheetLengthUnit(LengthUnit unit)
+    {
+        if (!m_ownCopy)
+            m_lengthUnit = unit;
+    }
+    void holdMillimetres()
+    {
+        m_ownCopy = true;
+        m_lengthUnit = LengthUnit::Millimetre;
+    }
+    // A stored length in the stream's unit and the millimetres it stands for.
+    double storedToMm(double stored) const { return platform::storedToMm(stored, m_lengthUnit); }
+    double storedToMm(float stored) const { return platform::storedToMm(stored, m_lengthUnit); }
+    double mmToStored(double mm) const { return platform::mmToStored(mm, m_lengthUnit); }
+    float mmToStoredFloat(double mm) const { return platform::mmToStoredFloat(mm, m_lengthUnit); }
 
     // The bytes written so far, or the bytes read from.
     const QByteArray& data() const;
@@ -226,6 +248,8 @@ private:
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
     bool m_storing;
+    LengthUnit m_lengthUnit = LengthUnit::Millimetre;
+    bool m_ownCopy = false;
     // Texts converted once and then shared. Read texts are keyed by their
     // bytes in m_data, which a loading archive never changes.
     TextMemo<QByteArrayView, QString> m_readTexts;

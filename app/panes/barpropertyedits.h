@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 class CVes_TableBase;
 
 // An edited value as the item gives it.
@@ -41,7 +44,14 @@ bool applyBarPropertyEdit(Table& table, const BarPropertyEdit& e)
     case kScaled: table.setSelLineMultVar(e.whole); return true;
     case kPerGroup: table.setSelLineGroup(e.whole); return true;
     case kAutoLength: table.setSelLineAutoCal(e.whole); return true;
-    case kManualLength: table.setSelLineDlLength(platform::saturatedInt(e.real)); return true;
+    // A typed length keeps its fraction: the setter counts it in whole
+    // millimetres as the cell does.
+    case kManualLength:
+        table.setSelLineDlLength(std::isnan(e.real)
+                                     ? 0.0
+                                     : std::clamp(e.real, -double(platform::kSaturatedMax),
+                                                  double(platform::kSaturatedMax)));
+        return true;
     case kCount: table.setSellineGenshu(e.whole); return true;
     case kOutDim: table.setSelLineOutDim(e.whole); return true;
     case kCalcType: table.setSelLineSteelCalType(unsigned(e.whole)); return true;

@@ -279,8 +279,8 @@ void CBarPropertyPaneWnd::showHeldValue(const BarPropertyEdit& edit, CXTPPropert
     // A varying bar keeps its computed lengths: the pane shows them again.
     case kAutoLength: setCheck(*m_pGrid, kAutoLength, t.isSameAutoCalOfLine()); break;
     case kManualLength: setReal(*m_pGrid, kManualLength, t.isSameDlLengthOfSelLine()); break;
-    case kVarValue: item->SetValue(dimensionText(t.sharedVarValueOfSelLine(edit.name, false))); break;
-    case kVarValueEnd: item->SetValue(dimensionText(t.sharedVarValueOfSelLine(edit.name, true))); break;
+    case kVarValue: item->SetValue(t.sharedVarTextOfSelLine(edit.name, false)); break;
+    case kVarValueEnd: item->SetValue(t.sharedVarTextOfSelLine(edit.name, true)); break;
     case kStartVarValue:
         if (const auto* steel = dynamic_cast<const CVes_Steel*>(bar)) {
             const CVes_Variable* startVariable = steel->start.getVar(edit.name);
@@ -314,7 +314,7 @@ void CBarPropertyPaneWnd::followBarEdit(const BarPropertyEdit& edit, CXTPPropert
     case kVarValue:
         if (m_pTable->isSameMultVarOfSelLine() != 0) {
             if (CXTPPropertyGridItem* end = edited->GetParentItem()->GetChilds()->FindItem(kVarValueEnd))
-                end->SetValue(dimensionText(m_pTable->sharedVarValueOfSelLine(edit.name, true)));
+                end->SetValue(m_pTable->sharedVarTextOfSelLine(edit.name, true));
         }
         break;
     default:

@@ -212,12 +212,12 @@ void CBarPropertyPaneWnd::fillShapeCategory(CXTPPropertyGridItem* category)
         // A text variable shows its text; the others their values.
         const QString first = var->m_type == CVes_Variable::kTextKind
                                   ? sharedText(table.isSameVarStringOfSelLine(name))
-                                  : dimensionText(table.sharedVarValueOfSelLine(name, false));
+                                  : table.sharedVarTextOfSelLine(name, false);
         addItem<CXTPPropertyGridItem>(nameItem, kVarValue,
                                       scaled ? QStringLiteral("起始值") : QStringLiteral("变量值"), first);
         if (scaled)
             addItem<CXTPPropertyGridItem>(nameItem, kVarValueEnd, QStringLiteral("终止值"),
-                                          dimensionText(table.sharedVarValueOfSelLine(name, true)));
+                                          table.sharedVarTextOfSelLine(name, true));
     }
     // Rows of different shapes show no shape.
     const CSteelRecordId shape = table.isSameSteelRecordOfSelLIne();

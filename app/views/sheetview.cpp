@@ -100,7 +100,7 @@ void SheetViewBase::OnAutoCutLength()
         // A varying bar's lengths stay those of its shape.
         if (bar->calcLength && !cellentry::typedLengthTaken(*bar))
             return;
-        bar->setLengthComputed(bar->calcLength ? 0 : 1, m_view->getTable()->shapeUnitFactor());
+        bar->setLengthComputed(bar->calcLength ? 0 : 1);
         afterOwnEdit();
     }
 }

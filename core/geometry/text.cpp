@@ -334,19 +334,27 @@ void CVes_Variable::setMutiVal(int multi)
 
 namespace {
 
-// Millimetres to the unit the values of shapes drawn on this thread are in.
-thread_local double t_shownToShape = 1.0;
+// The unit the lengths of shapes drawn on this thread are shown in.
+thread_local platform::LengthUnit t_shownUnit = platform::LengthUnit::Millimetre;
 
 } // namespace
 
-ShownLengthUnit::ShownLengthUnit(double toShape) : m_previous(t_shownToShape)
+ShownLengthUnit::ShownLengthUnit(platform::LengthUnit unit) : m_previous(t_shownUnit)
 {
-    t_shownToShape = toShape > 0.0 && std::isfinite(toShape) ? toShape : 1.0;
+    t_shownUnit = unit;
 }
 
 ShownLengthUnit::~ShownLengthUnit()
 {
-    t_shownToShape = m_previous;
+    t_shownUnit = m_previous;
+}
+
+bool isLengthVariable(const CVes_Variable& variable)
+{
+    return variable.m_type != CVes_Variable::kTextKind
+        && variable.m_type != CVes_Variable::kWholeNumber
+        && variable.m_unit != CVes_Variable::kDegrees && variable.m_text != u"N"
+        && variable.m_text != u"n";
 }
 
 QString CVes_Variable::valueText(bool nameWhenEmpty)
@@ -359,22 +367,21 @@ QString CVes_Variable::valueText(bool nameWhenEmpty)
         return QString::asprintf("%d", saturatedInt(m_value < 0.0 ? m_value - 0.1 : m_value + 0.1));
 
     const bool degrees = m_unit == kDegrees;
+    const platform::LengthUnit unit =
+        isLengthVariable(*this) ? t_shownUnit : platform::LengthUnit::Millimetre;
     // A length is shown in whole millimetres of its unit; an angle in whole
-    // degrees.
-    const double toShape = degrees ? 1.0 : t_shownToShape;
-    // Halves round away from zero, so that a value below zero shows as
-    // typed (-5 is "-5", not the "-4" that adding a half would give).
-    const auto shown = [toShape](double value) {
-        const double whole = value / toShape;
-        return saturatedInt(whole < 0.0 ? whole - 0.5 : whole + 0.5);
+    // degrees. Halves round away from zero, so that a value below zero shows
+    // as typed (-5 is "-5", not the "-4" that adding a half would give).
+    const auto shown = [](double value) {
+        return saturatedInt(value < 0.0 ? value - 0.5 : value + 0.5);
     };
     const int start = shown(m_value);
     const int end = shown(m_value2);
     const int step = shown(m_step);
     // A range with a step, however small, shows both its ends; a step that
     // shows as 0 is not shown.
-    m_multi = std::fabs(m_value - m_value2) > 0.1 * toShape && m_step != 0.0 ? 1 : 0;
-    if (degrees || toShape == 1.0) {
+    m_multi = std::fabs(m_value - m_value2) > 0.1 && m_step != 0.0 ? 1 : 0;
+    if (degrees || unit == platform::LengthUnit::Millimetre) {
         if (!m_multi)
             return QString::asprintf(degrees ? "%d°" : "%d", start);
         if (Info_UserCustomShowDingChi() && step != 0)
@@ -383,16 +390,8 @@ QString CVes_Variable::valueText(bool nameWhenEmpty)
     }
     // Whole millimetres in a larger unit: as many decimals as a millimetre
     // needs there, the zeros at the end left off (20500 mm is "20.5" m).
-    const int decimals = std::max(0, int(std::lround(-std::log10(toShape))));
-    const auto text = [&](int millimetres) {
-        QString number = QString::number(double(millimetres) * toShape, 'f', decimals);
-        if (number.contains(u'.')) {
-            while (number.endsWith(u'0'))
-                number.chop(1);
-            if (number.endsWith(u'.'))
-                number.chop(1);
-        }
-        return number == u"-0" ? QStringLiteral("0") : number;
+    const auto text = [unit](int millimetres) {
+        return platform::Length::fromMm(millimetres).text(unit);
     };
     if (!m_multi)
         return text(start);

@@ -7,6 +7,7 @@
 #include "core/geometry/curve.h"
 #include "core/geometry/drawobject.h"
 #include "core/geometry/point.h"
+#include "platform/length.h"
 #include "platform/rect.h"
 
 #include <QByteArray>
@@ -81,20 +82,18 @@ public:
     void Serialize(platform::Archive& ar) override;
 };
 
-// While one lives, on its thread, the values of shapes drawn are lengths in
-// the unit `toShape` of which make a millimetre (0.001 for metres, 0.1 for
-// centimetres, 1 for millimetres): a sheet whose shapes measure in metres
-// draws 6.5 as 6.5, not as the 7 of its whole metres. Without one a length
-// is in millimetres.
+// While one lives, on its thread, the values of shapes drawn (millimetres)
+// are shown in its unit: a sheet whose shapes measure in metres draws 6500 as
+// 6.5, not as 6500. Without one a length shows in millimetres.
 class ShownLengthUnit {
 public:
-    explicit ShownLengthUnit(double toShape);
+    explicit ShownLengthUnit(platform::LengthUnit unit);
     ~ShownLengthUnit();
     ShownLengthUnit(const ShownLengthUnit&) = delete;
     ShownLengthUnit& operator=(const ShownLengthUnit&) = delete;
 
 private:
-    double m_previous;
+    platform::LengthUnit m_previous;
 };
 
 class CVes_Variable : public CVes_String {
@@ -136,9 +135,9 @@ public:
     // The value as drawn: a number, a range "1000～1500 △100", or a text;
     // an empty text its name, unless `nameWhenEmpty` is false. Sets the
     // multi-value flag from the range. A length shows in the unit of the
-    // ShownLengthUnit in force, in whole millimetres: "6.5" and
-    // "20.5～10.5 △2.5" in metres, "650.5" in centimetres, "6001" for
-    // 6000.5 in millimetres.
+    // ShownLengthUnit in force, in whole millimetres: 6500 and 20500～10500
+    // △2500 are "6.5" and "20.5～10.5 △2.5" in metres, 6505 is "650.5" in
+    // centimetres, 6000.5 is "6001" in millimetres.
     QString valueText(bool nameWhenEmpty = true);
 
     void getOutLineOfVal(QPoint& p1, QPoint& p2, QPoint& p3, QPoint& p4, int withValue,
@@ -172,6 +171,10 @@ public:
     // context; empty when it drew none.
     QRect m_drawnBox;
 };
+
+// Whether the variable holds a length (millimetres, shown and typed in the
+// sheet's unit): not a text, a whole number, an angle or the segment count N.
+bool isLengthVariable(const CVes_Variable& variable);
 
 // While one lives, the texts of shapes drawn on its thread (dimension
 // values, shape texts, joint labels) are drawn no smaller than its minimum

@@ -158,16 +158,16 @@ int CVes_BarCore::isSame(CVes_BarCore& other)
     // stored length of a computed bar as it was, or the file a bar is saved
     // into would depend on which bars were compared, and in what order.
     const auto lengthOf = [](CVes_BarCore& bar, unsigned int sel) {
-        return bar.calcLength ? bar.lengthAsCalculated(sel, 1.0) : bar.length;
+        return bar.calcLength ? bar.lengthAsCalculated(sel) : bar.length;
     };
     if (std::fabs(double(lengthOf(*this, 0)) - double(lengthOf(other, 0))) > kSameLength)
         return 0;
-    if (m_multiVal && lengthAsCalculated(1, 1.0) != other.lengthAsCalculated(1, 1.0))
+    if (m_multiVal && lengthAsCalculated(1) != other.lengthAsCalculated(1))
         return 0;
 
     // Each bar's geometry is compared on its own working copy of the record.
-    const std::unique_ptr<CVes_ModelRecord> mine = prepareRecord(0, 1.0);
-    const std::unique_ptr<CVes_ModelRecord> theirs = other.prepareRecord(0, 1.0);
+    const std::unique_ptr<CVes_ModelRecord> mine = prepareRecord(0);
+    const std::unique_ptr<CVes_ModelRecord> theirs = other.prepareRecord(0);
     if (!mine || !theirs)
         return 0;
     if (m_pRecord == other.m_pRecord && !isSameVar(&other, 1) && !isSameVar(&other, 0))

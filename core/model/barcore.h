@@ -51,9 +51,8 @@ public:
     void setLength(int value) { length = float(value); }
     // Whether the bar's length is computed from its shape (1) or typed (0).
     // A bar whose length stops being computed keeps the length it had: its
-    // computed length (getLength of the first bar, `factor` as there)
-    // becomes the typed one.
-    void setLengthComputed(int computed, double factor);
+    // computed length (getLength of the first bar) becomes the typed one.
+    void setLengthComputed(int computed);
     void setRemark(const QString& text) { remark = text; }
     void setLle(float value);
     void setLae(float value);
@@ -70,35 +69,36 @@ public:
     static bool lessThan(const CVes_BarCore& a, const CVes_BarCore& b, unsigned int mode);
     static void setSort(unsigned int mode) { m_sort.store(mode); }
 
-    // Length rules. `sel` picks the values of varying dimensions (0 the first,
-    // 1 the second); `factor` scales the diameter.
+    // Length rules, in millimetres. `sel` picks the values of varying
+    // dimensions (0 the first, 1 the second).
     // The bar's length as tables show it: the stored length when it is not
     // computed, else the pieces' lengths times their counts; whole
-    // millimetres in the unit `factor` converts millimetres to.
-    float getLength(unsigned int sel, double factor);
-    // A length in the unit `toShape` converts millimetres to, rounded to the
-    // nearest whole millimetre: the one rounding a typed length takes.
-    static double wholeMillimetres(double length, double toShape);
+    // millimetres.
+    float getLength(unsigned int sel);
+    // A length rounded to the nearest whole millimetre, halves away from
+    // zero: the one rounding a typed length takes.
+    static double wholeMillimetres(double length);
     // Appends each piece's length and count to the arrays and answers the sum
     // of length times count over all their entries.
     float calculateGroupLength(std::vector<float>& lengths, std::vector<int>& counts,
-                               unsigned int sel, double factor);
+                               unsigned int sel);
     // The whole bar as one piece; also refreshes the stored length.
-    float calculateLength(unsigned int sel, double factor);
+    float calculateLength(unsigned int sel);
     // The same, leaving the stored length as it is: what comparing and
     // checking bars reads.
-    float lengthAsCalculated(unsigned int sel, double factor);
+    float lengthAsCalculated(unsigned int sel);
     // What the joint at angle A between two sides adds (negative: deducts).
     float calculateZhesunLength(float A, int prevKind, int curKind, int outDim) const;
-    float getHookLength(CVes_Hook hook, double factor) const;
+    // A hook's length in whole millimetres, truncated.
+    float getHookLength(CVes_Hook hook) const;
     // The bend inner diameter at an angle in degrees.
     float getWanZheNeiJing(float angle) const;
     // Sides of the shape plus one per hook that is on; also kept in bendCount.
     int getZheshu();
     // A working copy of the shape record holding this bar's values, its
-    // sides evaluated for the diameter times `factor`: what the lengths are
-    // computed from. Null without a record.
-    std::unique_ptr<CVes_ModelRecord> prepareRecord(unsigned int sel, double factor);
+    // sides evaluated for the diameter: what the lengths are computed from.
+    // Null without a record.
+    std::unique_ptr<CVes_ModelRecord> prepareRecord(unsigned int sel);
 
     QString number;
     int count = 0;
@@ -131,13 +131,12 @@ private:
     int adjustType() const;
     // The length of a hook, whole millimetres as tables show it (`truncate`)
     // or as a real number as the single-piece length takes it.
-    double hookAddition(const CVes_Hook& hook, double factor, bool truncate) const;
+    double hookAddition(const CVes_Hook& hook, bool truncate) const;
     // No record, or one without sides: the stored length of a bar whose
     // shape is missing, else 0 (and a computed bar stores 0).
     float lengthWithoutShape(const CVes_ModelRecord* record);
     // The same without storing anything.
     float lengthOfNoSides(const CVes_ModelRecord* record) const;
-    // A computed length rounded by the length rules, in whole millimetres
-    // of the unit `toShape` converts millimetres to.
-    double roundedLength(double total, double toShape) const;
+    // A computed length rounded by the length rules, in whole millimetres.
+    double roundedLength(double total) const;
 };

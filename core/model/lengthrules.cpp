@@ -65,25 +65,18 @@ int CVes_BarCore::adjustType() const
     return isStirrupFamily() ? Info_GetGuSteelLenAdjustType() : Info_GetSteelLenAdjustType();
 }
 
-double CVes_BarCore::wholeMillimetres(double length, double toShape)
+double CVes_BarCore::wholeMillimetres(double mm)
 {
-    if (!(toShape > 0.0) || !std::isfinite(toShape))
-        toShape = 1.0;
-    const double mm = length / toShape;
     if (!std::isfinite(mm) || std::fabs(mm) >= kLongestBar)
-        return length;
-    // A length typed in metres or centimetres is stored as a float: a half
-    // millimetre may be kept a hair below its half.
+        return mm;
+    // A length is kept as a float: a half millimetre may be kept a hair
+    // below its half.
     const double slack = std::min(std::fabs(mm) * kFloatSlack, kMostSlack);
-    return std::floor(mm + 0.5 + slack) * toShape;
+    return std::floor(mm + 0.5 + slack);
 }
 
-double CVes_BarCore::roundedLength(double total, double toShape) const
+double CVes_BarCore::roundedLength(double mm) const
 {
-    if (!(toShape > 0.0) || !std::isfinite(toShape))
-        toShape = 1.0;
-    // The rules round whole millimetres, whatever unit the shape is typed in.
-    const double mm = total / toShape;
     // A total that no int holds (sides of thousands of kilometres, or a bend
     // angle that makes a joint endless) is no length of a bar, nor is one
     // below nothing (a new bent bar, whose bends deduct from sides not typed
@@ -91,7 +84,7 @@ double CVes_BarCore::roundedLength(double total, double toShape) const
     // length and the data check marks it.
     if (!std::isfinite(mm) || mm < 0.0 || mm >= kLongestBar)
         return 0.0;
-    return double(Info_GetSteelDataEnd(int(mm + 0.5), m_stirrup, 1)) * toShape;
+    return double(Info_GetSteelDataEnd(int(mm + 0.5), m_stirrup, 1));
 }
 
 float CVes_BarCore::getWanZheNeiJing(float angle) const
@@ -161,15 +154,13 @@ float CVes_BarCore::calculateZhesunLength(float A, int prevKind, int curKind, in
     return 0.0f;
 }
 
-double CVes_BarCore::hookAddition(const CVes_Hook& hook, double factor, bool truncate) const
+double CVes_BarCore::hookAddition(const CVes_Hook& hook, bool truncate) const
 {
     if (!hook.enabled)
         return 0.0;
-    // Whole millimetres toward zero, in the unit `factor` converts to.
-    const auto whole = [truncate, factor](double value) {
-        if (!truncate || !(factor > 0.0))
-            return value;
-        return double(platform::saturatedInt(value / factor)) * factor;
+    // Whole millimetres toward zero.
+    const auto whole = [truncate](double value) {
+        return truncate ? double(platform::saturatedInt(value)) : value;
     };
     const int angle = hookAngle(hook);
     const double d = DN;
@@ -180,27 +171,27 @@ double CVes_BarCore::hookAddition(const CVes_Hook& hook, double factor, bool tru
         const double h = isStirrupFamily() ? Info_GetGuWanGouZengJiaJiangYanData(angle, grade)
                                            : Info_GetWanGouZengJiaJiangYanData(angle, grade);
         // Millimetres do not scale with the diameter, on either end.
-        a = h >= kIncrementInMillimetres ? whole(h * factor) : whole(h * d * factor);
+        a = h >= kIncrementInMillimetres ? whole(h) : whole(h * d);
         if (!m_outDim)
-            a = whole(d * factor + a);
+            a = whole(d + a);
     } else if (adjust == 2) {
         const double h = isStirrupFamily() ? Info_GetGuWanGouZengJiaJiangYanDataDN(angle, DN)
                                            : Info_GetWanGouZengJiaJiangYanDataDN(angle, DN);
-        a = whole(h * factor);
+        a = whole(h);
         if (!m_outDim)
-            a = whole(d * factor + a);
+            a = whole(d + a);
     } else {
         const double e = calcType() == 2 ? 2.0 * d : d;
         const double arc = (D + e) * angle * kHalfDegreeArc;
         const double g = m_outDim ? D / 2.0 + d : D / 2.0;
-        a = whole((hook.getWhanHouLen(DN, unsigned(m_stirrup)) + arc - g) * factor);
+        a = whole(hook.getWhanHouLen(DN, unsigned(m_stirrup)) + arc - g);
     }
     return a;
 }
 
-float CVes_BarCore::getHookLength(CVes_Hook hook, double factor) const
+float CVes_BarCore::getHookLength(CVes_Hook hook) const
 {
-    return float(hookAddition(hook, factor, true));
+    return float(hookAddition(hook, true));
 }
 
 int CVes_BarCore::getZheshu()
@@ -212,7 +203,7 @@ int CVes_BarCore::getZheshu()
     return bendCount;
 }
 
-std::unique_ptr<CVes_ModelRecord> CVes_BarCore::prepareRecord(unsigned int sel, double factor)
+std::unique_ptr<CVes_ModelRecord> CVes_BarCore::prepareRecord(unsigned int sel)
 {
     std::unique_ptr<CVes_ModelRecord> work = copyRecordInUse();
     if (!work)
@@ -221,10 +212,10 @@ std::unique_ptr<CVes_ModelRecord> CVes_BarCore::prepareRecord(unsigned int sel, 
     setRecordParameter(work.get());
     synchronizeRecordVar(work.get());
     work->m_outDim = m_outDim;
-    const double d = DN * factor;
+    const double d = DN;
     work->setDiaVal(d);
     setInstanceVar(QStringLiteral("d"), d);
-    work->calculateSideLen(int(sel), factor);
+    work->calculateSideLen(int(sel));
     work->setDN(DN);
     bendCount = work->getSideArraySize() + (m_hookLeft.enabled ? 1 : 0)
         + (m_hookRight.enabled ? 1 : 0);
@@ -247,17 +238,17 @@ float CVes_BarCore::lengthWithoutShape(const CVes_ModelRecord* record)
     return result;
 }
 
-float CVes_BarCore::calculateLength(unsigned int sel, double factor)
+float CVes_BarCore::calculateLength(unsigned int sel)
 {
-    const float result = lengthAsCalculated(sel, factor);
+    const float result = lengthAsCalculated(sel);
     if (calcLength)
         length = result;
     return result;
 }
 
-float CVes_BarCore::lengthAsCalculated(unsigned int sel, double factor)
+float CVes_BarCore::lengthAsCalculated(unsigned int sel)
 {
-    const std::unique_ptr<CVes_ModelRecord> work = prepareRecord(sel, factor);
+    const std::unique_ptr<CVes_ModelRecord> work = prepareRecord(sel);
     if (!work || work->m_arrSide.empty())
         return lengthOfNoSides(work.get());
     const auto& sides = work->m_arrSide;
@@ -268,15 +259,15 @@ float CVes_BarCore::lengthAsCalculated(unsigned int sel, double factor)
             continue;
         const float angle = platform::saturatedFloat(side.m_angle);
         total += side.m_length
-            + factor * calculateZhesunLength(angle, sides[i - 1]->m_type, side.m_type, m_outDim);
+            + calculateZhesunLength(angle, sides[i - 1]->m_type, side.m_type, m_outDim);
     }
-    total += hookAddition(m_hookLeft, factor, false);
-    total += hookAddition(m_hookRight, factor, false);
-    return float(roundedLength(total, factor));
+    total += hookAddition(m_hookLeft, false);
+    total += hookAddition(m_hookRight, false);
+    return float(roundedLength(total));
 }
 
 float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vector<int>& counts,
-                                         unsigned int sel, double factor)
+                                         unsigned int sel)
 {
     const auto sum = [&lengths, &counts] {
         // Entries the caller brought count too; only paired entries are read.
@@ -286,7 +277,7 @@ float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vecto
             total += double(counts[i]) * double(lengths[i]);
         return float(total);
     };
-    const std::unique_ptr<CVes_ModelRecord> work = prepareRecord(sel, factor);
+    const std::unique_ptr<CVes_ModelRecord> work = prepareRecord(sel);
     if (!work || work->m_arrSide.empty()) {
         lengths.push_back(lengthWithoutShape(work.get()));
         counts.push_back(1);
@@ -295,45 +286,44 @@ float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vecto
     const auto& sides = work->m_arrSide;
     double total = sides.front()->m_length;
     if (sides.front()->m_type != kConnectMark)
-        total += getHookLength(m_hookLeft, factor);
+        total += getHookLength(m_hookLeft);
     counts.push_back(1);
     for (size_t i = 1; i < sides.size(); ++i) {
         const CVes_Side& side = *sides[i];
         const CVes_Side& prev = *sides[i - 1];
         if (side.m_type == kConnectMark) {
             if (side.m_subStyle < kFirstJoinedType)
-                total += getHookLength(m_hookRight, factor);
-            lengths.push_back(float(roundedLength(total, factor)));
+                total += getHookLength(m_hookRight);
+            lengths.push_back(float(roundedLength(total)));
             counts.push_back(side.m_count);
             total = 0.0;
             continue;
         }
         total += side.m_length;
         if (prev.m_type != kConnectMark)
-            total += factor
-                * calculateZhesunLength(platform::saturatedFloat(side.m_angle), prev.m_type,
-                                        side.m_type, m_outDim);
+            total += calculateZhesunLength(platform::saturatedFloat(side.m_angle), prev.m_type,
+                                           side.m_type, m_outDim);
         else if (prev.m_subStyle < kFirstJoinedType)
-            total += getHookLength(m_hookLeft, factor);
+            total += getHookLength(m_hookLeft);
     }
     if (sides.back()->m_type != kConnectMark)
-        total += getHookLength(m_hookRight, factor);
-    lengths.push_back(float(roundedLength(total, factor)));
+        total += getHookLength(m_hookRight);
+    lengths.push_back(float(roundedLength(total)));
     return sum();
 }
 
-void CVes_BarCore::setLengthComputed(int computed, double factor)
+void CVes_BarCore::setLengthComputed(int computed)
 {
     if (calcLength && !computed)
-        length = getLength(0, factor);
+        length = getLength(0);
     calcLength = computed;
 }
 
-float CVes_BarCore::getLength(unsigned int sel, double factor)
+float CVes_BarCore::getLength(unsigned int sel)
 {
     if (!calcLength)
-        return float(wholeMillimetres(length, factor));
+        return float(wholeMillimetres(length));
     std::vector<float> lengths;
     std::vector<int> counts;
-    return calculateGroupLength(lengths, counts, sel, factor);
+    return calculateGroupLength(lengths, counts, sel);
 }

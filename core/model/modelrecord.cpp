@@ -183,10 +183,8 @@ void CVes_ModelRecord::calculateVarValue()
     }
 }
 
-void CVes_ModelRecord::calculateSideLen(int mode, double toShape)
+void CVes_ModelRecord::calculateSideLen(int mode)
 {
-    if (!(toShape > 0.0) || !std::isfinite(toShape))
-        toShape = 1.0;
     calculateVarValue();
     const CVes_Formula formula;
     const FormulaVariables variables = formulaVariables(m_arrVar);
@@ -196,7 +194,7 @@ void CVes_ModelRecord::calculateSideLen(int mode, double toShape)
                 platform::saturatedInt(formula.FormulaValue(side->m_text, variables, mode));
         } else {
             const double value = formula.FormulaValue(side->m_lengthText, variables, mode);
-            side->m_length = double(sideLengthOf(value / toShape)) * toShape;
+            side->m_length = double(sideLengthOf(value));
             side->m_angle = formula.FormulaValue(side->m_angleText, variables, mode);
         }
     }

@@ -48,10 +48,9 @@ public:
 
     // Evaluates the computed variables and the joint counts, then (for
     // calculateSideLen) every side's angle and length, in the formula mode.
-    // The values are in the shape's unit, `toShape` of them a millimetre: a
-    // side keeps whole millimetres in every unit.
+    // The values are millimetres; a side keeps whole millimetres.
     void calculateVarValue();
-    void calculateSideLen(int mode, double toShape = 1.0);
+    void calculateSideLen(int mode);
 
     void setSteelLineStyle(unsigned int style);
 

@@ -32,24 +32,42 @@ std::unique_lock<std::recursive_mutex> lockModelCache()
 constexpr qsizetype kMinVariableBytes = 60;
 constexpr qsizetype kMinMidConnectBytes = 20;
 
-void readVariables(platform::Archive& ar, VariableArray& out)
+// A bar's lengths are millimetres; its stream holds them in the stream's
+// unit. `lengths` says whether the variables are a bar's own.
+void readVariables(platform::Archive& ar, VariableArray& out, bool lengths)
 {
     const int count = ar.readIntCount(kMinVariableBytes);
     VariableArray loaded;
     loaded.reserve(std::size_t(count));
+    const bool convert = lengths && ar.lengthUnit() != platform::LengthUnit::Millimetre;
     for (int i = 0; i < count; ++i) {
         auto v = std::make_unique<CVes_Variable>();
         v->Serialize(ar);
+        if (convert && isLengthVariable(*v)) {
+            v->m_value = ar.storedToMm(v->m_value);
+            v->m_value2 = ar.storedToMm(v->m_value2);
+            v->m_step = ar.storedToMm(v->m_step);
+        }
         loaded.push_back(std::move(v));
     }
     out = std::move(loaded);
 }
 
-void writeVariables(platform::Archive& ar, const VariableArray& vars)
+void writeVariables(platform::Archive& ar, const VariableArray& vars, bool lengths)
 {
     ar << std::int32_t(vars.size());
-    for (const auto& v : vars)
-        v->Serialize(ar);
+    const bool convert = lengths && ar.lengthUnit() != platform::LengthUnit::Millimetre;
+    for (const auto& v : vars) {
+        if (!convert || !isLengthVariable(*v)) {
+            v->Serialize(ar);
+            continue;
+        }
+        CVes_Variable stored(*v);
+        stored.m_value = ar.mmToStored(v->m_value);
+        stored.m_value2 = ar.mmToStored(v->m_value2);
+        stored.m_step = ar.mmToStored(v->m_step);
+        stored.Serialize(ar);
+    }
 }
 
 } // namespace
@@ -387,7 +405,7 @@ void CVes_ModelReference::Serialize(platform::Archive& ar)
         m_defaultMidConnect.Serialize(ar);
         ar << m_outDim << m_process << m_actualMeasure << m_groupNum << m_multiVal << m_stirrup
            << m_barGroup << std::uint32_t(m_mirror);
-        writeVariables(ar, m_arrVar);
+        writeVariables(ar, m_arrVar, true);
         ar << std::int32_t(m_arrMidConnect.size());
         for (auto& mid : m_arrMidConnect)
             mid->Serialize(ar);
@@ -427,7 +445,7 @@ void CVes_ModelReference::loadFields(platform::Archive& ar, int schema)
         m_mirror = mirror;
         barlimits::requireStored(barlimits::kGroups, m_groupNum);
     }
-    readVariables(ar, m_arrVar);
+    readVariables(ar, m_arrVar, true);
     if (schema >= 7) {
         const int count = ar.readIntCount(kMinMidConnectBytes);
         for (int i = 0; i < count; ++i) {
@@ -546,11 +564,11 @@ void CVes_SteelStartReference::Serialize(platform::Archive& ar)
 {
     if (ar.IsStoring()) {
         ar << std::int32_t(1) << m_id.m_mainId << m_id.m_recordNo;
-        writeVariables(ar, m_arrVar);
+        writeVariables(ar, m_arrVar, false);
         return;
     }
     ar.readSchema(1, 1);
     ar >> m_id.m_mainId >> m_id.m_recordNo;
-    readVariables(ar, m_arrVar);
+    readVariables(ar, m_arrVar, false);
     m_pRecord = getRecord();
 }

@@ -245,7 +245,7 @@ void CVes_ProcessSteel::Serialize(platform::Archive& ar)
     CVes_ModelReference::Serialize(ar);
     if (ar.IsStoring()) {
         ar << std::int32_t(kSchema) << number << std::int32_t(count) << DN << std::int32_t(grade)
-           << std::int32_t(steelType) << std::int32_t(calcLength) << length
+           << std::int32_t(steelType) << std::int32_t(calcLength) << ar.mmToStoredFloat(length)
            << std::int32_t(userValue) << remark << std::int32_t(ownBendDiameters);
         if (ownBendDiameters)
             ar << bendMult90 << bendMult180 << bendMult135;
@@ -284,7 +284,7 @@ void CVes_ProcessSteel::Serialize(platform::Archive& ar)
     grade = newGrade;
     steelType = newType;
     calcLength = newCalc;
-    length = newLength;
+    length = float(ar.storedToMm(newLength));
     userValue = newUser;
     remark = std::move(newRemark);
     ownBendDiameters = newOwn;

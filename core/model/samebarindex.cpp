@@ -50,7 +50,7 @@ SameBarIndex::Key SameBarIndex::keyOf(const CVes_BarCore& bar, double length)
 
 double SameBarIndex::sameLength(CVes_BarCore& scratch)
 {
-    return scratch.calcLength ? scratch.calculateLength(0, 1.0) : scratch.length;
+    return scratch.calcLength ? scratch.calculateLength(0) : scratch.length;
 }
 
 void SameBarIndex::add(const Key& key, std::size_t position)

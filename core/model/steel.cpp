@@ -120,7 +120,8 @@ void CVes_Steel::Serialize(platform::Archive& ar)
     if (ar.IsStoring()) {
         ar << std::int32_t(3) << number << std::int32_t(count) << DN << std::int32_t(grade)
            << std::int32_t(steelType) << spacing1 << spacing2 << spacing3
-           << std::int32_t(calcLength) << length << std::int32_t(userValue) << remark;
+           << std::int32_t(calcLength) << ar.mmToStoredFloat(length) << std::int32_t(userValue)
+           << remark;
         start.Serialize(ar);
         ar << std::int32_t(ownBendDiameters);
         if (ownBendDiameters)
@@ -139,6 +140,7 @@ void CVes_Steel::Serialize(platform::Archive& ar)
     barlimits::requireStored(barlimits::kCount, count);
     if (!calcLength)
         barlimits::requireStored(barlimits::kCutLength, length);
+    length = float(ar.storedToMm(length));
     if (schema <= 2)
         grade = currentGrade(grade);
 }

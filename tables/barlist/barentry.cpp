@@ -216,8 +216,10 @@ bool enterCount(CVes_Steel& bar, const QString& entry)
 }
 
 // The anchorage and lap keywords a dimension may be given with, tried in
-// this order; the first one found is replaced by its length.
-QString withLengths(const CVes_SetupTable& table, const CVes_Steel& bar, QString text)
+// this order; the first one found is replaced by its length in the unit the
+// dimension is typed in.
+QString withLengths(const CVes_SetupTable& table, const CVes_Steel& bar, QString text,
+                    platform::LengthUnit unit)
 {
     const int grade = bar.grade;
     const int d = int(bar.DN);
@@ -238,16 +240,19 @@ QString withLengths(const CVes_SetupTable& table, const CVes_Steel& bar, QString
     for (const Keyword& k : keywords) {
         const QString word = QString::fromLatin1(k.word);
         if (text.contains(word))
-            return text.replace(word, QString::asprintf("%.1f", double(k.length)));
+            return text.replace(word, unit == platform::LengthUnit::Millimetre
+                                          ? QString::asprintf("%.1f", double(k.length))
+                                          : QString::number(platform::mmToStored(k.length, unit),
+                                                            'g', 12));
     }
     return text;
 }
 
-// A computed length, in the list's shape unit, as the user's rule for its
-// last digits ends it.
-double endingOf(const CVes_SetupTable& table, const CVes_Steel& bar, double length)
+// A computed length (millimetres) as the user's rule for its last digits
+// ends it.
+double endingOf(const CVes_Steel& bar, double length)
 {
-    return cellentry::endedLength(length, table.shapeUnitFactor(), bar.isGuJin() ? 1 : 0);
+    return cellentry::endedLength(length, bar.isGuJin() ? 1 : 0);
 }
 
 // The value a typed dimension (without its range end) gives the variable:
@@ -265,7 +270,9 @@ std::optional<double> dimensionValue(const CVes_SetupTable& table, CVes_Steel& b
     }
     const double plain = leadingNumberOf(text);
     const barlimits::Field& field = barlimits::fieldOf(variable);
-    const std::optional<double> value = cellentry::formulaFor(owner, withLengths(table, bar, text), field);
+    const platform::LengthUnit unit = cellentry::typedUnitOf(variable, table.shapeLengthUnit());
+    const std::optional<double> value =
+        cellentry::formulaFor(owner, withLengths(table, bar, text, unit), field, unit);
     if (!value || !cellentry::fits(text, *value, field))
         return std::nullopt;
     if (variable.m_text == u"N" || variable.m_text == u"n") {
@@ -274,12 +281,13 @@ std::optional<double> dimensionValue(const CVes_SetupTable& table, CVes_Steel& b
     }
     if (variable.m_unit == CVes_Variable::kDegrees)
         return *value;
-    // A length typed as a number is kept in whole millimetres of the shape
-    // unit, as its sides count it and its drawing shows it: 6000.5 typed in
-    // millimetres is 6001, 6.5 in metres stays 6.5.
+    // A length typed as a number is kept in whole millimetres, as its sides
+    // count it and its drawing shows it: 6000.5 typed in millimetres is
+    // 6001, 6.5 in metres is 6500.
+    const double millimetres = platform::storedToMm(*value, unit);
     if (std::fabs(plain - *value) <= 0.001)
-        return CVes_BarCore::wholeMillimetres(*value, table.shapeUnitFactor());
-    return endingOf(table, bar, *value);
+        return CVes_BarCore::wholeMillimetres(millimetres);
+    return endingOf(bar, millimetres);
 }
 
 bool enterVariable(const CVes_SetupTable& table, Line& line, const EditedVariable& edited,
@@ -317,10 +325,13 @@ bool enterVariable(const CVes_SetupTable& table, Line& line, const EditedVariabl
     std::optional<double> end;
     if (!parts.second->isEmpty()) {
         const barlimits::Field& field = barlimits::fieldOf(*variable);
-        const std::optional<double> last = cellentry::formulaFor(*owner, *parts.second, field);
+        const platform::LengthUnit unit =
+            cellentry::typedUnitOf(*variable, table.shapeLengthUnit());
+        const std::optional<double> last =
+            cellentry::formulaFor(*owner, *parts.second, field, unit);
         if (!last || !cellentry::fits(*parts.second, *last, field))
             return false;
-        end = endingOf(table, bar, *last);
+        end = endingOf(bar, platform::storedToMm(*last, unit));
     }
     owner->setVarValue(name, *value);
     if (end)
@@ -446,7 +457,7 @@ bool enterBarColumn(CVes_SetupTable& table, Line& line, int column, const QStrin
     case kColCutLength: {
         const std::optional<double> length = cellentry::typedLengthFor(bar, entry);
         if (length)
-            bar.length = float(table.storedLength(*length, kColShape, kColCutLength));
+            bar.length = float(table.typedLength(*length, kColCutLength));
         return length.has_value();
     }
     case kColCount: return enterCount(bar, entry);
@@ -629,7 +640,7 @@ CellOpening clickOpening(const CVes_Template& table, CVes_SetupTableLine& line, 
 {
     CellOpening open = clickOpening(line, column, hit);
     if (column == kColCutLength && line.getType() == Line::kSteelLine && !line.isNull())
-        open.text = table.lengthCellText(line.m_steel.length, kColShape, kColCutLength);
+        open.text = table.lengthCellText(line.m_steel.length, kColCutLength);
     return open;
 }
 

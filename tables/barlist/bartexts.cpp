@@ -112,41 +112,40 @@ ColumnFactors ColumnFactors::of(const CVes_SetupTable& table)
     const auto unit = [&table](int column, int fallback) {
         return table.m_units.value(column, fallback);
     };
-    const int shape = unit(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
+    constexpr int mm = CVes_Template::kMillimetre;
     ColumnFactors f;
-    f.cutUnit = unit(CVes_SetupTable::kColCutLength, CVes_Template::kMillimetre);
-    f.toShape = CVes_Template::transUnit(CVes_Template::kMillimetre, shape);
-    f.cutFactor = CVes_Template::transUnit(shape, f.cutUnit);
+    f.shapeUnit = table.shapeLengthUnit();
+    f.cutUnit = unit(CVes_SetupTable::kColCutLength, mm);
+    f.cutFactor = CVes_Template::transUnit(mm, f.cutUnit);
     f.lenFactor = CVes_Template::transUnit(
-        shape, unit(CVes_SetupTable::kColTotalLength, CVes_Template::kMetre));
-    f.toMetre = CVes_Template::transUnit(shape, CVes_Template::kMetre);
+        mm, unit(CVes_SetupTable::kColTotalLength, CVes_Template::kMetre));
+    f.toMetre = CVes_Template::transUnit(mm, CVes_Template::kMetre);
     f.toWeight = CVes_Template::transUnit(
         CVes_Template::kKilogram, unit(CVes_SetupTable::kColTotalWeight, CVes_Template::kKilogram));
     return f;
 }
 
-void refreshAnchorage(const CVes_SetupTable& table, CVes_Steel& bar, const ColumnFactors& f)
+void refreshAnchorage(const CVes_SetupTable& table, CVes_Steel& bar)
 {
     const int d = platform::saturatedInt(bar.DN);
-    bar.setVarValue(QStringLiteral("lae"),
-                    table.getMaoguBeishu(bar.grade, d, bar.steelType) * f.toShape);
+    bar.setVarValue(QStringLiteral("lae"), double(table.getMaoguBeishu(bar.grade, d, bar.steelType)));
     bar.setVarValue(QStringLiteral("la"), double(table.getLa(bar.grade, d, bar.steelType)));
-    bar.setVarValue(QStringLiteral("lle"), table.getLle(bar.grade, d, bar.steelType) * f.toShape);
-    const double cover = table.getExVarVal(CVes_TableBase::kVarCover) * f.toShape;
+    bar.setVarValue(QStringLiteral("lle"), double(table.getLle(bar.grade, d, bar.steelType)));
+    const double cover = table.getExVarVal(CVes_TableBase::kVarCover);
     if (cover > 0)
         bar.setVarValue(QStringLiteral("bhc"), cover);
 }
 
-BarLengths barLengths(CVes_Steel& bar, const ColumnFactors& f)
+BarLengths barLengths(CVes_Steel& bar)
 {
     if (bar.isMultiVal())
-        return {bar.getLength(0, f.toShape), bar.getLength(1, f.toShape)};
-    return {float(barsum::singleLength(bar, f.toShape)), 0.0f};
+        return {bar.getLength(0), bar.getLength(1)};
+    return {float(barsum::singleLength(bar)), 0.0f};
 }
 
 BarQuantity barQuantity(CVes_Steel& bar, int pieces, const ColumnFactors& f)
 {
-    return barQuantity(bar, barLengths(bar, f), pieces, f);
+    return barQuantity(bar, barLengths(bar), pieces, f);
 }
 
 BarQuantity barQuantity(const CVes_Steel& bar, const BarLengths& lengths, int pieces,

@@ -4,6 +4,7 @@
 // and weight in the units of the list's columns.
 
 #include "tables/framework/lengthtext.h"
+#include "platform/length.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,39 +49,40 @@ QString unitLabelText(const QStringList& names, const QStringList& locations,
 // form the row does not know.
 QString unitLineText(const CVes_SetupTable& table, const CVes_SetupTableLine& line);
 
-// Factors between the units of the list's columns (shape, cut length, total
-// length and total weight columns).
+// Factors from the millimetres lengths are held in to the units of the
+// list's columns (cut length, total length and total weight columns), and
+// the unit the shapes show their dimensions in.
 struct ColumnFactors {
-    double toShape = 1.0;   // mm to the shape unit
-    double cutFactor = 1.0; // shape unit to the cut-length unit
-    double lenFactor = 1.0; // shape unit to the total-length unit
-    double toMetre = 1.0;   // shape unit to metres
+    platform::LengthUnit shapeUnit = platform::LengthUnit::Millimetre;
+    double cutFactor = 1.0; // mm to the cut-length unit
+    double lenFactor = 1.0; // mm to the total-length unit
+    double toMetre = 0.001; // mm to metres
     double toWeight = 1.0;  // kg to the weight unit
     int cutUnit = 0;
 
     static ColumnFactors of(const CVes_SetupTable& table);
 };
 
-// Sets the bar's variables "lae", "lle" (in the shape unit), "la" and, when
+// Sets the bar's variables "lae", "lle", "la" and, when
 // the list has a concrete cover, "bhc" from the list's design values, so
 // that shapes using them measure and show the lengths in force.
-void refreshAnchorage(const CVes_SetupTable& table, CVes_Steel& bar, const ColumnFactors& factors);
+void refreshAnchorage(const CVes_SetupTable& table, CVes_Steel& bar);
 
 // A bar row's quantities in an element of `pieces` pieces.
 struct BarQuantity {
     double shownLength = 0.0; // the total length in the length column's unit
-    double base = 0.0;        // the counted length in shape units, whole bars rounded
+    double base = 0.0;        // the counted length in millimetres, whole bars rounded
     double weight = 0.0;      // in the weight column's unit
 };
 
-// A bar's lengths in the shape unit as its row's texts read them: a
+// A bar's lengths in millimetres as its row's texts read them: a
 // multi-value bar's first and last computed length, any other bar's
 // computed or entered length (`last` unused). Computed once for all of them.
 struct BarLengths {
     float first = 0.0f;
     float last = 0.0f;
 };
-BarLengths barLengths(CVes_Steel& bar, const ColumnFactors& factors);
+BarLengths barLengths(CVes_Steel& bar);
 
 // A multi-value bar counts the mean of its rounded first and last length,
 // any other bar its (computed or entered) length.

@@ -13,15 +13,8 @@ namespace {
 
 // Diameters this close to the chosen one are cut with it.
 constexpr double kDiameterSlack = 0.1;
-// A bar shorter than this (in its shape unit) has nothing to cut.
+// A bar shorter than this (millimetres) has nothing to cut.
 constexpr double kLeastLength = 0.001;
-
-// Millimetres worked out in another unit, back to the whole millimetre they
-// were (a float in metres is a hair off it).
-double wholeMillimetres(double millimetres)
-{
-    return std::floor(millimetres + 0.5);
-}
 
 bool hasShape(const CVes_BarCore& bar)
 {
@@ -38,25 +31,25 @@ int bentFlag(CVes_BarCore& bar)
 
 // The pieces a processing bar gives: one per member of a graded bar, each
 // with the bar's full count, else one. A graded bar's members run from its
-// first length to its last, whether the lengths rise or fall.
-void addPieces(CVes_ProcessSteel& bar, double toMillimetre, double toShape,
-               std::vector<CVes_OptimizeUnit>& pieces)
+// first length to its last, whether the lengths rise or fall, each in whole
+// millimetres.
+void addPieces(CVes_ProcessSteel& bar, std::vector<CVes_OptimizeUnit>& pieces)
 {
     const int flag = bentFlag(bar);
     const int id = bar.getPID();
     if (bar.isMultiVal()) {
         const int n = bar.getMultiGroup();
-        const double first = wholeMillimetres(bar.getLength(0, toShape) * toMillimetre);
-        const double last = wholeMillimetres(bar.getLength(1, toShape) * toMillimetre);
+        const double first = CVes_BarCore::wholeMillimetres(bar.getLength(0));
+        const double last = CVes_BarCore::wholeMillimetres(bar.getLength(1));
         const double step = n > 1 ? (last - first) / (n - 1) : 0.0;
         for (int i = 0; i < n; ++i)
-            pieces.emplace_back(barsum::truncated(first + i * step), bar.count, flag, id);
+            pieces.emplace_back(barsum::truncated(CVes_BarCore::wholeMillimetres(first + i * step)), bar.count,
+                                flag, id);
         return;
     }
-    const double length = hasShape(bar) ? double(bar.getLength(0, toShape))
-                                        : CVes_BarCore::wholeMillimetres(bar.length, toShape);
-    pieces.emplace_back(barsum::truncated(wholeMillimetres(length * toMillimetre)), bar.count,
-                        flag, id);
+    const double length = hasShape(bar) ? double(bar.getLength(0))
+                                        : CVes_BarCore::wholeMillimetres(bar.length);
+    pieces.emplace_back(barsum::truncated(CVes_BarCore::wholeMillimetres(length)), bar.count, flag, id);
 }
 
 QString metres(long long millimetres)
@@ -84,12 +77,9 @@ bool isTooLong(const OptimizeReport& report, const CVes_OptimizeUnit& piece)
 
 } // namespace
 
-void CuttingJob::gather(const TableLineList& processLines, int shapeUnit,
-                        CVes_SteelYuanCaiDataLib& own)
+void CuttingJob::gather(const TableLineList& processLines, CVes_SteelYuanCaiDataLib& own)
 {
     m_groups.clear();
-    const double toMillimetre = CVes_Template::transUnit(shapeUnit, CVes_Template::kMillimetre);
-    const double toShape = CVes_Template::transUnit(CVes_Template::kMillimetre, shapeUnit);
     Group group;
     bool open = false;
     for (CVes_TableBaseLine* base : processLines) {
@@ -97,7 +87,7 @@ void CuttingJob::gather(const TableLineList& processLines, int shapeUnit,
         if (!line || line->isNull())
             continue;
         CVes_ProcessSteel& bar = *line->getProcessSteel();
-        if (bar.isNull() || bar.getLength(0, toShape) * toMillimetre < kLeastLength)
+        if (bar.isNull() || bar.getLength(0) < kLeastLength)
             continue;
         barsum::stockRecord(own, m_stockFile, bar.DN, bar.grade, bar.steelType);
         if (open
@@ -113,7 +103,7 @@ void CuttingJob::gather(const TableLineList& processLines, int shapeUnit,
             group.type = bar.steelType;
             open = true;
         }
-        addPieces(bar, toMillimetre, toShape, group.pieces);
+        addPieces(bar, group.pieces);
     }
     if (open)
         m_groups.push_back(std::move(group));

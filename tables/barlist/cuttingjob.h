@@ -43,8 +43,8 @@ public:
     // Groups the processing bars of `processLines` (processing summary rows,
     // in order) by size; a bar of no length is left out. Every size missing
     // from `own` gets a record there: the stock file's, or an unpriced 12 m
-    // one. `shapeUnit` is the unit of the bar list's shape column.
-    void gather(const TableLineList& processLines, int shapeUnit, CVes_SteelYuanCaiDataLib& own);
+    // one.
+    void gather(const TableLineList& processLines, CVes_SteelYuanCaiDataLib& own);
     // Keeps the groups of the grade and a diameter within 0.1 mm (any type),
     // each with its stock length: the list's own record, else the stock
     // file's, else 12 m. Coiled stock is not cut: those groups are kept

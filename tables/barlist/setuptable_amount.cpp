@@ -98,8 +98,7 @@ private:
 void CVes_SetupTable::singleSteelAmount(CVes_Steel* bar, int pieces, double& length,
                                         std::int64_t& count, std::int64_t& midFactor)
 {
-    barsum::singleSteelAmount(bar, pieces, m_rules, m_units.value(kColShape, kMillimetre), length,
-                              count, midFactor);
+    barsum::singleSteelAmount(bar, pieces, m_rules, length, count, midFactor);
 }
 
 void CVes_SetupTable::collectAmounts(const TableLineList& rows, SumLengthItems& lengths,
@@ -217,24 +216,15 @@ void CVes_SetupTable::AmountToString(QStringList& weights, QStringList& joints)
 void CVes_SetupTable::Amount()
 {
     clearNullLineOfEnd();
-    const int shapeUnit = m_units.value(kColShape, kMillimetre);
-    const double toShape = transUnit(kMillimetre, shapeUnit);
-    const double toMetre = transUnit(shapeUnit, kMetre);
-    const double mmToMetre = transUnit(kMillimetre, kMetre);
+    const double toMetre = transUnit(kMillimetre, kMetre);
     const double toWeight = transUnit(kKilogram, m_units.value(kColTotalWeight, kKilogram));
 
     SumLengthItems lengths;
     SumJointItems joints;
     forCountedBars(*this, m_lines, [&](CVes_SetupTableLine& line, int pieces) {
         CVes_Steel& bar = line.m_steel;
-        // Unlike the summaries, the totals block takes a single bar's
-        // computed length as one piece, in whole millimetres whatever the
-        // shape unit.
-        const double length =
-            !bar.isMultiVal() && bar.calcLength
-                ? double(bar.count) * std::round(bar.calculateLength(0, toShape) / toShape) * pieces
-                    * mmToMetre
-                : barsum::countedMetres(bar, pieces, toShape, toMetre);
+        // The length every sheet counts, its hooks in whole millimetres.
+        const double length = barsum::countedMetres(bar, pieces, toMetre);
         addLengthItem(&bar, length, lengths);
         addJointItems(&bar, barsum::barCount(bar, pieces), joints);
     });

@@ -40,7 +40,6 @@ int CVes_SetupTable::CheckData(QString& findings)
     // Every bar line takes part in the comparisons, processed or not.
     BarCheckRules rules;
     rules.compareUnprocessed = true;
-    rules.shapeFactor = shapeUnitFactor();
     return checkBarRows(bars, rules, findings);
 }
 

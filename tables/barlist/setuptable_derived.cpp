@@ -125,7 +125,7 @@ CuttingJob CVes_SetupTable::prepareDuanLiao()
     job.setStockFile(barsum::userStockFile());
     ProcessRows processing{transformProcessList(m_rules.m_mergeSame, 1, 0)};
     sortRows(processing.rows, kBySize);
-    job.gather(processing.rows, m_units.value(kColShape, kMillimetre), m_yuanCai);
+    job.gather(processing.rows, m_yuanCai);
     return job;
 }
 
@@ -212,6 +212,7 @@ QByteArray CVes_SetupTable::derivedSettings()
         }
     };
     platform::Archive ar;
+    ar.holdMillimetres();
     try {
         {
             const StoredBare bare(*this);

@@ -94,26 +94,24 @@ void writeUnitCaption(xlsx::Worksheet& sheet, const CVes_SetupTable& list, int c
 QString cutLengthText(const CVes_Steel& bar, const barlist::BarLengths& lengths,
                       const barlist::ColumnFactors& f)
 {
-    const bool metres = f.cutUnit == CVes_Template::kMetre;
     if (bar.isMultiVal()) {
         const int perGroup = bar.getMultiGroup();
-        const double from = lengths.first * f.cutFactor;
-        const double to = lengths.last * f.cutFactor;
+        const double from = lengths.first;
+        const double to = lengths.last;
         const double step = perGroup > 1 ? std::fabs(to - from) / (perGroup - 1) : 0.0;
-        return lengthtext::rangeText(from, to, step, metres);
+        return lengthtext::rangeText(from, to, step, f.cutUnit);
     }
-    return lengthtext::number(double(lengths.first) * f.cutFactor, metres);
+    return lengthtext::number(double(lengths.first), f.cutUnit);
 }
 
 // The bar's variables refreshed from the table, as a page drawing does
 // (the list keeps them): a row of another page that already had them stays
 // shared with the undo snapshots.
-void refreshBar(CVes_SetupTableLine& line, const CVes_SetupTable& list,
-                const barlist::ColumnFactors& f)
+void refreshBar(CVes_SetupTableLine& line, const CVes_SetupTable& list)
 {
     CVes_TableBase::changeRow(&line, [&] {
         line.m_steel.setVarHigh(list.m_shapeTextHeight);
-        barlist::refreshAnchorage(list, line.m_steel, f);
+        barlist::refreshAnchorage(list, line.m_steel);
     });
 }
 
@@ -123,11 +121,11 @@ void writeBarRow(xlsx::Worksheet& sheet, int row, CVes_Steel& bar, int pieces,
     sheet.setText(row, kXlNumber, bar.number);
     sheet.setText(row, kXlGrade, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
     sheet.setText(row, kXlSpacing, barlist::spacingText(bar));
-    insertBarPicture(sheet, row, kXlShape, bar, f.toShape);
+    insertBarPicture(sheet, row, kXlShape, bar, f.shapeUnit);
     // Lengths, counts and weights are numbers a spreadsheet adds up; a
     // graded bar's range of lengths stays a text, its groups show as on the
     // page while the cells hold its bars.
-    const barlist::BarLengths lengths = barlist::barLengths(bar, f);
+    const barlist::BarLengths lengths = barlist::barLengths(bar);
     sheet.setValue(row, kXlCutLength, cutLengthText(bar, lengths, f));
     const int total = platform::saturatedMul(bar.count, pieces);
     if (bar.isMultiVal()) {
@@ -176,7 +174,7 @@ int CVes_SetupTable::fillExcel(xlsx::Worksheet& sheet)
         case Line::kSteelLine:
             if (pieces < 1)
                 pieces = piecesBefore(&line);
-            refreshBar(line, *this, factors);
+            refreshBar(line, *this);
             writeBarRow(sheet, row, line.m_steel, pieces, factors);
             break;
         default: break;

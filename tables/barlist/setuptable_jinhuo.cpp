@@ -206,12 +206,11 @@ CVes_SteelJinHuoSumaryTable* CVes_SetupTable::JinHuo(CVes_SteelJinHuoSumaryTable
     if (m_lines.isEmpty())
         return target;
 
-    const barsum::MetreUnits units =
-        barsum::metreUnits(m_units.value(kColShape, kMillimetre), weightUnit);
+    const barsum::MetreUnits units = barsum::metreUnits(weightUnit);
     SumLengthItems items;
     forCountedBars(*this, m_lines, [&](CVes_SetupTableLine& line, int pieces) {
         addLengthItem(&line.m_steel,
-                      barsum::countedMetres(line.m_steel, pieces, units.toShape, units.toMetre), items);
+                      barsum::countedMetres(line.m_steel, pieces, units.toMetre), items);
     });
     // Lengths are collected in metres and shown in the unit of the length
     // column.

@@ -28,31 +28,31 @@ constexpr int kConstructionPartText = 3;
 // A bar group's lengths member by member: graded members as "first～last\n△step"
 // (or the first length alone when it does not vary), joined by "/"; other
 // members one length a line.
-QString groupLengthText(CVes_ProcessSteel& bar, double toShape, double toLength, bool metres)
+QString groupLengthText(CVes_ProcessSteel& bar, int unit)
 {
     std::vector<float> first;
     std::vector<int> counts;
-    bar.calculateGroupLength(first, counts, 0, toShape);
+    bar.calculateGroupLength(first, counts, 0);
     QStringList parts;
     if (!bar.isMultiVal()) {
         for (const float length : first)
-            parts << lengthtext::number(length * toLength, metres);
+            parts << lengthtext::number(length, unit);
         return parts.join(u'\n');
     }
     std::vector<float> last;
     counts.clear();
-    bar.calculateGroupLength(last, counts, 1, toShape);
+    bar.calculateGroupLength(last, counts, 1);
     const int groups = bar.getMultiGroup();
     for (std::size_t i = 0; i < first.size(); ++i) {
-        const double a = first[i] * toLength;
-        const double b = (i < last.size() ? last[i] : first[i]) * toLength;
+        const double a = first[i];
+        const double b = i < last.size() ? last[i] : first[i];
         const double step = groups > 1 ? std::fabs(b - a) / (groups - 1) : 0.0;
         if (step < 0.01)
-            parts << lengthtext::number(a, metres);
+            parts << lengthtext::number(a, unit);
         else
-            parts << lengthtext::number(a, metres) + QStringLiteral("～")
-                         + lengthtext::number(b, metres) + QStringLiteral("\n△")
-                         + lengthtext::number(step, metres);
+            parts << lengthtext::number(a, unit) + QStringLiteral("～")
+                         + lengthtext::number(b, unit) + QStringLiteral("\n△")
+                         + lengthtext::number(step, unit);
     }
     return parts.join(u'/');
 }
@@ -85,20 +85,16 @@ CVes_LiaoPaiTable* CVes_SetupTable::toLiaoPaiTable(CVes_LiaoPaiTable* tags)
     options.barTags = m_liaoPaiType != 2;
     TagSheetBuilder builder(*tags, options);
 
-    const int shapeUnit = m_units.value(kColShape, kMillimetre);
     const int lengthUnit = tags->m_lengthUnit;
-    const bool metres = lengthUnit == kMetre;
-    const double toShape = transUnit(kMillimetre, shapeUnit);
-    const double toLength = transUnit(shapeUnit, lengthUnit);
-    const double toMetre = transUnit(shapeUnit, kMetre);
+    const double toMetre = transUnit(kMillimetre, kMetre);
     const bool groupsByMember = Info_UserCustomSteelGroupShow() == 1;
 
     const TableLineList rows = transformProcessList(m_liaoPaiGuibing, 1, 1);
     builder.walk(rows, [&](CVes_ProcessSteel& bar) {
         const QString length = groupsByMember && isBarGroup(bar) && bar.getRecord()
-            ? groupLengthText(bar, toShape, toLength, metres)
-            : processtext::lengthText(bar, toShape, toLength, lengthUnit);
-        const double perBar = barsum::meanLength(bar, toShape);
+            ? groupLengthText(bar, lengthUnit)
+            : processtext::lengthText(bar, lengthUnit);
+        const double perBar = barsum::meanLength(bar);
         const QString number = QString::asprintf("%s [%d]", qUtf8Printable(bar.number), bar.getPID());
         const LiaoPaiArray barTags = bar.tags;
         for (const CVes_LiaoPai& tag : barTags) {

@@ -54,20 +54,17 @@ bool isValueGrouped(const CVes_Steel& bar)
 }
 
 // The lengths of a bar's value groups (which 0: the first bar of a
-// multi-value bar, 1 the last), in the cut-length unit, and how many bars
-// have each.
+// multi-value bar, 1 the last), in millimetres, and how many bars have each.
 struct ValueGroups {
     std::vector<float> lengths;
     std::vector<int> counts;
 };
 
-ValueGroups valueGroups(CVes_Steel& bar, unsigned int which, const barlist::ColumnFactors& f)
+ValueGroups valueGroups(CVes_Steel& bar, unsigned int which)
 {
     ValueGroups groups;
-    bar.calculateGroupLength(groups.lengths, groups.counts, which, f.toShape);
+    bar.calculateGroupLength(groups.lengths, groups.counts, which);
     groups.counts.resize(groups.lengths.size(), 1);
-    for (float& length : groups.lengths)
-        length = float(length * f.cutFactor);
     return groups;
 }
 
@@ -255,7 +252,7 @@ private:
         remarkGroup(r, line);
         if (pieces < 1)
             pieces = t.piecesBefore(&line);
-        barlist::refreshAnchorage(t, bar, f);
+        barlist::refreshAnchorage(t, bar);
         const COLORREF rowColour = line.getTextColor();
 
         text(r, CVes_SetupTable::kColNumber, bar.number, kCentre);
@@ -266,7 +263,7 @@ private:
         if (visible(CVes_SetupTable::kColStart))
             form.setCellModel(r, CVes_SetupTable::kColStart, &bar.start, kCentre);
         if (visible(CVes_SetupTable::kColShape))
-            form.setCellModel(r, CVes_SetupTable::kColShape, &bar, kCentre, t.shapeUnitFactor());
+            form.setCellModel(r, CVes_SetupTable::kColShape, &bar, kCentre, f.shapeUnit);
         cutLength(r, line);
         counts(r, bar, rowColour);
 
@@ -297,14 +294,8 @@ private:
 
     // Cut length
 
-    bool metres() const { return f.cutUnit == CVes_Template::kMetre; }
-    // A length as the cut-length column shows it: two decimals in metres,
-    // else a whole number.
-    QString length(double value) const
-    {
-        return metres() ? QString::asprintf("%.2f", value)
-                        : QString::number(barlist::roundHalfUp(value));
-    }
+    // A length (millimetres) as the cut-length column shows it.
+    QString length(double millimetres) const { return lengthtext::number(millimetres, f.cutUnit); }
     static int middleGroup(std::size_t n) { return int(n * 0.5 + 0.6); }
     // What goes before value group i of n.
     static QString separator(std::size_t i, std::size_t n, const QString& sofar)
@@ -331,16 +322,16 @@ private:
         COLORREF colour = kBlack;
         if (bar.isMultiVal()) {
             const int perGroup = bar.getMultiGroup();
-            const double first = bar.getLength(0, f.toShape);
-            const double last = bar.getLength(1, f.toShape);
-            const double from = first * f.cutFactor;
-            const double to = last * f.cutFactor;
+            const double first = bar.getLength(0);
+            const double last = bar.getLength(1);
+            const double from = first;
+            const double to = last;
             const auto stepOf = [perGroup](double a, double z) {
                 return perGroup > 1 ? std::fabs(z - a) / (perGroup - 1) : 0.0;
             };
             if (segmented) {
-                const ValueGroups a = valueGroups(bar, 0, f);
-                const ValueGroups z = valueGroups(bar, 1, f);
+                const ValueGroups a = valueGroups(bar, 0);
+                const ValueGroups z = valueGroups(bar, 1);
                 for (std::size_t i = 0; i < a.lengths.size(); ++i) {
                     const double ai = a.lengths[i];
                     const double zi = i < z.lengths.size() ? z.lengths[i] : ai;
@@ -357,25 +348,25 @@ private:
                             .arg(length(from), length(to), length(stepOf(from, to)));
             }
             // Over-long when the first or the last bar is longer than the stock.
-            const int firstMm = barsum::truncated(first / f.toShape);
-            const int lastMm = barsum::truncated(last / f.toShape);
+            const int firstMm = barsum::truncated(first);
+            const int lastMm = barsum::truncated(last);
             bar.work = firstMm > stock || lastMm > stock ? 1 : 0;
             if (!printing && !grouped)
                 colour = bar.work ? kOverLongColour : kBlack;
             else
                 colour = warn(from < 1 || to < 1, kBlack);
         } else {
-            const double single = barsum::singleLength(bar, f.toShape);
+            const double single = barsum::singleLength(bar);
             if (segmented) {
-                const ValueGroups groups = valueGroups(bar, 0, f);
+                const ValueGroups groups = valueGroups(bar, 0);
                 for (std::size_t i = 0; i < groups.lengths.size(); ++i) {
                     value += separator(i, groups.lengths.size(), value);
                     value += lengthTimes(groups.lengths[i], groups.counts[i]);
                 }
             } else {
-                value = length(single * f.cutFactor);
+                value = length(single);
             }
-            const int mm = barsum::truncated(single / f.toShape);
+            const int mm = barsum::truncated(single);
             if (mm > stock && !grouped) {
                 bar.work = 1;
                 if (joint->autoCount)

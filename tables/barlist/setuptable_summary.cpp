@@ -112,7 +112,7 @@ BarTotals countBars(const CVes_SetupTable& table, const RowGroups& rows, const Q
             return;
         if (selection == CVes_HuizongRules::kBarRemarkKey && !rules.PipeiKey(bar.remark))
             return;
-        const double L = barsum::countedMetres(bar, pieces, units.toShape, units.toMetre);
+        const double L = barsum::countedMetres(bar, pieces, units.toMetre);
         if (bar.isGuJin()) {
             totals.stirrupCount += barsum::barCount(bar, pieces);
             totals.stirrupWeight += barsum::weightOf(bar.grade, bar.DN, L, units.toWeight);
@@ -187,8 +187,7 @@ CVes_SLSumaryTable* CVes_SetupTable::SummarySTeel(CVes_SLSumaryTable* target, un
         m_huizong.m_mode = int(mode);
     target->initTableCover();
 
-    const barsum::MetreUnits units = barsum::metreUnits(m_units.value(kColShape, kMillimetre),
-                                                        m_units.value(kColTotalWeight, kKilogram));
+    const barsum::MetreUnits units = barsum::metreUnits(m_units.value(kColTotalWeight, kKilogram));
     const QString others = english ? kOthersEnglish : kOthers;
     const bool chosenOnly = m_huizong.m_mode == CVes_HuizongRules::kChosenElements;
     const RowGroups rows = rowGroups(m_lines, others, chosenOnly ? &m_huizong : nullptr);

@@ -24,7 +24,7 @@ namespace {
 // leaves the stored length as it is.
 long long cutLength(CVes_BarCore& bar)
 {
-    const double length = bar.calcLength ? bar.lengthAsCalculated(0, 1.0) : bar.length;
+    const double length = bar.calcLength ? bar.lengthAsCalculated(0) : bar.length;
     return std::isfinite(length) && std::fabs(length) < 9.0e18 ? (long long)std::trunc(length) : 0;
 }
 
@@ -70,7 +70,7 @@ QString figure(double value)
 
 // A varying bar with a typed length has one length for the bars of a
 // range: an entry when its shape gives them other lengths.
-QString varyingLengthEntry(const CheckedBar& c, double factor)
+QString varyingLengthEntry(const CheckedBar& c)
 {
     CVes_BarCore& bar = *c.bar;
     if (!bar.isMultiVal() || bar.calcLength || !hasSides(bar))
@@ -80,11 +80,11 @@ QString varyingLengthEntry(const CheckedBar& c, double factor)
     const auto computed = [&](unsigned int sel) {
         std::vector<float> lengths;
         std::vector<int> counts;
-        return double(bar.calculateGroupLength(lengths, counts, sel, factor));
+        return double(bar.calculateGroupLength(lengths, counts, sel));
     };
     const double first = computed(0);
     const double last = computed(1);
-    const double near = CVes_BarCore::kSameLength * factor;
+    const double near = CVes_BarCore::kSameLength;
     if (std::fabs(first - typed) <= near && std::fabs(last - typed) <= near)
         return {};
     return QStringLiteral("\n\n <LI>第%1页/第%2行 <b>第%3号钢筋</b>是变长钢筋，人工填写的"
@@ -310,7 +310,7 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
                 + barCheckReasonText(c.reason);
             result = 0;
         } else if (isChecked(c)) {
-            if (const QString varying = varyingLengthEntry(c, rules.shapeFactor); !varying.isEmpty()) {
+            if (const QString varying = varyingLengthEntry(c); !varying.isEmpty()) {
                 findings += varying;
                 result = 0;
             }

@@ -31,9 +31,6 @@ struct BarCheckRules {
     // each bar) and incomplete bars are compared with none; otherwise each
     // complete bar with the bars before it.
     bool bothSides = false;
-    // What scales the diameter into the shapes' unit, as the sheet computes
-    // its lengths.
-    double shapeFactor = 1.0;
 };
 
 // Appends the findings as an HTML list (user texts escaped): an entry for

@@ -233,26 +233,34 @@ bool wholeTaken(int value, const barlimits::Field& field)
 bool dimensionTaken(const CVes_TableBase& table, const QString& name, const QString& text)
 {
     for (const SelectedBar& b : selectedBars(table)) {
-        if (!b.row->getLock() && !cellentry::dimensionTakes(*b.bar, name, text))
+        if (!b.row->getLock()
+            && !cellentry::dimensionTakes(*b.bar, name, text, table.shapeLengthUnit()))
             return false;
     }
     return true;
 }
 
-// A length set from the pane is kept in whole millimetres of the shape unit
-// (`toShape` of it a millimetre), as the shape cell keeps it, so that the
-// bar is cut what its shape shows: 6000.5 in millimetres is 6001. Angles,
-// whole numbers, texts and the segment count stay as they are.
-void keepWholeMillimetres(CVes_BarCore& bar, const QString& name, double toShape, bool end)
+// A dimension typed in the pane, as the shape cell takes it: a length is
+// read in the shape unit and kept in whole millimetres, so that the bar is
+// cut what its shape shows (6000.5 in millimetres is 6001, 0.55 in metres is
+// 550). Angles, whole numbers, texts and the segment count are taken as
+// typed.
+void setTypedDimension(CVes_BarCore& bar, const QString& name, const QString& text,
+                       platform::LengthUnit shapeUnit, bool end)
 {
+    const QString meant = cellentry::dimensionEntry(bar, name, text);
+    if (end)
+        bar.setVarValueE(name, meant);
+    else
+        bar.setVarValue(name, meant);
     const CVes_Variable* v = bar.getVar(name);
-    if (!v || v->m_type == CVes_Variable::kTextKind || v->m_type == CVes_Variable::kWholeNumber
-        || v->m_unit == CVes_Variable::kDegrees || name == u"N" || name == u"n")
+    if (!v || !isLengthVariable(*v))
         return;
-    const double value = end ? v->m_value2 : v->m_value;
-    const double whole = CVes_BarCore::wholeMillimetres(value, toShape);
-    if (whole == value)
+    const std::optional<double> typed =
+        cellentry::formulaFor(bar, meant, barlimits::fieldOf(*v), shapeUnit);
+    if (!typed)
         return;
+    const double whole = CVes_BarCore::wholeMillimetres(platform::storedToMm(*typed, shapeUnit));
     if (end)
         bar.setVarValueE(name, whole);
     else
@@ -379,12 +387,11 @@ int CVes_TableBase::isSameOutDimOfLine()
 
 int CVes_TableBase::isSameDlLengthOfSelLine()
 {
-    // Shown in millimetres, whatever unit the bars keep their length in.
-    const double toShape = shapeUnitFactor();
+    // Shown in whole millimetres, as the bars count it.
     const float common = sameFloat(*this, [](const CVes_BarCore& b) { return b.length; });
-    if (common < 0.0f || toShape == 1.0)
+    if (common < 0.0f)
         return int(common);
-    return platform::saturatedInt(std::round(CVes_BarCore::wholeMillimetres(common, toShape) / toShape));
+    return platform::saturatedInt(CVes_BarCore::wholeMillimetres(common));
 }
 
 int CVes_TableBase::isSameMultVarOfSelLine()
@@ -558,6 +565,18 @@ std::optional<double> CVes_TableBase::sharedVarValueOfSelLine(const QString& nam
     return sharedVarValue(*this, name, endValue);
 }
 
+QString CVes_TableBase::sharedVarTextOfSelLine(const QString& name, bool endValue) const
+{
+    const std::optional<double> value = sharedVarValue(*this, name, endValue);
+    if (!value)
+        return {};
+    const std::vector<SelectedBar> bars = selectedBars(*this);
+    const CVes_Variable* variable = bars.empty() ? nullptr : bars.front().bar->getVar(name);
+    const platform::LengthUnit unit = variable ? cellentry::typedUnitOf(*variable, shapeLengthUnit())
+                                               : platform::LengthUnit::Millimetre;
+    return tenthsText(*value, unit);
+}
+
 // Setters
 
 void CVes_TableBase::setSelLineDN(float d)
@@ -609,13 +628,11 @@ void CVes_TableBase::setSellineGenshu(int count)
 void CVes_TableBase::setSelLineAutoCal(int autoCal)
 {
     // A bar turned to a typed length starts from the length it shows.
-    const double factor = shapeUnitFactor();
     if (autoCal) {
-        editSelected(*this, EmptyRule::Full,
-                     [factor](CVes_BarCore& bar) { bar.setLengthComputed(1, factor); });
+        editSelected(*this, EmptyRule::Full, [](CVes_BarCore& bar) { bar.setLengthComputed(1); });
         return;
     }
-    editTypedLengths(*this, [factor](CVes_BarCore& bar) { bar.setLengthComputed(0, factor); });
+    editTypedLengths(*this, [](CVes_BarCore& bar) { bar.setLengthComputed(0); });
 }
 
 void CVes_TableBase::setSelLineSteelCalType(unsigned int calType)
@@ -629,13 +646,13 @@ void CVes_TableBase::setSelLineOutDim(int outDim)
     editSelected(*this, EmptyRule::Full, [outDim](CVes_BarCore& bar) { bar.setOutDim(outDim); });
 }
 
-void CVes_TableBase::setSelLineDlLength(int length)
+void CVes_TableBase::setSelLineDlLength(double length)
 {
     // A typed length applies only to bars whose length is not computed.
-    if (isSameAutoCalOfLine() != 0 || !wholeTaken(length, barlimits::kCutLength))
+    if (isSameAutoCalOfLine() != 0 || !wholeTaken(platform::saturatedInt(length), barlimits::kCutLength))
         return;
-    // Typed in millimetres, kept in the unit of the shape column.
-    const float stored = float(length * shapeUnitFactor());
+    // In whole millimetres, as the cut-length cell counts it: 6000.9 is 6001.
+    const float stored = float(CVes_BarCore::wholeMillimetres(length));
     editTypedLengths(*this, [stored](CVes_BarCore& bar) { bar.length = stored; });
 }
 
@@ -667,10 +684,9 @@ void CVes_TableBase::setSelLineVarValue(const QString& name, const QString& text
 {
     if (!dimensionTaken(*this, name, text))
         return;
-    const double toShape = shapeUnitFactor();
+    const platform::LengthUnit unit = shapeLengthUnit();
     editSelected(*this, EmptyRule::None, [&](CVes_BarCore& bar) {
-        bar.setVarValue(name, cellentry::dimensionEntry(bar, name, text));
-        keepWholeMillimetres(bar, name, toShape, false);
+        setTypedDimension(bar, name, text, unit, false);
         bar.calvarValueD(name);
     });
 }
@@ -679,10 +695,9 @@ void CVes_TableBase::setSelLineVarValueE(const QString& name, const QString& tex
 {
     if (!dimensionTaken(*this, name, text))
         return;
-    const double toShape = shapeUnitFactor();
+    const platform::LengthUnit unit = shapeLengthUnit();
     editSelected(*this, EmptyRule::None, [&](CVes_BarCore& bar) {
-        bar.setVarValueE(name, cellentry::dimensionEntry(bar, name, text));
-        keepWholeMillimetres(bar, name, toShape, true);
+        setTypedDimension(bar, name, text, unit, true);
         bar.calvarValueD(name);
     });
 }

@@ -370,7 +370,7 @@ void CVes_Cell::drawOutline(platform::Dc* dc, const Rect& rect)
 void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
 {
     // The values are lengths in the unit of the sheet's shape column.
-    const ShownLengthUnit unit(m_modelToShape);
+    const ShownLengthUnit unit(m_modelUnit);
     const int saved = dc->SaveDC();
     // What lies behind the shape: the cell's own background, or the page.
     // A value that stands across a line of the shape is set on it.

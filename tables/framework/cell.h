@@ -8,6 +8,7 @@
 
 #include "core/geometry/curve.h"
 #include "platform/gdi.h"
+#include "platform/length.h"
 #include "platform/rect.h"
 
 #include <QPoint>
@@ -73,9 +74,8 @@ public:
     // Each main content clears the others.
     void SetText(const QString& text, const QString& fontName); // keeps the start reference
     void SetModel(CVes_ReferenceBase* model);
-    // The unit the model's values are lengths in: `toShape` of it a
-    // millimetre (0.001 for metres); 1 unless set.
-    void setModelUnit(double toShape) { m_modelToShape = toShape; }
+    // The unit the model's lengths are shown in; millimetres unless set.
+    void setModelUnit(platform::LengthUnit unit) { m_modelUnit = unit; }
     void SetStart(CVes_SteelStartReference* start);
     void SetForm(CVes_Form* form); // also switches the border on
 
@@ -172,7 +172,7 @@ private:
     platform::COLORREF m_txtColor = platform::RGB(0, 0, 0);
     QString m_text;
     CVes_ReferenceBase* m_model = nullptr;
-    double m_modelToShape = 1.0;
+    platform::LengthUnit m_modelUnit = platform::LengthUnit::Millimetre;
     CVes_SteelStartReference* m_start = nullptr;
     CVes_Form* m_form = nullptr;
     std::vector<CellTextRun> m_strings;

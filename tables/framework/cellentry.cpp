@@ -118,8 +118,13 @@ std::optional<int> countFor(const QString& entry, double addend, const barlimits
     return int(count);
 }
 
+platform::LengthUnit typedUnitOf(const CVes_Variable& variable, platform::LengthUnit shapeUnit)
+{
+    return isLengthVariable(variable) ? shapeUnit : platform::LengthUnit::Millimetre;
+}
+
 std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString& entry,
-                                 const barlimits::Field& field)
+                                 const barlimits::Field& field, platform::LengthUnit unit)
 {
     if (entry.trimmed().isEmpty())
         return 0.0;
@@ -128,8 +133,19 @@ std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString&
         refuse(entry, field);
         return std::nullopt;
     }
-    const FormulaResult result = CVes_Formula().evaluate(
-        meant, formulaVariables(owner.getVarArray()), CVes_Formula::kValueMode);
+    const VariableArray& array = owner.getVarArray();
+    FormulaVariables variables = formulaVariables(array);
+    if (unit != platform::LengthUnit::Millimetre) {
+        for (std::size_t i = 0; i < variables.size() && i < array.size(); ++i) {
+            if (!isLengthVariable(*array[i]))
+                continue;
+            FormulaVariable& v = variables[i];
+            v.value = platform::mmToStored(v.value, unit);
+            v.secondValue = platform::mmToStored(v.secondValue, unit);
+            v.step = platform::mmToStored(v.step, unit);
+        }
+    }
+    const FormulaResult result = CVes_Formula().evaluate(meant, variables, CVes_Formula::kValueMode);
     if (!result.ok) {
         refuse(entry, field, result.message);
         return std::nullopt;
@@ -137,13 +153,15 @@ std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString&
     return result.value;
 }
 
-bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const QString& text)
+bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const QString& text,
+                    platform::LengthUnit shapeUnit)
 {
     const CVes_Variable* variable = owner.getVar(name);
     if (!variable || variable->m_type == CVes_Variable::kTextKind)
         return true;
     const barlimits::Field& field = barlimits::fieldOf(*variable);
-    const std::optional<double> value = formulaFor(owner, text, field);
+    const std::optional<double> value =
+        formulaFor(owner, text, field, typedUnitOf(*variable, shapeUnit));
     return value && fits(text, *value, field);
 }
 
@@ -235,12 +253,10 @@ int roundedUp(double value, double addend)
     return int(sum);
 }
 
-double endedLength(double length, double toShape, int family)
+double endedLength(double millimetres, int family)
 {
-    if (!(toShape > 0.0) || !std::isfinite(toShape))
-        toShape = 1.0;
-    const double millimetres = std::round(CVes_BarCore::wholeMillimetres(length, toShape) / toShape);
-    return double(Info_GetSteelDataEnd(roundedUp(millimetres, 0.0), family, 0)) * toShape;
+    const double whole = CVes_BarCore::wholeMillimetres(millimetres);
+    return double(Info_GetSteelDataEnd(roundedUp(whole, 0.0), family, 0));
 }
 
 Parts splitAtFirstOf(const QString& text, const QStringList& separators)

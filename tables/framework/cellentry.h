@@ -6,6 +6,7 @@
 
 #include "core/model/barlimits.h"
 #include "core/model/steelrecordid.h"
+#include "platform/length.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 
 class CVes_BarCore;
 class CVes_ReferenceBase;
+class CVes_Variable;
 class CVes_Steel;
 
 namespace cellentry {
@@ -41,14 +43,20 @@ std::optional<int> countFor(const QString& entry, double addend, const barlimits
 // own words (nullopt) when the text is no formula, and with what the field
 // takes when it is a sign alone ("-"). Full-width digits and marks read as
 // plain ones. Not bounded: the caller sees whether what it makes of the
-// value `fits`.
+// value `fits`. A length is typed in the sheet's `unit`: the owner's
+// lengths enter the formula in that unit, and the value is in it.
 std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString& entry,
-                                 const barlimits::Field& field);
+                                 const barlimits::Field& field,
+                                 platform::LengthUnit unit = platform::LengthUnit::Millimetre);
+// The unit a dimension is typed in on a sheet whose shapes measure in
+// `shapeUnit`: a length in it, an angle or a count as it is.
+platform::LengthUnit typedUnitOf(const CVes_Variable& variable, platform::LengthUnit shapeUnit);
 // Whether `text`, typed for the dimension `name` of `owner` outside its cell
 // (the bar pane), is taken as the cell would take it: a formula over the
 // owner's dimensions whose value the dimension's field holds; refused when
 // not. A text dimension, or a name the owner lacks, takes anything.
-bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const QString& text);
+bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const QString& text,
+                    platform::LengthUnit shapeUnit = platform::LengthUnit::Millimetre);
 // The text to keep for the dimension `name` of `owner` once it `dimensionTakes`
 // it: a number or formula as meant (`asMeant`), so that the owner computes
 // what was checked; a text dimension keeps what was typed.
@@ -110,13 +118,10 @@ std::optional<double> numberOf(const QString& text, QString* reason = nullptr);
 // gives 2); 0 for what no int holds.
 int roundedUp(double value, double addend);
 
-// A typed length in the shape column's unit (`toShape` of it a millimetre)
-// after the user's rule for the last digits. The rule works on whole
-// millimetres, so that a length keeps its fraction of the unit: 10.5 in a
-// list measuring shapes in metres stays 10.5 (10500 mm), 10500.6 in
-// millimetres becomes 10501; 0 for what no int holds. `family` is 1 for a
-// stirrup, else 0.
-double endedLength(double length, double toShape, int family);
+// A typed length (millimetres) after the user's rule for the last digits.
+// The rule works on whole millimetres: 10500.6 becomes 10501 before the rule;
+// 0 for what no int holds. `family` is 1 for a stirrup, else 0.
+double endedLength(double millimetres, int family);
 
 // A text cut at the first occurrence of the first separator of the list
 // that it holds at all; `second` is empty when it holds none.

@@ -211,11 +211,11 @@ int CVes_Form::ClearnCellLine(int row, int column)
 }
 
 int CVes_Form::setCellModel(int row, int column, CVes_ReferenceBase* model, unsigned align,
-                            double toShape)
+                            platform::LengthUnit unit)
 {
     return applyToCell(row, column, [&](CVes_Cell& c) {
         c.SetModel(model);
-        c.setModelUnit(toShape);
+        c.setModelUnit(unit);
         c.setTextAligh(align);
     });
 }

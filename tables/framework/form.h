@@ -76,10 +76,9 @@ public:
                       QPoint offset);
     int AddCellLine(int row, int column, int x1, int y1, int x2, int y2, int width, int style);
     int ClearnCellLine(int row, int column);
-    // `toShape`: the unit the model's values are lengths in, as
-    // CVes_Cell::setModelUnit takes it.
+    // `unit`: the unit the model's lengths are shown in.
     int setCellModel(int row, int column, CVes_ReferenceBase* model, unsigned align,
-                     double toShape = 1.0);
+                     platform::LengthUnit unit = platform::LengthUnit::Millimetre);
     int setCellSteelStart(int row, int column, CVes_SteelStartReference* start, unsigned align);
     int setCellForm(int row, int column, CVes_Form* form);
     int setTriCell(int row, int column, int flag);

@@ -1,19 +1,22 @@
 #pragma once
 // How every sheet writes a cut length, so that one bar reads alike on the
 // bar list, the sorted sheet, the processing sheets, the quantity sheet and
-// the bar tags, on screen, on paper and in workbooks.
+// the bar tags, on screen, on paper and in workbooks, in every unit.
 
 #include <QString>
 
 namespace lengthtext {
 
-// The length as a whole number: x + 0.5 truncated (half up); 0 for what is
+// The length as a whole number, halves rounded up (x + 0.5 floored); 0 for what is
 // no number or beyond any bar.
 long long roundHalfUp(double x);
-// "%.2f" in metres; otherwise the whole number, rounded half up.
-QString number(double value, bool metres);
-// A graded bar's first and last length and the step between them,
-// "1000～1400\n等差:200", each as `number` writes it.
-QString rangeText(double first, double last, double step, bool metres);
+// A length (millimetres) in the unit of a length column (0 mm, 1 cm, 2 m),
+// in whole millimetres rounded half up: "6001" in millimetres; "600.1" or
+// "600" in centimetres; in metres two decimals, three where the millimetres
+// need them ("6.00", "6.50", "6.001").
+QString number(double millimetres, int unit);
+// A graded bar's first and last length and the step between them
+// (millimetres), "1000～1400\n等差:200", each as `number` writes it.
+QString rangeText(double first, double last, double step, int unit);
 
 } // namespace lengthtext

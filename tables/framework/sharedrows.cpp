@@ -180,8 +180,8 @@ QByteArray SharedRow::fingerprint(const CVes_TableBaseLine& row)
 }
 
 StoredRows::StoredRows(QByteArray rest, qsizetype rowsAt,
-                       std::vector<std::shared_ptr<const SharedRow>> rows)
-    : m_rest(std::move(rest)), m_rowsAt(rowsAt), m_rows(std::move(rows))
+                       std::vector<std::shared_ptr<const SharedRow>> rows, platform::LengthUnit unit)
+    : m_rest(std::move(rest)), m_rowsAt(rowsAt), m_rows(std::move(rows)), m_unit(unit)
 {
 }
 
@@ -192,6 +192,7 @@ bool StoredRows::storeSome(std::chrono::nanoseconds budget)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     platform::Archive ar;
+    ar.setSheetLengthUnit(m_unit);
     while (m_next < m_rows.size()) {
         // Writing a row reads it only.
         const_cast<CVes_TableBaseLine&>(m_rows[m_next]->row()).Serialize(ar);

@@ -18,6 +18,8 @@
 // snapshots' back is reported as a critical message ("undo snapshots: …")
 // with the row's place.
 
+#include "platform/length.h"
+
 #include <QByteArray>
 
 #include <chrono>
@@ -109,7 +111,9 @@ private:
 // the sheet's thread; the bytes may be put together on any thread.
 class StoredRows {
 public:
-    StoredRows(QByteArray rest, qsizetype rowsAt, std::vector<std::shared_ptr<const SharedRow>> rows);
+    // The rows' lengths are written in `unit`, the sheet's.
+    StoredRows(QByteArray rest, qsizetype rowsAt, std::vector<std::shared_ptr<const SharedRow>> rows,
+               platform::LengthUnit unit);
     ~StoredRows();
     // Writes rows for about `budget` (a negative one: all that are left);
     // answers whether every row is written. Throws what a row's writing
@@ -122,6 +126,7 @@ private:
     QByteArray m_rest;
     qsizetype m_rowsAt;
     std::vector<std::shared_ptr<const SharedRow>> m_rows;
+    platform::LengthUnit m_unit;
     std::size_t m_next = 0;
     std::vector<QByteArray> m_stored; // the rows written, a part each
 };

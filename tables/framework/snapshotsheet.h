@@ -162,7 +162,8 @@ public:
                 rows.push_back(row);
             }
         }
-        return std::make_unique<StoredRows>(std::move(rest), rowsAt, std::move(rows));
+        return std::make_unique<StoredRows>(std::move(rest), rowsAt, std::move(rows),
+                                            shapeLengthUnit());
     }
     // Everything the sheet's file holds but its rows, as bytes: equal
     // bytes and the saved state's rows, the file's contents.
@@ -207,10 +208,9 @@ public:
         CVes_TableBaseLine* line = this->getLine(n);
         return line ? line->getSteel() : nullptr;
     }
-    double shapeUnitFactor() const override
+    platform::LengthUnit shapeLengthUnit() const override
     {
-        return CVes_Template::transUnit(
-            CVes_Template::kMillimetre,
+        return platform::lengthUnitOfColumn(
             this->m_units.value(Sheet::kColShape, CVes_Template::kMillimetre));
     }
     int isCurShapeCol(int column) override

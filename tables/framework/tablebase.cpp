@@ -55,6 +55,7 @@ void CVes_TableBase::markEdited()
 void CVes_TableBase::Serialize(platform::Archive& ar)
 {
     CVes_Template::Serialize(ar);
+    ar.setSheetLengthUnit(shapeLengthUnit());
     if (ar.IsLoading()) {
         m_modified = 0;
         noteChange();
@@ -134,6 +135,7 @@ int CVes_TableBase::loadInPlace(const QByteArray& bytes)
 {
     const int modified = m_modified;
     platform::Archive before;
+    before.holdMillimetres();
     try {
         Serialize(before);
     } catch (const platform::ArchiveError&) {
@@ -153,6 +155,7 @@ int CVes_TableBase::loadInPlace(const QByteArray& bytes)
         empty();
         try {
             platform::Archive back(before.data());
+            back.holdMillimetres();
             Serialize(back);
         } catch (const std::exception&) {
             // The table wrote these bytes a moment ago: only a table that

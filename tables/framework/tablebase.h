@@ -15,6 +15,7 @@
 
 #include "core/model/barlimits.h"
 #include "core/model/steelrecordid.h"
+#include "platform/length.h"
 #include "envora/steelyuancaidata.h"
 #include "platform/gdi.h"
 #include "platform/hostservices.h"
@@ -266,9 +267,9 @@ public:
     virtual void guibingShow3() {}
     // Nonzero when the column (-1: the current one) shows the bar's shape.
     virtual int isCurShapeCol(int) { return 0; }
-    // The factor from millimetres to the unit of the shape column, in which
-    // the table's bars keep a typed length.
-    virtual double shapeUnitFactor() const { return 1.0; }
+    // The unit of the shape column: how the bars' lengths are typed, shown
+    // and stored in the sheet's file (they are held in millimetres).
+    virtual platform::LengthUnit shapeLengthUnit() const { return platform::LengthUnit::Millimetre; }
     virtual int fillExcel(platform::xlsx::Worksheet&) { return 1; }
     // Writes the title block (fillExcelHeading) into rows 1 to 4 of the
     // worksheet, the rows from row 6 (fillExcel), thin borders from A5 to
@@ -581,6 +582,10 @@ public:
     // shared by every selected bar, whatever its sign; none when they differ,
     // one lacks the dimension, or no bar is selected.
     std::optional<double> sharedVarValueOfSelLine(const QString& name, bool endValue) const;
+    // The same as the pane shows it: a length in the shape column's unit to
+    // a tenth of a millimetre, anything else to one decimal; empty when the
+    // bars differ.
+    QString sharedVarTextOfSelLine(const QString& name, bool endValue) const;
 
     void setSelLineDN(float d);
     void setSelLineGrade(int grade);
@@ -590,7 +595,9 @@ public:
     void setSelLineAutoCal(int autoCal);
     void setSelLineSteelCalType(unsigned int calType);
     void setSelLineOutDim(int outDim);
-    void setSelLineDlLength(int length);
+    // A typed length in millimetres, kept in whole millimetres as the cell
+    // keeps it.
+    void setSelLineDlLength(double length);
     void setSelLineModelMirrorHor();
     void setSelLineModelMirrorVer();
     void setSelLineVarValue(const QString& name, double value);

@@ -240,7 +240,7 @@ QString remarkText(const QString& remark)
 }
 
 void insertBarPicture(platform::xlsx::Worksheet& sheet, int row, int column, CVes_ModelReference& bar,
-                      double toShape, int width, int height)
+                      platform::LengthUnit shown, int width, int height)
 {
     // The bar takes from its shape what a drawing would take, as it keeps
     // it; then what the drawing reads: the shape and its variables, hooks,
@@ -266,15 +266,16 @@ void insertBarPicture(platform::xlsx::Worksheet& sheet, int row, int column, CVe
         drawing->right = *record.m_pConnectRight;
         record.m_pConnectRight = &drawing->right;
     }
-    const auto draw = [drawing, width, height, toShape, mirror = bar.getMirror()] {
-        const ShownLengthUnit unit(toShape);
+    const auto draw = [drawing, width, height, shown, mirror = bar.getMirror()] {
+        const ShownLengthUnit unit(shown);
         platform::Bitmap picture;
         ModelRecordToBitmap(picture, drawing->record.get(), width, height, nullptr, mirror);
         return picture.isNull() ? QImage() : *picture.image();
     };
     platform::Archive key;
     try {
-        key << std::int32_t(width) << std::int32_t(height) << toShape;
+        key << std::int32_t(width) << std::int32_t(height)
+            << std::int32_t(platform::columnCodeOf(shown));
         if (const auto* core = dynamic_cast<const CVes_BarCore*>(&bar))
             key << core->DN;
         bar.CVes_ModelReference::Serialize(key);

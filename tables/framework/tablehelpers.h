@@ -7,6 +7,7 @@
 
 #include "platform/dc.h"
 #include "platform/gdi.h"
+#include "platform/length.h"
 
 #include <QPoint>
 #include <QString>
@@ -85,10 +86,10 @@ QString nextNumberString(const QString& text);
 // Puts the bar's shape, drawn at width × height pixels, into a workbook cell
 // straight from memory, 2 points right of and 3 points below the cell's
 // corner. A bar without a shape, or a picture that cannot be made, leaves
-// the cell empty. The shape's values are lengths in the unit `toShape` of
-// which make a millimetre, the sheet's shape unit.
+// the cell empty. The shape's lengths show in `shown`, the sheet's shape
+// unit.
 void insertBarPicture(platform::xlsx::Worksheet& sheet, int row, int column, CVes_ModelReference& bar,
-                      double toShape, int width = 180, int height = 32);
+                      platform::LengthUnit shown, int width = 180, int height = 32);
 
 // Appends to `files` every bar-list file (name ending in ".pld", any case,
 // at least one character before it) that `pattern` finds in `folder`, and,

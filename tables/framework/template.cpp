@@ -127,16 +127,21 @@ double CVes_Template::transUnit(int from, int to)
     return 1.0;
 }
 
-QString CVes_Template::lengthCellText(double stored, int shapeColumn, int lengthColumn) const
+QString CVes_Template::lengthCellText(double millimetres, int lengthColumn) const
 {
-    const int shape = m_units.value(shapeColumn, kMillimetre);
-    const int shown = m_units.value(lengthColumn, kMillimetre);
-    if (shape == shown)
-        return QString::asprintf("%.1f", stored);
-    // Three decimals of the shown unit hold every millimetre in metres; the
-    // float a length is kept in adds no digits of its own.
-    QString text = QString::number(std::round(stored * transUnit(shape, shown) * 1000.0) / 1000.0,
-                                   'f', 3);
+    return tenthsText(millimetres,
+                      platform::lengthUnitOfColumn(m_units.value(lengthColumn, kMillimetre)));
+}
+
+QString CVes_Template::tenthsText(double millimetres, platform::LengthUnit unit)
+{
+    if (unit == platform::LengthUnit::Millimetre)
+        return QString::asprintf("%.1f", millimetres);
+    // A tenth of a millimetre in the cell's unit, the zeros at the end left
+    // off; the float a length is kept in adds no digits of its own.
+    const int decimals = platform::millimetreDecimals(unit) + 1;
+    QString text = QString::number(platform::mmToStored(std::round(millimetres * 10.0) / 10.0, unit),
+                                   'f', decimals);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
@@ -144,10 +149,10 @@ QString CVes_Template::lengthCellText(double stored, int shapeColumn, int length
     return text;
 }
 
-double CVes_Template::storedLength(double typed, int shapeColumn, int lengthColumn) const
+double CVes_Template::typedLength(double typed, int lengthColumn) const
 {
-    return typed * transUnit(m_units.value(lengthColumn, kMillimetre),
-                             m_units.value(shapeColumn, kMillimetre));
+    return platform::storedToMm(typed, platform::lengthUnitOfColumn(
+                                           m_units.value(lengthColumn, kMillimetre)));
 }
 
 void CVes_Template::growColumnLists()

@@ -103,12 +103,15 @@ public:
     void adjustColWidth();
     // The factor that turns a value in unit `from` into unit `to`.
     static double transUnit(int from, int to);
-    // A length cell shows a bar's length, which is stored in the unit of the
-    // shape column, in the cell's own unit; what is typed there is read in the
-    // cell's unit too. The text an editor of such a cell starts from, and the
-    // stored length a typed value stands for.
-    QString lengthCellText(double stored, int shapeColumn, int lengthColumn) const;
-    double storedLength(double typed, int shapeColumn, int lengthColumn) const;
+    // A length cell shows a bar's length (millimetres) in the cell's own
+    // unit; what is typed there is read in the cell's unit too. The text an
+    // editor of such a cell starts from (to a tenth of a millimetre), and the
+    // millimetres a typed value stands for.
+    QString lengthCellText(double millimetres, int lengthColumn) const;
+    double typedLength(double typed, int lengthColumn) const;
+    // A length to a tenth of a millimetre in the unit: "6000.5" in
+    // millimetres ("6000.0" for a whole one), "0.55" in metres.
+    static QString tenthsText(double millimetres, platform::LengthUnit unit);
     // Takes the page layout of another sheet (a summary of its source sheet).
     void CopyPageSetting(const CVes_Template* other);
     // Applies a template; keeps this sheet's language and texts 1 to 7.

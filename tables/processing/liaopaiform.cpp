@@ -85,7 +85,7 @@ public:
         }
         m_form.m_shape->setMapRatio(m_form.m_shapeScale);
         m_cell.SetModel(m_form.m_shape);
-        m_cell.setModelUnit(m_form.m_shapeUnitFactor);
+        m_cell.setModelUnit(m_form.m_shapeUnit);
         m_cell.setTextAligh(CVes_Cell::kAlignCentre);
         // The height the shape's numbers are read beside.
         m_cell.setTxtHigh(int(kShapeNumberHeight * m_form.m_scale));

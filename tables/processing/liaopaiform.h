@@ -79,8 +79,8 @@ public:
     CVes_ModelReference* m_shape = nullptr;
     double m_shapeScale = 1.0;
     int m_lengthUnit = 0;
-    // The unit the shape's values are lengths in, that many to a millimetre.
-    double m_shapeUnitFactor = 1.0;
+    // The unit the shape's lengths are shown in.
+    platform::LengthUnit m_shapeUnit = platform::LengthUnit::Millimetre;
     platform::Dc* m_dc = nullptr;
     QPoint m_origin;
     double m_scale = 1.0;

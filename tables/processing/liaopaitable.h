@@ -159,9 +159,9 @@ public:
     int m_layout = kLayoutJ2;
     // Unit of the cut-length label: 0 mm, 1 cm, other m.
     int m_lengthUnit = 0;
-    // The unit the bars' shapes measure in, `m_shapeUnitFactor` of it a
-    // millimetre: that of the sheet the tags are made from.
-    double m_shapeUnitFactor = 1.0;
+    // The unit the bars' shapes show their dimensions in: that of the sheet
+    // the tags are made from.
+    platform::LengthUnit m_shapeUnit = platform::LengthUnit::Millimetre;
 
     // What tells one layout's pages from another's (liaopaitable_draw.cpp).
     struct PageLayout;

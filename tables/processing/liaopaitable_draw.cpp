@@ -242,7 +242,7 @@ void CVes_LiaoPaiTable::drawTags(platform::Dc* dc, const PageLayout& layout, dou
     CVes_LiaoPaiForm form(dc, QPoint(0, 0), 1.0);
     if (layout.lengthUnit)
         form.m_lengthUnit = m_lengthUnit;
-    form.m_shapeUnitFactor = m_shapeUnitFactor;
+    form.m_shapeUnit = m_shapeUnit;
     for (int r = 0; r < layout.rows; ++r) {
         const int y = kGridTop + kTagInset - dy + layout.height * r;
         for (int c = 0; c < layout.columns; ++c) {

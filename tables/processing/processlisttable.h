@@ -177,12 +177,13 @@ protected:
         const;
     int rowsPerPage() const { return m_rowNum < 1 ? 1 : m_rowNum; }
 
-    // The units a bar's lengths are written in: `f0` turns millimetres into
-    // the shape column's unit, `f1` that unit into the length column's.
+    // The units a bar's lengths are written in: the shape column's (`shown`
+    // the same), in which the shapes show their dimensions, and the length
+    // column's, into which `f1` turns millimetres.
     struct LengthUnits {
         int shapeUnit = 0;
         int lengthUnit = 0;
-        double f0 = 1.0;
+        platform::LengthUnit shown = platform::LengthUnit::Millimetre;
         double f1 = 1.0;
     };
     LengthUnits lengthUnits(int shapeColumn, int lengthColumn) const;

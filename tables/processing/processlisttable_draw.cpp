@@ -61,18 +61,18 @@ CVes_ProcessListTable::LengthUnits CVes_ProcessListTable::lengthUnits(int shapeC
     LengthUnits units;
     units.shapeUnit = m_units.value(shapeColumn, kMillimetre);
     units.lengthUnit = m_units.value(lengthColumn, kMillimetre);
-    units.f0 = transUnit(kMillimetre, units.shapeUnit);
-    units.f1 = transUnit(units.shapeUnit, units.lengthUnit);
+    units.shown = platform::lengthUnitOfColumn(units.shapeUnit);
+    units.f1 = transUnit(kMillimetre, units.lengthUnit);
     return units;
 }
 
 namespace {
 
-// A bar row's total length in the shape column's unit.
-double totalShapeLength(CVes_ProcessSteel& bar, double toShape)
+// A bar row's total length in millimetres.
+double totalLength(CVes_ProcessSteel& bar)
 {
     const double groups = bar.isMultiVal() ? bar.getMultiGroup() : 1;
-    return barsum::meanLength(bar, toShape) * groups * bar.count;
+    return barsum::meanLength(bar) * groups * bar.count;
 }
 
 } // namespace
@@ -80,16 +80,15 @@ double totalShapeLength(CVes_ProcessSteel& bar, double toShape)
 CVes_ProcessListTable::RowTotals CVes_ProcessListTable::rowTotals(CVes_ProcessSteel& bar,
                                                                   const LengthUnits& units) const
 {
-    const double length = totalShapeLength(bar, units.f0)
-        * transUnit(units.shapeUnit, m_units.value(kColTotalLength));
+    const double length = totalLength(bar) * transUnit(kMillimetre, m_units.value(kColTotalLength));
     const double weight = shownWeight(barKilograms(bar, units));
     return {QString::asprintf("%.2f", length), QString::asprintf("%.1f", weight), length, weight};
 }
 
-double CVes_ProcessListTable::barKilograms(CVes_ProcessSteel& bar, const LengthUnits& units) const
+double CVes_ProcessListTable::barKilograms(CVes_ProcessSteel& bar, const LengthUnits&) const
 {
-    return barsum::barWeight(bar.grade, bar.DN, totalShapeLength(bar, units.f0),
-                             transUnit(units.shapeUnit, kMetre), 1.0);
+    return barsum::barWeight(bar.grade, bar.DN, totalLength(bar), transUnit(kMillimetre, kMetre),
+                             1.0);
 }
 
 double CVes_ProcessListTable::shownWeight(double kilograms) const
@@ -104,9 +103,9 @@ void CVes_ProcessListTable::fillBarCells(int r, int gradeColumn, CVes_ProcessSte
         m_form->setCellText(r, c, text, CVes_Cell::kAlignCentre, height, QPoint(0, 0), kListFont);
     };
     centred(gradeColumn, Steel_GradeDNToTableString(bar.grade, bar.DN, bar.steelType), page.h);
-    m_form->setCellModel(r, gradeColumn + 1, &bar, CVes_Cell::kAlignCentre, page.f0);
+    m_form->setCellModel(r, gradeColumn + 1, &bar, CVes_Cell::kAlignCentre, page.shown);
     // A graded bar's two lengths and step take a smaller text.
-    centred(gradeColumn + 2, processtext::lengthText(bar, page.f0, page.f1, page.lengthUnit),
+    centred(gradeColumn + 2, processtext::lengthText(bar, page.lengthUnit),
             bar.isMultiVal() ? platform::saturatedInt(30 * page.s) : page.h);
     centred(gradeColumn + 3, processtext::countText(bar), page.h);
 }

@@ -138,16 +138,17 @@ bool commitLength(CVes_ProcessSteel& bar, const QString& text, const CVes_Templa
     const std::optional<double> length = cellentry::typedLengthFor(bar, text);
     if (!length)
         return false;
-    bar.length = float(sheet.storedLength(*length, CVes_ProcessTable::kColShape,
+    bar.length = float(sheet.typedLength(*length,
                                           CVes_ProcessTable::kColLength));
     return true;
 }
 
-// A shape dimension: a text, or one value or a range "1200~1800", each value
-// rounded in whole millimetres by the user's length-ending rule and kept in
-// the shape unit (`toShape` of it a millimetre). A value that is no formula, or
-// that the dimension cannot hold, is refused and the bar stays as it was.
-bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& typed, double toShape)
+// A shape dimension: a text, or one value or a range "1200~1800" typed in
+// the shape unit, each value rounded in whole millimetres by the user's
+// length-ending rule. A value that is no formula, or that the dimension
+// cannot hold, is refused and the bar stays as it was.
+bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& typed,
+                    platform::LengthUnit shapeUnit)
 {
     CVes_Variable* variable = bar.getVar(name);
     if (!variable)
@@ -161,14 +162,16 @@ bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& 
     }
     const QString text = cellentry::asMeant(typed);
     const barlimits::Field& field = barlimits::fieldOf(*variable);
+    const platform::LengthUnit unit = cellentry::typedUnitOf(*variable, shapeUnit);
+    // Millimetres of what is typed.
     const auto valueOf = [&](const QString& part) -> std::optional<double> {
-        const std::optional<double> value = cellentry::formulaFor(bar, part, field);
+        const std::optional<double> value = cellentry::formulaFor(bar, part, field, unit);
         if (!value || !cellentry::fits(part, *value, field))
             return std::nullopt;
-        return value;
+        return platform::storedToMm(*value, unit);
     };
     const int family = bar.isGuJin() ? 1 : 0;
-    const auto rounded = [&](double value) { return cellentry::endedLength(value, toShape, family); };
+    const auto rounded = [&](double value) { return cellentry::endedLength(value, family); };
     const qsizetype tilde = text.indexOf(u'~');
     const QString before = tilde < 0 ? text : text.left(tilde);
     const QString after = tilde < 0 ? QString() : text.mid(tilde + 1);
@@ -203,7 +206,7 @@ bool commitBarCell(CVes_ProcessSteel& bar, int column, const QString& typed, con
     case CVes_ProcessTable::kColNumber: bar.number = text; return true;
     case CVes_ProcessTable::kColGrade: commitGradeAndDiameter(bar, text); return true;
     case CVes_ProcessTable::kColShape:
-        return variable.isEmpty() || commitVariable(bar, variable, text, sheet.shapeUnitFactor());
+        return variable.isEmpty() || commitVariable(bar, variable, text, sheet.shapeLengthUnit());
     case CVes_ProcessTable::kColLength: return commitLength(bar, text, sheet);
     case CVes_ProcessTable::kColCount: return commitCount(bar, text);
     case CVes_ProcessTable::kColStock:
@@ -275,7 +278,7 @@ int CVes_ProcessTable::getCellEditText(int row, int column, QString& text)
     case kColLength:
         if (bar.calcLength)
             return 0;
-        text = lengthCellText(bar.length, kColShape, kColLength);
+        text = lengthCellText(bar.length, kColLength);
         return 1;
     case kColCount:
         text = bar.isMultiVal() ? QString::asprintf("%d/%d", bar.getMultiGroup(), bar.count)

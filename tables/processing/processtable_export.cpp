@@ -188,10 +188,10 @@ int CVes_ProcessTable::fillExcel(xlsx::Worksheet& sheet)
         CVes_ProcessSteel& bar = *line->getProcessSteel();
         sheet.setText(at, kB, bar.number);
         sheet.setText(at, kC, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
-        sheet.setValue(at, kE, processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
+        sheet.setValue(at, kE, processtext::lengthText(bar, units.lengthUnit));
         counttext::writeCount(sheet, at, kF, processtext::countText(bar));
         sheet.setText(at, kI, remarkText(bar.remark));
-        insertBarPicture(sheet, at, kD, bar, units.f0);
+        insertBarPicture(sheet, at, kD, bar, units.shown);
         const processtext::TagRows tags = processtext::tagRows(bar, 0);
         for (int k = 0; k < tags.labels.size(); ++k) {
             sheet.setText(at + k, kG, tags.labels[k]);
@@ -238,7 +238,7 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setText(at, kSummaryColumn[kColGrade],
                       Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
         sheet.setValue(at, kSummaryColumn[kColLength],
-                       processtext::lengthText(bar, units.f0, units.f1, units.lengthUnit));
+                       processtext::lengthText(bar, units.lengthUnit));
         counttext::writeCount(sheet, at, kSummaryColumn[kColCount], processtext::countText(bar));
         // Full values, shown with the page's decimals.
         const RowTotals totals = rowTotals(bar, units);
@@ -247,7 +247,7 @@ int CVes_ProcessListTable::fillExcel(xlsx::Worksheet& sheet)
         sheet.setNumber(at, kSummaryColumn[kColWeight], totals.weightValue,
                         decimalsOf(totals.weight));
         sheet.setText(at, kSummaryColumn[kColRemark], remarkText(bar.remark));
-        insertBarPicture(sheet, at, kSummaryColumn[kColShape], bar, units.f0, 120);
+        insertBarPicture(sheet, at, kSummaryColumn[kColShape], bar, units.shown, 120);
         const processtext::TagRows tags = processtext::tagRows(bar, 0);
         sheet.setText(at, kSummaryColumn[kColTags], tags.labels.join(u'\n'));
         if (m_showLpText)

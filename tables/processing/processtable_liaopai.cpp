@@ -47,17 +47,14 @@ CVes_LiaoPaiTable* CVes_ProcessTable::toLiaoPaiTable(CVes_LiaoPaiTable* table)
     options.totalCaptionOnProject = true;
     TagSheetBuilder builder(*table, options);
 
-    const int shapeUnit = m_units.value(kColShape, kMillimetre);
     const int lengthUnit = table->m_lengthUnit;
-    const double toShape = transUnit(kMillimetre, shapeUnit);
-    const double toLength = transUnit(shapeUnit, lengthUnit);
-    const double toMetre = transUnit(shapeUnit, kMetre);
+    const double toMetre = transUnit(kMillimetre, kMetre);
 
     builder.walk(m_lines, [&](CVes_ProcessSteel& bar) {
         if (!TagSheetBuilder::modeTakes(type, bar))
             return;
-        const QString length = processtext::lengthText(bar, toShape, toLength, lengthUnit);
-        const double perBar = barsum::meanLength(bar, toShape);
+        const QString length = processtext::lengthText(bar, lengthUnit);
+        const double perBar = barsum::meanLength(bar);
         // A copy: adding tags must not move the tags being walked.
         const LiaoPaiArray tags = bar.tags;
         for (const CVes_LiaoPai& tag : tags) {

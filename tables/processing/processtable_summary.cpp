@@ -100,9 +100,7 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
     target->m_units[kColShape - 1] = m_units.value(kColShape, kMillimetre);
     target->m_units[kColLength - 1] = m_units.value(kColLength, kMillimetre);
 
-    const int shapeUnit = m_units.value(kColShape, kMillimetre);
-    const double toMetre = transUnit(shapeUnit, kMetre);
-    const double toShape = transUnit(kMillimetre, shapeUnit);
+    const double toMetre = transUnit(kMillimetre, kMetre);
     std::array<SumLengthItems, kTotalsKinds> totals;
     {
         CVes_ProcessListTable::Joining joining(*target);
@@ -118,7 +116,7 @@ CVes_ProcessListTable* CVes_ProcessTable::toListSheet(CVes_ProcessListTable* tar
             if (!bar.isNull())
                 joining.join(bar);
             if (m_filter)
-                addLengthItem(&bar, barsum::countedMetres(bar, 1, toShape, toMetre),
+                addLengthItem(&bar, barsum::countedMetres(bar, 1, toMetre),
                               totals[totalsKind(bar)]);
         }
     }

@@ -157,7 +157,7 @@ int CVes_ProcessTableEditLine::isAvailable(int& fault)
     if (!(m_steel.DN >= 3.0f) || m_steel.grade == 0)
         return 0;
     fault = kFaultLength;
-    const float length = m_steel.calcLength ? m_steel.getLength(0, 1.0) : m_steel.length;
+    const float length = m_steel.calcLength ? m_steel.getLength(0) : m_steel.length;
     // Whole millimetres, truncated toward zero, must be 1 or more.
     if (!(length >= 1.0f))
         return 0;

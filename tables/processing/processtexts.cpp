@@ -15,17 +15,16 @@ constexpr int kTagsPerRow = 3;
 
 } // namespace
 
-QString lengthText(CVes_ProcessSteel& bar, double f0, double f1, int lengthUnit)
+QString lengthText(CVes_ProcessSteel& bar, int lengthUnit)
 {
-    const bool metres = lengthUnit == CVes_Template::kMetre;
     if (bar.isMultiVal()) {
-        const double first = bar.getLength(0, f0) * f1;
-        const double last = bar.getLength(1, f0) * f1;
+        const double first = bar.getLength(0);
+        const double last = bar.getLength(1);
         const int groups = bar.getMultiGroup();
         const double step = groups > 1 ? std::fabs(last - first) / (groups - 1) : 0.0;
-        return lengthtext::rangeText(first, last, step, metres);
+        return lengthtext::rangeText(first, last, step, lengthUnit);
     }
-    return lengthtext::number(bar.getLength(0, f0) * f1, metres);
+    return lengthtext::number(bar.getLength(0), lengthUnit);
 }
 
 QString countText(const CVes_ProcessSteel& bar)

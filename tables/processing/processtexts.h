@@ -10,12 +10,10 @@ class CVes_ProcessSteel;
 
 namespace processtext {
 
-// The bar's cut length in the length column's unit: `f0` turns millimetres
-// into the shape column's unit and `f1` that unit into the length column's
-// (`lengthUnit`, 2 for metres). A graded bar gives its first and last length
-// and the step between groups, "1000～1400\n等差:200" ("%.2f" in metres,
-// else whole numbers rounded half up); any other bar one length.
-QString lengthText(CVes_ProcessSteel& bar, double f0, double f1, int lengthUnit);
+// The bar's cut length in the length column's unit (`lengthUnit`), as
+// lengthtext writes it. A graded bar gives its first and last length and the
+// step between groups, "1000～1400\n等差:200"; any other bar one length.
+QString lengthText(CVes_ProcessSteel& bar, int lengthUnit);
 // "%d" of the count; for a graded bar its bars a group (one of each length)
 // and its groups, "%d支/组\n共%d组"; "0" for a count of 0 or less.
 QString countText(const CVes_ProcessSteel& bar);

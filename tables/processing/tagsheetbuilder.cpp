@@ -24,7 +24,7 @@ void TagSheetBuilder::prepare(CVes_LiaoPaiTable& table, const CVes_TableBase& so
     table.m_lpList.clear();
     table.m_units = source.m_units;
     table.m_lengthUnit = source.m_units.value(lengthColumn, CVes_Template::kMillimetre);
-    table.m_shapeUnitFactor = source.shapeUnitFactor();
+    table.m_shapeUnit = source.shapeLengthUnit();
     // A layout no page draws would leave every tag off the paper.
     if (CVes_LiaoPaiTable::tagsPerPage(layout) == 0)
         layout = CVes_LiaoPaiTable::kLayoutJ2;

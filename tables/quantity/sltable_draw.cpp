@@ -98,7 +98,7 @@ void fillBar(const PageFill& page, int r, Line& line, int pieces, double& length
     if (page.shown(2))
         page.text(r, 2, Steel_GradeDNToTableString(bar.grade, bar.DN, bar.steelType), kCentre);
     if (page.shown(3))
-        page.form.setCellModel(r, 3, &bar, kCentre, page.table.shapeUnitFactor());
+        page.form.setCellModel(r, 3, &bar, kCentre, page.table.shapeLengthUnit());
 
     const CVes_SLTable::BarTexts texts = page.table.barTexts(bar, pieces, false);
     const bool varying = bar.isMultiVal() != 0;

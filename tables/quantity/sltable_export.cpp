@@ -90,7 +90,7 @@ int CVes_SLTable::fillExcel(platform::xlsx::Worksheet& sheet)
         CVes_Steel& bar = line.m_steel;
         sheet.setText(r, 2, bar.number);
         sheet.setText(r, 3, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType));
-        insertBarPicture(sheet, r, 4, bar, shapeUnitFactor());
+        insertBarPicture(sheet, r, 4, bar, shapeLengthUnit());
         // Lengths, counts and weights are numbers a spreadsheet adds up; a
         // graded bar's range of lengths stays a text, its groups show as on
         // the page while the cells hold its bars.

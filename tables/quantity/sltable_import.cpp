@@ -14,7 +14,7 @@
 void CVes_SLTable::singleSteelAmount(CVes_BarCore* bar, int pieces, double& length,
                                      std::int64_t& count, std::int64_t& jointFactor)
 {
-    barsum::singleSteelAmount(bar, pieces, m_rules, shapeUnit(), length, count, jointFactor);
+    barsum::singleSteelAmount(bar, pieces, m_rules, length, count, jointFactor);
 }
 
 bool CVes_SLTable::importSetUpArray(const QStringList& paths)

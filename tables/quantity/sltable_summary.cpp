@@ -79,7 +79,6 @@ QString jointSize(const CVes_SumJointItem& item)
 CVes_SLSumaryTable* CVes_SLTable::SummarySTeel(CVes_SLSumaryTable* target)
 {
     target = prepareSheet(target, *this);
-    const int shapeUnit = m_units.value(kColShape, kMillimetre);
     const int lengthUnit = m_units.value(kColTotalLength, kMetre);
     const int weightUnit = m_units.value(kColTotalWeight, kKilogram);
     target->m_units[CVes_SLSumaryTable::kColLength] = lengthUnit;
@@ -88,13 +87,12 @@ CVes_SLSumaryTable* CVes_SLTable::SummarySTeel(CVes_SLSumaryTable* target)
         return target;
     target->initTableCover();
 
-    const double toLength = transUnit(shapeUnit, lengthUnit);
-    const double toShape = transUnit(kMillimetre, shapeUnit);
+    const double toLength = transUnit(kMillimetre, lengthUnit);
     SumLengthItems whole;
     SumGroups groups;
     std::int64_t stirrups = 0;
     forEachBar(m_lines, [&](CVes_Steel& bar, int elements, const QString& group) {
-        const double length = barsum::countedMetres(bar, elements, toShape, toLength);
+        const double length = barsum::countedMetres(bar, elements, toLength);
         if (bar.isGuJin())
             stirrups += barsum::barCount(bar, elements);
         addLengthItem(&bar, length, whole);

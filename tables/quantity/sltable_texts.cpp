@@ -15,31 +15,26 @@
 CVes_SLTable::BarTexts CVes_SLTable::barTexts(CVes_BarCore& bar, int pieces,
                                               bool wholeVaryingTotal) const
 {
-    const int k3 = shapeUnit();
     const int k4 = m_units.value(kColCutLength, kMillimetre);
     const int k7 = m_units.value(kColTotalLength, kMetre);
     const int k8 = m_units.value(kColTotalWeight, kKilogram);
-    const double f0 = transUnit(kMillimetre, k3);
-    const double fL4 = transUnit(k3, k4);
-    const double fL7 = transUnit(k3, k7);
-    const double fM = transUnit(k3, kMetre);
+    const double fL7 = transUnit(kMillimetre, k7);
+    const double fM = transUnit(kMillimetre, kMetre);
     const double fW = transUnit(kKilogram, k8);
 
     BarTexts texts;
     const bool varying = bar.isMultiVal() != 0;
     const int groups = bar.getMultiGroup();
     const int count = bar.count;
-    const double first = bar.getLength(0, f0);
+    const double first = bar.getLength(0);
     // Counts multiply in double: a large project's products pass what an int
     // holds.
     const double perElement = double(pieces) * count;
     double total = 0.0;
     if (varying) {
-        const double last = bar.getLength(1, f0);
-        const double a = first * fL4;
-        const double b = last * fL4;
-        const double step = groups > 1 ? std::fabs(b - a) / (groups - 1) : 0.0;
-        texts.cutLength = lengthtext::rangeText(a, b, step, k4 == kMetre);
+        const double last = bar.getLength(1);
+        const double step = groups > 1 ? std::fabs(last - first) / (groups - 1) : 0.0;
+        texts.cutLength = lengthtext::rangeText(first, last, step, k4);
         total = (first + last) * groups * perElement * 0.5;
         if (wholeVaryingTotal)
             total = std::trunc(total);
@@ -47,7 +42,7 @@ CVes_SLTable::BarTexts CVes_SLTable::barTexts(CVes_BarCore& bar, int pieces,
                                   : counttext::grouped(groups, count);
         texts.totalCount = counttext::grouped(groups, perElement);
     } else {
-        texts.cutLength = lengthtext::number(first * fL4, k4 == kMetre);
+        texts.cutLength = lengthtext::number(first, k4);
         total = first * perElement;
         texts.count = count <= 0 ? QStringLiteral("0") : QString::number(count);
         texts.totalCount = QString::asprintf("%.0f", perElement);

@@ -80,7 +80,7 @@ bool CVes_SLTableLine::isAvailable(int& code)
     if (m_steel.DN < 3.0f || m_steel.grade == 0)
         return false;
     code = kBadLength;
-    const float length = m_steel.calcLength ? m_steel.getLength(0, 1.0) : m_steel.length;
+    const float length = m_steel.calcLength ? m_steel.getLength(0) : m_steel.length;
     if (!(std::trunc(length) > 0.0f))
         return false;
     code = kBadCount;

@@ -241,7 +241,7 @@ double CVes_SortBarSheet::totalLength(CVes_BarCore& bar) const
     if (bar.isMultiVal() == 1) {
         const double first = lengthOf(bar, 0);
         const double last = lengthOf(bar, 1);
-        bar.length = float(first);
+        bar.length = bar.getLength(0);
         return (first + last) * bar.getMultiGroup() * bar.count * 0.5 * lengthFactor;
     }
     return totalOfCut(bar, cutLength(bar));
@@ -256,20 +256,20 @@ double CVes_SortBarSheet::totalOfCut(const CVes_BarCore& bar, double cut) const
 
 double CVes_SortBarSheet::lengthOf(CVes_BarCore& bar, unsigned int which) const
 {
-    // Shapes measure in the unit of the shape column, as in the bar list.
-    const int shapeUnit = m_units.value(kColShape, kMillimetre);
-    return double(bar.getLength(which, transUnit(kMillimetre, shapeUnit)))
-        * transUnit(shapeUnit, m_units.value(kColCutLength, kMillimetre));
+    return double(bar.getLength(which)) * toCutUnit();
+}
+
+double CVes_SortBarSheet::toCutUnit() const
+{
+    return transUnit(kMillimetre, m_units.value(kColCutLength, kMillimetre));
 }
 
 double CVes_SortBarSheet::cutLength(CVes_BarCore& bar) const
 {
-    if (bar.calcLength) {
-        bar.length = float(lengthOf(bar, 0));
-        return bar.length;
-    }
-    // A typed length is in the unit of the shape column, as the bar list
-    // holds it, and counts in whole millimetres as there.
+    // A computed bar keeps its length, for sorting by length; a typed one
+    // counts in whole millimetres as the bar list counts it.
+    if (bar.calcLength)
+        bar.length = bar.getLength(0);
     return lengthOf(bar, 0);
 }
 
@@ -412,31 +412,27 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
 {
     BarTexts texts;
     const int cutUnit = m_units.value(kColCutLength, kMillimetre);
-    const bool metres = cutUnit == kMetre;
     if (bar.isMultiVal() == 1) {
         texts.graded = true;
-        const double first = lengthOf(bar, 0);
-        const double last = lengthOf(bar, 1);
+        const double first = bar.getLength(0);
+        const double last = bar.getLength(1);
         const int perGroup = bar.getMultiGroup();
         const double step = perGroup > 1 ? std::fabs(last - first) / (perGroup - 1) : 0.0;
-        texts.cutLength = lengthtext::rangeText(first, last, step, metres);
+        texts.cutLength = lengthtext::rangeText(first, last, step, cutUnit);
         texts.badLength = first < 0.0001 || last < 0.001;
         texts.count = bar.count < 1 ? QStringLiteral("0") : counttext::grouped(perGroup, bar.count);
     } else {
         std::vector<float> lengths;
         std::vector<int> counts;
-        const int shapeUnit = m_units.value(kColShape, kMillimetre);
         if (bar.calcLength) {
             // Computed once for every text: the pieces' lengths add up to
             // the cut length, which the bar keeps as cutLength would.
-            const float whole =
-                bar.calculateGroupLength(lengths, counts, 0, transUnit(kMillimetre, shapeUnit));
-            bar.length = float(double(whole) * transUnit(shapeUnit, cutUnit));
+            bar.length = bar.calculateGroupLength(lengths, counts, 0);
         }
         if (lengths.size() > 1) {
             QStringList parts;
             for (float length : lengths)
-                parts << lengthtext::number(length * transUnit(shapeUnit, cutUnit), metres);
+                parts << lengthtext::number(length, cutUnit);
             texts.cutLength = parts.join(u'/');
         }
         texts.count = bar.count < 1 ? QStringLiteral("0") : QString::number(bar.count);
@@ -445,10 +441,10 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
     if (texts.graded) {
         total = totalLength(bar);
     } else {
-        const double cut = bar.calcLength ? double(bar.length) : cutLength(bar);
+        const double cut = bar.calcLength ? double(bar.length) * toCutUnit() : cutLength(bar);
         total = totalOfCut(bar, cut);
         if (texts.cutLength.isEmpty())
-            texts.cutLength = lengthtext::number(cut, metres);
+            texts.cutLength = lengthtext::number(bar.getLength(0), cutUnit);
         texts.badLength = bar.length < 0.0001;
     }
     texts.totalLength = QString::asprintf("%.2f", total);
@@ -509,8 +505,7 @@ void CVes_SortBarSheet::drawBarRow(CVes_Form& form, int k, CVes_SortBarSheetLine
     put(kColNumber, bar.number, height, false);
     put(kColSize, sizeText(bar), height, bar.DN < 1.0f);
     if (m_widths.value(kColShape, 0) > 0)
-        form.setCellModel(k, kColShape, &bar, CVes_Cell::kAlignCentre,
-                          transUnit(kMillimetre, m_units.value(kColShape, kMillimetre)));
+        form.setCellModel(k, kColShape, &bar, CVes_Cell::kAlignCentre, shapeLengthUnit());
     put(kColCutLength, texts.cutLength, texts.graded ? small : height, texts.badLength);
     put(kColCount, texts.count, texts.graded ? small : height, bar.count < 1);
     put(kColTotalLength, texts.totalLength, height, false);
@@ -616,8 +611,7 @@ int CVes_SortBarSheet::fillExcel(platform::xlsx::Worksheet& sheet)
         put(kColWeight, texts.weight);
         put(kColRemark, texts.remark);
         if (m_widths.value(kColShape, 0) > 0)
-            insertBarPicture(sheet, sheetRow, kColShape + 1, bar,
-                             transUnit(kMillimetre, m_units.value(kColShape, kMillimetre)));
+            insertBarPicture(sheet, sheetRow, kColShape + 1, bar, shapeLengthUnit());
     }
     return int(m_lines.size()) + 1;
 }

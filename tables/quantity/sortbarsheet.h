@@ -45,6 +45,10 @@ public:
 
 class CVes_SortBarSheet : public RulesSheet {
 public:
+    platform::LengthUnit shapeLengthUnit() const override
+    {
+        return platform::lengthUnitOfColumn(m_units.value(kColShape, kMillimetre));
+    }
     static constexpr int kColNumber = 0;
     static constexpr int kColSize = 1;
     static constexpr int kColShape = 2;
@@ -143,8 +147,10 @@ private:
     // cut-length column.
     double lengthOf(CVes_BarCore& bar, unsigned int which) const;
     // A bar's cut length in the unit of the cut-length column; a computed
-    // bar's stored length becomes it.
+    // bar's stored length becomes its computed one.
     double cutLength(CVes_BarCore& bar) const;
+    // What turns millimetres into the unit of the cut-length column.
+    double toCutUnit() const;
     double weightOf(const CVes_BarCore& bar, double total) const;
     void appendSubtotals(const std::vector<CVes_BarCore>& sizes, const std::vector<double>& totals);
     void drawBarRow(CVes_Form& form, int k, CVes_SortBarSheetLine& row, int height, bool screen);

@@ -39,13 +39,12 @@ void countReverseCouplers(CVes_BarCore& bar, int extra)
 
 } // namespace
 
-void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rules, int shapeUnit,
-                       double& length, std::int64_t& count, std::int64_t& midFactor)
+void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rules, double& length,
+                       std::int64_t& count, std::int64_t& midFactor)
 {
     if (!bar)
         return;
-    const double toShape = CVes_Template::transUnit(CVes_Template::kMillimetre, shapeUnit);
-    const double toMetre = CVes_Template::transUnit(shapeUnit, CVes_Template::kMetre);
+    const double toMetre = CVes_Template::transUnit(CVes_Template::kMillimetre, CVes_Template::kMetre);
     const bool autoMid = rules.m_autoMidConnect != 0;
     const bool reverseSleeve = rules.m_reverseSleeve != 0;
 
@@ -68,8 +67,8 @@ void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rule
 
     if (bar->isMultiVal()) {
         const int n = bar->getMultiGroup();
-        const double a = bar->getLength(0, toShape);
-        const double z = bar->getLength(1, toShape);
+        const double a = bar->getLength(0);
+        const double z = bar->getLength(1);
         const double step = n > 1 ? std::fabs(z - a) / (n - 1) : 0.0;
         count = barCount(*bar, pieces);
         length = (a + z) * k * n * pieces * toMetre * 0.5;
@@ -78,8 +77,8 @@ void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rule
             return;
         }
         if (counting && autoMid) {
-            const int na = c->autoCalNum(truncated(a / toShape));
-            const int nz = c->autoCalNum(truncated(z / toShape));
+            const int na = c->autoCalNum(truncated(a));
+            const int nz = c->autoCalNum(truncated(z));
             if (na == nz) {
                 if (nz > 1 && reverseSleeve && coupler) {
                     mid = saturatedMul(nz - 1, n);
@@ -91,18 +90,18 @@ void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rule
                 const double base = std::min(a, z);
                 for (int i = 1; i <= n - 2; ++i)
                     mid = saturatedAdd(
-                        mid, couplerRule(c->autoCalNum(truncated((i * step + base) / toShape))));
+                        mid, couplerRule(c->autoCalNum(truncated(i * step + base))));
                 mid = saturatedAdd(mid, saturatedAdd(couplerRule(na), couplerRule(nz)));
             }
             midFactor = std::int64_t(k) * pieces;
         }
     } else {
-        const double L = singleLength(*bar, toShape);
+        const double L = singleLength(*bar);
         length = double(k) * pieces * L * toMetre;
         count = midFactor = barCount(*bar, pieces);
         if (grouped)
             return;
-        const int lmm = truncated(L / toShape);
+        const int lmm = truncated(L);
         if (counting && lmm > c->fixedLength && autoMid) {
             mid = c->autoCalNum(lmm);
             if (c->style >= kFirstCouplerStyle && mid > 1 && reverseSleeve) {
@@ -142,10 +141,9 @@ void forEachSize(SumLengthItems& items, int dnOrder, CVes_SteelYuanCaiDataLib& o
               *stockRecord(own, stockFile, item));
 }
 
-MetreUnits metreUnits(int shapeUnit, int weightUnit)
+MetreUnits metreUnits(int weightUnit)
 {
-    return {CVes_Template::transUnit(CVes_Template::kMillimetre, shapeUnit),
-            CVes_Template::transUnit(shapeUnit, CVes_Template::kMetre),
+    return {CVes_Template::transUnit(CVes_Template::kMillimetre, CVes_Template::kMetre),
             CVes_Template::transUnit(CVes_Template::kKilogram, weightUnit),
             CVes_Template::transUnit(CVes_Template::kTonne, weightUnit)};
 }

@@ -23,10 +23,10 @@ namespace barsum {
 // its bar count and the factor by which its intermediate-connection counts
 // are multiplied (both in 64 bits: a graded row's bars of every piece
 // outnumber an int) (left alone when a multi-value bar counts none), under the
-// rules' joint options and with lengths in the shape column's unit. Refreshes
-// the count texts of the bar's intermediate connections.
-void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rules, int shapeUnit,
-                       double& length, std::int64_t& count, std::int64_t& midFactor);
+// rules' joint options. Refreshes the count texts of the bar's intermediate
+// connections.
+void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rules, double& length,
+                       std::int64_t& count, std::int64_t& midFactor);
 
 // The value truncated towards zero; 0 for what no int holds.
 inline int truncated(double value)
@@ -72,28 +72,25 @@ inline double weightOf(const CVes_SumLengthItem& item, double toWeight, double t
     return barWeight(item.grade, item.diameter, item.length, toMetre, toWeight);
 }
 
-// The length of one bar of a row that is not graded, in the shape column's
-// unit (`toShape` converts millimetres to it), as every sheet counts it:
-// worked out from its shape, or as typed (or kept for a shape no library
-// holds), in whole millimetres.
-inline double singleLength(CVes_BarCore& bar, double toShape)
+// The length of one bar of a row that is not graded, in millimetres, as
+// every sheet counts it: worked out from its shape, or as typed (or kept for
+// a shape no library holds), in whole millimetres.
+inline double singleLength(CVes_BarCore& bar)
 {
-    // A computed length comes as a float: 6.7 m would count 6.6999998 m.
     if (bar.calcLength && !bar.isShapeMissing())
-        return CVes_BarCore::wholeMillimetres(bar.getLength(0, toShape), toShape);
-    return CVes_BarCore::wholeMillimetres(bar.length, toShape);
+        return CVes_BarCore::wholeMillimetres(bar.getLength(0));
+    return CVes_BarCore::wholeMillimetres(bar.length);
 }
 
-// The length of one bar of a row in the shape column's unit (`toShape`
-// converts millimetres to it): a graded bar's the mean of its first and
-// last length.
-inline double meanLength(CVes_BarCore& bar, double toShape)
+// The length of one bar of a row in millimetres: a graded bar's the mean of
+// its first and last length.
+inline double meanLength(CVes_BarCore& bar)
 {
     if (bar.isMultiVal())
-        return (CVes_BarCore::wholeMillimetres(bar.getLength(0, toShape), toShape)
-                + CVes_BarCore::wholeMillimetres(bar.getLength(1, toShape), toShape))
+        return (CVes_BarCore::wholeMillimetres(bar.getLength(0))
+                + CVes_BarCore::wholeMillimetres(bar.getLength(1)))
             * 0.5;
-    return singleLength(bar, toShape);
+    return singleLength(bar);
 }
 
 // What `weight` of raw stock priced `price` a tonne costs; `perTonne`
@@ -125,26 +122,25 @@ inline StirrupFee stirrupFee(const CVes_SortRules& rules, std::int64_t counted)
     return {count, float(count) * rules.m_stirrupFee};
 }
 
-// The metres a bar row adds in an element of `pieces` pieces: a graded group
-// bar by the mean of its first and last length, any other bar by its
-// length (see singleLength).
-inline double countedMetres(CVes_BarCore& bar, int pieces, double toShape, double toMetre)
+// The length a bar row adds in an element of `pieces` pieces, in the unit
+// `fromMm` converts millimetres to: a graded group bar by the mean of its
+// first and last length, any other bar by its length (see singleLength).
+inline double countedMetres(CVes_BarCore& bar, int pieces, double fromMm)
 {
     if (bar.isMultiVal())
-        return meanLength(bar, toShape) * pieces * bar.getMultiGroup() * bar.count * toMetre;
-    return singleLength(bar, toShape) * pieces * bar.count * toMetre;
+        return meanLength(bar) * pieces * bar.getMultiGroup() * bar.count * fromMm;
+    return singleLength(bar) * pieces * bar.count * fromMm;
 }
 
 // The unit factors of the summaries that count metres of bar: bar lengths
-// are read in the shape column's unit and summed in metres; weights are
-// shown in the weight column's unit.
+// (millimetres) are summed in metres; weights are shown in the weight
+// column's unit.
 struct MetreUnits {
-    double toShape;
     double toMetre;
     double toWeight;
     double perTonne;
 };
-MetreUnits metreUnits(int shapeUnit, int weightUnit);
+MetreUnits metreUnits(int weightUnit);
 
 // Ascending by diameter, grade and coating; reversed for the large-to-small
 // diameter order (0).

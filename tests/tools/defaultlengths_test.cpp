@@ -84,8 +84,8 @@ TEST_P(DefaultLength, ShownAndStoredLengthsMatchTheHandComputedOnes)
     ASSERT_NE(bar.getRecord(), nullptr);
     ASSERT_GT(bar.getRecord()->getSideArraySize(), 0) << "the shape is missing";
     bar.setSteel(row.grade, row.d, 0);
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), row.shown);
-    EXPECT_FLOAT_EQ(bar.calculateLength(0, 1.0), row.stored);
+    EXPECT_FLOAT_EQ(bar.getLength(0), row.shown);
+    EXPECT_FLOAT_EQ(bar.calculateLength(0), row.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, DefaultLength, ::testing::ValuesIn(kLengths),

@@ -204,8 +204,8 @@ bool CVes_SetupView2::editSwitchedLength()
     if (!bar || line->getLock() || bar->isMultiVal())
         return false;
     // The length the cell shows, computed as it is, is where the typing starts.
-    const float shown = bar->calcLength ? bar->getLength(0, m_table->shapeUnitFactor()) : bar->length;
-    const QString text = m_table->lengthCellText(shown, CVes_SetupTable::kColShape, column);
+    const float shown = bar->calcLength ? bar->getLength(0) : bar->length;
+    const QString text = m_table->lengthCellText(shown, column);
     m_table->setCurCol(column);
     openCellEditor(row, column, text, LPtoDP(m_table->getDrawnRect(row, column)),
                    LPtoDP(m_table->getTxtHight(row, column)), barlist::columnCategory(column),
@@ -242,7 +242,7 @@ void CVes_SetupView2::commitSwitchedLength(int row, const QString& text)
             return; // every selected bar is locked
         if (CVes_SetupTableLine* switched = lineOf(row); switched && switched->getSetupSteel())
             switched->getSetupSteel()->length = float(
-                table->storedLength(*length, CVes_SetupTable::kColShape, CVes_SetupTable::kColCutLength));
+                table->typedLength(*length, CVes_SetupTable::kColCutLength));
         table->AddUndo();
     });
     if (table->undoStepsRecorded() == steps) {

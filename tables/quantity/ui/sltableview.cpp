@@ -131,7 +131,7 @@ std::optional<QString> CVes_SLTableView::cellText(int row, int column, QPoint po
         if (empty)
             return QString();
         // In the unit the cell shows, as the entry is read.
-        return slTable()->lengthCellText(bar->length, CVes_SLTable::kColShape,
+        return slTable()->lengthCellText(bar->length,
                                          CVes_SLTable::kColCutLength);
     case 5:
         if (empty)
@@ -352,7 +352,7 @@ bool CVes_SLTableView::enterBarCell(CVes_SLTableLine& line, int column, const QS
         const std::optional<double> length = cellentry::typedLengthFor(bar, text);
         if (!length)
             return false;
-        bar.length = float(slTable()->storedLength(*length, CVes_SLTable::kColShape,
+        bar.length = float(slTable()->typedLength(*length,
                                                    CVes_SLTable::kColCutLength));
         return true;
     }
@@ -420,20 +420,21 @@ bool CVes_SLTableView::enterVariable(CVes_SLTableLine& line, const QString& text
     }
     const cellentry::Parts parts =
         cellentry::splitAtFirstOf(cellentry::asMeant(text), {QStringLiteral("~")});
-    // Each side over the bar's dimensions, in whole millimetres after the
-    // user's rule for the last digits, kept in the shape unit.
+    // Each side over the bar's dimensions, typed in the shape unit, in whole
+    // millimetres after the user's rule for the last digits.
     const barlimits::Field& field = barlimits::fieldOf(*variable);
-    const double toShape = m_table->shapeUnitFactor();
+    const platform::LengthUnit unit =
+        cellentry::typedUnitOf(*variable, m_table->shapeLengthUnit());
     const auto side = [&](const QString& formula) -> std::optional<double> {
         QString reason;
         if (!bar.checkFormulaString(formula.trimmed(), &reason)) {
             cellentry::refuse(formula.trimmed(), field, reason);
             return std::nullopt;
         }
-        const double value = bar.calVarValue(formula.trimmed(), 0);
-        if (!cellentry::fits(formula.trimmed(), value, field))
+        const std::optional<double> value = cellentry::formulaFor(bar, formula.trimmed(), field, unit);
+        if (!value || !cellentry::fits(formula.trimmed(), *value, field))
             return std::nullopt;
-        return cellentry::endedLength(value, toShape, bar.isGuJin());
+        return cellentry::endedLength(platform::storedToMm(*value, unit), bar.isGuJin());
     };
     const std::optional<double> first = side(parts.first);
     if (!first)

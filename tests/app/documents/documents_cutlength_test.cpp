@@ -101,7 +101,7 @@ TEST_P(CutLengthEditorEnds, StartsFromTheComputedLength)
     selectBar();
     ASSERT_EQ(bar().calcLength, 1);
     const QString shownBefore = shownCutLength();
-    const float computed = bar().getLength(0, list->shapeUnitFactor());
+    const float computed = bar().getLength(0);
     ASSERT_EQ(computed, 3000.0f);
 
     ASSERT_TRUE(clickSwitch());
@@ -182,7 +182,7 @@ TEST_F(CutLengthSwitch, RedoAfterEscapeChangesNothingAndTheLengthFollowsTheShape
     // The straight bar's side 3000 → 3600: its cut length follows, 3600.
     bar().setVarValue(QStringLiteral("L"), 3600.0);
     bar().setVarValueE(QStringLiteral("L"), 3600.0);
-    EXPECT_EQ(bar().getLength(0, list->shapeUnitFactor()), 3600.0f);
+    EXPECT_EQ(bar().getLength(0), 3600.0f);
 }
 
 // A length the cut-length cell cannot hold is refused with the switch: the
@@ -228,7 +228,7 @@ TEST_F(CutLengthSwitch, TheOtherWaysToSwitchStartFromTheComputedLengthToo)
 {
     // The menu's 断料长度自动计算 and the "]" key on the cut-length cell.
     selectBar();
-    const float computed = bar().getLength(0, list->shapeUnitFactor());
+    const float computed = bar().getLength(0);
     ASSERT_TRUE(app->mainFrame()->routeCommand(ID_CUTLENGTH_AUTO, nullptr));
     EXPECT_EQ(bar().calcLength, 0);
     EXPECT_EQ(bar().length, computed);
@@ -266,9 +266,8 @@ TEST_P(VaryingBarSwitch, IsRefusedWithAWordAndTheRangeStays)
     list->setModified(0);
     ASSERT_FALSE(doc->IsModified());
     list->setCurCol(CVes_SetupTable::kColCutLength);
-    const double factor = list->shapeUnitFactor();
-    ASSERT_EQ(bar().getLength(0, factor), 3000.0f);
-    ASSERT_EQ(bar().getLength(1, factor), 2000.0f);
+    ASSERT_EQ(bar().getLength(0), 3000.0f);
+    ASSERT_EQ(bar().getLength(1), 2000.0f);
     switch (GetParam().way) {
     case Way::Toolbar: ASSERT_TRUE(clickSwitch()); break;
     case Way::Menu: app->mainFrame()->routeCommand(ID_CUTLENGTH_AUTO, nullptr); break;
@@ -282,8 +281,8 @@ TEST_P(VaryingBarSwitch, IsRefusedWithAWordAndTheRangeStays)
     EXPECT_FALSE(listView()->findChild<CVes_InPlaceEdit*>());
     EXPECT_FALSE(listView()->findChild<CVes_EditRecordDlg*>());
     EXPECT_EQ(bar().calcLength, 1);
-    EXPECT_EQ(bar().getLength(0, factor), 3000.0f);
-    EXPECT_EQ(bar().getLength(1, factor), 2000.0f);
+    EXPECT_EQ(bar().getLength(0), 3000.0f);
+    EXPECT_EQ(bar().getLength(1), 2000.0f);
     EXPECT_EQ(list->CanUndo(), 0);
     EXPECT_FALSE(doc->IsModified());
 }

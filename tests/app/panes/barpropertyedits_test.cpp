@@ -38,7 +38,7 @@ public:
     void setSelLineMultVar(int v) { record("setSelLineMultVar", n(v)); }
     void setSelLineGroup(int v) { record("setSelLineGroup", n(v)); }
     void setSelLineAutoCal(int v) { record("setSelLineAutoCal", n(v)); }
-    void setSelLineDlLength(int v) { record("setSelLineDlLength", n(v)); }
+    void setSelLineDlLength(double v) { record("setSelLineDlLength", n(v)); }
     void setSellineGenshu(int v) { record("setSellineGenshu", n(v)); }
     void setSelLineOutDim(int v) { record("setSelLineOutDim", n(v)); }
     void setSelLineSteelCalType(unsigned v) { record("setSelLineSteelCalType", n(v)); }
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{whole(102, 1), "setSelLineMultVar(1)"},
         SetterCase{whole(103, 3), "setSelLineGroup(3)"},
         SetterCase{whole(105, 0), "setSelLineAutoCal(0)"},
-        SetterCase{real(106, 2550.7), "setSelLineDlLength(2550)"},
+        SetterCase{real(106, 2550.7), "setSelLineDlLength(2550.7)"},
         SetterCase{whole(107, 6), "setSellineGenshu(6)"},
         SetterCase{whole(108, 1), "setSelLineOutDim(1)"},
         SetterCase{whole(109, 1), "setSelLineSteelCalType(1)"},

@@ -89,12 +89,12 @@ TEST_P(SettingsDialogLengths, TheSameBarSeesTheChangeAtOnce)
     });
     CVes_BarCore oracle;
     prepare(oracle);
-    const float expected = oracle.getLength(0, 1.0);
+    const float expected = oracle.getLength(0);
 
     test::CacheScope::resetRules(c.preset);
     CVes_BarCore bar;
     prepare(bar);
-    const float before = bar.getLength(0, 1.0);
+    const float before = bar.getLength(0);
     ASSERT_NE(before, expected) << "the edit must change the length";
 
     std::unique_ptr<envora::SettingsDialog> dialog = c.open();
@@ -102,7 +102,7 @@ TEST_P(SettingsDialogLengths, TheSameBarSeesTheChangeAtOnce)
     c.edit(*dialog);
     dialog->accept();
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), expected);
+    EXPECT_FLOAT_EQ(bar.getLength(0), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRule, SettingsDialogLengths, ::testing::ValuesIn(kCases),

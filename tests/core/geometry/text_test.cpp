@@ -96,33 +96,41 @@ TEST_P(VariableValueText, FromKindUnitAndRange)
 
 INSTANTIATE_TEST_SUITE_P(Cases, VariableValueText, ::testing::ValuesIn(kValues));
 
-// A length shows in the unit of the sheet's shape column, in whole
-// millimetres: 6.5 m is "6.5", never the "7" of its whole metres; the
-// zeros at the end are left off; angles and whole numbers stay as they are.
+// A length (millimetres) shows in the unit of the sheet's shape column, in
+// whole millimetres: 6500 is "6.5" m, never the "7" of its whole metres; the
+// zeros at the end are left off; angles, whole numbers and the segment count
+// stay as they are.
 struct UnitCase {
-    double toShape; // millimetres to the unit
+    platform::LengthUnit shown;
     unsigned int kind;
     unsigned int unit;
     double value, value2, step;
     const char* text;
     int multi;
+    const char* name = "L";
 };
 
+constexpr platform::LengthUnit kMetres = platform::LengthUnit::Metre;
+constexpr platform::LengthUnit kCentimetres = platform::LengthUnit::Centimetre;
+constexpr platform::LengthUnit kMillimetres = platform::LengthUnit::Millimetre;
+
 const UnitCase kUnitValues[] = {
-    {0.001, 2, 0, 6.5, 6.5, 0, "6.5", 0},
-    {0.001, 2, 0, 6.7, 6.7, 0, "6.7", 0},
-    {0.001, 2, 0, 6.0, 6.0, 0, "6", 0},
-    {0.001, 2, 0, 6.0005, 6.0005, 0, "6.001", 0},
-    {0.001, 2, 0, 20.5, 10.5, 2.5, "20.5～10.5 △2.5", 1},
+    {kMetres, 2, 0, 6500, 6500, 0, "6.5", 0},
+    {kMetres, 2, 0, 6700, 6700, 0, "6.7", 0},
+    {kMetres, 2, 0, 6000, 6000, 0, "6", 0},
+    {kMetres, 2, 0, 6000.5, 6000.5, 0, "6.001", 0},
+    {kMetres, 2, 0, 20500, 10500, 2500, "20.5～10.5 △2.5", 1},
     // Two ends 50 mm apart are a range in metres too.
-    {0.001, 2, 0, 1.0, 1.05, 0.01, "1～1.05 △0.01", 1},
-    {0.001, 2, 0, -0.0004, -0.0004, 0, "0", 0},
-    {0.1, 2, 0, 650.5, 650.5, 0, "650.5", 0},
-    {0.1, 2, 0, 650.04, 650.04, 0, "650", 0},
-    {0.1, 2, 0, 2050.5, 1050.5, 250, "2050.5～1050.5 △250", 1},
-    {1.0, 2, 0, 6000.5, 6000.5, 0, "6001", 0},
-    {0.001, 2, 1, 45, 45, 0, "45°", 0},
-    {0.001, 4, 0, 3, 0, 0, "3", 0},
+    {kMetres, 2, 0, 1000, 1050, 10, "1～1.05 △0.01", 1},
+    {kMetres, 2, 0, -0.4, -0.4, 0, "0", 0},
+    {kMetres, 2, 0, 550, 550, 0, "0.55", 0},
+    {kCentimetres, 2, 0, 6505, 6505, 0, "650.5", 0},
+    {kCentimetres, 2, 0, 6500.4, 6500.4, 0, "650", 0},
+    {kCentimetres, 2, 0, 20505, 10505, 2500, "2050.5～1050.5 △250", 1},
+    {kMillimetres, 2, 0, 6000.5, 6000.5, 0, "6001", 0},
+    {kMetres, 2, 1, 45, 45, 0, "45°", 0},
+    {kMetres, 4, 0, 3, 0, 0, "3", 0},
+    {kMetres, 2, 0, 5, 5, 0, "5", 0, "N"},
 };
 
 class VariableValueTextInUnit : public ::testing::TestWithParam<UnitCase> {};
@@ -132,14 +140,14 @@ TEST_P(VariableValueTextInUnit, KeepsTheMillimetresOfItsUnit)
     const UnitCase& c = GetParam();
     ShowStep show(true);
     CVes_Variable v;
-    v.m_text = QStringLiteral("L");
+    v.m_text = QString::fromUtf8(c.name);
     v.m_type = c.kind;
     v.m_unit = c.unit;
     v.m_value = c.value;
     v.m_value2 = c.value2;
     v.m_step = c.step;
     {
-        const ShownLengthUnit unit(c.toShape);
+        const ShownLengthUnit unit(c.shown);
         EXPECT_EQ(v.valueText(), QString::fromUtf8(c.text));
         if (c.kind != 4) {
             EXPECT_EQ(v.m_multi, c.multi);

@@ -350,7 +350,7 @@ TEST(BarCore, ChoosingAShapeSetsItsDiameterAndStandardValues)
     bar.setBhc(3);
     EXPECT_EQ(bar.getVarValue("la"), 700.0);
     EXPECT_EQ(bar.getVarValue("bhc"), 3.0);
-    EXPECT_EQ(bar.getLength(0, 1.0), 3700.0f);
+    EXPECT_EQ(bar.getLength(0), 3700.0f);
     EXPECT_EQ(bar.getVarValue("M"), 3000.0) << "the bar keeps its own values";
 }
 
@@ -424,13 +424,13 @@ TEST(BarThreads, LengthsOnSeveralThreadsEqualTheSequentialOnes)
             b.MirrorHor();
     }
     struct Result {
-        float shown, stored, shownAtTwo;
+        float shown, stored, last;
         bool operator==(const Result&) const = default;
     };
     const auto measure = [](std::vector<CVes_BarCore>& list) {
         std::vector<Result> out;
         for (auto& b : list)
-            out.push_back({b.getLength(0, 1.0), b.calculateLength(0, 1.0), b.getLength(0, 2.0)});
+            out.push_back({b.getLength(0), b.calculateLength(0), b.getLength(1)});
         return out;
     };
     std::vector<CVes_BarCore> reference = bars;

@@ -199,7 +199,6 @@ struct LengthCase {
     Shape shape;
     Rules rules;
     BarSetup bar;
-    double factor;
     float shown;   // getLength
     float stored;  // calculateLength
 };
@@ -240,9 +239,9 @@ TEST_P(LengthRules, ShownAndStoredLengths)
     CacheScope scope;
     CVes_BarCore bar;
     prepare(bar, scope, c);
-    EXPECT_FLOAT_EQ(bar.getLength(0, c.factor), c.shown);
+    EXPECT_FLOAT_EQ(bar.getLength(0), c.shown);
     EXPECT_EQ(bar.length, 100.0f) << "getLength leaves the stored length";
-    EXPECT_FLOAT_EQ(bar.calculateLength(0, c.factor), c.stored);
+    EXPECT_FLOAT_EQ(bar.calculateLength(0), c.stored);
     EXPECT_FLOAT_EQ(bar.length, c.stored);
 }
 
@@ -281,63 +280,57 @@ constexpr BarSetup envora(float d, int grade)
 INSTANTIATE_TEST_SUITE_P(
     HandComputed, LengthRules,
     ::testing::Values(
-        LengthCase{"straight", straight6000, nullptr, own(25, 3), 1.0, 6000, 6000},
-        LengthCase{"right_angle_outside", lBar90, nullptr, own(20, 3), 1.0, 1454, 1454},
-        LengthCase{"right_angle_inside", lBar90, nullptr, inner(own(20, 3)), 1.0, 1494, 1494},
-        LengthCase{"calc1_outside", lBar90, calc1, own(20, 3), 1.0, 1480, 1480},
-        LengthCase{"calc1_inside_adds_half_d", lBar90, calc1, inner(own(20, 3)), 1.0, 1520, 1520},
-        LengthCase{"calc2_no_deduction", lBar90, calc2, own(20, 3), 1.0, 1500, 1500},
-        LengthCase{"bend_table_outside", lBar90, bendTable, own(20, 3), 1.0, 1460, 1460},
-        LengthCase{"bend_table_inside", lBar90, bendTable, inner(own(20, 3)), 1.0, 1500, 1500},
-        LengthCase{"bend_table_by_diameter_outside", lBar90, bendTableDN, own(20, 3), 1.0, 1460, 1460},
-        LengthCase{"bend_table_by_diameter_inside", lBar90, bendTableDN, inner(own(20, 3)), 1.0, 1500, 1500},
-        LengthCase{"joint_at_3_degrees_adds_nothing", lBar3, nullptr, own(20, 3), 1.0, 1500, 1500},
-        LengthCase{"joint_at_minus_4_degrees_adds_nothing", lBarMinus4, nullptr, own(20, 3), 1.0, 1500, 1500},
-        LengthCase{"arc_side_joint", arcBar, nullptr, own(20, 3), 1.0, 1464, 1464},
-        LengthCase{"arc_side_joint_calc1", arcBar, calc1, own(20, 3), 1.0, 1490, 1490},
-        LengthCase{"u_bar", uBar, nullptr, own(16, 3), 1.0, 1527, 1527},
-        LengthCase{"stirrup", stirrup, nullptr, hooked(own(8, 1, 2.5f, 2.5f, 2.5f), 2, 2), 1.0, 1746, 1748},
-        LengthCase{"stirrup_d6_floor_75", stirrup, nullptr, hooked(own(6, 1, 2.5f, 2.5f, 2.5f), 2, 2), 1.0, 1740, 1741},
-        LengthCase{"180_hooks", straight3000, nullptr, hooked(own(12, 1), 4, 4), 1.0, 3148, 3150},
-        LengthCase{"180_hooks_inside", straight3000, nullptr, inner(hooked(own(12, 1), 4, 4)), 1.0, 3172, 3174},
-        LengthCase{"calc2_hook_arc_on_D_plus_2d", straight3000, calc2, hooked(own(12, 1), 4, 4), 1.0, 3186, 3188},
-        // Two units a millimetre: the hooks are whole millimetres (74 each, as
-        // at factor 1), the length is rounded in millimetres (1649.2 to 1650).
-        LengthCase{"factor_2_scales_hooks", straight3000, nullptr, hooked(own(12, 1), 4, 4), 2.0, 3296, 3300},
-        LengthCase{"left_hook_only", straight3000, nullptr, hooked(own(12, 1), 4, 0), 1.0, 3074, 3075},
-        LengthCase{"hook_table_multiple", straight3000, hook625, hooked(own(12, 1), 4, 4), 1.0, 3150, 3150},
-        LengthCase{"hook_table_multiple_inside", straight3000, hook625, inner(hooked(own(12, 1), 4, 4)), 1.0, 3174, 3174},
-        LengthCase{"hook_table_millimetres", straight3000, hook100, hooked(own(8, 1), 4, 4), 1.0, 3200, 3200},
-        LengthCase{"hook_table_80_is_mm_whatever_d", straight3000, hook80, hooked(own(20, 3), 4, 4), 1.0, 3160, 3160},
-        LengthCase{"hook_table_6_is_6d", straight3000, hook6, hooked(own(12, 1), 4, 4), 1.0, 3144, 3144},
-        // A hook of 100 mm is 100 mm whatever the diameter: 200 units at two
-        // units a millimetre.
-        LengthCase{"hook_table_mm_in_the_shape_unit", straight3000, hook100, hooked(own(8, 1), 4, 4), 2.0, 3400, 3400},
-        LengthCase{"hook_table_by_diameter", straight3000, hookTableDN, hooked(own(12, 1), 4, 4), 1.0, 3160, 3160},
-        LengthCase{"hook_table_by_diameter_inside", straight3000, hookTableDN, inner(hooked(own(12, 1), 4, 4)), 1.0, 3184, 3184},
-        LengthCase{"lap_pieces_keep_hooks", lapOnce, nullptr, hooked(own(12, 1), 4, 4), 1.0, 9296, 9150},
-        LengthCase{"second_piece_counted_3", lapThrice, nullptr, hooked(own(12, 1), 4, 4), 1.0, 15592, 9150},
-        LengthCase{"weld_adds_no_hooks_at_joint", weldOnce, nullptr, hooked(own(12, 1), 4, 4), 1.0, 9148, 9150},
-        LengthCase{"bent_up_own_multiples", bentUpLong, nullptr, own(20, 3), 1.0, 4358, 4358},
-        LengthCase{"sine_side_is_whole", straightSine, nullptr, own(10, 1), 1.0, 500, 500}),
+        LengthCase{"straight", straight6000, nullptr, own(25, 3), 6000, 6000},
+        LengthCase{"right_angle_outside", lBar90, nullptr, own(20, 3), 1454, 1454},
+        LengthCase{"right_angle_inside", lBar90, nullptr, inner(own(20, 3)), 1494, 1494},
+        LengthCase{"calc1_outside", lBar90, calc1, own(20, 3), 1480, 1480},
+        LengthCase{"calc1_inside_adds_half_d", lBar90, calc1, inner(own(20, 3)), 1520, 1520},
+        LengthCase{"calc2_no_deduction", lBar90, calc2, own(20, 3), 1500, 1500},
+        LengthCase{"bend_table_outside", lBar90, bendTable, own(20, 3), 1460, 1460},
+        LengthCase{"bend_table_inside", lBar90, bendTable, inner(own(20, 3)), 1500, 1500},
+        LengthCase{"bend_table_by_diameter_outside", lBar90, bendTableDN, own(20, 3), 1460, 1460},
+        LengthCase{"bend_table_by_diameter_inside", lBar90, bendTableDN, inner(own(20, 3)), 1500, 1500},
+        LengthCase{"joint_at_3_degrees_adds_nothing", lBar3, nullptr, own(20, 3), 1500, 1500},
+        LengthCase{"joint_at_minus_4_degrees_adds_nothing", lBarMinus4, nullptr, own(20, 3), 1500, 1500},
+        LengthCase{"arc_side_joint", arcBar, nullptr, own(20, 3), 1464, 1464},
+        LengthCase{"arc_side_joint_calc1", arcBar, calc1, own(20, 3), 1490, 1490},
+        LengthCase{"u_bar", uBar, nullptr, own(16, 3), 1527, 1527},
+        LengthCase{"stirrup", stirrup, nullptr, hooked(own(8, 1, 2.5f, 2.5f, 2.5f), 2, 2), 1746, 1748},
+        LengthCase{"stirrup_d6_floor_75", stirrup, nullptr, hooked(own(6, 1, 2.5f, 2.5f, 2.5f), 2, 2), 1740, 1741},
+        LengthCase{"180_hooks", straight3000, nullptr, hooked(own(12, 1), 4, 4), 3148, 3150},
+        LengthCase{"180_hooks_inside", straight3000, nullptr, inner(hooked(own(12, 1), 4, 4)), 3172, 3174},
+        LengthCase{"calc2_hook_arc_on_D_plus_2d", straight3000, calc2, hooked(own(12, 1), 4, 4), 3186, 3188},
+        LengthCase{"left_hook_only", straight3000, nullptr, hooked(own(12, 1), 4, 0), 3074, 3075},
+        LengthCase{"hook_table_multiple", straight3000, hook625, hooked(own(12, 1), 4, 4), 3150, 3150},
+        LengthCase{"hook_table_multiple_inside", straight3000, hook625, inner(hooked(own(12, 1), 4, 4)), 3174, 3174},
+        LengthCase{"hook_table_millimetres", straight3000, hook100, hooked(own(8, 1), 4, 4), 3200, 3200},
+        LengthCase{"hook_table_80_is_mm_whatever_d", straight3000, hook80, hooked(own(20, 3), 4, 4), 3160, 3160},
+        LengthCase{"hook_table_6_is_6d", straight3000, hook6, hooked(own(12, 1), 4, 4), 3144, 3144},
+        LengthCase{"hook_table_by_diameter", straight3000, hookTableDN, hooked(own(12, 1), 4, 4), 3160, 3160},
+        LengthCase{"hook_table_by_diameter_inside", straight3000, hookTableDN, inner(hooked(own(12, 1), 4, 4)), 3184, 3184},
+        LengthCase{"lap_pieces_keep_hooks", lapOnce, nullptr, hooked(own(12, 1), 4, 4), 9296, 9150},
+        LengthCase{"second_piece_counted_3", lapThrice, nullptr, hooked(own(12, 1), 4, 4), 15592, 9150},
+        LengthCase{"weld_adds_no_hooks_at_joint", weldOnce, nullptr, hooked(own(12, 1), 4, 4), 9148, 9150},
+        LengthCase{"bent_up_own_multiples", bentUpLong, nullptr, own(20, 3), 4358, 4358},
+        LengthCase{"sine_side_is_whole", straightSine, nullptr, own(10, 1), 500, 500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same kinds of bars with the shipped rule settings.
 INSTANTIATE_TEST_SUITE_P(
     DefaultSettings, LengthRules,
     ::testing::Values(
-        LengthCase{"straight", straight6000, nullptr, envora(25, 3), 1.0, 6000, 6000},
-        LengthCase{"u_bar", uBar, nullptr, envora(16, 3), 1.0, 1534, 1534},
-        LengthCase{"stirrup", stirrup, nullptr, hooked(envora(8, 1), 2, 2), 1.0, 1746, 1748},
-        LengthCase{"stirrup_d10_grade3", stirrup, nullptr, hooked(envora(10, 3), 2, 2), 1.0, 1794, 1796},
-        LengthCase{"180_hooks", straight3000, nullptr, hooked(envora(12, 1), 4, 4), 1.0, 3148, 3150},
-        LengthCase{"second_piece_counted_3", lapThrice, nullptr, hooked(envora(12, 1), 4, 4), 1.0, 15592, 9150},
-        LengthCase{"bent_up", bentUp, nullptr, envora(20, 3), 1.0, 1544, 1544},
-        LengthCase{"bent_up_and_down", bentUpAndDown, nullptr, envora(20, 3), 1.0, 4088, 4088},
-        LengthCase{"l_bar_grade3", lBar90, nullptr, envora(20, 3), 1.0, 1459, 1459},
-        LengthCase{"l_bar_grade1", lBar90, nullptr, envora(10, 1), 1.0, 1482, 1482},
-        LengthCase{"tie", tie300, nullptr, hooked(envora(8, 1), 2, 2), 1.0, 488, 490},
-        LengthCase{"sine_side_is_whole", straightSine, nullptr, envora(10, 1), 1.0, 500, 500}),
+        LengthCase{"straight", straight6000, nullptr, envora(25, 3), 6000, 6000},
+        LengthCase{"u_bar", uBar, nullptr, envora(16, 3), 1534, 1534},
+        LengthCase{"stirrup", stirrup, nullptr, hooked(envora(8, 1), 2, 2), 1746, 1748},
+        LengthCase{"stirrup_d10_grade3", stirrup, nullptr, hooked(envora(10, 3), 2, 2), 1794, 1796},
+        LengthCase{"180_hooks", straight3000, nullptr, hooked(envora(12, 1), 4, 4), 3148, 3150},
+        LengthCase{"second_piece_counted_3", lapThrice, nullptr, hooked(envora(12, 1), 4, 4), 15592, 9150},
+        LengthCase{"bent_up", bentUp, nullptr, envora(20, 3), 1544, 1544},
+        LengthCase{"bent_up_and_down", bentUpAndDown, nullptr, envora(20, 3), 4088, 4088},
+        LengthCase{"l_bar_grade3", lBar90, nullptr, envora(20, 3), 1459, 1459},
+        LengthCase{"l_bar_grade1", lBar90, nullptr, envora(10, 1), 1482, 1482},
+        LengthCase{"tie", tie300, nullptr, hooked(envora(8, 1), 2, 2), 488, 490},
+        LengthCase{"sine_side_is_whole", straightSine, nullptr, envora(10, 1), 500, 500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LengthRulesDefaults, HooksOfTheUsualCodeValues)
@@ -348,15 +341,15 @@ TEST(LengthRulesDefaults, HooksOfTheUsualCodeValues)
     bar.setRecordId(scope.add(straight3000())->getID());
     bar.setSteel(1, 10, 0);
     bar.setHookLeft(lengthHookOf(4));
-    EXPECT_EQ(bar.getHookLength(lengthHookOf(4), 1.0), 62.0f);
-    EXPECT_NEAR(bar.calculateLength(0, 1.0) - 3000.0f, 62.5f, 0.5f);
+    EXPECT_EQ(bar.getHookLength(lengthHookOf(4)), 62.0f);
+    EXPECT_NEAR(bar.calculateLength(0) - 3000.0f, 62.5f, 0.5f);
 
     CVes_BarCore tie;
     tie.setRecordId(scope.add(tie300())->getID());
     tie.setSteel(1, 10, 0);
     tie.setHookLeft(lengthHookOf(2));
-    EXPECT_EQ(tie.getHookLength(lengthHookOf(2), 1.0), 118.0f);
-    EXPECT_NEAR(tie.calculateLength(0, 1.0) - 300.0f, 119.0f, 0.5f);
+    EXPECT_EQ(tie.getHookLength(lengthHookOf(2)), 118.0f);
+    EXPECT_NEAR(tie.calculateLength(0) - 300.0f, 119.0f, 0.5f);
 }
 
 TEST(LengthRulesJoint, DeductionOfSingleJoints)
@@ -416,8 +409,8 @@ TEST(LengthRulesStored, TypedLengthIsShownEvenWithAShape)
     bar.calcLength = 0;
     bar.length = 1234.5f;
     // Shown in whole millimetres; what was typed stays.
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), 1235.0f);
-    EXPECT_FLOAT_EQ(bar.calculateLength(0, 1.0), 6000.0f);
+    EXPECT_FLOAT_EQ(bar.getLength(0), 1235.0f);
+    EXPECT_FLOAT_EQ(bar.calculateLength(0), 6000.0f);
     EXPECT_FLOAT_EQ(bar.length, 1234.5f);
 }
 
@@ -446,11 +439,11 @@ TEST_P(LengthRulesSwitch, KeepsTheLengthShownWhenItStopsComputing)
     bar.setRecordId(scope.add(straight3000())->getID());
     bar.calcLength = c.startComputed;
     bar.length = c.typed;
-    bar.setLengthComputed(c.switchTo, 1.0);
+    bar.setLengthComputed(c.switchTo);
     EXPECT_EQ(bar.calcLength, c.switchTo);
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), c.afterSwitch);
+    EXPECT_FLOAT_EQ(bar.getLength(0), c.afterSwitch);
     bar.setVarValue("L", 5000.0);
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), c.afterEdit);
+    EXPECT_FLOAT_EQ(bar.getLength(0), c.afterEdit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -469,13 +462,13 @@ TEST(LengthRulesPieces, CallerEntriesCountAndArraysGrowInPairs)
     bar.setSteel(1, 12, 0);
     std::vector<float> lengths{1000.0f};
     std::vector<int> counts{2};
-    EXPECT_FLOAT_EQ(bar.calculateGroupLength(lengths, counts, 0, 1.0), 2000.0f + 6000.0f + 3 * 3000.0f);
+    EXPECT_FLOAT_EQ(bar.calculateGroupLength(lengths, counts, 0), 2000.0f + 6000.0f + 3 * 3000.0f);
     EXPECT_EQ(lengths, (std::vector<float>{1000.0f, 6000.0f, 3000.0f}));
     EXPECT_EQ(counts, (std::vector<int>{2, 1, 3}));
     // Unpaired entries of the caller are not read.
     std::vector<float> more{500.0f, 700.0f};
     std::vector<int> fewer{1};
-    EXPECT_FLOAT_EQ(bar.calculateGroupLength(more, fewer, 0, 1.0), 500.0f + 700.0f + 3 * 6000.0f);
+    EXPECT_FLOAT_EQ(bar.calculateGroupLength(more, fewer, 0), 500.0f + 700.0f + 3 * 6000.0f);
 }
 
 TEST(LengthRulesRounding, EachPieceIsRoundedByTheUsersRule)
@@ -489,8 +482,8 @@ TEST(LengthRulesRounding, EachPieceIsRoundedByTheUsersRule)
     bar.setHookLeft(lengthHookOf(4));
     bar.setHookRight(lengthHookOf(4));
     // Pieces 6148 and 3148 round up to 6150 and 3150 each.
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), 6150.0f + 3 * 3150.0f);
-    EXPECT_FLOAT_EQ(bar.calculateLength(0, 1.0), 9150.0f);
+    EXPECT_FLOAT_EQ(bar.getLength(0), 6150.0f + 3 * 3150.0f);
+    EXPECT_FLOAT_EQ(bar.calculateLength(0), 9150.0f);
 }
 
 TEST(LengthRulesRanges, SecondValuesGiveTheLastBarOfAGroup)
@@ -502,9 +495,9 @@ TEST(LengthRulesRanges, SecondValuesGiveTheLastBarOfAGroup)
     bar.setMultiGroup(5);
     bar.setVarValue("L", 3000.0);
     bar.setVarValueE("L", 3400.0);
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), 3000.0f);
-    EXPECT_FLOAT_EQ(bar.getLength(1, 1.0), 3400.0f);
-    EXPECT_FLOAT_EQ(bar.getLength(2, 1.0), 3100.0f);  // value plus step
+    EXPECT_FLOAT_EQ(bar.getLength(0), 3000.0f);
+    EXPECT_FLOAT_EQ(bar.getLength(1), 3400.0f);
+    EXPECT_FLOAT_EQ(bar.getLength(2), 3100.0f);  // value plus step
 }
 
 // A shape the libraries do not hold says nothing about the bar's length.
@@ -515,12 +508,12 @@ TEST(LengthRulesMissingShape, StoredLengthIsKeptShownAndMarked)
     bar.setRecordId({185, 3});
     bar.length = 4321.0f;
     EXPECT_TRUE(bar.isShapeMissing());
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), 4321.0f);
-    EXPECT_FLOAT_EQ(bar.calculateLength(0, 1.0), 4321.0f);
+    EXPECT_FLOAT_EQ(bar.getLength(0), 4321.0f);
+    EXPECT_FLOAT_EQ(bar.calculateLength(0), 4321.0f);
     EXPECT_FLOAT_EQ(bar.length, 4321.0f);
     std::vector<float> lengths;
     std::vector<int> counts;
-    EXPECT_FLOAT_EQ(bar.calculateGroupLength(lengths, counts, 0, 1.0), 4321.0f);
+    EXPECT_FLOAT_EQ(bar.calculateGroupLength(lengths, counts, 0), 4321.0f);
     EXPECT_EQ(counts, std::vector<int>{1});
 }
 
@@ -529,14 +522,14 @@ TEST(LengthRulesMissingShape, NoShapeChosenOrNoSidesGivesZero)
     CacheScope scope;
     CVes_BarCore none;
     EXPECT_FALSE(none.isShapeMissing());
-    EXPECT_FLOAT_EQ(none.getLength(0, 1.0), 0.0f);
-    EXPECT_FLOAT_EQ(none.calculateLength(0, 1.0), 0.0f);
+    EXPECT_FLOAT_EQ(none.getLength(0), 0.0f);
+    EXPECT_FLOAT_EQ(none.calculateLength(0), 0.0f);
     EXPECT_FLOAT_EQ(none.length, 0.0f);
 
     CVes_BarCore empty;
     empty.setRecordId(scope.add(ShapeBuilder({150, 30}).text("说明").build())->getID());
     EXPECT_FALSE(empty.isShapeMissing());
-    EXPECT_FLOAT_EQ(empty.calculateLength(0, 1.0), 0.0f);
+    EXPECT_FLOAT_EQ(empty.calculateLength(0), 0.0f);
     EXPECT_FLOAT_EQ(empty.length, 0.0f);
 }
 
@@ -575,12 +568,12 @@ TEST_P(LengthBeyondTheIntRange, IsNoLengthAtAll)
     bar.setRecordId(scope.add(GetParam()())->getID());
     bar.setSteel(3, 20.0f, 0);
     bar.length = 100.0f;
-    EXPECT_EQ(bar.getLength(0, 1.0), 0.0f);
-    EXPECT_EQ(bar.calculateLength(0, 1.0), 0.0f);
+    EXPECT_EQ(bar.getLength(0), 0.0f);
+    EXPECT_EQ(bar.calculateLength(0), 0.0f);
     EXPECT_EQ(bar.length, 0.0f);
     std::vector<float> lengths;
     std::vector<int> counts;
-    EXPECT_EQ(bar.calculateGroupLength(lengths, counts, 0, 1.0), 0.0f);
+    EXPECT_EQ(bar.calculateGroupLength(lengths, counts, 0), 0.0f);
     EXPECT_EQ(lengths, std::vector<float>{0.0f});
 }
 
@@ -594,21 +587,21 @@ TEST(LengthBeyondTheIntRange, ALongButPossibleLengthIsKept)
     CVes_BarCore bar;
     bar.setRecordId(scope.add(straight("2000000000"))->getID());
     bar.setSteel(3, 20.0f, 0);
-    EXPECT_FLOAT_EQ(bar.calculateLength(0, 1.0), 2.0e9f);
+    EXPECT_FLOAT_EQ(bar.calculateLength(0), 2.0e9f);
 }
 
 } // namespace
 
-// Lengths in every unit of the shape column: a dimension and a typed length
-// keep their fraction down to the millimetre, and the length is rounded
-// once, in whole millimetres, whatever the unit.
+// Lengths stored in every unit of the shape column: held in millimetres, a
+// dimension and a typed length keep their fraction down to the millimetre,
+// and the length is rounded once, in whole millimetres, whatever the unit.
 struct UnitLengthCase {
     const char* name;
-    double toShape;   // the shape unit a millimetre
-    double dimension; // the straight bar's L, in the shape unit
-    float typed;      // a typed length, in the shape unit
-    float computed;   // what getLength answers of the dimension
-    float counted;    // what getLength answers of the typed length
+    platform::LengthUnit unit;
+    double dimension; // the straight bar's L, stored in the unit
+    float typed;      // a typed length, stored in the unit
+    float computed;   // what getLength answers of the dimension (mm)
+    float counted;    // what getLength answers of the typed length (mm)
 };
 
 class UnitLengths : public ::testing::TestWithParam<UnitLengthCase> {};
@@ -620,25 +613,30 @@ TEST_P(UnitLengths, KeepWholeMillimetres)
     CVes_BarCore bar;
     bar.setRecordId(scope.add(straight3000())->getID());
     bar.setSteel(3, 20.0f, 0);
-    bar.setVarValue(QStringLiteral("L"), c.dimension);
-    EXPECT_NEAR(bar.getLength(0, c.toShape), c.computed, c.toShape * 1e-3);
+    bar.setVarValue(QStringLiteral("L"), platform::storedToMm(c.dimension, c.unit));
+    EXPECT_FLOAT_EQ(bar.getLength(0), c.computed);
     bar.calcLength = 0;
-    bar.length = c.typed;
-    EXPECT_NEAR(bar.getLength(0, c.toShape), c.counted, c.toShape * 1e-3);
-    EXPECT_EQ(bar.length, c.typed) << "what was typed stays";
+    const float typed = float(platform::storedToMm(c.typed, c.unit));
+    bar.length = typed;
+    EXPECT_FLOAT_EQ(bar.getLength(0), c.counted);
+    EXPECT_EQ(bar.length, typed) << "what was typed stays";
 }
+
+constexpr platform::LengthUnit kMetres = platform::LengthUnit::Metre;
+constexpr platform::LengthUnit kCentimetres = platform::LengthUnit::Centimetre;
+constexpr platform::LengthUnit kMillimetres = platform::LengthUnit::Millimetre;
 
 INSTANTIATE_TEST_SUITE_P(
     Units, UnitLengths,
     testing::Values(
         // 6.7 m is 6700 mm, not 6 m; 6.5 m typed is 6500 mm.
-        UnitLengthCase{"metres", 0.001, 6.7, 6.5f, 6.7f, 6.5f},
+        UnitLengthCase{"metres", kMetres, 6.7, 6.5f, 6700.0f, 6500.0f},
         // Below a millimetre a dimension is cut, a typed length rounded.
-        UnitLengthCase{"metres_below_a_millimetre", 0.001, 6.7004, 6.5006f, 6.7f, 6.501f},
-        UnitLengthCase{"centimetres", 0.1, 650.5, 650.5f, 650.5f, 650.5f},
-        UnitLengthCase{"centimetres_below_a_millimetre", 0.1, 650.57, 650.55f, 650.5f, 650.6f},
+        UnitLengthCase{"metres_below_a_millimetre", kMetres, 6.7004, 6.5006f, 6700.0f, 6501.0f},
+        UnitLengthCase{"centimetres", kCentimetres, 650.5, 650.5f, 6505.0f, 6505.0f},
+        UnitLengthCase{"centimetres_below_a_millimetre", kCentimetres, 650.57, 650.55f, 6505.0f, 6506.0f},
         // Millimetres: a side is whole millimetres toward zero, a typed
         // half rounds up.
-        UnitLengthCase{"millimetres", 1.0, 10500.6, 6000.5f, 10500.0f, 6001.0f},
-        UnitLengthCase{"millimetres_below_a_half", 1.0, 10500.4, 6000.4f, 10500.0f, 6000.0f}),
+        UnitLengthCase{"millimetres", kMillimetres, 10500.6, 6000.5f, 10500.0f, 6001.0f},
+        UnitLengthCase{"millimetres_below_a_half", kMillimetres, 10500.4, 6000.4f, 10500.0f, 6000.0f}),
     [](const auto& info) { return std::string(info.param.name); });

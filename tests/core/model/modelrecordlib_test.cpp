@@ -495,7 +495,7 @@ TEST_F(LibraryFiles, CacheKeepsABoundedNumberOfPlaceholders)
     bar.setRecordId(CSteelRecordId(210, bound + 2));
     bar.length = 2500.0f;
     EXPECT_TRUE(bar.isShapeMissing());
-    EXPECT_FLOAT_EQ(bar.getLength(0, 1.0), 2500.0f);
+    EXPECT_FLOAT_EQ(bar.getLength(0), 2500.0f);
 
     clearTheUseRecordArray();
     EXPECT_NE(getUseModelRecord(CSteelRecordId(210, bound + 1)), nullptr);

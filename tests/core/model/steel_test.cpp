@@ -206,7 +206,7 @@ TEST(SteelStream, OldFileFromFixture)
     ASSERT_EQ(steel.getMidConnectArray().size(), 1u);
     EXPECT_EQ(steel.getMidConnectArray()[0]->style, 3);  // the shape's default
     EXPECT_EQ(steel.getVarValue("L"), 5400.0);
-    EXPECT_EQ(steel.getLength(0, 1.0), 5400.0f);
+    EXPECT_EQ(steel.getLength(0), 5400.0f);
 }
 
 // spacing texts

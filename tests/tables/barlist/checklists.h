@@ -95,7 +95,7 @@ private:
         case 6: {
             static const float kOffsets[] = {0.0f, -0.04f, -0.04f, 0.6f};
             bar.calcLength = 0;
-            bar.length = CVes_Steel(of).calculateLength(0, 1.0) + kOffsets[below(4)];
+            bar.length = CVes_Steel(of).calculateLength(0) + kOffsets[below(4)];
             break;
         }
         case 2:

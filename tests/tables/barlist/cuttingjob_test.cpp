@@ -61,7 +61,7 @@ protected:
     void gather()
     {
         job.setStockFile(stockFile);
-        job.gather(lines, CVes_Template::kMillimetre, own);
+        job.gather(lines, own);
     }
     static std::vector<int> lengths(const CuttingJob::Group& group)
     {

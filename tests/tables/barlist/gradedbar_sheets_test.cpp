@@ -126,7 +126,7 @@ TEST_F(GradedBar, TheProcessingSheetAndItsSummary)
     CVes_ProcessSteel* bar = processingBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(processtext::countText(*bar), kGroups);
-    EXPECT_EQ(processtext::lengthText(*bar, 1.0, 1.0, CVes_Template::kMillimetre),
+    EXPECT_EQ(processtext::lengthText(*bar, CVes_Template::kMillimetre),
               "2000～3000\n等差:250");
 
     std::unique_ptr<CVes_ProcessListTable> summary(processing.toListSheet(nullptr));

@@ -61,9 +61,8 @@ TEST_F(Amounts, SingleBarCountsPiecesAndMetres)
     EXPECT_EQ(midFactor, 12);
     EXPECT_NEAR(length, 72.0, 1e-9);
 
-    // Lengths in centimetres are still totalled in metres.
+    // Shapes shown in centimetres change no length: still 72 m.
     t.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
-    line->m_steel.length = 600.0f;
     t.singleSteelAmount(&line->m_steel, 3, length, count, midFactor);
     EXPECT_NEAR(length, 72.0, 1e-9);
     delete line;
@@ -81,8 +80,8 @@ TEST_F(Amounts, MultiValueBarAveragesFirstAndLast)
     bar.setMultiGroup(5);
     bar.setVarValue(QStringLiteral("A"), 1000.0);
     bar.setVarValueE(QStringLiteral("A"), 1400.0);
-    ASSERT_FLOAT_EQ(bar.getLength(0, 1.0), 1000.0f);
-    ASSERT_FLOAT_EQ(bar.getLength(1, 1.0), 1400.0f);
+    ASSERT_FLOAT_EQ(bar.getLength(0), 1000.0f);
+    ASSERT_FLOAT_EQ(bar.getLength(1), 1400.0f);
 
     double length = 0.0;
     std::int64_t count = 0;

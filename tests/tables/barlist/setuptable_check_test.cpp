@@ -76,7 +76,7 @@ TEST_F(CheckData, CleanList)
 TEST_F(CheckData, ABarBeyondAnyLengthIsMarked)
 {
     CVes_Steel& bar = add(QStringLiteral("1"), 12.0f, 3.0e9);
-    EXPECT_EQ(bar.calculateLength(0, 1.0), 0.0f);
+    EXPECT_EQ(bar.calculateLength(0), 0.0f);
     QString findings;
     EXPECT_EQ(check(findings), 0);
     EXPECT_TRUE(findings.contains(QStringLiteral("第 1 号钢筋信息不完整——【断料长度】错误！")))

@@ -556,7 +556,7 @@ TEST(BackgroundWork, CancelStopsTheWorker)
     }
     CuttingJob job;
     CVes_SteelYuanCaiDataLib own;
-    job.gather(lines, CVes_Template::kMillimetre, own);
+    job.gather(lines, own);
     qDeleteAll(lines);
     job.choose(2, 20.0f, own);
     ASSERT_EQ(job.runs().size(), 1u);

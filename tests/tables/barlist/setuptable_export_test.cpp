@@ -168,8 +168,9 @@ TEST_P(SheetCutLength, InTheUnitOfTheColumn)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SheetCutLength,
     ::testing::Values(CutCase{CVes_Template::kMillimetre, false, "2345"},
-                      CutCase{CVes_Template::kCentimetre, false, "235"},
-                      CutCase{CVes_Template::kMetre, false, "2.35"},
+                      // Every millimetre shows, in every unit.
+                      CutCase{CVes_Template::kCentimetre, false, "234.5"},
+                      CutCase{CVes_Template::kMetre, false, "2.345"},
                       CutCase{CVes_Template::kMillimetre, true, "1000～1400\n等差:100"},
                       CutCase{CVes_Template::kMetre, true, "1.00～1.40\n等差:0.10"}));
 
@@ -178,7 +179,7 @@ TEST_F(SheetFill, ColumnsInOtherUnitsSayTheirUnitInRowFive)
     t.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
     t.m_units[CVes_SetupTable::kColCutLength] = CVes_Template::kMetre;
     t.m_units[CVes_SetupTable::kColTotalWeight] = CVes_Template::kTonne;
-    Line* row = test::addPlainBar(t, "1", 234.5f, 2); // cm
+    Line* row = test::addPlainBar(t, "1", 2345.0f, 2);
     row->m_steel.DN = 20.0f;
     fill();
     // The unit on a line of its own, in brackets, as the template's "(mm)".
@@ -186,8 +187,9 @@ TEST_F(SheetFill, ColumnsInOtherUnitsSayTheirUnitInRowFive)
     EXPECT_EQ(at(5, 6), QStringLiteral("断料\n长度\n(m)"));
     EXPECT_EQ(at(5, 9), QStringLiteral("总长\n(m)"));
     EXPECT_EQ(at(5, 10), QStringLiteral("总重\n(t)"));
-    EXPECT_EQ(at(6, 6), QStringLiteral("2.35"));
-    // 234.5 cm × 2 = 4.69 m; by whole bars 235 cm × 2 × 2.47 kg/m = 0.011609 t.
+    // Every millimetre of the cut length shows in metres.
+    EXPECT_EQ(at(6, 6), QStringLiteral("2.345"));
+    // 2345 mm × 2 = 4.69 m; 4.69 m × 2.47 kg/m = 0.011584 t.
     EXPECT_EQ(at(6, 9), QStringLiteral("4.69"));
     EXPECT_EQ(at(6, 10), QStringLiteral("0.012"));
 }

@@ -231,14 +231,14 @@ TEST_F(CutLength, ValueGroupsAreListedWhenTheUserShowsThem)
 
     std::vector<float> lengths;
     std::vector<int> counts;
-    row->m_steel.calculateGroupLength(lengths, counts, 0, 1.0);
+    row->m_steel.calculateGroupLength(lengths, counts, 0);
     ASSERT_EQ(lengths.size(), 3u) << segmented.toStdString();
     EXPECT_EQ(segmented, QStringLiteral("%1/%2×%3\n%4")
                              .arg(lengths[0])
                              .arg(lengths[1])
                              .arg(counts[1])
                              .arg(lengths[2]));
-    EXPECT_EQ(whole, QString::number(barlist::roundHalfUp(row->m_steel.getLength(0, 1.0))));
+    EXPECT_EQ(whole, QString::number(barlist::roundHalfUp(row->m_steel.getLength(0))));
     // A bar group is never over-long, whatever its whole length.
     EXPECT_EQ(row->m_steel.work, 0);
 }
@@ -609,11 +609,11 @@ TEST_F(PageLayout, DrawingWritesTheAnchorageLengthsIntoTheBars)
     EXPECT_EQ(bar.getVarValue(QStringLiteral("bhc")), 25.0);
     EXPECT_GT(bar.getVarValue(QStringLiteral("lae")), 0.0);
 
-    // In centimetres lae, lle and bhc follow the shape unit; la stays.
+    // Shapes shown in centimetres hold the same millimetres.
     t.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
     page();
-    EXPECT_DOUBLE_EQ(bar.getVarValue(QStringLiteral("lae")), t.getMaoguBeishu(3, 20, 0) * 0.1);
-    EXPECT_DOUBLE_EQ(bar.getVarValue(QStringLiteral("bhc")), 2.5);
+    EXPECT_DOUBLE_EQ(bar.getVarValue(QStringLiteral("lae")), t.getMaoguBeishu(3, 20, 0));
+    EXPECT_DOUBLE_EQ(bar.getVarValue(QStringLiteral("bhc")), 25.0);
     EXPECT_EQ(bar.getVarValue(QStringLiteral("la")), t.getLa(3, 20, 0));
 }
 
@@ -628,7 +628,7 @@ TEST_P(TypedLengthSwitch, KeepsWhatTheCellShowed)
     test::addElement(t, "KL1", 1);
     Line* row = test::addBar(t, "1", 3, 20.0f, test::kHooked, {{"L", 2400}}, 4);
     const LaidOutPage before = page();
-    const float shown = row->m_steel.getLength(0, t.shapeUnitFactor());
+    const float shown = row->m_steel.getLength(0);
     ASSERT_GT(shown, 2400.0f) << "the hooks add to it";
     t.clearSelect();
     t.AddSelect(2, 0);

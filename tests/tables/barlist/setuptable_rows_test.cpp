@@ -384,11 +384,9 @@ TEST_F(SetupTableRows, ElementWeight)
     // In tonnes, with the shape column in cm.
     t.m_units[CVes_SetupTable::kColTotalWeight] = CVes_Template::kTonne;
     EXPECT_NEAR(t.getEleSteelweight(a), expected * 0.001, 1e-12);
-    // In centimetres each length is ten times as long and keeps its
-    // millimetre: 1234.5 cm and the graded 1000.4 cm count in full.
+    // Shapes shown in centimetres change no length, so no weight.
     t.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
-    const double inCentimetres = 480 * 2.47 + 74.07 * 0.888 + 200.08 * 0.395;
-    EXPECT_NEAR(t.getEleSteelweight(a), inCentimetres * 0.001, 1e-8);
+    EXPECT_NEAR(t.getEleSteelweight(a), expected * 0.001, 1e-12);
 
     EXPECT_EQ(t.getEleSteelweight(t.lineAt(1)), 0.0);
     EXPECT_EQ(t.getEleSteelweight(nullptr), 0.0);

@@ -88,14 +88,11 @@ struct Reference {
 
     explicit Reference(CVes_SetupTable& list)
     {
-        // Lengths are typed in the shape column's unit and counted in whole
-        // millimetres.
-        const int shapeUnit = list.m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
-        const double toShape = CVes_Template::transUnit(CVes_Template::kMillimetre, shapeUnit);
-        // A length kept as a float in centimetres or metres is a hair off
-        // what was typed: taken to the micrometre first, then rounded.
-        const auto millimetres = [toShape](double length) {
-            return std::floor(std::round(length / toShape * 1000.0) / 1000.0 + 0.5);
+        // Lengths are held in millimetres, whatever the shape column's unit,
+        // and counted in whole millimetres: taken to the micrometre first,
+        // then rounded.
+        const auto millimetres = [](double length) {
+            return std::floor(std::round(length * 1000.0) / 1000.0 + 0.5);
         };
         int pieces = list.getDefaultEleNum();
         for (CVes_TableBaseLine* base : list.lines()) {
@@ -117,9 +114,9 @@ struct Reference {
             double mm = 0.0;
             if (bar.isMultiVal()) {
                 bars *= bar.getMultiGroup();
-                mm = (millimetres(bar.getLength(0, toShape)) + millimetres(bar.getLength(1, toShape))) * 0.5;
+                mm = (millimetres(bar.getLength(0)) + millimetres(bar.getLength(1))) * 0.5;
             } else {
-                mm = millimetres(bar.calcLength && !bar.isShapeMissing() ? bar.getLength(0, toShape)
+                mm = millimetres(bar.calcLength && !bar.isShapeMissing() ? bar.getLength(0)
                                                                         : bar.length);
             }
             a.bars += bars;

@@ -88,7 +88,6 @@ public:
         list.clearnAllLine();
         // Shapes measured in millimetres, centimetres or metres.
         m_unit = kShapeUnits[std::size_t(below(int(std::size(kShapeUnits))))];
-        m_toShape = CVes_Template::transUnit(CVes_Template::kMillimetre, m_unit);
         list.m_units[CVes_SetupTable::kColShape] = m_unit;
         list.m_rowNum = 12;
         list.m_sumWeight = list.m_sumLength = list.m_sumJoint = 1;
@@ -180,12 +179,10 @@ private:
         b.steelType = oneIn(6) ? 1 : 0;
         b.count = 1 + below(6);
         b.number = QString::number(++m_number);
-        // Dimensions in the list's unit, some with a fraction of a
-        // millimetre or of the unit.
+        // Dimensions in millimetres, some with a fraction of a millimetre.
         for (const auto& [name, value] : shape.lengths)
-            b.setVarValue(name, (std::round(value * (0.5 + below(20) * 0.1) / 10.0) * 10.0
-                                 + kFractions[std::size_t(below(int(std::size(kFractions))))])
-                                    * m_toShape);
+            b.setVarValue(name, std::round(value * (0.5 + below(20) * 0.1) / 10.0) * 10.0
+                                    + kFractions[std::size_t(below(int(std::size(kFractions))))]);
         for (const auto& [name, value] : shape.others)
             b.setVarValue(name, value);
         if (!shape.lengths.empty() && !b.isSteelGroup() && oneIn(5)) {
@@ -197,7 +194,7 @@ private:
             for (const auto& [other, ignored] : shape.lengths)
                 b.setVarValueE(other, b.getVarValue(other));
             const double low = b.getVarValue(name);
-            const double high = low + (1 + below(8)) * 50.0 * m_toShape * (b.getMultiGroup() - 1);
+            const double high = low + (1 + below(8)) * 50.0 * (b.getMultiGroup() - 1);
             if (oneIn(2)) {
                 b.setVarValue(name, high);
                 b.setVarValueE(name, low);
@@ -206,9 +203,8 @@ private:
             }
         } else if (oneIn(6)) {
             b.calcLength = 0;
-            b.length = float((1000 + 250 * below(100)
-                              + kFractions[std::size_t(below(int(std::size(kFractions))))])
-                             * m_toShape);
+            b.length = float(1000 + 250 * below(100)
+                             + kFractions[std::size_t(below(int(std::size(kFractions))))]);
         }
         // Some bars are not processed: they count in no quantity.
         if (oneIn(12))
@@ -242,7 +238,6 @@ private:
     std::mt19937 m_rng;
     int m_number = 0;
     int m_unit = CVes_Template::kMillimetre;
-    double m_toShape = 1.0;
 };
 
 class SheetsAgree : public testing::TestWithParam<int> {};
@@ -265,13 +260,12 @@ TEST_P(SheetsAgree, OnEveryList)
                 continue;
             CVes_Steel& bar = line->m_steel;
             seen["graded"] += bar.isMultiVal();
-            seen["falling graded"] += bar.isMultiVal() && bar.getLength(1, 1.0) < bar.getLength(0, 1.0);
+            seen["falling graded"] += bar.isMultiVal() && bar.getLength(1) < bar.getLength(0);
             seen["bar group"] += bar.isSteelGroup() || bar.getRecordId().m_mainId == 109;
             seen["epoxy"] += bar.steelType == 1;
             seen["typed length"] += bar.calcLength == 0;
             seen["typed fraction"] += bar.calcLength == 0
-                && std::fabs(bar.length / list.shapeUnitFactor()
-                             - std::round(bar.length / list.shapeUnitFactor())) > 0.01;
+                && std::fabs(bar.length - std::round(bar.length)) > 0.01;
             seen["not processed"] += bar.isProcess() == 0;
             seen["shape in cm"] += list.m_units.value(CVes_SetupTable::kColShape) == CVes_Template::kCentimetre;
             seen["shape in m"] += list.m_units.value(CVes_SetupTable::kColShape) == CVes_Template::kMetre;

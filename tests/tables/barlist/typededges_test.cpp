@@ -292,7 +292,7 @@ TEST(NewBentBar, AddsNothingUntilItsDimensionsAreTyped)
     t.Add(bar);
     t.setPageTo(1, 1);
     CVes_Steel& shown = listBar(t, 1);
-    EXPECT_EQ(shown.getLength(0, 1.0), 0.0f);
+    EXPECT_EQ(shown.getLength(0), 0.0f);
     const QString totals = t.AmountOfCurPage(1 << 20);
     EXPECT_FALSE(totals.contains(u'-')) << totals.toStdString();
     test::sheets::expectSheetsAgree(t);

@@ -133,7 +133,9 @@ TEST_P(TypedFraction, CountsTheSameOnEverySheet)
     const TypedCase& c = GetParam();
     CVes_SetupTable list;
     prepare(list, c.unit);
-    test::addPlainBar(list, "1", c.typed, 100);
+    // Held in millimetres, as the list's file in the unit gives it.
+    test::addPlainBar(list, "1",
+                      float(platform::storedToMm(c.typed, platform::lengthUnitOfColumn(c.unit))), 100);
     const Figures f = figuresOf(list);
     const QString metres = QString::fromUtf8(c.metres);
     const QString kg = QString::fromUtf8(c.kg);
@@ -187,7 +189,7 @@ TEST(MetreDimension, KeepsItsFractionOnEverySheet)
 {
     CVes_SetupTable list;
     prepare(list, CVes_Template::kMetre);
-    test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 6.7}}, 100);
+    test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 6700.0}}, 100);
     const Figures f = figuresOf(list);
     EXPECT_EQ(f.pageMetres, QStringLiteral("670.00"));
     EXPECT_EQ(f.coverKg, QStringLiteral("%%C20: 1654.90 kg"));
@@ -236,8 +238,8 @@ TEST(MetreDimension, TypedKeepsItsFractionAndItsRangeEnd)
     barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QStringLiteral("L")};
     ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QStringLiteral("20.5~10.5"),
                                      edited));
-    EXPECT_DOUBLE_EQ(bar.getVar(QStringLiteral("L"))->m_value, 20.5);
-    EXPECT_DOUBLE_EQ(bar.getVar(QStringLiteral("L"))->m_value2, 10.5);
+    EXPECT_DOUBLE_EQ(bar.getVar(QStringLiteral("L"))->m_value, 20500.0);
+    EXPECT_DOUBLE_EQ(bar.getVar(QStringLiteral("L"))->m_value2, 10500.0);
     const Figures f = figuresOf(list);
     EXPECT_EQ(f.pageMetres, QStringLiteral("1240.00"));
     EXPECT_EQ(f.pageKg, QStringLiteral("3062.800"));
@@ -247,15 +249,14 @@ TEST(MetreDimension, TypedKeepsItsFractionAndItsRangeEnd)
     bar.setMultiVal(0);
     ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QStringLiteral("=6+0.7"),
                                      edited));
-    EXPECT_NEAR(bar.getVar(QStringLiteral("L"))->m_value, 6.7, 1e-9);
+    EXPECT_DOUBLE_EQ(bar.getVar(QStringLiteral("L"))->m_value, 6700.0);
     EXPECT_TRUE(host->messageTexts().isEmpty());
 }
 
 // A dimension typed with a fraction of a millimetre is kept in whole
-// millimetres of the shape unit, so that the bar is cut what its shape
-// shows: 6000.5 typed in millimetres is 6001 (100 bars of C20: 600.10 m,
-// 1,482.247 kg), where it was drawn 6001 and cut 6000; 6.0005 in metres is
-// 6.001.
+// millimetres, so that the bar is cut what its shape shows: 6000.5 typed in
+// millimetres is 6001 (100 bars of C20: 600.10 m, 1,482.247 kg), where it
+// was drawn 6001 and cut 6000; 6.0005 in metres is 6001 too.
 TEST(TypedDimension, IsKeptInWholeMillimetres)
 {
     struct Case {
@@ -264,8 +265,8 @@ TEST(TypedDimension, IsKeptInWholeMillimetres)
         double kept;
     };
     for (const Case& c : {Case{CVes_Template::kMillimetre, "6000.5", 6001.0},
-                          Case{CVes_Template::kMetre, "6.0005", 6.001},
-                          Case{CVes_Template::kCentimetre, "600.05", 600.1}}) {
+                          Case{CVes_Template::kMetre, "6.0005", 6001.0},
+                          Case{CVes_Template::kCentimetre, "600.05", 6001.0}}) {
         SCOPED_TRACE(c.typed);
         test::HostScope host;
         CVes_SetupTable list;
@@ -307,11 +308,11 @@ TEST(MetreDimension, PrintsInMetresOnEverySheet)
 {
     CVes_SetupTable list;
     prepare(list, CVes_Template::kMetre);
-    test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 6.5}}, 100);
-    CVes_Steel& varying = test::addBar(list, "2", 3, 20.0f, test::kListStraight, {{"L", 20.5}}, 16)->m_steel;
+    test::addBar(list, "1", 3, 20.0f, test::kListStraight, {{"L", 6500.0}}, 100);
+    CVes_Steel& varying = test::addBar(list, "2", 3, 20.0f, test::kListStraight, {{"L", 20500.0}}, 16)->m_steel;
     varying.setMultiVal(1);
     varying.setMultiGroup(5);
-    varying.setVarValueE(QStringLiteral("L"), 10.5);
+    varying.setVarValueE(QStringLiteral("L"), 10500.0);
     list.refreshCurPage();
     const auto expectMetres = [](const QStringList& texts, const char* sheet) {
         SCOPED_TRACE(sheet);
@@ -359,7 +360,7 @@ struct CellCase {
     int shapeUnit;
     int cutUnit;
     const char* typed;
-    float stored;          // in the shape unit
+    float stored;          // held, in millimetres
     const char* opening;   // the editor's text afterwards
     const char* metres;
     const char* kg;
@@ -418,13 +419,13 @@ INSTANTIATE_TEST_SUITE_P(
         // 6500 mm in a list measuring shapes in metres is 6.5 m: 650 m,
         // 1605.5 kg, 54.2 stock bars of 12 m: 55.
         CellCase{"millimetresOverMetres", CVes_Template::kMetre, CVes_Template::kMillimetre, "6500",
-                 6.5f, "6500", "650.00", "1605.500", "1605.50", "1605.5", 6500},
+                 6500.0f, "6500.0", "650.00", "1605.500", "1605.50", "1605.5", 6500},
         // 6505 mm over centimetres is 650.5 cm: 650.5 m, 1606.735 kg.
         CellCase{"millimetresOverCentimetres", CVes_Template::kCentimetre, CVes_Template::kMillimetre,
-                 "6505", 650.5f, "6505", "650.50", "1606.735", "1606.74", "1606.7", 6505},
+                 "6505", 6505.0f, "6505.0", "650.50", "1606.735", "1606.74", "1606.7", 6505},
         // 650.5 cm over metres is 6.505 m.
         CellCase{"centimetresOverMetres", CVes_Template::kMetre, CVes_Template::kCentimetre, "650.5",
-                 6.505f, "650.5", "650.50", "1606.735", "1606.74", "1606.7", 6505},
+                 6505.0f, "650.5", "650.50", "1606.735", "1606.74", "1606.7", 6505},
         // 6.5 m over millimetres is 6500 mm.
         CellCase{"metresOverMillimetres", CVes_Template::kMillimetre, CVes_Template::kMetre, "6.5",
                  6500.0f, "6.5", "650.00", "1605.500", "1605.50", "1605.5", 6500},

@@ -181,8 +181,8 @@ TEST_F(VaryingBarLengths, PastedRowKeepsTheRange)
     EXPECT_EQ(plain().number, QStringLiteral("1"));
     EXPECT_EQ(plain().isMultiVal(), 1);
     EXPECT_EQ(plain().calcLength, 1);
-    EXPECT_EQ(plain().getLength(0, 1.0), 20500.0f);
-    EXPECT_EQ(plain().getLength(1, 1.0), 10500.0f);
+    EXPECT_EQ(plain().getLength(0), 20500.0f);
+    EXPECT_EQ(plain().getLength(1), 10500.0f);
     EXPECT_TRUE(host->messageTexts().isEmpty());
 }
 

@@ -148,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The other bar's diameter is answered as stored, 6.5 mm not 6.
         ReaderCase{"OtherDiameterShared", {{12, 3, farDN(6.5f)}, {12, 3, farDN(6.5f)}}, otherDiameter, 6.5},
         ReaderCase{"OtherDiameterDiffers", {{12, 3, farDN(6.5f)}, {12, 3, farDN(7)}}, otherDiameter, -1},
-        // Lengths are compared as stored and answered truncated.
-        ReaderCase{"StoredLengthShared", {{12, 3, stored(2500.7f)}, {12, 3, stored(2500.7f)}}, storedLength, 2500},
+        // Lengths are compared as stored and answered in the whole
+        // millimetres every sheet counts.
+        ReaderCase{"StoredLengthShared", {{12, 3, stored(2500.7f)}, {12, 3, stored(2500.7f)}}, storedLength, 2501},
         ReaderCase{"StoredLengthDiffers", {{12, 3, stored(2500.7f)}, {12, 3, stored(2500.2f)}}, storedLength, -1},
         ReaderCase{"CalcTypeOfStirrups", {{8, 1, {}, test::kStirrup}, {10, 1, {}, test::kStirrup}}, calcType, 1},
         ReaderCase{"CalcTypeMixed", {{8, 1, {}, test::kStirrup}, {10, 1}}, calcType, -1},

@@ -530,7 +530,7 @@ TEST(BatchEditSetters, StoredLengthOnlyWhenEveryBarHasItsLengthTyped)
 // refused with what the field takes, and then no bar changes.
 struct PaneNumberCase {
     const char* name;
-    void (CVes_TableBase::*set)(int);
+    void (*set)(CVes_TableBase&, int);
     int (*stored)(const CVes_Steel&);
     int least;
     int most;
@@ -552,13 +552,13 @@ TEST_P(PaneNumbers, TakeTheirFieldsRangeOnly)
     });
     table.show(1, {1});
     for (const int value : {c.least, c.most}) {
-        (table.*c.set)(value);
+        c.set(table, value);
         EXPECT_EQ(c.stored(table.bar(0)), value);
     }
     for (const int value : {c.least - 1, c.most + 1}) {
         test::HostScope host;
         const int undoSteps = table.m_undoSteps;
-        (table.*c.set)(value);
+        c.set(table, value);
         EXPECT_EQ(c.stored(table.bar(0)), c.most);
         EXPECT_EQ(table.m_undoSteps, undoSteps);
         EXPECT_EQ(host->messageTexts(),
@@ -569,13 +569,13 @@ TEST_P(PaneNumbers, TakeTheirFieldsRangeOnly)
 INSTANTIATE_TEST_SUITE_P(
     BatchEdit, PaneNumbers,
     testing::Values(
-        PaneNumberCase{"Count", &CVes_TableBase::setSellineGenshu,
+        PaneNumberCase{"Count", [](CVes_TableBase& t, int v) { t.setSellineGenshu(v); },
                        [](const CVes_Steel& b) { return b.count; }, 0, 99999,
                        "根数必须是0到99999之间的整数"},
-        PaneNumberCase{"Groups", &CVes_TableBase::setSelLineGroup,
+        PaneNumberCase{"Groups", [](CVes_TableBase& t, int v) { t.setSelLineGroup(v); },
                        [](const CVes_Steel& b) { return b.getMultiGroup(); }, 0, 99999,
                        "组数必须是0到99999之间的整数"},
-        PaneNumberCase{"TypedLength", &CVes_TableBase::setSelLineDlLength,
+        PaneNumberCase{"TypedLength", [](CVes_TableBase& t, int v) { t.setSelLineDlLength(v); },
                        [](const CVes_Steel& b) { return int(b.length); }, 0, 1000000,
                        "断料长度必须是0到1000000之间的数", false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{3, {"1 [1]", "3 [2]"}},
                       ModeCase{4, {"2 [1]"}}));
 
-TEST_F(BarListTags, CutLengthsInMetresHaveTwoDecimalsElseWholeMillimetres)
+TEST_F(BarListTags, CutLengthsKeepEveryMillimetreInEveryUnit)
 {
     element("KL1");
     bar("1", 2, 2455);
@@ -422,10 +422,10 @@ TEST_F(BarListTags, CutLengthsInMetresHaveTwoDecimalsElseWholeMillimetres)
     EXPECT_EQ(textOfTags(tags, 9), Texts{"2455"});
     list.m_units[CVes_SetupTable::kColCutLength] = CVes_Template::kCentimetre;
     build();
-    EXPECT_EQ(textOfTags(tags, 9), Texts{"246"}) << "half a unit rounds up";
+    EXPECT_EQ(textOfTags(tags, 9), Texts{"245.5"});
     list.m_units[CVes_SetupTable::kColCutLength] = CVes_Template::kMetre;
     build();
-    EXPECT_EQ(textOfTags(tags, 9), Texts{"2.46"});
+    EXPECT_EQ(textOfTags(tags, 9), Texts{"2.455"});
     EXPECT_EQ(tags.m_lengthUnit, CVes_Template::kMetre);
 }
 

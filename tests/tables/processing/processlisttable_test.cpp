@@ -217,7 +217,7 @@ protected:
         sheet.m_sortOrder = CVes_ProcessListTable::kSortNone;
     }
     // The total of two bars in metres, as the bar computes its length.
-    static double metres(CVes_ProcessSteel bar) { return int(bar.getLength(0, 1.0)) * 2 * 0.001; }
+    static double metres(CVes_ProcessSteel bar) { return int(bar.getLength(0)) * 2 * 0.001; }
 
     CVes_ProcessSteel stirrup = test::shapedBar("G", test::kStirrup, "A", 300, 2);
     CVes_ProcessSteel bent = test::shapedBar("W", test::kBent, "A", 1000, 2);

@@ -153,7 +153,7 @@ class ProcessTableVariableEntry : public ProcessTableEdit,
                                   public ::testing::WithParamInterface<VariableCase> {};
 
 // Lengths end on a whole 10 mm, rounded up, in whatever unit the shapes
-// measure: 20.5 m is 20500 mm and stays 20.5, never the 20 m of its whole
+// are typed in: 20.5 m is held as 20500 mm, never the 20 m of its whole
 // metres.
 TEST_P(ProcessTableVariableEntry, RoundsByTheLengthEndingRule)
 {
@@ -183,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VariableCase{"open_range_on_a_graded_bar", true, "1201~", 1210, 1210},
                       // 1200.6 mm is 1201 mm before it is ended.
                       VariableCase{"fraction_of_a_millimetre", false, "1200.6", 1210, 1210},
-                      VariableCase{"metres", false, "6.7", 6.7, 6.7, CVes_Template::kMetre},
-                      VariableCase{"range_in_metres", true, "20.5~10.5", 20.5, 10.5,
+                      VariableCase{"metres", false, "6.7", 6700, 6700, CVes_Template::kMetre},
+                      VariableCase{"range_in_metres", true, "20.5~10.5", 20500, 10500,
                                    CVes_Template::kMetre},
                       // 2050.5 cm is 20505 mm, ended at 20510 mm.
-                      VariableCase{"range_in_centimetres", true, "2050.5~1050.5", 2051, 1051,
+                      VariableCase{"range_in_centimetres", true, "2050.5~1050.5", 20510, 10510,
                                    CVes_Template::kCentimetre}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -247,9 +247,12 @@ TEST_P(ProcessTableLengthUnit, MeansWhatTheCellShows)
 INSTANTIATE_TEST_SUITE_P(
     Units, ProcessTableLengthUnit,
     ::testing::Values(
-        LengthUnitCase{"mm_over_m", CVes_Template::kMetre, CVes_Template::kMillimetre, "6500", 6.5f, "6500"},
+        // Held in millimetres whatever unit the shapes show in; a cell in
+        // millimetres opens to a tenth of one.
+        LengthUnitCase{"mm_over_m", CVes_Template::kMetre, CVes_Template::kMillimetre, "6500", 6500.0f,
+                       "6500.0"},
         LengthUnitCase{"mm_over_cm", CVes_Template::kCentimetre, CVes_Template::kMillimetre, "6505",
-                       650.5f, "6505"},
+                       6505.0f, "6505.0"},
         LengthUnitCase{"m_over_mm", CVes_Template::kMillimetre, CVes_Template::kMetre, "6.505", 6505.0f,
                        "6.505"},
         LengthUnitCase{"mm_over_mm", CVes_Template::kMillimetre, CVes_Template::kMillimetre, "6500",

@@ -230,13 +230,13 @@ TEST_F(ProcessTableExport, UnitCaptionsSayTheUnitsThatAreNotMillimetres)
         << summary.text(QStringLiteral("D5")).toStdString();
 }
 
-// A length worked out in metres counts its whole millimetres: a straight C20
+// A length shown in metres counts its whole millimetres: a straight C20
 // bar of 6.7 m, 100 of them, is 670 m and 1,654.9 kg in the summary's cells,
-// not the 669.99998 m and 1,654.89995 kg of the float it is worked out in.
+// not the 669.99998 m and 1,654.89995 kg of a float in metres.
 TEST_F(ProcessTableExport, AComputedLengthInMetresCountsItsWholeMillimetres)
 {
     sheet.m_units[CVes_ProcessTable::kColShape] = CVes_Template::kMetre;
-    sheet.appendLine(test::barRow(test::shapedBar("1", test::kStraight, "L", 6.7, 100, 3, 20.0f)));
+    sheet.appendLine(test::barRow(test::shapedBar("1", test::kStraight, "L", 6700.0, 100, 3, 20.0f)));
     const QString path = exportSheet();
     ASSERT_FALSE(path.isEmpty());
     const ExportedBook summary(path, 2);

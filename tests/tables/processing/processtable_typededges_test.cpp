@@ -81,9 +81,9 @@ std::map<QString, Amount> rowAmounts(P& sheet, double* kg)
             continue;
         CVes_ProcessSteel& bar = *line->getProcessSteel();
         const double bars = double(bar.count) * (bar.isMultiVal() ? bar.getMultiGroup() : 1);
-        double mm = bar.calcLength ? double(bar.getLength(0, 1.0)) : double(bar.length);
+        double mm = bar.calcLength ? double(bar.getLength(0)) : double(bar.length);
         if (bar.isMultiVal())
-            mm = (double(bar.getLength(0, 1.0)) + bar.getLength(1, 1.0)) * 0.5;
+            mm = (double(bar.getLength(0)) + bar.getLength(1)) * 0.5;
         Amount& a = sizes[Steel_GradeDNToTableString(bar.grade, bar.DN, bar.steelType)];
         a.bars += bars;
         a.metres += bars * mm * 0.001;

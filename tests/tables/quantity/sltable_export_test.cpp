@@ -180,7 +180,7 @@ TEST_P(Headings, UnitsOtherThanTheWorkbooksGetTheirSuffix)
     t.m_units[CVes_SLTable::kColTotalWeight] = c.weight;
     t.appendLine(test::slElement("KL1", 3));
     auto* bar = test::slBar("1", 3, 12.0f, 4, 0.0f);
-    bar->m_steel.length = c.shape == CVes_Template::kCentimetre ? 250.0f : 2500.0f;
+    bar->m_steel.length = 2500.0f;
     t.appendLine(bar);
     const QString path = exportSheet();
     ASSERT_FALSE(path.isEmpty());

@@ -118,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                    1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SLTableAmounts, LengthsInTheShapeColumnsUnitAreCountedInMetres)
+TEST(SLTableAmounts, LengthsShownInCentimetresAreCountedInMetres)
 {
     CVes_SLTable t;
     t.m_units[CVes_SLTable::kColShape] = CVes_Template::kCentimetre;
     CVes_Steel bar;
     bar.calcLength = 0;
-    bar.length = 250.0f;  // cm
+    bar.length = 2500.0f;
     bar.count = 4;
     bar.getFirstMidConnect()->stat = 0;
     double metres = 0.0;

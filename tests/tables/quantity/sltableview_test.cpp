@@ -246,8 +246,9 @@ TEST_F(SLView, CutLengthMeansTheUnitItsCellShows)
         float stored;
         const char* opening;
     };
-    for (const Units& u : {Units{CVes_Template::kMetre, CVes_Template::kMillimetre, "6500", 6.5f, "6500"},
-                           Units{CVes_Template::kCentimetre, CVes_Template::kMillimetre, "6505", 650.5f, "6505"},
+    // Held in millimetres whatever unit the shapes show in.
+    for (const Units& u : {Units{CVes_Template::kMetre, CVes_Template::kMillimetre, "6500", 6500.0f, "6500.0"},
+                           Units{CVes_Template::kCentimetre, CVes_Template::kMillimetre, "6505", 6505.0f, "6505.0"},
                            Units{CVes_Template::kMillimetre, CVes_Template::kMetre, "6.5", 6500.0f, "6.5"}}) {
         t.m_units[CVes_SLTable::kColShape] = u.shape;
         t.m_units[CVes_SLTable::kColCutLength] = u.cut;
@@ -348,10 +349,10 @@ TEST_F(SLView, ARangeKeepsItsFractionOfTheShapeUnit)
         const char* typed;
         double first, last;
     };
-    for (const Units& u : {Units{CVes_Template::kMetre, "20.5~10.5", 20.5, 10.5},
-                           Units{CVes_Template::kMetre, "6.7", 6.7, 6.7},
+    for (const Units& u : {Units{CVes_Template::kMetre, "20.5~10.5", 20500.0, 10500.0},
+                           Units{CVes_Template::kMetre, "6.7", 6700.0, 6700.0},
                            // 2050.5 cm is 20505 mm, ended at 20510 mm.
-                           Units{CVes_Template::kCentimetre, "2050.5~1050.5", 2051.0, 1051.0},
+                           Units{CVes_Template::kCentimetre, "2050.5~1050.5", 20510.0, 10510.0},
                            // 1200.6 mm is 1201 mm, ended at 1210 mm.
                            Units{CVes_Template::kMillimetre, "1200.6~1800", 1210.0, 1800.0}}) {
         t.m_units[CVes_SLTable::kColShape] = u.shape;

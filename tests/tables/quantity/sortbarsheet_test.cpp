@@ -418,11 +418,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundingCase{"InMetres", 2999.5f, 2999.5f, CVes_Template::kMetre, "3.00"},
                     RoundingCase{"InCentimetres", 2999.5f, 2999.5f, CVes_Template::kCentimetre,
                                  "300"},
-                    // 100.5, 120.5, 140.5 cm: a step of 20.
+                    // 100.5, 120.5, 140.5 cm: a step of 20; every millimetre
+                    // shows.
                     RoundingCase{"GradedInCentimetres", 1005.0f, 1405.0f,
-                                 CVes_Template::kCentimetre, "101～141\n等差:20"},
+                                 CVes_Template::kCentimetre, "100.5～140.5\n等差:20"},
                     RoundingCase{"GradedInMetres", 1004.0f, 1404.0f, CVes_Template::kMetre,
-                                 "1.00～1.40\n等差:0.20"},
+                                 "1.004～1.404\n等差:0.20"},
                     RoundingCase{"GradedStepOfAHalf", 1000.0f, 1001.0f, CVes_Template::kMillimetre,
                                  "1000～1001\n等差:1"}),
     [](const auto& info) { return std::string(info.param.name); });

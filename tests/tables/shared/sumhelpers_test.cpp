@@ -65,7 +65,7 @@ TEST_P(JointCounts, CountTextsOfTheConnections)
     double length = 0.0;
     std::int64_t count = 0;
     std::int64_t midFactor = 0;
-    barsum::singleSteelAmount(&bar, 1, rules, CVes_Template::kMillimetre, length, count, midFactor);
+    barsum::singleSteelAmount(&bar, 1, rules, length, count, midFactor);
     ASSERT_EQ(int(bar.getMidConnectArray().size()), c.connections);
     EXPECT_EQ(bar.getMidConnectArray()[0]->countText, QString::fromUtf8(c.first));
     if (c.connections > 1) {
