@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,20 @@ namespace platform {
 namespace {
 
 std::atomic<std::uint64_t> g_sharedRevision{0};
+
+// The fault a test set; read on the threads that read and write files.
+std::mutex g_faultMutex;
+std::shared_ptr<const FileFault> g_fault;
+
+int injectedFault(FileAccess access, const QString& path)
+{
+    std::shared_ptr<const FileFault> fault;
+    {
+        const std::lock_guard lock(g_faultMutex);
+        fault = g_fault;
+    }
+    return fault ? (*fault)(access, path) : 0;
+}
 
 // Room the file system keeps beside a file's bytes (its records of the
 // file): a disk with less left than the bytes and this is full.
@@ -78,6 +94,10 @@ public:
     // Opens the file beside; false with the system's error number.
     bool open(int* systemError)
     {
+        if (const int fault = injectedFault(FileAccess::Write, m_target)) {
+            *systemError = fault;
+            return false;
+        }
         errno = 0;
         if (!m_file.open()) {
             *systemError = errno;
@@ -223,6 +243,13 @@ QString writeFailureText(const QString& path, int systemError, qint64 bytesNeede
                : QStringLiteral("写入出错。");
 }
 
+void setFileFault(FileFault fault)
+{
+    auto shared = fault ? std::make_shared<const FileFault>(std::move(fault)) : nullptr;
+    const std::lock_guard lock(g_faultMutex);
+    g_fault = std::move(shared);
+}
+
 std::uint64_t sharedDataRevision()
 {
     return g_sharedRevision.load(std::memory_order_acquire);
@@ -326,6 +353,8 @@ FileResult readFile(const QString& path, QByteArray* data)
     // folder would be English; the user is told in the program's.
     if (const QString why = notAPlainFileText(path); !why.isEmpty())
         return FileResult::failed(why);
+    if (const int fault = injectedFault(FileAccess::Read, path))
+        return FileResult::failed(QString::fromLocal8Bit(std::strerror(fault)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::failed(file.errorString());

@@ -91,6 +91,16 @@ QString notAPlainFileText(const QString& path);
 // plain file.
 FileResult readFile(const QString& path, QByteArray* data);
 
+// The file layer's fault seam, for tests of what a refused read or write
+// does where the system would not refuse it (a privileged user reads and
+// writes any file): while a fault is set, every read of a file and every
+// write beside one asks it first, on whatever thread, and a system error
+// number it answers (not 0) fails that read or write as the system would
+// have with that number. An empty fault takes the seam away.
+enum class FileAccess { Read, Write };
+using FileFault = std::function<int(FileAccess access, const QString& path)>;
+void setFileFault(FileFault fault);
+
 // Loads into a fresh object and moves it over `target` only when `load`
 // succeeds, so a failed load leaves what was there before.
 template <typename T, typename Load>

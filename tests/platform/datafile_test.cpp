@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/savefile.h"
+#include "tests/support/filefault.h"
 #include "tests/support/recordinghost.h"
 
 #include <QDateTime>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 
@@ -131,9 +134,8 @@ TEST(DataFileKeep, ACopyOfTheSameSecondIsNumbered)
     EXPECT_EQ(bytesOf(two.path), "second");
 }
 
-// Where no copy can be made the writer is told not to write, and the user
-// is told why; where one was made, the user is told where it went.
-TEST(DataFileKeep, TellsTheUserWhereTheCopyWentOrThatNothingIsWritten)
+// Where a copy was made, the user is told where it went.
+TEST(DataFileKeep, TellsTheUserWhereTheCopyWent)
 {
     test::HostScope host;
     const QString path = platform::dataFolder() + QStringLiteral("keeptest.xml");
@@ -148,22 +150,68 @@ TEST(DataFileKeep, TellsTheUserWhereTheCopyWentOrThatNothingIsWritten)
     EXPECT_TRUE(text.contains(QStringLiteral("测试文件"))) << text.toStdString();
     EXPECT_EQ(bytesOf(platform::userDataFolder() + kept.front()), "<broken");
     ASSERT_TRUE(QFile::remove(platform::userDataFolder() + kept.front()));
-
-    // A file that cannot be read cannot be copied either.
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    const bool readable = QFile(path).open(QIODevice::ReadOnly); // a privileged user reads anyway
-    if (!readable) {
-        EXPECT_FALSE(platform::keepUnreadableBeforeWriting(path, QStringLiteral("测试文件")));
-        ASSERT_EQ(host->messages().size(), 2u);
-        EXPECT_EQ(host->messages().back().icon, platform::MessageIcon::Stop);
-        EXPECT_TRUE(host->messageTexts().back().contains(QStringLiteral("没有写入")));
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::remove(path);
 
     // Nothing there: nothing to keep, nothing said.
     EXPECT_TRUE(platform::keepUnreadableBeforeWriting(path, QStringLiteral("测试文件")));
-    EXPECT_EQ(host->messages().size(), readable ? 1u : 2u);
+    EXPECT_EQ(host->messages().size(), 1u);
 }
+
+// Why no copy of a damaged file can be made: the file itself cannot be
+// read, or the copy cannot be written into the user-data folder. The file
+// layer refuses it as the system would, so that the test holds for root
+// too, who reads and writes any file.
+struct RefusedCopyCase {
+    const char* name;
+    platform::FileAccess access;
+    bool atTheFile; // the file itself, else the user-data folder
+    int systemError;
+    const char* why; // in the message, besides that nothing was written;
+                     // nullptr: the system's own words for the error
+};
+
+void PrintTo(const RefusedCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DataFileKeepRefused : public ::testing::TestWithParam<RefusedCopyCase> {};
+
+// Where no copy can be made the writer is told not to write, the user is
+// told why, and nothing is left behind.
+TEST_P(DataFileKeepRefused, NothingIsWrittenAndTheUserIsToldWhy)
+{
+    const RefusedCopyCase& c = GetParam();
+    test::HostScope host;
+    const QString path = platform::dataFolder() + QStringLiteral("refusedkeep.xml");
+    ASSERT_TRUE(platform::saveFile(path, "<broken"));
+    const QStringList copies{QStringLiteral("refusedkeep_损坏备份_*")};
+    bool written = true;
+    {
+        const test::FileFaultScope refused(c.access, c.atTheFile ? path : platform::userDataFolder(),
+                                           c.systemError);
+        written = platform::keepUnreadableBeforeWriting(path, QStringLiteral("测试文件"));
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_EQ(host->messages().front().icon, platform::MessageIcon::Stop);
+    const QString text = host->messageTexts().front();
+    EXPECT_TRUE(text.contains(QStringLiteral("修改没有写入文件"))) << text.toStdString();
+    const QString why = c.why ? QString::fromUtf8(c.why) : QString::fromLocal8Bit(std::strerror(c.systemError));
+    EXPECT_TRUE(text.contains(why)) << text.toStdString();
+    EXPECT_TRUE(QDir(platform::userDataFolder()).entryList(copies, QDir::Files).isEmpty());
+    EXPECT_EQ(bytesOf(path), "<broken");
+    QFile::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFileKeep, DataFileKeepRefused,
+    ::testing::Values(
+        RefusedCopyCase{"FileNotReadable", platform::FileAccess::Read, true, EACCES, nullptr},
+        RefusedCopyCase{"FileReadFails", platform::FileAccess::Read, true, EIO, nullptr},
+        RefusedCopyCase{"DiskFull", platform::FileAccess::Write, false, ENOSPC, "磁盘空间已满"},
+        RefusedCopyCase{"ReadOnlyDisk", platform::FileAccess::Write, false, EROFS, "磁盘是只读的"},
+        RefusedCopyCase{"FolderNotWritable", platform::FileAccess::Write, false, EACCES, "没有写入的权限"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -143,6 +143,12 @@ protected:
             ++fileDialogs;
             return saveAsAnswer;
         });
+        keepMineWhenAsked();
+    }
+    // The next question about a file changed on disk is answered "keep
+    // mine", and noted.
+    void keepMineWhenAsked()
+    {
         host->answerDialog<ChangedOnDiskRequest>([this](ChangedOnDiskRequest& request) {
             asked << request.path;
             request.choice = ChangedOnDiskRequest::Choice::KeepMine;
@@ -252,6 +258,37 @@ TEST_P(DocSaveOverChange, OnlyAChangedContentIsAskedAbout)
             EXPECT_EQ(asked.size(), automatic || !change.contentChanged ? 0 : 1);
             EXPECT_EQ(numberIn(file), 7);
         }
+        doc->OnCloseDocument();
+        QFile::remove(file + QStringLiteral(".link"));
+    }
+}
+
+// The same after the document's own save, on this thread or on a worker:
+// the save notes what it wrote, so that a later change of the file's looks
+// alone (its permissions, its times, a second name) is no change either.
+TEST_P(DocSaveOverChange, AfterASaveOnlyAChangedContentIsAskedAbout)
+{
+    const DiskChange& change = GetParam();
+    const QString file = path("a.num");
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "written on a worker" : "written on this thread");
+        platform::Document::setWritesInBackground(inBackground);
+        asked.clear();
+        keepMineWhenAsked();
+        // The save writes the 5 that the changes' same bytes hold.
+        NumberDoc* doc = open(file, 4);
+        ASSERT_TRUE(doc);
+        doc->edit(5);
+        doc->OnFileSave();
+        ASSERT_TRUE(runUntil([doc] { return !doc->isWriting(); }));
+        ASSERT_EQ(numberIn(file), 5);
+        change.act(file);
+        doc->edit(7);
+        doc->OnFileSave();
+        ASSERT_TRUE(runUntil([doc] { return !doc->isWriting(); }));
+        EXPECT_EQ(asked.size(), change.contentChanged ? 1 : 0);
+        // Asked, the user keeps the edits: they are written either way.
+        EXPECT_EQ(numberIn(file), 7);
         doc->OnCloseDocument();
         QFile::remove(file + QStringLiteral(".link"));
     }
