@@ -35,7 +35,8 @@ TEST_F(SaveFile, ReplacesTheFileWithoutStaleTail)
 }
 
 // Names up to the longest the file system takes are saved, by each way of
-// writing, and the names of the files beside them fit too.
+// writing, and the names of the files beside them fit too, cut short by
+// whole characters.
 TEST_F(SaveFile, TheLongestNamesAreSaved)
 {
     const QString stem = QString(83, QChar(0x957F)); // 长: three bytes each
@@ -45,7 +46,9 @@ TEST_F(SaveFile, TheLongestNamesAreSaved)
     } cases[] = {{stem + QStringLiteral(".pld"), 253},
                  {stem + QStringLiteral("ab.pld"), 255},
                  {QString(255, u'a'), 255},
-                 {QString(84, QChar(0x957F)) + QStringLiteral("a"), 253}};
+                 {QString(84, QChar(0x957F)) + QStringLiteral("a"), 253},
+                 // 𠀀, four bytes, is two UTF-16 units: a cut keeps both or neither.
+                 {QStringLiteral("a") + QString::fromUcs4(U"\U00020000").repeated(63), 253}};
     for (const auto& c : cases) {
         ASSERT_EQ(QFile::encodeName(c.name).size(), c.bytes);
         const QString file = dir.filePath(c.name);
@@ -67,7 +70,11 @@ TEST_F(SaveFile, TheLongestNamesAreSaved)
         const QString beside = platform::nameBeside(file, QStringLiteral("$$$"));
         EXPECT_TRUE(beside.startsWith(dir.path() + u'/'));
         EXPECT_TRUE(beside.endsWith(QStringLiteral("$$$")));
-        EXPECT_LE(QFile::encodeName(QFileInfo(beside).fileName()).size(), 255);
+        const QString besideName = QFileInfo(beside).fileName();
+        EXPECT_LE(QFile::encodeName(besideName).size(), 255);
+        // Cut by whole characters: what is left of the name is a start of it.
+        EXPECT_TRUE(besideName.isValidUtf16());
+        EXPECT_TRUE(c.name.startsWith(besideName.chopped(3)));
         EXPECT_TRUE(platform::saveFile(beside, QByteArray("x")));
         ASSERT_TRUE(QFile::remove(beside));
     }
