@@ -14,6 +14,7 @@
 #include "tables/framework/ui/tableview.h"
 #include "tests/app/support/documents_support.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/testdisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -524,6 +525,57 @@ TEST_P(NamedLeftAutoSave, IsOfferedByTheListsNameAndFolder)
 
 INSTANTIATE_TEST_SUITE_P(Answers, NamedLeftAutoSave, ::testing::Values(Answer::Yes, Answer::No),
                          [](const auto& info) { return info.param == Answer::Yes ? "Yes" : "No"; });
+
+// Where the list's folder still may not be written (it is gone, or on a
+// disk that is read-only now), the question says so: the list's Save will
+// ask where to save.
+struct StillUnwritableCase {
+    const char* name;
+    bool readOnlyDisk; // else the folder is gone
+};
+
+void PrintTo(const StillUnwritableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NamedLeftAutoSaveUnwritable : public LeftAutoSaves,
+                                    public ::testing::WithParamInterface<StillUnwritableCase> {};
+
+TEST_P(NamedLeftAutoSaveUnwritable, TheQuestionSaysTheFolderStillCannotBeWritten)
+{
+    std::unique_ptr<test::TestDisk> disk;
+    QString folder = saved.filePath(QStringLiteral("gone"));
+    if (GetParam().readOnlyDisk) {
+        disk = std::make_unique<test::TestDisk>(saved.filePath(QStringLiteral("disk")), 1024);
+        if (!disk->mounted())
+            GTEST_SKIP() << disk->why().toStdString();
+        folder = disk->path();
+    }
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString list = folder + QStringLiteral("/a.pld");
+    CVes_SetupTable onDisk;
+    test::fillDemoList(onDisk);
+    ASSERT_EQ(onDisk.SaveFile(list), 1);
+    leave("2026年03月17日17时02分11秒", "未保存的构件", false, list);
+    if (disk) {
+        ASSERT_TRUE(disk->makeReadOnly()) << disk->why().toStdString();
+    } else {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
+    host->script({Answer::No});
+    ASSERT_TRUE(app->InitInstance({}));
+    const auto messages = host->messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("\n文件夹“%1”现在仍不能写入，保存时将询问保存到哪里。")
+                                              .arg(QDir::toNativeSeparators(folder))))
+        << messages[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, NamedLeftAutoSaveUnwritable,
+                         ::testing::Values(StillUnwritableCase{"Gone", false},
+                                           StillUnwritableCase{"ReadOnlyDisk", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A file left without a note (by a program that wrote none) cannot be told
 // apart: No keeps it, to be offered again; Yes opens it as a new list.
