@@ -175,6 +175,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{3, {"JG01-料牌1", "JG01-料牌3"}},
                       TypeCase{4, {"JG01-料牌2"}}));
 
+// A bar that is not processed gets no tag: its element's range and tags
+// are those of the bars that are.
+TEST_F(ProcessTags, ABarNotProcessedGetsNoTag)
+{
+    heading(EditLine::kEleRow, "KL1");
+    bar("B", 1);
+    bar("C", 2).setProcess(0);
+    bar("D", 3);
+    bar("E", 4).setProcess(0);
+    EXPECT_EQ(textOfTags(build(), 3), (Texts{"JG01-料牌1～3", "JG01-料牌1", "JG01-料牌3"}));
+}
+
 TEST_F(ProcessTags, BuildingAgainGivesTheSameTags)
 {
     heading(EditLine::kEleRow, "KL1");

@@ -91,6 +91,26 @@ TEST_F(ProcessListTableTest, BarsThatDifferInTheirRemarkOnlyJoinWithoutARemark)
     EXPECT_EQ(joined->remark, "");
 }
 
+// A bar that is not processed counts in no quantity: the summary, its
+// totals blocks included, is the summary of the sheet without it.
+TEST_F(ProcessListTableTest, ABarNotProcessedCountsInNoQuantity)
+{
+    sheet.m_filter = CVes_ProcessListTable::kStirrups | CVes_ProcessListTable::kStraight;
+    add(test::shapedBar("1", test::kStraight, "L", 3000, 2));
+    add(test::shapedBar("3", test::kStirrup, "A", 300, 20, 1, 8.0f));
+    sheet.regenData();
+    const Rows without = summary();
+    ASSERT_FALSE(without.empty());
+    CVes_ProcessSteel same = test::shapedBar("1", test::kStraight, "L", 3000, 5);
+    same.setProcess(0);
+    CVes_ProcessSteel other = test::shapedBar("2", test::kStraight, "L", 2000, 4);
+    other.setProcess(0);
+    add(same);
+    add(other);
+    sheet.regenData();
+    EXPECT_EQ(summary(), without);
+}
+
 TEST_F(ProcessListTableTest, TakesTheSheetsSettingsTitleAndUnits)
 {
     sheet.m_sortOrder = 2;

@@ -379,6 +379,60 @@ TEST(QuantityJointSummary, SizesOfCouplersAndGroups)
     EXPECT_EQ(rowsOf(sheet), expected);
 }
 
+// A bar that is not processed counts in no quantity: each summary of a
+// sheet holding such bars, one of a size the sheet has and one of another,
+// is the summary of the sheet without them.
+struct UnprocessedCase {
+    const char* name;
+    SummaryRows (*summary)(CVes_SLTable&);
+};
+
+void PrintTo(const UnprocessedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuantityUnprocessed : public testing::TestWithParam<UnprocessedCase> {};
+
+TEST_P(QuantityUnprocessed, ABarNotProcessedCountsInNoQuantity)
+{
+    CVes_SLTable t;
+    t.clearnAllLine();
+    t.getSortRules().m_autoMidConnect = 0;
+    const CVes_Connect coupled = test::coupler(8, 25.0f, 1, 1);
+    const auto addBar = [&t, &coupled](const char* number, float d, int processed) {
+        CVes_SLTableLine* line = slBar(number, 3, d, 2, 6000);
+        line->m_steel.setLConnect(&coupled);
+        line->m_steel.setRConnect(&coupled);
+        line->m_steel.setProcess(processed);
+        t.appendLine(line);
+    };
+    t.appendLine(slEleType("柱"));
+    t.appendLine(slElement("KZ1", 2));
+    addBar("S", 25.0f, 1);
+    const SummaryRows without = GetParam().summary(t);
+    ASSERT_GT(without.size(), 2u);
+    addBar("S", 25.0f, 0);
+    addBar("T", 20.0f, 0);
+    EXPECT_EQ(GetParam().summary(t), without);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Summaries, QuantityUnprocessed,
+    ::testing::Values(UnprocessedCase{"Quantity",
+                                      [](CVes_SLTable& t) {
+                                          CVes_SLSumaryTable sheet;
+                                          t.SummarySTeel(&sheet);
+                                          return rowsOf(sheet);
+                                      }},
+                      UnprocessedCase{"Joints",
+                                      [](CVes_SLTable& t) {
+                                          CVes_SLSumaryJTtable sheet;
+                                          t.SummaryJT(&sheet);
+                                          return rowsOf(sheet);
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Summary settings
 
 TEST(QuantitySummarySettings, OkTakesTheRulesAndCancelKeepsThem)
