@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -213,6 +214,54 @@ INSTANTIATE_TEST_SUITE_P(
                     RowsCase{"BothSidesEachFindingTwice", true, -1, {false, true}, 2, false},
                     RowsCase{"FirstIncompleteBothSides", true, 1, {false, true}, 0, true},
                     RowsCase{"FirstIncompleteNotProcessed", false, 1, {}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A varying bar whose cut length was typed has one length for bars its
+// shape makes of other lengths: the check names it with both, unless the
+// typed length is the shape's only one; a computed length is never named.
+struct VaryingCase {
+    const char* name;
+    int calcLength;
+    double typed;
+    double last;         // the shape's last length; its first is 3000
+    const char* finding; // empty: none, and the check passes
+};
+
+std::ostream& operator<<(std::ostream& os, const VaryingCase& c)
+{
+    return os << c.name;
+}
+
+class VaryingBarCheck : public BarCheck, public testing::WithParamInterface<VaryingCase> {};
+
+TEST_P(VaryingBarCheck, NamesATypedLengthItsShapeDoesNotGive)
+{
+    const VaryingCase& c = GetParam();
+    CVes_Steel& bar = add("7", c.typed);
+    bar.calcLength = c.calcLength;
+    bar.setMultiVal(1);
+    bar.setMultiGroup(3);
+    bar.setVarValueE(QStringLiteral("A"), c.last);
+    const QString findings = check(rows());
+    const QString expected = QString::fromUtf8(c.finding);
+    if (expected.isEmpty()) {
+        EXPECT_EQ(findings, QStringLiteral("<UL></UL>"));
+        EXPECT_EQ(passed, 1);
+        return;
+    }
+    EXPECT_TRUE(findings.contains(QStringLiteral("<b>第7号钢筋</b>是变长钢筋，人工填写的<b>断料长度</b>") + expected))
+        << findings.toStdString();
+    EXPECT_EQ(passed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, VaryingBarCheck,
+    testing::Values(VaryingCase{"TypedFirstOfARange", 0, 3000, 2000, "3000与其形状的长度3000～2000不符"},
+                    VaryingCase{"TypedLastOfARange", 0, 2000, 2000, "2000与其形状的长度3000～2000不符"},
+                    VaryingCase{"TypedTheOnlyLength", 0, 3000, 3000, ""},
+                    VaryingCase{"TypedAnotherThanTheOnlyLength", 0, 2500, 3000,
+                                "2500与其形状的长度3000～3000不符"},
+                    VaryingCase{"Computed", 1, 3000, 2000, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Numbers in the findings are the user's text: they are escaped.

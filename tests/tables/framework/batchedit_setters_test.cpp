@@ -6,6 +6,7 @@
 
 #include "core/geometry/text.h"
 #include "envora/rules.h"
+#include "tables/framework/cellentry.h"
 #include "tests/support/recordinghost.h"
 
 #include <gtest/gtest.h>
@@ -524,6 +525,62 @@ TEST(BatchEditSetters, StoredLengthOnlyWhenEveryBarHasItsLengthTyped)
     EXPECT_EQ(table.isSameDlLengthOfSelLine(), 2345);
     EXPECT_EQ(table.m_undoSteps, 1);
 }
+
+// The setters of typed lengths pass over a varying bar, whose cut lengths
+// follow its shape bar by bar: the plain bars beside it take the edit, and
+// the user is told once why the varying one did not.
+struct TypedLengthSetterCase {
+    const char* name;
+    std::function<void(CVes_TableBase&)> set;
+    int calcLengthBefore; // of both bars
+    int calcLengthAfter;  // of the plain bar
+    float lengthAfter;    // of the plain bar
+};
+
+std::ostream& operator<<(std::ostream& os, const TypedLengthSetterCase& c)
+{
+    return os << c.name;
+}
+
+class TypedLengthSetter : public testing::TestWithParam<TypedLengthSetterCase> {};
+
+TEST_P(TypedLengthSetter, PassesOverAVaryingBar)
+{
+    const TypedLengthSetterCase& c = GetParam();
+    test::HostScope host;
+    BarTable table;
+    const auto before = [&c](CVes_Steel& b) {
+        b.calcLength = c.calcLengthBefore;
+        b.length = 1000.0f;
+        b.setVarValue(QStringLiteral("L"), 3000.0);
+    };
+    table.addBar(10.0f, 1, before);
+    table.addBar(10.0f, 1, [&before](CVes_Steel& b) {
+        before(b);
+        b.setMultiVal(1);
+        b.setMultiGroup(3);
+    });
+    table.show(1, {1, 2});
+    c.set(table);
+    EXPECT_EQ(table.bar(0).calcLength, c.calcLengthAfter);
+    EXPECT_EQ(table.bar(0).length, c.lengthAfter);
+    EXPECT_EQ(table.bar(1).calcLength, c.calcLengthBefore) << "the varying bar is as it was";
+    EXPECT_EQ(table.bar(1).length, 1000.0f);
+    EXPECT_EQ(table.m_undoSteps, 1);
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_EQ(host->messageTexts().front(), cellentry::varyingLengthRefusal());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchEdit, TypedLengthSetter,
+    testing::Values(TypedLengthSetterCase{"TypedLength",
+                                          [](CVes_TableBase& t) { t.setSelLineDlLength(2345); }, 0, 0,
+                                          2345.0f},
+                    // Turned to a typed length, a bar starts from the length it shows.
+                    TypedLengthSetterCase{"LengthNoLongerComputed",
+                                          [](CVes_TableBase& t) { t.setSelLineAutoCal(0); }, 1, 0,
+                                          3000.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A number typed into the bar pane is held to its field as typing it into
 // its cell would be: the least and the most are taken, one past either is
