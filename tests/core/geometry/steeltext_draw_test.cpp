@@ -166,6 +166,50 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCase{"TwoLetters", "%%O", 30, 1.0, 20},
                       LetterCase{"FourthGrade", "%%j", 20, 1.0, 20}));
 
+// The least height of a text that a screen shows legibly: 8 pixels at 96
+// pixels an inch, in the drawing's logical units; a printed page has no
+// such least height.
+struct LegibleCase {
+    const char* name;
+    int dpi;
+    bool printing;
+    QSize window; // logical units to `viewport` pixels (none: one to one)
+    QSize viewport;
+    int units;
+};
+
+void PrintTo(const LegibleCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenLegibleHeight : public ::testing::TestWithParam<LegibleCase> {};
+
+TEST_P(ScreenLegibleHeight, IsEightPixelsInLogicalUnits)
+{
+    const LegibleCase& c = GetParam();
+    RecordingDc::Device device;
+    device.dpiX = device.dpiY = c.dpi;
+    device.printing = c.printing;
+    RecordingDc dc(device);
+    if (!c.window.isEmpty()) {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(c.window);
+        dc.SetViewportExt(c.viewport);
+    }
+    EXPECT_EQ(screenLegibleHeight(dc), c.units);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ScreenLegibleHeight,
+    ::testing::Values(LegibleCase{"PixelsAt96", 96, false, {}, {}, 8},
+                      LegibleCase{"PixelsAt192", 192, false, {}, {}, 16},
+                      // A tenth of a millimetre at 96 pixels an inch: 8 px is 21.2 units.
+                      LegibleCase{"TenthsOfAMillimetre", 96, false, {254, 254}, {96, 96}, 22},
+                      LegibleCase{"ZoomedOutToAQuarter", 96, false, {400, 400}, {100, 100}, 32},
+                      LegibleCase{"ZoomedInTwice", 96, false, {100, 100}, {200, 200}, 4},
+                      // The y axis up: its direction does not matter.
+                      LegibleCase{"YAxisUp", 96, false, {100, 100}, {100, -100}, 8},
+                      LegibleCase{"Printing", 600, true, {254, 254}, {600, 600}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WriteText, PlainTextGoesOutAsItIs)
 {
     RecordingDc dc;

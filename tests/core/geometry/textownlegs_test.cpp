@@ -128,4 +128,55 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"BesideAShortRiserNearerTheTopLeg", 20, std::nullopt, QPoint(116, 62), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a screen, where a value with no clear place is left out, a value
+// standing by its box only keeps its middle no plainly nearer another leg:
+// the rise's value whose box lies 6 from the riser and 6 under the top leg
+// stays on paper (above), but its middle, 16 under the top leg and 26 from
+// the riser, reads as the top leg's there, and it moves. One whose middle
+// lies beside the riser stays.
+struct ScreenBoxCase {
+    const char* name;
+    QPoint at; // left end of its baseline
+    bool stays;
+};
+
+void PrintTo(const ScreenBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class ValueBoxByItsOwnLegOnAScreen : public ::testing::TestWithParam<ScreenBoxCase> {};
+
+TEST_P(ValueBoxByItsOwnLegOnAScreen, KeepsItsMiddleNoPlainlyNearerAnotherLeg)
+{
+    const ScreenBoxCase& c = GetParam();
+    RecordingDc dc;
+    ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
+    frame.leaveOutUnplaced(true);
+    ShapeTextFrame::keepToLegs(ShapeTextFrame::LegRule::BoxNearest);
+    const Z z(100);
+    const ShapeTextFrame::OutlineScope scope(z.outline());
+    std::optional<ShapeTextFrame::Placed> placed;
+    ShapeTextFrame::layOut([&] {
+        const ShapeTextFrame::Placed p = ShapeTextFrame::place(
+            dc, c.at, [](int h) { return 2 * h; }, 20, TA_LEFT | TA_BASELINE, 0, QStringLiteral("H"));
+        if (!ShapeTextFrame::rehearsing())
+            placed = p;
+    });
+    ASSERT_TRUE(placed);
+    ASSERT_FALSE(placed->leftOut);
+    if (c.stays) {
+        EXPECT_EQ(placed->anchor, c.at);
+        return;
+    }
+    EXPECT_NE(placed->anchor, c.at);
+    // Its middle at least as near the riser as the top leg.
+    const QRectF middle(QPointF(placed->anchor.x() + 20, placed->anchor.y() - 6), QSizeF(0, 0));
+    EXPECT_LE(boxToLeg(middle, z.foot, z.topStart), boxToLeg(middle, z.topStart, z.topEnd))
+        << "placed at " << placed->anchor.x() << "," << placed->anchor.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ValueBoxByItsOwnLegOnAScreen,
+    ::testing::Values(ScreenBoxCase{"MiddleUnderTheTopLeg", QPoint(106, 62), false},
+                      ScreenBoxCase{"MiddleBesideTheRiser", QPoint(106, 96), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -50,6 +50,42 @@ double toSegment(QPointF p, QPointF a, QPointF b)
     return ::testing::AssertionFailure() << "placed at " << anchor.x() << "," << anchor.y();
 }
 
+// On a screen two values a pixel or two apart read as one number (a
+// rise's "600" beside a bottom's "360" as "360600"): a value 30 high asked
+// for 5 units right of one placed before it keeps at least a third of its
+// height from it there; on paper the frame's own gap (an eighth of the
+// height) will do, and it stays.
+TEST(ValuesApart, OnAScreenByAThirdOfTheirHeight)
+{
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "screen" : "paper");
+        RecordingDc dc;
+        ShapeTextFrame frame(20, Rect(0, 0, 1000, 1000));
+        frame.leaveOutUnplaced(screen);
+        const auto width = [](int h) { return 2 * h; };
+        // 60 wide and 30 high: from 24 above its baseline to 6 below.
+        const auto boxOf = [](const ShapeTextFrame::Placed& p) {
+            return QRectF(p.anchor.x(), p.anchor.y() - 24, 60, 30);
+        };
+        const ShapeTextFrame::Placed first =
+            ShapeTextFrame::place(dc, QPoint(400, 400), width, 30, TA_LEFT | TA_BASELINE, 0);
+        ASSERT_EQ(first.anchor, QPoint(400, 400));
+        const QPoint asked(465, 400);
+        const ShapeTextFrame::Placed second =
+            ShapeTextFrame::place(dc, asked, width, 30, TA_LEFT | TA_BASELINE, 0);
+        ASSERT_EQ(second.height, 30);
+        ASSERT_FALSE(second.leftOut);
+        const QRectF a = boxOf(first);
+        const QRectF b = boxOf(second);
+        const double apart = std::max({b.left() - a.right(), a.left() - b.right(), b.top() - a.bottom(),
+                                       a.top() - b.bottom()});
+        if (screen)
+            EXPECT_GE(apart, 10.0) << "placed at " << second.anchor.x() << "," << second.anchor.y();
+        else
+            EXPECT_EQ(second.anchor, asked);
+    }
+}
+
 // A Z's outline, y down: the bottom leg L2 from `bottomStart` to the
 // riser's foot, the riser H up to `topStart`, the top leg L1 on to
 // `topEnd`. Without the bottom leg (an L) the bar ends at the riser's foot.
