@@ -437,23 +437,23 @@ TEST(Template, NewTemplateDefaults)
         EXPECT_EQ(text.m_type, CVes_Variable::kTextKind);
 }
 
-struct PaperCase {
+struct TemplatePaperCase {
     int paper;
     int orientation;
     int width;
     int height;
 };
 
-void PrintTo(const PaperCase& c, std::ostream* os)
+void PrintTo(const TemplatePaperCase& c, std::ostream* os)
 {
     *os << "paper " << c.paper << " orientation " << c.orientation;
 }
 
-class TemplatePaper : public testing::TestWithParam<PaperCase> {};
+class TemplatePaper : public testing::TestWithParam<TemplatePaperCase> {};
 
 TEST_P(TemplatePaper, SizeAfterOrientation)
 {
-    const PaperCase c = GetParam();
+    const TemplatePaperCase c = GetParam();
     CVes_Template t;
     t.m_paper = c.paper;
     t.m_orientation = c.orientation;
@@ -465,17 +465,17 @@ TEST_P(TemplatePaper, SizeAfterOrientation)
 
 INSTANTIATE_TEST_SUITE_P(
     Papers, TemplatePaper,
-    testing::Values(PaperCase{9, 1, 210, 297}, PaperCase{9, 2, 297, 210},
-                    PaperCase{8, 1, 297, 420}, PaperCase{8, 2, 420, 297},
-                    PaperCase{11, 1, 148, 210}, PaperCase{11, 2, 210, 148},
-                    PaperCase{12, 1, 250, 354}, PaperCase{12, 2, 354, 250},
-                    PaperCase{13, 1, 182, 257}, PaperCase{13, 2, 257, 182},
-                    PaperCase{5, 1, 300, 400}, PaperCase{5, 2, 400, 300},
-                    PaperCase{7, 1, 0, 0}, PaperCase{7, 2, 0, 0}, PaperCase{0, 1, 0, 0},
+    testing::Values(TemplatePaperCase{9, 1, 210, 297}, TemplatePaperCase{9, 2, 297, 210},
+                    TemplatePaperCase{8, 1, 297, 420}, TemplatePaperCase{8, 2, 420, 297},
+                    TemplatePaperCase{11, 1, 148, 210}, TemplatePaperCase{11, 2, 210, 148},
+                    TemplatePaperCase{12, 1, 250, 354}, TemplatePaperCase{12, 2, 354, 250},
+                    TemplatePaperCase{13, 1, 182, 257}, TemplatePaperCase{13, 2, 257, 182},
+                    TemplatePaperCase{5, 1, 300, 400}, TemplatePaperCase{5, 2, 400, 300},
+                    TemplatePaperCase{7, 1, 0, 0}, TemplatePaperCase{7, 2, 0, 0}, TemplatePaperCase{0, 1, 0, 0},
                     // Width reads anything but 2 as portrait, height anything
                     // but 1 as landscape.
-                    PaperCase{9, 0, 210, 210}, PaperCase{9, 3, 210, 210},
-                    PaperCase{5, 0, 300, 300}));
+                    TemplatePaperCase{9, 0, 210, 210}, TemplatePaperCase{9, 3, 210, 210},
+                    TemplatePaperCase{5, 0, 300, 300}));
 
 struct TemplateUnitCase {
     int from;
