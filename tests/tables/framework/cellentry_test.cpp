@@ -1,6 +1,6 @@
 // What the sheets' cells take of a typed length: the user's rule for its
-// last digits, worked on whole millimetres in whatever unit the shapes are
-// measured, and no typed cut length for a varying bar.
+// last digits, worked on whole millimetres, and no typed cut length for a
+// varying bar.
 
 #include "tables/framework/cellentry.h"
 
@@ -17,10 +17,9 @@ namespace {
 
 struct EndedLengthCase {
     const char* name;
-    double typed;
-    double toShape; // the shape unit's share of a millimetre
-    int family;     // 1 a stirrup
-    int barRule;    // envora::dataend for bars and for stirrups
+    double typed; // millimetres
+    int family;   // 1 a stirrup
+    int barRule;  // envora::dataend for bars and for stirrups
     int stirrupRule;
     double expected;
 };
@@ -35,14 +34,14 @@ protected:
     void TearDown() override { test::CacheScope::resetRules(); }
 };
 
-TEST_P(EndedLength, WorksOnWholeMillimetresInEveryUnit)
+TEST_P(EndedLength, WorksOnWholeMillimetres)
 {
     const EndedLengthCase& c = GetParam();
     test::CacheScope::resetRules([&c](envora::Settings& s) {
         s.steel.dataEnd = c.barRule;
         s.gu.dataEnd = c.stirrupRule;
     });
-    EXPECT_DOUBLE_EQ(cellentry::endedLength(c.typed, c.toShape, c.family), c.expected);
+    EXPECT_DOUBLE_EQ(cellentry::endedLength(c.typed, c.family), c.expected);
 }
 
 using namespace envora::dataend;
@@ -50,21 +49,18 @@ using namespace envora::dataend;
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndedLength,
     testing::Values(
-        // No rule: a length keeps its fraction of the unit, never its whole units alone.
-        EndedLengthCase{"MetresKeepTheirFraction", 10.5, 0.001, 0, kNone, kNone, 10.5},
-        EndedLengthCase{"CentimetresKeepTheirFraction", 1050.5, 0.1, 0, kNone, kNone, 1050.5},
-        EndedLengthCase{"AFractionOfAMillimetreIsRounded", 10500.6, 1.0, 0, kNone, kNone, 10501.0},
-        EndedLengthCase{"MetresToTheNearestMillimetre", 1.2346, 0.001, 0, kNone, kNone, 1.235},
-        // Up to 10 mm, in each unit.
-        EndedLengthCase{"UpTenInMillimetres", 1203.0, 1.0, 0, kUp10, kNone, 1210.0},
-        EndedLengthCase{"UpTenInMetres", 1.203, 0.001, 0, kUp10, kNone, 1.21},
-        EndedLengthCase{"UpTenInCentimetres", 120.3, 0.1, 0, kUp10, kNone, 121.0},
-        EndedLengthCase{"NearestFiveInMetres", 20.502, 0.001, 0, kNearest5, kNone, 20.5},
+        // No rule: the nearest whole millimetre, never the whole below.
+        EndedLengthCase{"FractionUp", 10500.6, 0, kNone, kNone, 10501.0},
+        EndedLengthCase{"FractionDown", 10500.4, 0, kNone, kNone, 10500.0},
+        EndedLengthCase{"Whole", 10500.0, 0, kNone, kNone, 10500.0},
+        // The rule works on the whole millimetres: 1200.6 is 1201, up to 1210.
+        EndedLengthCase{"UpTen", 1203.0, 0, kUp10, kNone, 1210.0},
+        EndedLengthCase{"UpTenFromAFraction", 1200.6, 0, kUp10, kNone, 1210.0},
+        EndedLengthCase{"UpTenOnATen", 1200.4, 0, kUp10, kNone, 1200.0},
+        EndedLengthCase{"NearestFive", 20502.0, 0, kNearest5, kNone, 20500.0},
         // A stirrup follows the stirrups' rule, a bar the bars'.
-        EndedLengthCase{"StirrupTakesItsOwnRule", 1201.0, 1.0, 1, kNone, kUp5, 1205.0},
-        EndedLengthCase{"BarIgnoresTheStirrupRule", 1201.0, 1.0, 0, kNone, kUp5, 1201.0},
-        // No unit known: millimetres.
-        EndedLengthCase{"NoUnitIsMillimetres", 1203.0, 0.0, 0, kUp10, kNone, 1210.0}),
+        EndedLengthCase{"StirrupTakesItsOwnRule", 1201.0, 1, kNone, kUp5, 1205.0},
+        EndedLengthCase{"BarIgnoresTheStirrupRule", 1201.0, 0, kNone, kUp5, 1201.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A varying bar's cut lengths follow its shape bar by bar: a typed one is

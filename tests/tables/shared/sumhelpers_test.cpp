@@ -90,17 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         JointCountCase{"BarGroupIsLeftAlone", 20000.0f, 8, 1, 1, 1, true, "7", 2, "5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The length one bar of a row is counted with, in the shape column's unit:
-// worked out from its shape, or as typed, or as typed when its shape is in
-// no library; always in whole millimetres, so that a computed 6.7 m counts
-// 6.7 m and not the 6.6999998 of its single precision.
+// The length one bar of a row is counted with, in millimetres: worked out
+// from its shape, or as typed, or as typed when its shape is in no
+// library; always in whole millimetres, rounded to the nearest.
 struct SingleLengthCase {
     const char* name;
     CSteelRecordId shape;
-    double dimension; // "L" of the straight bar, in the shape column's unit
+    double dimension; // "L" of the straight bar
     int calcLength;
-    float typed; // in the shape column's unit
-    double toShape;
+    float typed;
     double expected;
 };
 
@@ -121,9 +119,9 @@ TEST_P(SingleLength, CountsWholeMillimetres)
     bar.setVarValue(QStringLiteral("L"), c.dimension);
     bar.calcLength = c.calcLength;
     bar.length = c.typed;
-    EXPECT_DOUBLE_EQ(barsum::singleLength(bar, c.toShape), c.expected);
-    // Counted metres take the same length.
-    EXPECT_DOUBLE_EQ(barsum::countedMetres(bar, 3, c.toShape, 1.0), c.expected * 3 * 2);
+    EXPECT_DOUBLE_EQ(barsum::singleLength(bar), c.expected);
+    // Counted metres take the same length: 3 pieces of 2 bars.
+    EXPECT_DOUBLE_EQ(barsum::countedMetres(bar, 3, 0.001), c.expected * 3 * 2 * 0.001);
 }
 
 const CSteelRecordId kStraightBar(190, 1);
@@ -131,14 +129,11 @@ const CSteelRecordId kNoSuchShape(190, 998);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SingleLength,
-    ::testing::Values(SingleLengthCase{"ComputedInMetres", kStraightBar, 6.7, 1, 0.0f, 0.001, 6.7},
-                      SingleLengthCase{"ComputedInCentimetres", kStraightBar, 670.1, 1, 0.0f, 0.1, 670.1},
-                      SingleLengthCase{"ComputedFractionOfAMillimetre", kStraightBar, 6700.4, 1, 0.0f, 1.0, 6700},
-                      SingleLengthCase{"TypedInMillimetres", kStraightBar, 6700, 0, 2500.4f, 1.0, 2500},
-                      SingleLengthCase{"TypedInMetres", kStraightBar, 6.7, 0, 2.5004f, 0.001, 2.5},
+    ::testing::Values(SingleLengthCase{"Computed", kStraightBar, 6700, 1, 0.0f, 6700},
+                      SingleLengthCase{"TypedFractionDown", kStraightBar, 6700, 0, 2500.4f, 2500},
+                      SingleLengthCase{"TypedFractionUp", kStraightBar, 6700, 0, 2500.6f, 2501},
                       // A shape no library holds keeps the length last worked out.
-                      SingleLengthCase{"ComputedButTheShapeIsMissing", kNoSuchShape, 6700, 1, 4200.0f, 1.0,
-                                       4200}),
+                      SingleLengthCase{"ComputedButTheShapeIsMissing", kNoSuchShape, 6700, 1, 4200.0f, 4200}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
