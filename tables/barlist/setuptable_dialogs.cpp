@@ -1,9 +1,11 @@
 // The bar list's commands that ask the user in a dialog: its raw stock, its
 // summary settings, and the optimised cutting list (the size to cut asked
-// here, on the user-interface thread; only the cutting runs on a worker).
+// here, on the user-interface thread; the gathering and the cutting run on a
+// worker).
 
 #include "tables/barlist/setuptable.h"
 
+#include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "tables/barlist/cuttingjob.h"
 #include "tables/quantity/stockrequests.h"
@@ -51,18 +53,25 @@ CVes_YouhuaDuanLiaoTable* CVes_SetupTable::cutList(CVes_YouhuaDuanLiaoTable* cut
     cut->m_texts[CVes_YouhuaDuanLiaoTable::kNoteText].m_formula.clear();
 
     // The pieces are gathered from a copy of the list, so that nothing the
-    // screen shows is read on the worker; the raw-stock records the copy
-    // gained are the list's own afterwards.
-    std::unique_ptr<CVes_SetupTable> copy = workingCopy();
+    // screen shows is read on the worker; the copy is taken a part at a time
+    // behind the progress window, as a long list takes longer to copy than
+    // the window may stand still. The raw-stock records the copy gained are
+    // the list's own afterwards.
+    std::unique_ptr<CVes_SetupTable> copy;
     CuttingJob job;
-    platform::runWithProgress(QStringLiteral("正在整理钢筋……"), false,
-                              [&](const std::atomic<bool>&, const platform::WorkProgress&) {
-                                  job = copy->prepareDuanLiao();
-                                  return true;
-                              });
+    platform::ProgressJob gathering;
+    gathering.take = takeWorkingCopy(copy);
+    gathering.work = [&](const std::atomic<bool>&, const platform::WorkProgress&) {
+        job = copy->prepareDuanLiao();
+        return true;
+    };
+    platform::runWithProgress(QStringLiteral("正在整理钢筋……"), false, gathering);
+    if (!copy)
+        return cut;
     const CVes_SteelYuanCaiDataLib& gained = copy->getYuanCaiLib();
     for (int i = m_yuanCai.count(); i < gained.count(); ++i)
         m_yuanCai.append(*gained.at(i));
+    platform::disposeInBackground(copy);
 
     if (grade <= 0) {
         CutSizeRequest size;

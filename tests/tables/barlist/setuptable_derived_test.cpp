@@ -519,6 +519,27 @@ TEST_F(BarListDerived, CuttingAgainProposesTheSizeItWasCutFor)
         << "an empty list names no size";
 }
 
+// The pieces are gathered from a copy of the list taken behind the progress
+// window a part at a time, never copied whole before it shows; a cutting
+// cancelled as it ends still leaves the list empty.
+TEST_F(BarListDerived, CuttingTakesItsCopyOfTheListBehindTheProgressWindow)
+{
+    test::HostScope recorder;
+    t.appendLine(shapedBar("1", 3, 25.0f, 3, 4000));
+    CVes_YouhuaDuanLiaoTable cut;
+    cut.m_cutGrade = 3;
+    cut.m_cutDiameter = 25.0f;
+    cut.Add(QStringList{"old"});
+    test::RecordingHost& own = test::RecordingHost::current();
+    test::CancelAtEndHost user{QString()};
+    platform::setHost(&user);
+    EXPECT_EQ(t.cutAgain(&cut), &cut);
+    platform::setHost(&own);
+    EXPECT_TRUE(user.taken) << "the list was copied before the progress window came up";
+    EXPECT_TRUE(user.ran);
+    EXPECT_TRUE(cut.lines().isEmpty());
+}
+
 TEST_F(BarListDerived, CuttingCancelledLeavesTheListEmpty)
 {
     t.appendLine(shapedBar("1", 3, 25.0f, 3, 4000));
