@@ -185,11 +185,18 @@ void CVes_ProcessTable::import(const TableLineList& rows)
 {
     if (getSelectRow() < 1)
         clearNullLineOfEnd();
-    // Rows the sheet holds already are not taken twice.
+    // Rows the sheet holds already are not taken twice; looked up in sets,
+    // as an import of a long list into a long sheet would otherwise compare
+    // every row with every other.
+    const QSet<const CVes_TableBaseLine*> held(m_lines.cbegin(), m_lines.cend());
+    QSet<const CVes_TableBaseLine*> seen;
     TableLineList taken;
+    taken.reserve(rows.size());
     for (CVes_TableBaseLine* row : rows) {
-        if (row && !m_lines.contains(row) && !taken.contains(row))
+        if (row && !held.contains(row) && !seen.contains(row)) {
+            seen.insert(row);
             taken.append(row);
+        }
     }
     const importplace::Plan plan = importPlan(taken);
     insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(taken));

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -418,16 +419,27 @@ bool CVes_ProcessTableEditView::openImport(CVes_TableBase& source, int sourceSha
     const QString path = chooseImportFile(filter, pattern);
     if (path.isEmpty())
         return false;
+    // A long list takes seconds to read: it is read on a worker behind the
+    // progress window, into a sheet nothing else sees until then.
     bool read = false;
-    try {
-        read = source.OpenFile(path) != 0;
-    } catch (const platform::SchemaError& e) {
-        // Only a later version's number sends the user to upgrade; any
-        // other is a damaged file.
-        if (e.isNewer()) {
-            platform::showMessage(kVersionMessage, platform::MessageIcon::Warning);
-            return false;
-        }
+    bool newer = false;
+    const bool ran = platform::runWithProgress(
+        QStringLiteral("正在读取文件……"), true,
+        [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+            try {
+                read = source.OpenFile(path) != 0;
+            } catch (const platform::SchemaError& e) {
+                // Only a later version's number sends the user to upgrade;
+                // any other is a damaged file.
+                newer = e.isNewer();
+            }
+            return !cancel;
+        });
+    if (!ran)
+        return false;
+    if (newer) {
+        platform::showMessage(kVersionMessage, platform::MessageIcon::Warning);
+        return false;
     }
     if (!read) {
         platform::showMessage(QStringLiteral("导入失败，文件无法读取：\n%1").arg(path),
@@ -454,9 +466,20 @@ void CVes_ProcessTableEditView::importSteelFromSetUp()
         return;
     const bool merge = platform::ask(QStringLiteral("配料单中相同钢筋是否归并为一种加工钢筋？"))
                        != platform::Answer::No;
-    // The answer is the bar list's merge setting for this conversion.
+    // The answer is the bar list's merge setting for this conversion, which
+    // runs on a worker: the list read is nobody else's.
     list.setLiaoPaiGuibing(merge ? 1 : 0);
-    const TableLineList rows = list.transformProcess(merge ? 1 : 0, 1);
+    TableLineList rows;
+    const bool converted = platform::runWithProgress(
+        QStringLiteral("正在转换钢筋……"), true,
+        [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+            rows = list.transformProcess(merge ? 1 : 0, 1);
+            return !cancel;
+        });
+    if (!converted) {
+        qDeleteAll(rows);
+        return;
+    }
     if (!importplace::confirmHeld(table->heldAlready(rows))) {
         qDeleteAll(rows);
         return;

@@ -12,6 +12,7 @@
 #include "tables/processing/ui/processtableeditview.h"
 #include "tables/processing/ui/processtablelistview.h"
 #include "tables/shared/sumhelpers.h"
+#include "tests/support/exportedbook.h"
 #include "tests/support/recordinghost.h"
 
 #include <QComboBox>
@@ -820,6 +821,48 @@ TEST_F(ProcessEditViewImport, BarListInAnotherShapeUnitIsRefused)
     EXPECT_EQ(shown(), (std::vector<std::string>{"E:KL1", "5x4", "6x2"}));
     EXPECT_EQ(sheet.CanUndo(), 0);
 }
+
+// The list is read, and its bars converted, behind progress windows the
+// user can cancel; a cancel at either leaves the sheet as it was, with no
+// undo step. The merge question comes between the two.
+class ProcessEditViewImportCancel : public ProcessEditViewImport,
+                                   public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProcessEditViewImportCancel, LeavesTheSheetAsItWas)
+{
+    const int cancelledRun = GetParam();
+    view.importFile = barList();
+    sheet.clearSelect();
+    const std::vector<std::string> before = shown();
+    test::RecordingHost& own = test::RecordingHost::current();
+    struct CancelRun final : public test::SavingHost {
+        using SavingHost::SavingHost;
+        bool runWithProgress(const QString& text, bool cancellable,
+                             const platform::BackgroundWork& work) override
+        {
+            texts << text;
+            EXPECT_TRUE(cancellable) << text.toStdString();
+            const std::atomic<bool> cancel{int(texts.size()) == run};
+            const bool finished = work(cancel, [](int, int) {});
+            return finished && !cancel;
+        }
+        int run = 0;
+        QStringList texts;
+    } user{QString()};
+    user.run = cancelledRun;
+    platform::setHost(&user);
+    view.importSteelFromSetUp();
+    platform::setHost(&own);
+    EXPECT_EQ(user.texts.size(), cancelledRun);
+    EXPECT_EQ(user.messages, cancelledRun - 1) << "the merge question comes after the reading";
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(sheet.CanUndo(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, ProcessEditViewImportCancel, ::testing::Values(1, 2),
+                         [](const auto& info) {
+                             return std::string(info.param == 1 ? "Reading" : "Converting");
+                         });
 
 struct BadFileCase {
     const char* name;
