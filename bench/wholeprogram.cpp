@@ -1,7 +1,7 @@
 // The whole program with a generated bar list open, offscreen, driven as a
 // user drives it: opening the list, typing into a cell, choosing each
-// derived sheet's tab, find all, the data check, print preview, the
-// workbook export, saving (the Save command and the timer's save, and each
+// derived sheet's tab, the cutting list and cutting again, find all, the
+// data check, print preview, the workbook export, saving (the Save command and the timer's save, and each
 // asked for again while a write of the file runs), numbering every bar
 // after all that, undoing it and closing the list.
 // For lists of 1,000, 10,000 and 50,000 rows each action prints what the
@@ -330,6 +330,7 @@ public:
         }
         commits();
         tabs();
+        cutting();
         sortOrders();
         findAll();
         replaceAll();
@@ -510,6 +511,23 @@ private:
         // The paste goes again: the next undo takes the numbering back.
         view()->OnUndo();
         bench::OpenList::settle();
+    }
+
+    // The cutting list made for the size the dialog proposes (accepted as
+    // it stands), and made again.
+    void cutting()
+    {
+        if (!wanted("cutting"))
+            return;
+        ModalAnswer accept([](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || qobject_cast<QProgressDialog*>(modal))
+                return false;
+            dialog->accept();
+            return true;
+        });
+        act("cut: first choice", [&] { setupDoc()->BuildDuanLiao(); }, {}, "cutting");
+        act("cut again", [&] { setupDoc()->CutAgain(); }, {}, "cutting");
     }
 
     void tabs()
