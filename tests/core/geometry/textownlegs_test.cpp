@@ -48,6 +48,21 @@ struct Z {
     }
 };
 
+// The rise's value, 40 wide and 20 high, asked at `at` (the left end of
+// its baseline) and laid out in the current frame as a sheet lays out its
+// texts: where it is drawn.
+std::optional<ShapeTextFrame::Placed> placeRiseValue(RecordingDc& dc, QPoint at)
+{
+    std::optional<ShapeTextFrame::Placed> placed;
+    ShapeTextFrame::layOut([&] {
+        const ShapeTextFrame::Placed p = ShapeTextFrame::place(
+            dc, at, [](int h) { return 2 * h; }, 20, TA_LEFT | TA_BASELINE, 0, QStringLiteral("H"));
+        if (!ShapeTextFrame::rehearsing())
+            placed = p;
+    });
+    return placed;
+}
+
 // How far a box lies from a leg that runs along an axis.
 double boxToLeg(const QRectF& box, QPointF a, QPointF b)
 {
@@ -82,13 +97,7 @@ TEST_P(ValueBoxByItsOwnLeg, StaysOnlyWhereItsBoxIsNoNearerAnotherLeg)
         ShapeTextFrame::keepToLegs(*c.rule);
     const Z z(c.riser);
     const ShapeTextFrame::OutlineScope scope(z.outline());
-    std::optional<ShapeTextFrame::Placed> placed;
-    ShapeTextFrame::layOut([&] {
-        const ShapeTextFrame::Placed p = ShapeTextFrame::place(
-            dc, c.at, [](int h) { return 2 * h; }, 20, TA_LEFT | TA_BASELINE, 0, QStringLiteral("H"));
-        if (!ShapeTextFrame::rehearsing())
-            placed = p;
-    });
+    const std::optional<ShapeTextFrame::Placed> placed = placeRiseValue(dc, c.at);
     ASSERT_TRUE(placed);
     ASSERT_EQ(placed->height, 20);
     if (c.stays)
@@ -153,13 +162,7 @@ TEST_P(ValueBoxByItsOwnLegOnAScreen, KeepsItsMiddleNoPlainlyNearerAnotherLeg)
     ShapeTextFrame::keepToLegs(ShapeTextFrame::LegRule::BoxNearest);
     const Z z(100);
     const ShapeTextFrame::OutlineScope scope(z.outline());
-    std::optional<ShapeTextFrame::Placed> placed;
-    ShapeTextFrame::layOut([&] {
-        const ShapeTextFrame::Placed p = ShapeTextFrame::place(
-            dc, c.at, [](int h) { return 2 * h; }, 20, TA_LEFT | TA_BASELINE, 0, QStringLiteral("H"));
-        if (!ShapeTextFrame::rehearsing())
-            placed = p;
-    });
+    const std::optional<ShapeTextFrame::Placed> placed = placeRiseValue(dc, c.at);
     ASSERT_TRUE(placed);
     ASSERT_FALSE(placed->leftOut);
     if (c.stays) {
