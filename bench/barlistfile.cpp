@@ -35,10 +35,10 @@ int main(int argc, char** argv)
         return 1;
     }
     QByteArray bytes;
-    platform::readFile(path, &bytes);
+    bench::must(platform::readFile(path, &bytes));
 
     const double save = bestMs([&] { table.SaveFile(path); });
-    const double rawWrite = bestMs([&] { platform::saveFile(rawPath, bytes); });
+    const double rawWrite = bestMs([&] { bench::must(platform::saveFile(rawPath, bytes)); });
     int opened = 1;
     const double load = bestMs([&] {
         CVes_SetupTable loaded;
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     });
     const double rawRead = bestMs([&] {
         QByteArray read;
-        platform::readFile(rawPath, &read);
+        bench::must(platform::readFile(rawPath, &read));
     });
     if (!opened) {
         std::fprintf(stderr, "the bar list could not be opened\n");

@@ -3,6 +3,7 @@
 // detailer's would be, and timing that other programs running at the same
 // time disturb as little as possible.
 
+#include "platform/savefile.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/barlist/setuptableline.h"
 
@@ -12,11 +13,23 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <iterator>
 
 namespace bench {
+
+// A read or write of a file that the measurement cannot go without: the
+// program stops, saying why, rather than measure nothing.
+inline void must(const platform::FileResult& done)
+{
+    if (done)
+        return;
+    std::fprintf(stderr, "%s\n", done.error().toLocal8Bit().constData());
+    std::exit(1);
+}
 
 // Points $RODO_HOME at a new temporary folder (seeded on first use) and the
 // Qt platform at the offscreen one unless another is set. Call before the

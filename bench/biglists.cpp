@@ -158,8 +158,8 @@ void filePart(const QString& home)
         const QString path = listFile(home, size);
         const QString raw = home + QStringLiteral("raw.bin");
         QByteArray bytes;
-        platform::readFile(path, &bytes);
-        platform::saveFile(raw, bytes);
+        bench::must(platform::readFile(path, &bytes));
+        bench::must(platform::saveFile(raw, bytes));
         CVes_SetupTable saved;
         saved.OpenFile(path);
         const QString copy = home + QStringLiteral("copy.pld");
@@ -170,10 +170,10 @@ void filePart(const QString& home)
             table.reset();
             const double r = timed([&] {
                 QByteArray again;
-                platform::readFile(raw, &again);
+                bench::must(platform::readFile(raw, &again));
             });
             const double s = timed([&] { saved.SaveFile(copy); });
-            const double w = timed([&] { platform::saveFile(raw, bytes); });
+            const double w = timed([&] { bench::must(platform::saveFile(raw, bytes)); });
             open.push_back(o), read.push_back(r), openRatio.push_back(o / r);
             save.push_back(s), write.push_back(w), saveRatio.push_back(s / w);
         }

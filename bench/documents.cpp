@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         platform::Archive ar;
         list.Serialize(ar);
         bytes = ar.data();
-        platform::saveFile(path, bytes);
+        bench::must(platform::saveFile(path, bytes));
     });
     const QString rawPath = home.filePath(QStringLiteral("raw.bin"));
     const double rawWrite = bestOf([&] {

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kRecords = 6400;
@@ -33,7 +35,10 @@ QString libraryFile(int n)
             sub->getModelArray().push_back(std::move(record));
         }
         const QString file = QString::fromUtf8(qgetenv("RODO_HOME")) + QStringLiteral("/import.jlb");
-        lib.saveLib(file, 0);
+        // A library that cannot be written leaves the benchmarks nothing to
+        // import: they would measure nothing.
+        if (!lib.saveLib(file, 0))
+            std::abort();
         return file;
     }();
     return path;

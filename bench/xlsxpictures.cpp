@@ -79,8 +79,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QByteArray bytes;
-    platform::readFile(path, &bytes);
-    const double raw = ms([&] { platform::saveFile(home.filePath(QStringLiteral("raw.bin")), bytes); });
+    bench::must(platform::readFile(path, &bytes));
+    const double raw = ms([&] { bench::must(platform::saveFile(home.filePath(QStringLiteral("raw.bin")), bytes)); });
 
     std::printf("%d rows, %lld bytes with pictures, %lld without\n", kRows, (long long)bytes.size(),
                 (long long)QFileInfo(plainPath).size());

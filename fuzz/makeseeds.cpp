@@ -37,17 +37,28 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 QString g_root;
 
+// A file the seeds are made from or written into: without it the seeds
+// would be short, so the program stops, saying why.
+void must(const platform::FileResult& done)
+{
+    if (done)
+        return;
+    std::fprintf(stderr, "%s\n", done.error().toLocal8Bit().constData());
+    std::exit(1);
+}
+
 void write(const char* target, const char* name, const QByteArray& bytes)
 {
     const QString folder = g_root + u'/' + QString::fromLatin1(target);
     QDir().mkpath(folder);
-    platform::saveFile(folder + u'/' + QString::fromLatin1(name), bytes);
+    must(platform::saveFile(folder + u'/' + QString::fromLatin1(name), bytes));
 }
 
 template <typename T>
@@ -187,7 +198,7 @@ void barList()
 void shapes()
 {
     QByteArray library;
-    platform::readFile(CVes_ModelRecordMainLib::sysLibPath(), &library);
+    must(platform::readFile(CVes_ModelRecordMainLib::sysLibPath(), &library));
     write("shapelib_fuzz", "STeelStyleSys.jlb", library);
     for (const CSteelRecordId& key : {CSteelRecordId(191, 2), CSteelRecordId(193, 1)}) {
         CVes_ModelRecord* record = getUseModelRecord(key);
@@ -206,7 +217,7 @@ void textFiles()
     write("settings_fuzz", "EnvoraSettings.xml", settings);
     write("xmldocument_fuzz", "EnvoraSettings.xml", settings);
     QByteArray stock;
-    platform::readFile(envora::defaultYuanCaiPath(), &stock);
+    must(platform::readFile(envora::defaultYuanCaiPath(), &stock));
     write("xmldocument_fuzz", "KUCUN.xml", stock);
     write("rawstock_fuzz", "KUCUN.xml", withSelector(0, stock));
     write("rawstock_fuzz", "KUCUN-core.xml", withSelector(1, stock));
@@ -250,10 +261,10 @@ void projectFiles()
     const QString projectPath = folder.filePath(QStringLiteral("projectinfo.xml"));
     project.writeFile(projectPath);
     QByteArray bytes;
-    platform::readFile(projectPath, &bytes);
+    must(platform::readFile(projectPath, &bytes));
     write("projectinfo_fuzz", "projectinfo.xml", withSelector(0, bytes));
     write("xmldocument_fuzz", "projectinfo.xml", bytes);
-    platform::readFile(buildingPath, &bytes);
+    must(platform::readFile(buildingPath, &bytes));
     write("projectinfo_fuzz", "buildinginfo.xml", withSelector(1, bytes));
     write("xmldocument_fuzz", "buildinginfo.xml", bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/datarevision.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -78,9 +78,9 @@ QFile::Permissions newFilePermissions()
 // the target in one step; given up (removed) unless it was.
 class FileBeside {
 public:
+    // `target`: the file itself, not a link to it.
     explicit FileBeside(const QString& target)
-        : m_target(QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : target),
-          m_file(nameBeside(m_target, QStringLiteral(".XXXXXX")))
+        : m_target(target), m_file(nameBeside(m_target, QStringLiteral(".XXXXXX")))
     {
         m_file.setAutoRemove(false);
     }
@@ -173,17 +173,51 @@ QString nameBeside(const QString& path, const QString& suffix)
 {
     const QFileInfo file(path);
     QString name = file.fileName();
-    const qsizetype room = longestName(path) - QFile::encodeName(suffix).size();
-    if (QFile::encodeName(name).size() <= room)
+    const qsizetype longest = longestName(path);
+    if (QFile::encodeName(name + suffix).size() <= longest)
         return path + suffix;
-    // Whole characters are dropped from the end of the name until it fits.
+    // The name is cut short, and a mark made from the whole name keeps two
+    // names that begin alike apart once cut.
+    const QString mark = QStringLiteral("~")
+                         + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1)
+                                                   .toHex()
+                                                   .left(8));
+    const qsizetype room = longest - QFile::encodeName(mark + suffix).size();
+    // Whole characters are dropped from the end of the name until it fits;
+    // a pair of surrogates is one character.
     while (!name.isEmpty() && QFile::encodeName(name).size() > room) {
         name.chop(1);
         if (!name.isEmpty() && name.back().isHighSurrogate())
             name.chop(1);
     }
     const QString folder = path.left(path.size() - file.fileName().size());
-    return folder + name + suffix;
+    return folder + name + mark + suffix;
+}
+
+QString linkedFile(const QString& path, int* systemError)
+{
+    // As the system follows links: at most this many in a row.
+    constexpr int kMostLinks = 40;
+    QString file = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; links <= kMostLinks; ++links) {
+        const QByteArray name = QFile::encodeName(file);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file;
+        QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), std::size_t(target.size()));
+        if (length < 0) {
+            if (systemError)
+                *systemError = errno;
+            return file;
+        }
+        target.truncate(qsizetype(length));
+        // A link that names a relative path leads from its own folder.
+        file = QDir::cleanPath(QFileInfo(file).absoluteDir().absoluteFilePath(QFile::decodeName(target)));
+    }
+    if (systemError)
+        *systemError = ELOOP;
+    return file;
 }
 
 QString notAPlainFileText(const QString& path)
@@ -194,6 +228,74 @@ QString notAPlainFileText(const QString& path)
     if (S_ISDIR(st.st_mode))
         return QStringLiteral("这是一个文件夹，不是文件。");
     return QStringLiteral("这不是一个普通文件（可能是管道或设备），不能读取。");
+}
+
+QString systemErrorText(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间已满。");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有权限。");
+    case ENOENT:
+        return QStringLiteral("文件或文件夹不存在。");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一段不是文件夹。");
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹，不是文件。");
+    case ELOOP:
+        return QStringLiteral("符号链接的层数太多（可能链接成了一个圈）。");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长。");
+    case EFBIG:
+        return QStringLiteral("文件太大，超出了磁盘所能保存的大小。");
+    case EIO:
+        return QStringLiteral("磁盘读写出错。");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("同时打开的文件太多。");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正被其他程序使用。");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("设备不存在或没有准备好。");
+    case EEXIST:
+        return QStringLiteral("已有同名的文件或文件夹。");
+    case ENOTEMPTY:
+        return QStringLiteral("文件夹不是空的。");
+    case EXDEV:
+        return QStringLiteral("不能在不同的磁盘之间移动。");
+    case EINVAL:
+        return QStringLiteral("名称或参数不合适。");
+    default:
+        // A number of no known meaning is given as it is, never in the
+        // system's own (English) words.
+        return systemError != 0 ? QStringLiteral("系统错误号%1。").arg(systemError) : QString();
+    }
+}
+
+QString readFailureText(const QString& path, int systemError)
+{
+    if (const QString why = notAPlainFileText(path); !why.isEmpty())
+        return why;
+    switch (systemError) {
+    case ENOENT:
+        return QStringLiteral("文件不存在。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有读取这个文件的权限。");
+    case ELOOP:
+        return QStringLiteral("符号链接的层数太多（可能链接成了一个圈），找不到文件。");
+    case 0:
+        return QStringLiteral("读取出错。");
+    default:
+        return QStringLiteral("读取出错：") + systemErrorText(systemError);
+    }
 }
 
 QString writeFailureText(const QString& path, int systemError, qint64 bytesNeeded)
@@ -220,6 +322,8 @@ QString writeFailureText(const QString& path, int systemError, qint64 bytesNeede
         return QStringLiteral("文件名太长。");
     case EIO:
         return QStringLiteral("磁盘读写出错。");
+    case ELOOP:
+        return QStringLiteral("符号链接的层数太多（可能链接成了一个圈），不能写入。");
     default:
         break;
     }
@@ -238,9 +342,8 @@ QString writeFailureText(const QString& path, int systemError, qint64 bytesNeede
         return QStringLiteral("这是一个文件夹，不是文件。");
     if (!QFileInfo(folder).isWritable() || (file.exists() && !file.isWritable()))
         return readOnly;
-    return systemError != 0
-               ? QStringLiteral("写入出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(systemError)))
-               : QStringLiteral("写入出错。");
+    return systemError != 0 ? QStringLiteral("写入出错：") + systemErrorText(systemError)
+                            : QStringLiteral("写入出错。");
 }
 
 void setFileFault(FileFault fault)
@@ -277,8 +380,11 @@ FileResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& 
     };
     if (QFileInfo(path).isDir())
         return fail(EISDIR, 0);
-    FileBeside beside(path);
     int systemError = 0;
+    const QString target = linkedFile(path, &systemError);
+    if (systemError != 0)
+        return fail(systemError, 0);
+    FileBeside beside(target);
     if (!beside.open(&systemError))
         return fail(systemError, 0);
     QTemporaryFile& file = beside.file();
@@ -315,8 +421,11 @@ StagedFile::~StagedFile()
 
 FileResult StagedFile::write(const QString& path, const QByteArray& data)
 {
-    FileBeside beside(path);
     int systemError = 0;
+    const QString target = linkedFile(path, &systemError);
+    if (systemError != 0)
+        return FileResult::failed(writeFailureText(path, systemError, data.size()));
+    FileBeside beside(target);
     if (!beside.open(&systemError))
         return FileResult::failed(writeFailureText(path, systemError, data.size()));
     errno = 0;
@@ -349,18 +458,21 @@ FileResult StagedFile::commit()
 FileResult readFile(const QString& path, QByteArray* data)
 {
     // What is no plain file is refused before it is opened: a pipe would
-    // hold the reader until something writes into it. Qt's own words for a
-    // folder would be English; the user is told in the program's.
+    // hold the reader until something writes into it.
     if (const QString why = notAPlainFileText(path); !why.isEmpty())
         return FileResult::failed(why);
     if (const int fault = injectedFault(FileAccess::Read, path))
-        return FileResult::failed(QString::fromLocal8Bit(std::strerror(fault)));
+        return FileResult::failed(readFailureText(path, fault));
+    // The system's own words would be English: the reason is told in the
+    // program's, from the system's error number.
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return FileResult::failed(file.errorString());
+        return FileResult::failed(readFailureText(path, errno));
+    errno = 0;
     *data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return FileResult::failed(file.errorString());
+        return FileResult::failed(readFailureText(path, errno));
     return {};
 }
 

@@ -14,7 +14,7 @@ namespace platform {
 
 // What a read or a write of a file came to: done, or not done and why, in
 // the user's words, so that whoever asked can tell the user.
-class FileResult {
+class [[nodiscard]] FileResult {
 public:
     // Done.
     FileResult() = default;
@@ -73,8 +73,24 @@ private:
 
 // A name for a file beside `path` that ends in `suffix`: the path and the
 // suffix when the name fits in what the folder's file system takes, else
-// the file name cut short (by whole characters) so that it does.
+// the file name cut short (by whole characters) and marked with a few
+// letters made from the whole name, so that it fits and two names that
+// begin alike never share one.
 QString nameBeside(const QString& path, const QString& suffix);
+
+// The file a save of `path` writes: where the chain of symbolic links that
+// `path` may be leads (`path` itself, made absolute, when it is no link),
+// so that a save leaves every link a link. A chain that cannot be followed
+// (too long, or a circle) sets `systemError`.
+QString linkedFile(const QString& path, int* systemError = nullptr);
+
+// The system's reason `systemError` (an errno), in the user's words; empty
+// for 0. Never the system's own (English) text.
+QString systemErrorText(int systemError);
+
+// Why `path` could not be read, in the user's words, from the system's
+// error number (0 when none is known).
+QString readFailureText(const QString& path, int systemError);
 
 // Why `path` could not be written, in the user's words: from the system's
 // error number `systemError` (0 when none is known), else from what the

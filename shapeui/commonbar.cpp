@@ -7,6 +7,7 @@
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <climits>
 
@@ -68,7 +69,8 @@ std::vector<CSteelRecordId> readListFile(const QString& fileName)
         return {};
     platform::WaitCursor wait;
     if (!QFileInfo::exists(path)) {
-        platform::saveFile(path, QByteArray());
+        // A list that cannot be made now says why when it is first written.
+        (void)platform::saveFile(path, QByteArray());
         return {};
     }
     QByteArray bytes;
@@ -84,11 +86,11 @@ std::vector<CSteelRecordId> readListFile(const QString& fileName)
     return keys;
 }
 
-bool writeListFile(const QString& fileName, const std::vector<CSteelRecordId>& keys, int limit)
+platform::FileResult writeListFile(const QString& fileName, const std::vector<CSteelRecordId>& keys, int limit)
 {
     const QString path = listFilePath(fileName);
     if (path.isEmpty())
-        return false;
+        return platform::FileResult::failed(QStringLiteral("“%1”不是常用钢筋列表的文件名。").arg(fileName));
     platform::WaitCursor wait;
     QByteArray bytes;
     int written = 0;
@@ -100,7 +102,17 @@ bool writeListFile(const QString& fileName, const std::vector<CSteelRecordId>& k
         bytes += platform::gbk::encode(key.ToString()) + "\r\n";
         ++written;
     }
-    return platform::saveFile(path, bytes).ok();
+    return platform::saveFile(path, bytes);
+}
+
+void reportUnwrittenList(const QString& fileName, const platform::FileResult& written)
+{
+    if (written)
+        return;
+    const QString path = listFilePath(fileName);
+    platform::showMessage(QStringLiteral("常用钢筋列表未能保存：\n%1\n%2")
+                              .arg(QDir::toNativeSeparators(path.isEmpty() ? fileName : path), written.error()),
+                          platform::MessageIcon::Warning);
 }
 
 void CommonBarCategories::clear()

@@ -5,6 +5,7 @@
 // the ANSI code page), all in the data folder.
 
 #include "core/model/steelrecordid.h"
+#include "platform/savefile.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,8 +55,10 @@ QString listFilePath(const QString& fileName);
 std::vector<CSteelRecordId> readListFile(const QString& fileName);
 // Replaces the list file by the key texts of the non-null keys, in order,
 // each ended by CR LF, at most `limit` of them (kNoListLimit: all). The file
-// is replaced atomically; answers false when it was not written.
-bool writeListFile(const QString& fileName, const std::vector<CSteelRecordId>& keys, int limit);
+// is replaced atomically; answers why when it was not written.
+platform::FileResult writeListFile(const QString& fileName, const std::vector<CSteelRecordId>& keys, int limit);
+// Tells the user that the list file `fileName` was not written, and why.
+void reportUnwrittenList(const QString& fileName, const platform::FileResult& written);
 
 // The keys of an array of record pointers (null pointers left out), for
 // writeListFile.

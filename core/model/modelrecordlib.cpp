@@ -1,5 +1,7 @@
 #include "core/model/modelrecordlib.h"
 
+#include <cerrno>
+
 #include "core/geometry/datafolder.h"
 #include "platform/archive.h"
 #include "platform/datafile.h"
@@ -290,11 +292,11 @@ QString CVes_ModelRecordMainLib::fileFault(const QString& path)
     return reason.isEmpty() ? QStringLiteral("文件不能读取。") : reason;
 }
 
-int CVes_ModelRecordMainLib::saveLib(const QString& path, int isSys)
+platform::FileResult CVes_ModelRecordMainLib::saveLib(const QString& path, int isSys)
 {
     const QFileInfo info(resolve(path, isSys));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return 0;
+        return platform::FileResult::failed(platform::writeFailureText(info.filePath(), EACCES));
     // A file that was there but could not be read is kept aside first; it
     // is not written over when that fails.
     if (m_unreadable.contains(info.absoluteFilePath())) {
@@ -302,16 +304,19 @@ int CVes_ModelRecordMainLib::saveLib(const QString& path, int isSys)
             ? QStringLiteral("图例库文件")
             : QStringLiteral("钢筋大样库文件");
         if (!platform::keepUnreadableBeforeWriting(info.filePath(), what))
-            return 0;
+            return platform::FileResult::failed(
+                QStringLiteral("不能读取的%1未能先另存一份，为了不丢失它，没有写入。").arg(what));
         m_unreadable.remove(info.absoluteFilePath());
     }
     try {
         platform::WaitCursor wait;
         platform::Archive ar;
         Serialize(ar, isSys);
-        return platform::saveFile(info.filePath(), ar.data()) ? 1 : 0;
+        return platform::saveFile(info.filePath(), ar.data());
+    } catch (const platform::TextEncodingError& e) {
+        return platform::FileResult::failed(e.message());
     } catch (const platform::ArchiveError&) {
-        return 0;
+        return platform::FileResult::failed(QStringLiteral("钢筋大样库的内容不能写出。"));
     }
 }
 
@@ -400,7 +405,7 @@ bool CVes_ModelRecordMainLib::isUnreadable(int isSys) const
     return m_unreadable.contains(QFileInfo(defaultPath(isSys)).absoluteFilePath());
 }
 
-void CVes_ModelRecordMainLib::bakLib(const QString& path, int isSys)
+platform::FileResult CVes_ModelRecordMainLib::bakLib(const QString& path, int isSys)
 {
     const QString userData = GetRODOFilePath() + QStringLiteral("userdata");
     Ves_CreateDirectory(userData);
@@ -411,8 +416,9 @@ void CVes_ModelRecordMainLib::bakLib(const QString& path, int isSys)
             + stamp + QStringLiteral(".jlb");
     }
     QByteArray bytes;
-    if (platform::readFile(defaultPath(isSys), &bytes))
-        platform::saveFile(target, bytes);
+    if (const platform::FileResult read = platform::readFile(defaultPath(isSys), &bytes); !read)
+        return read;
+    return platform::saveFile(target, bytes);
 }
 
 CVes_ModelRecordSubLib* CVes_ModelRecordMainLib::AddNewSubLib(const QString& name, int isSys)

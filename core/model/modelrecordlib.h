@@ -4,6 +4,7 @@
 // flat list of records.
 
 #include "core/model/modelrecord.h"
+#include "platform/savefile.h"
 
 #include <QSet>
 #include <QString>
@@ -66,11 +67,11 @@ public:
     // appends to the array; an unknown schema throws platform::SchemaError.
     void Serialize(platform::Archive& ar, int isSys);
 
-    // 1 on success, 0 on failure. A path of five characters or fewer means
-    // the default file. Saving is atomic; a file that this library failed
-    // to read is first kept aside, the user told where, and is not saved
-    // over when that fails.
-    virtual int saveLib(const QString& path, int isSys);
+    // Done, or not and why, in the user's words. A path of five characters
+    // or fewer means the default file. Saving is atomic; a file that this
+    // library failed to read is first kept aside, the user told where, and
+    // is not saved over when that fails.
+    virtual platform::FileResult saveLib(const QString& path, int isSys);
     // Appends the file's sub-libraries to the array; a missing or empty file
     // loads nothing and succeeds.
     virtual int loadLib(const QString& path, int isSys);
@@ -86,8 +87,9 @@ public:
     // written by a newer program): it is then kept aside before it is
     // written over, unless a library was restored into the side.
     bool isUnreadable(int isSys) const;
-    // Copies the default file into the user-data folder (or to `path`).
-    void bakLib(const QString& path, int isSys);
+    // Copies the default file into the user-data folder (or to `path`);
+    // not done, and why, when it could not be read or written.
+    platform::FileResult bakLib(const QString& path, int isSys);
 
     CVes_ModelRecordSubLib* AddNewSubLib(const QString& name, int isSys);
     int removeSubLib(int index, int isSys);

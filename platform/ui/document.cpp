@@ -78,7 +78,7 @@ struct Document::Write {
     bool ok = false;   // written by the worker, read after the join
     QString error;
     QString backupError; // why the backup was not made
-    DiskStamp stamp;
+    FileState stamp;
     bool automatic = false; // an automatic save's write
 };
 
@@ -94,9 +94,9 @@ bool Document::writesInBackground()
     return s_writesInBackground;
 }
 
-Document::DiskStamp Document::stampOf(const QString& path)
+Document::FileState Document::stampOf(const QString& path)
 {
-    DiskStamp stamp;
+    FileState stamp;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return stamp;
@@ -110,6 +110,68 @@ Document::DiskStamp Document::stampOf(const QString& path)
     return stamp;
 }
 
+Document::FileState Document::fileStateNow(const QString& path)
+{
+    return stampOf(path);
+}
+
+Document::FileState Document::FileState::unknown()
+{
+    FileState state;
+    state.exists = true;
+    state.isFile = true;
+    state.size = -1;
+    return state;
+}
+
+QByteArray Document::FileState::toText() const
+{
+    if (!exists)
+        return QByteArrayLiteral("none");
+    return QByteArray("file ") + QByteArray::number(isFile ? 1 : 0) + ' ' + QByteArray::number(device) + ' '
+           + QByteArray::number(inode) + ' ' + QByteArray::number(size) + ' ' + QByteArray::number(mtimeNs) + ' '
+           + QByteArray::number(ctimeNs) + ' ' + (hasDigest ? QByteArray::number(digest, 16) : QByteArray("-"));
+}
+
+std::optional<Document::FileState> Document::FileState::fromText(const QByteArray& text)
+{
+    const QByteArray line = text.trimmed();
+    if (line == "none")
+        return FileState{};
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() != 8 || parts[0] != "file")
+        return std::nullopt;
+    FileState state;
+    state.exists = true;
+    bool ok[6] = {};
+    state.isFile = parts[1].toInt(&ok[0]) == 1;
+    state.device = parts[2].toULongLong(&ok[1]);
+    state.inode = parts[3].toULongLong(&ok[2]);
+    state.size = parts[4].toLongLong(&ok[3]);
+    state.mtimeNs = parts[5].toLongLong(&ok[4]);
+    state.ctimeNs = parts[6].toLongLong(&ok[5]);
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+        return std::nullopt;
+    if (parts[7] != "-") {
+        bool digestOk = false;
+        state.digest = parts[7].toULongLong(&digestOk, 16);
+        if (!digestOk)
+            return std::nullopt;
+        state.hasDigest = true;
+    }
+    return state;
+}
+
+Document::FileState Document::fileState(const QString& path) const
+{
+    return m_diskStamps.value(keyOf(path));
+}
+
+void Document::keepFileState(const QString& path, const FileState& state)
+{
+    m_diskStamps.insert(keyOf(path), state);
+}
+
 quint64 Document::contentDigest(const QByteArray& bytes)
 {
     // Two hashes of different seeds: a chance match of both is beyond any
@@ -119,19 +181,53 @@ quint64 Document::contentDigest(const QByteArray& bytes)
     return (quint64(qHashBits(data, size, 0x5bd1e995u)) << 32) ^ quint64(qHashBits(data, size, 0x27d4eb2fu));
 }
 
+namespace {
+
+// Files up to this size are read and hashed on the window's thread; a
+// bigger one on a worker, behind the progress window.
+constexpr qint64 kDigestInPlace = 1 << 20; // bytes
+
+} // namespace
+
+bool Document::digestOfFile(const QString& path, quint64* digest)
+{
+    const auto digestNow = [&path, digest] {
+        QByteArray bytes;
+        if (!readFile(path, &bytes))
+            return false;
+        *digest = contentDigest(bytes);
+        return true;
+    };
+    if (QFileInfo(path).size() < kDigestInPlace)
+        return digestNow();
+    bool read = false;
+    const bool ran = runWithProgress(QStringLiteral("正在检查文件是否被其他程序修改……"), false,
+                                     [&](const std::atomic<bool>&, const WorkProgress&) {
+                                         read = digestNow();
+                                         return true;
+                                     });
+    return ran && read;
+}
+
 bool Document::fileUnchangedOnDisk(const QString& path) const
 {
     const auto kept = m_diskStamps.find(keyOf(path));
     if (kept == m_diskStamps.end() || !kept->exists)
         return false;
-    DiskStamp now = stampOf(path);
-    if (now.sameOnDisk(*kept))
-        return true;
-    // Its times or identity changed: what it holds decides.
-    if (!kept->hasDigest || !now.isFile || now.size != kept->size)
+    FileState now = stampOf(path);
+    // Cheap first: another size is another content; the same file with the
+    // same size and time of its last write holds what it held (new
+    // permissions or another link to it change neither).
+    if (!now.isFile || now.size != kept->size)
         return false;
-    QByteArray bytes;
-    if (!readFile(path, &bytes) || contentDigest(bytes) != kept->digest)
+    if (now.device == kept->device && now.inode == kept->inode && now.mtimeNs == kept->mtimeNs) {
+        kept->ctimeNs = now.ctimeNs;
+        return true;
+    }
+    // Written again, or another file put in its place: what it holds
+    // decides.
+    quint64 digest = 0;
+    if (!kept->hasDigest || !digestOfFile(path, &digest) || digest != kept->digest)
         return false;
     now.hasDigest = true;
     now.digest = kept->digest;
@@ -209,7 +305,7 @@ Document::ReadOutcome Document::readFrom(const QString& path, QString* error)
     try {
         WaitCursor wait;
         // Taken before the bytes: a change while they are read counts.
-        DiskStamp stamp = stampOf(path);
+        FileState stamp = stampOf(path);
         m_hasReadDigest = false;
         if (!readContents(path, error))
             return ReadOutcome::NotOpened;
@@ -632,16 +728,18 @@ bool Document::CanCloseFrame(ChildFrame* frame)
 
 bool Document::DoFileSave()
 {
-    // A file, or a folder, that may not be written: the user is asked for
-    // another place.
+    // A file, or a folder, that may not be written or is gone: the user is
+    // asked for another place.
     if (m_strPathName.isEmpty())
         return DoSave(QString());
-    const QFileInfo file(m_strPathName);
+    // The file written is the one the links lead to, in its own folder.
+    const QString written = linkedFile(m_strPathName);
+    const QFileInfo file(written);
     const QFileInfo folder(file.absolutePath());
-    if ((file.exists() && !file.isWritable()) || (folder.isDir() && !folder.isWritable())) {
+    if ((file.exists() && !file.isWritable()) || !folder.isDir() || !folder.isWritable()) {
         // The user learns why before being asked where.
         showMessage(QStringLiteral("“%1”不能保存在原来的位置：\n%2\n请选择另一个保存位置。")
-                        .arg(QDir::toNativeSeparators(m_strPathName), writeFailureText(m_strPathName, 0)),
+                        .arg(QDir::toNativeSeparators(m_strPathName), writeFailureText(written, 0)),
                     MessageIcon::Warning);
         return DoSave(QString());
     }

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -66,6 +67,31 @@ public:
     // opened at all, damaged, or written by a newer program (its schema
     // number says so; see SchemaError::isNewer).
     enum class ReadOutcome { Read, NotOpened, Damaged, Newer };
+    // What tells whether a file was changed on disk since the document read
+    // or wrote it: its identity, size and times as the system keeps them,
+    // and the digest of what it held (when known), which decides when the
+    // cheap ones differ. Kept with edits that outlive the program's run (a
+    // recovery file), so that a later run can tell too.
+    struct FileState {
+        bool exists = false;
+        bool isFile = false;
+        quint64 device = 0, inode = 0;
+        qint64 size = 0, mtimeNs = 0, ctimeNs = 0;
+        bool hasDigest = false;
+        quint64 digest = 0;
+        // A state that matches no file: a file whose state was not kept
+        // counts as changed.
+        static FileState unknown();
+        // The state as one line of text, and back (nothing for a text that
+        // is no state).
+        QByteArray toText() const;
+        static std::optional<FileState> fromText(const QByteArray& text);
+    };
+    // The state of `path` on disk now (no digest).
+    static FileState fileStateNow(const QString& path);
+    // The state in which the document last read or wrote `path`; one that
+    // does not exist when it never did.
+    FileState fileState(const QString& path) const;
     // Writes the document through Serialize into the file, atomically; a
     // failure is reported, leaves the previous file and answers false.
     // Before writing over the document's own file when someone else changed
@@ -109,8 +135,8 @@ public:
     // (and asks then) once the write ended, and the window does not wait.
     virtual bool CanCloseFrame(ChildFrame* frame);
     // Saves under the present path; an untitled document asks for one, and
-    // so does one whose file or folder may not be written, after telling
-    // the user why.
+    // so does one whose file or folder may not be written or whose folder
+    // is gone, after telling the user why.
     virtual bool DoFileSave();
     // Saves to `path`, asking the user for one when it is empty; with
     // bReplace the document takes the new path. False when cancelled or
@@ -178,8 +204,15 @@ protected:
     // the same bytes written again are no change); false for a file the
     // document never read or wrote.
     bool fileUnchangedOnDisk(const QString& path) const;
+    // Takes `state` as the state in which the document last read `path`:
+    // edits taken up from a recovery file are saved over `path` as over the
+    // file that run read, asking first when someone changed it since.
+    void keepFileState(const QString& path, const FileState& state);
     // A digest of a file's bytes, to tell whether a file still holds them.
     static quint64 contentDigest(const QByteArray& bytes);
+    // The digest of the file's bytes; false when it cannot be read. A big
+    // file is read on a worker, behind the progress window.
+    static bool digestOfFile(const QString& path, quint64* digest);
     // A reading of the document's contents (readContents) notes the digest
     // of the bytes it read.
     void noteContentRead(quint64 digest) { m_readDigest = digest; m_hasReadDigest = true; }
@@ -219,24 +252,7 @@ private:
 
     static QString openFailureText(const QString& path, const QString& reason);
 
-    // What tells whether a file was changed on disk: its identity, size
-    // and times as the system keeps them, and the digest of what it held
-    // (when known), which decides when any of the others differ.
-    struct DiskStamp {
-        bool exists = false;
-        bool isFile = false;
-        quint64 device = 0, inode = 0;
-        qint64 size = 0, mtimeNs = 0, ctimeNs = 0;
-        bool hasDigest = false;
-        quint64 digest = 0;
-        bool sameOnDisk(const DiskStamp& other) const
-        {
-            return exists == other.exists && isFile == other.isFile && device == other.device
-                && inode == other.inode && size == other.size && mtimeNs == other.mtimeNs
-                && ctimeNs == other.ctimeNs;
-        }
-    };
-    static DiskStamp stampOf(const QString& path);
+    static FileState stampOf(const QString& path);
     // The write on a worker.
     struct Write;
     // Asks what to do about a file changed on disk before a save over it;
@@ -262,7 +278,7 @@ private:
 
     // The files read or written by the document, as they were then (a
     // file found to hold the same bytes under new times is noted anew).
-    mutable QHash<QString, DiskStamp> m_diskStamps;
+    mutable QHash<QString, FileState> m_diskStamps;
     quint64 m_readDigest = 0;
     bool m_hasReadDigest = false;
     std::unique_ptr<Write> m_write;

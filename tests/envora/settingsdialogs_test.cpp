@@ -262,7 +262,7 @@ protected:
     void SetUp() override
     {
         path = envora::defaultYuanCaiPath();
-        platform::readFile(path, &original);
+        ASSERT_TRUE(platform::readFile(path, &original));
     }
     void TearDown() override
     {
@@ -287,7 +287,8 @@ protected:
     QByteArray fileNow() const
     {
         QByteArray bytes;
-        platform::readFile(path, &bytes);
+        if (!platform::readFile(path, &bytes))
+            return {};
         return bytes;
     }
 

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 
@@ -166,8 +165,7 @@ struct RefusedCopyCase {
     platform::FileAccess access;
     bool atTheFile; // the file itself, else the user-data folder
     int systemError;
-    const char* why; // in the message, besides that nothing was written;
-                     // nullptr: the system's own words for the error
+    const char* why; // in the message, besides that nothing was written
 };
 
 void PrintTo(const RefusedCopyCase& c, std::ostream* os)
@@ -197,8 +195,7 @@ TEST_P(DataFileKeepRefused, NothingIsWrittenAndTheUserIsToldWhy)
     EXPECT_EQ(host->messages().front().icon, platform::MessageIcon::Stop);
     const QString text = host->messageTexts().front();
     EXPECT_TRUE(text.contains(QStringLiteral("修改没有写入文件"))) << text.toStdString();
-    const QString why = c.why ? QString::fromUtf8(c.why) : QString::fromLocal8Bit(std::strerror(c.systemError));
-    EXPECT_TRUE(text.contains(why)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
     EXPECT_TRUE(QDir(platform::userDataFolder()).entryList(copies, QDir::Files).isEmpty());
     EXPECT_EQ(bytesOf(path), "<broken");
     QFile::remove(path);
@@ -207,8 +204,8 @@ TEST_P(DataFileKeepRefused, NothingIsWrittenAndTheUserIsToldWhy)
 INSTANTIATE_TEST_SUITE_P(
     DataFileKeep, DataFileKeepRefused,
     ::testing::Values(
-        RefusedCopyCase{"FileNotReadable", platform::FileAccess::Read, true, EACCES, nullptr},
-        RefusedCopyCase{"FileReadFails", platform::FileAccess::Read, true, EIO, nullptr},
+        RefusedCopyCase{"FileNotReadable", platform::FileAccess::Read, true, EACCES, "没有读取这个文件的权限"},
+        RefusedCopyCase{"FileReadFails", platform::FileAccess::Read, true, EIO, "磁盘读写出错"},
         RefusedCopyCase{"DiskFull", platform::FileAccess::Write, false, ENOSPC, "磁盘空间已满"},
         RefusedCopyCase{"ReadOnlyDisk", platform::FileAccess::Write, false, EROFS, "磁盘是只读的"},
         RefusedCopyCase{"FolderNotWritable", platform::FileAccess::Write, false, EACCES, "没有写入的权限"}),

@@ -18,7 +18,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +33,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,6 +116,15 @@ protected:
         return contents;
     }
     void autoSaveMetChangedFile(const QString& path) override { metChangedFile << path; }
+
+public:
+    // Takes up edits of an earlier run, made on `path` as that run read it.
+    void takeUp(const QString& path, const FileState& state)
+    {
+        SetPathName(path, false);
+        keepFileState(path, state);
+        SetModifiedFlag();
+    }
 };
 
 // The file of a document holding `value`.
@@ -375,6 +387,186 @@ TEST_F(DocSave, AReadOnlyFolderIsToldBeforeAnotherPlaceIsAskedFor)
     EXPECT_EQ(doc->GetPathName(), path("elsewhere.num"));
     EXPECT_FALSE(doc->IsModified());
 }
+
+// Edits taken up from an earlier run are saved over the file as over the
+// file that run read (its state kept as text with the edits): a save asks
+// only when someone changed what the file holds since, and when nothing is
+// known of that state.
+struct KeptStateCase {
+    const char* name;
+    std::function<void(const QString& file)> meanwhile;
+    bool stateKnown;
+    bool asks;
+};
+
+void PrintTo(const KeptStateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DocSaveKeptState : public DocSave, public ::testing::WithParamInterface<KeptStateCase> {};
+
+TEST_P(DocSaveKeptState, AsksOnlyWhenTheFileChangedSinceThatRunReadIt)
+{
+    const KeptStateCase& c = GetParam();
+    const QString file = path("a.num");
+    NumberDoc* earlier = open(file, 5);
+    ASSERT_TRUE(earlier);
+    const QByteArray kept = earlier->fileState(file).toText();
+    earlier->OnCloseDocument();
+    c.meanwhile(file);
+
+    auto* doc = static_cast<NumberDoc*>(docTemplate->OpenDocumentFile(QString()));
+    ASSERT_TRUE(doc);
+    const std::optional<NumberDoc::FileState> state =
+        c.stateKnown ? NumberDoc::FileState::fromText(kept) : NumberDoc::FileState::unknown();
+    ASSERT_TRUE(state.has_value()) << kept.toStdString();
+    doc->takeUp(file, *state);
+    doc->value = 6;
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic save" : "Save command");
+        asked.clear();
+        if (automatic)
+            doc->autoSave();
+        else
+            doc->OnFileSave();
+        EXPECT_EQ(asked.size(), !automatic && c.asks ? 1 : 0);
+        EXPECT_EQ(doc->metChangedFile.size(), c.asks ? 1 : 0);
+        if (automatic && c.asks) {
+            EXPECT_NE(numberIn(file), 6) << "the program's own save writes nothing over it";
+        } else {
+            EXPECT_EQ(numberIn(file), 6);
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DocSaveKeptState,
+    ::testing::Values(KeptStateCase{"Unchanged", [](const QString&) {}, true, false},
+                      KeptStateCase{"SameBytesRenamedOver", [](const QString& f) { renameOver(f, numberFile(5)); },
+                                    true, false},
+                      KeptStateCase{"OtherBytesSameSize", [](const QString& f) { writeInPlace(f, numberFile(9)); },
+                                    true, true},
+                      KeptStateCase{"OtherFileRenamedOver", [](const QString& f) { renameOver(f, numberFile(9)); },
+                                    true, true},
+                      KeptStateCase{"NothingKnown", [](const QString&) {}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocFileState, TextThatIsNoStateIsRefused)
+{
+    for (const char* text : {"", "file", "file 1 2 3 4 5 6", "file 1 2 3 x 5 6 -", "file 1 2 3 4 5 6 zz", "dir 1 2 3 4 5 6 -"})
+        EXPECT_FALSE(platform::Document::FileState::fromText(QByteArray(text)).has_value()) << text;
+    const auto none = platform::Document::FileState::fromText("none");
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->exists);
+}
+
+// A document reached through a chain of links is saved where they lead, by
+// the Save command and the program's own save, and every link stays a link.
+TEST_F(DocSave, ALinkedFileIsSavedWhereTheLinksLead)
+{
+    QDir top(dir.path());
+    for (const char* folder : {"desk", "mid", "real"})
+        ASSERT_TRUE(top.mkdir(QString::fromLatin1(folder)));
+    const QString real = path("real/a.num");
+    const QString mid = path("mid/a.num");
+    const QString desk = path("desk/a.num");
+    ASSERT_TRUE(platform::saveFile(real, numberFile(5)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/a.num"), mid));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../mid/a.num"), desk));
+    auto* doc = static_cast<NumberDoc*>(manager->OpenDocumentFile(desk));
+    ASSERT_TRUE(doc);
+    doc->edit(6);
+    doc->OnFileSave();
+    doc->edit(7);
+    doc->autoSave();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(numberIn(real), 7);
+    EXPECT_TRUE(QFileInfo(desk).isSymLink());
+    EXPECT_TRUE(QFileInfo(mid).isSymLink());
+    EXPECT_EQ(doc->GetPathName(), desk);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// A file whose folder is gone: Save says why and asks for another place.
+TEST_F(DocSave, AFolderThatIsGoneIsToldBeforeAnotherPlaceIsAskedFor)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gone")));
+    const QString file = path("gone/a.num");
+    NumberDoc* doc = open(file, 5);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(QDir(path("gone")).removeRecursively());
+    doc->edit(6);
+    saveAsAnswer = path("elsewhere.num");
+    doc->OnFileSave();
+    EXPECT_EQ(host->messageTexts(),
+              QStringList{QStringLiteral("“%1”不能保存在原来的位置：\n文件所在的文件夹不存在。\n请选择另一个保存位置。")
+                              .arg(file)});
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(numberIn(path("elsewhere.num")), 6);
+}
+
+// Whether a big file changed is told by its size and time alone where they
+// say it; where only what it holds can tell, it is read off the window's
+// thread, behind the progress window.
+struct BigFileCase {
+    const char* name;
+    std::function<void(const QString& file, const QByteArray& bytes)> act;
+    bool read;
+    bool asks;
+};
+
+void PrintTo(const BigFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DocSaveBigFile : public DocSave, public ::testing::WithParamInterface<BigFileCase> {};
+
+TEST_P(DocSaveBigFile, IsNeverReadOnTheWindowsThread)
+{
+    const BigFileCase& c = GetParam();
+    const QString file = path("a.num");
+    // The number, then bytes the document does not read: 4 MB in all.
+    const QByteArray bytes = numberFile(5) + QByteArray(4 << 20, 'x');
+    ASSERT_TRUE(platform::saveFile(file, bytes));
+    auto* doc = static_cast<NumberDoc*>(manager->OpenDocumentFile(file));
+    ASSERT_TRUE(doc);
+    doc->edit(6);
+    c.act(file, bytes);
+    const auto runsBefore = host->progressRuns().size();
+    doc->OnFileSave();
+    const auto runs = host->progressRuns();
+    const bool read = std::any_of(runs.begin() + std::ptrdiff_t(runsBefore), runs.end(), [](const auto& run) {
+        return run.text == QStringLiteral("正在检查文件是否被其他程序修改……");
+    });
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(asked.size(), c.asks ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DocSaveBigFile,
+    ::testing::Values(BigFileCase{"Chmod",
+                                  [](const QString& f, const QByteArray&) {
+                                      ASSERT_TRUE(QFile::setPermissions(f, QFile::permissions(f) | QFile::ReadOther));
+                                  },
+                                  false, false},
+                      BigFileCase{"Longer",
+                                  [](const QString& f, const QByteArray& b) {
+                                      ASSERT_TRUE(platform::saveFile(f, b + "more"));
+                                  },
+                                  false, true},
+                      BigFileCase{"SameBytesInPlace",
+                                  [](const QString& f, const QByteArray& b) { writeInPlace(f, b); }, true, false},
+                      BigFileCase{"OtherBytesSameSize",
+                                  [](const QString& f, const QByteArray& b) {
+                                      QByteArray other = b;
+                                      other[100] = 'y';
+                                      writeInPlace(f, other);
+                                  },
+                                  true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Writes on a worker: the document is marked saved only when the write
 // succeeded, and an edit made while it ran keeps it modified.

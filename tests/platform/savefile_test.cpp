@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -72,9 +73,16 @@ TEST_F(SaveFile, TheLongestNamesAreSaved)
         EXPECT_TRUE(beside.endsWith(QStringLiteral("$$$")));
         const QString besideName = QFileInfo(beside).fileName();
         EXPECT_LE(QFile::encodeName(besideName).size(), 255);
-        // Cut by whole characters: what is left of the name is a start of it.
+        // Cut by whole characters: what is left of the name, before the
+        // mark a cut name carries, is a start of it.
         EXPECT_TRUE(besideName.isValidUtf16());
-        EXPECT_TRUE(c.name.startsWith(besideName.chopped(3)));
+        QString kept = besideName.chopped(3);
+        static const QRegularExpression mark(QStringLiteral("~[0-9a-f]{8}$"));
+        if (kept != c.name) {
+            EXPECT_TRUE(mark.match(kept).hasMatch()) << kept.toStdString();
+            kept.remove(mark);
+        }
+        EXPECT_TRUE(c.name.startsWith(kept));
         EXPECT_TRUE(platform::saveFile(beside, QByteArray("x")));
         ASSERT_TRUE(QFile::remove(beside));
     }
@@ -288,6 +296,143 @@ TEST_F(SaveFile, ReadOfMissingFileFails)
     const platform::FileResult read = platform::readFile(path(), &data);
     EXPECT_FALSE(read);
     EXPECT_FALSE(read.error().isEmpty());
+}
+
+// A save through a chain of symbolic links writes the file they lead to and
+// leaves every link a link, by each way of writing.
+TEST_F(SaveFile, ASaveThroughLinksWritesWhereTheyLead)
+{
+    QDir top(dir.path());
+    for (const char* folder : {"desk", "mid", "real"})
+        ASSERT_TRUE(top.mkdir(QString::fromLatin1(folder)));
+    const QString real = dir.filePath(QStringLiteral("real/a.pld"));
+    const QString mid = dir.filePath(QStringLiteral("mid/a.pld"));
+    const QString desk = dir.filePath(QStringLiteral("desk/a.pld"));
+    ASSERT_TRUE(platform::saveFile(real, QByteArray("first")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/a.pld"), mid));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../mid/a.pld"), desk));
+    EXPECT_EQ(platform::linkedFile(desk), real);
+
+    const auto expectLinksAndHolds = [&](const QByteArray& bytes) {
+        EXPECT_TRUE(QFileInfo(desk).isSymLink());
+        EXPECT_TRUE(QFileInfo(mid).isSymLink());
+        EXPECT_EQ(QFileInfo(desk).symLinkTarget(), mid);
+        EXPECT_EQ(QFileInfo(mid).symLinkTarget(), real);
+        EXPECT_FALSE(QFileInfo(real).isSymLink());
+        QByteArray now;
+        EXPECT_TRUE(platform::readFile(real, &now));
+        EXPECT_EQ(now, bytes);
+        // Nothing is left beside any of them.
+        for (const char* folder : {"desk", "mid", "real"})
+            EXPECT_EQ(QDir(dir.filePath(QString::fromLatin1(folder))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      QStringList{QStringLiteral("a.pld")});
+    };
+    ASSERT_TRUE(platform::saveFile(desk, QByteArray("second")));
+    expectLinksAndHolds("second");
+    ASSERT_TRUE(platform::saveFile(desk, [](QIODevice& out) { return out.write("third") == 5; }));
+    expectLinksAndHolds("third");
+    platform::StagedFile staged;
+    ASSERT_TRUE(staged.write(desk, QByteArray("fourth")));
+    ASSERT_TRUE(staged.commit());
+    expectLinksAndHolds("fourth");
+
+    // A link to a file that is not there yet: the file is made where it
+    // leads.
+    ASSERT_TRUE(QFile::remove(real));
+    ASSERT_TRUE(platform::saveFile(desk, QByteArray("fifth")));
+    expectLinksAndHolds("fifth");
+}
+
+TEST_F(SaveFile, ACircleOfLinksIsRefusedInTheUsersWords)
+{
+    const QString a = dir.filePath(QStringLiteral("a.pld"));
+    const QString b = dir.filePath(QStringLiteral("b.pld"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    const QString loop = QStringLiteral("符号链接的层数太多（可能链接成了一个圈）");
+    const platform::FileResult saved = platform::saveFile(a, QByteArray("x"));
+    EXPECT_TRUE(saved.error().startsWith(loop)) << saved.error().toStdString();
+    platform::StagedFile staged;
+    EXPECT_TRUE(staged.write(a, QByteArray("x")).error().startsWith(loop));
+    QByteArray bytes;
+    EXPECT_TRUE(platform::readFile(a, &bytes).error().startsWith(loop));
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_TRUE(QFileInfo(b).isSymLink());
+}
+
+// Files beside two lists whose long names begin alike (78 characters in
+// common, each cut to fit) keep names of their own.
+TEST_F(SaveFile, NamesCutShortStayApart)
+{
+    const QString common(78, QChar(0x6881)); // 梁: three bytes each
+    const QString one = dir.filePath(common + QStringLiteral("1.pld"));
+    const QString two = dir.filePath(common + QStringLiteral("2.pld"));
+    for (const QString& suffix :
+         {QStringLiteral("$$$2026-03-18-10-30"), QStringLiteral("$$$2026-03-18-10-30-2"), QStringLiteral(".bak.list")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString first = platform::nameBeside(one, suffix);
+        const QString second = platform::nameBeside(two, suffix);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(platform::nameBeside(one, suffix), first) << "the same name every time";
+        for (const QString& name : {first, second}) {
+            EXPECT_TRUE(name.endsWith(suffix));
+            EXPECT_TRUE(QFileInfo(name).fileName().startsWith(common.left(70)));
+            EXPECT_LE(QFile::encodeName(QFileInfo(name).fileName()).size(), 255);
+            EXPECT_TRUE(platform::saveFile(name, QByteArray("x")));
+        }
+    }
+}
+
+// Every reason the system gives is told in the program's words: no English
+// text of the system's inside a Chinese message.
+TEST(FailureText, NeverInTheSystemsOwnWords)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.pld"));
+    const auto hasLatinWord = [](const QString& text) {
+        for (const QChar c : text)
+            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+                return true;
+        return false;
+    };
+    for (int error = 1; error < 134; ++error) {
+        SCOPED_TRACE(error);
+        EXPECT_FALSE(platform::systemErrorText(error).isEmpty());
+        EXPECT_FALSE(hasLatinWord(platform::systemErrorText(error))) << platform::systemErrorText(error).toStdString();
+        EXPECT_FALSE(hasLatinWord(platform::readFailureText(file, error)));
+        EXPECT_FALSE(hasLatinWord(platform::writeFailureText(file, error)));
+    }
+}
+
+struct ReadFailureCase {
+    const char* name;
+    int systemError;
+    const char* text;
+};
+
+class ReadFailure : public ::testing::TestWithParam<ReadFailureCase> {};
+
+TEST_P(ReadFailure, IsToldInTheUsersWords)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(platform::readFailureText(dir.filePath(QStringLiteral("a.pld")), GetParam().systemError),
+              QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, ReadFailure,
+    ::testing::Values(ReadFailureCase{"Missing", ENOENT, "文件不存在。"},
+                      ReadFailureCase{"NoPermission", EACCES, "没有读取这个文件的权限。"},
+                      ReadFailureCase{"LinkCircle", ELOOP, "符号链接的层数太多（可能链接成了一个圈），找不到文件。"},
+                      ReadFailureCase{"DiskError", EIO, "读取出错：磁盘读写出错。"},
+                      ReadFailureCase{"UnknownNumber", 200, "读取出错：系统错误号200。"},
+                      ReadFailureCase{"Unknown", 0, "读取出错。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFile, AMissingFileIsToldInTheUsersWords)
+{
+    QByteArray data;
+    EXPECT_EQ(platform::readFile(path(), &data).error(), QStringLiteral("文件不存在。"));
 }
 
 TEST(LoadReplacing, KeepsTheOldObjectWhenLoadFails)

@@ -81,7 +81,7 @@ TEST(SaveToCategory, TheChosenUserCategoryReceivesTheShape)
     ASSERT_NE(shape, nullptr);
     const CSteelRecordId key = dlg.chosenCategory()->Add_Copy(shape);
     EXPECT_EQ(key.m_mainId, dlg.chosenCategory()->MainId());
-    ASSERT_EQ(lib.saveLib(QString(), 0), 1);
+    ASSERT_TRUE(lib.saveLib(QString(), 0));
 
     CVes_ModelRecordMainLib reread;
     ASSERT_EQ(reread.loadLib(QString(), 0), 1);

@@ -313,7 +313,7 @@ protected:
         }
         if (damaged) {
             QByteArray bytes;
-            platform::readFile(file, &bytes);
+            EXPECT_TRUE(platform::readFile(file, &bytes));
             bytes.truncate(bytes.size() / 2);
             EXPECT_TRUE(platform::saveFile(file, bytes));
         }
@@ -348,7 +348,8 @@ protected:
     static QByteArray bytesOf(const QString& file)
     {
         QByteArray bytes;
-        platform::readFile(file, &bytes);
+        if (!platform::readFile(file, &bytes))
+            return {};
         return bytes;
     }
 

@@ -696,7 +696,8 @@ struct InPlaceCase {
 QByteArray sharedFileBytes(const QString& path)
 {
     QByteArray bytes;
-    platform::readFile(path, &bytes);
+    if (!platform::readFile(path, &bytes))
+        return {};
     return bytes;
 }
 

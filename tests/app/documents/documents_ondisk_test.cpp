@@ -243,7 +243,7 @@ TEST_F(OnDisk, ABackgroundSaveMarksTheDocumentSavedWhenTheWriteEnds)
 TEST_F(OnDisk, AFailedBackgroundWriteIsToldAndKeepsTheDocumentModified)
 {
     platform::Document::setWritesInBackground(true);
-    // The file's folder is gone: no file can be written there.
+    // The file's place is taken by a folder: no file can be written there.
     const QString folder = path("sub");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString inside = folder + QStringLiteral("/c.pld");
@@ -253,7 +253,8 @@ TEST_F(OnDisk, AFailedBackgroundWriteIsToldAndKeepsTheDocumentModified)
     ASSERT_TRUE(doc);
     view = containerOf(doc)->sheetView(0);
     type(7);
-    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::remove(inside));
+    ASSERT_TRUE(QDir().mkdir(inside));
     runCommand(doc, ID_FILE_SAVE);
     waitForWrite();
     ASSERT_FALSE(HasFatalFailure());

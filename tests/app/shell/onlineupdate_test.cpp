@@ -87,7 +87,7 @@ QByteArray libraryBytes(int a, int b, int c, const char* name)
     CVes_ModelRecordMainLib library;
     library.AddNewSubLib(QString::fromUtf8(name), 1);
     library.setVer(a, b, c);
-    EXPECT_EQ(library.saveLib(path, 1), 1);
+    EXPECT_TRUE(library.saveLib(path, 1));
     QByteArray bytes;
     EXPECT_TRUE(platform::readFile(path, &bytes));
     return bytes;
@@ -113,7 +113,7 @@ protected:
         for (const char* name : {"STeelStyleSys.bak", "STeelStyleSys.exe", "version.ini", "versionlib.ini"})
             QFile::remove(file(name));
         if (m_hadLibrary)
-            platform::saveFile(file("STeelStyleSys.jlb"), m_shipped);
+            EXPECT_TRUE(platform::saveFile(file("STeelStyleSys.jlb"), m_shipped));
         else
             QFile::remove(file("STeelStyleSys.jlb"));
     }
@@ -122,7 +122,8 @@ protected:
     QByteArray bytesOf(const char* name) const
     {
         QByteArray bytes;
-        platform::readFile(file(name), &bytes);
+        if (!platform::readFile(file(name), &bytes))
+            return {};
         return bytes;
     }
 

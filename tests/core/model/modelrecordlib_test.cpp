@@ -131,7 +131,7 @@ protected:
         a->Add_Copy(straightBar(1000).get());
         a->Add_Copy(straightBar(1000, true).get());
         lib.AddNewSubLib(QStringLiteral("箍筋"), 0)->Add_Copy(straightBar(500).get());
-        ASSERT_EQ(lib.saveLib(QString(), 0), 1);
+        ASSERT_TRUE(lib.saveLib(QString(), 0));
     }
 
     QTemporaryDir dir;
@@ -153,7 +153,7 @@ TEST_F(LibraryFiles, TwoSubLibrariesLoadAndResaveIdentically)
     ASSERT_EQ(lib.getUselibArray().size(), 2u);
     EXPECT_EQ(lib.getUselibArray()[1]->name(), QStringLiteral("箍筋"));
     const QString copy = dir.filePath(QStringLiteral("copy.jlb"));
-    ASSERT_EQ(lib.saveLib(copy, 0), 1);
+    ASSERT_TRUE(lib.saveLib(copy, 0));
     const QByteArray again = fileBytes(copy);
     ASSERT_EQ(again.size(), first.size());
     for (qsizetype i = 0; i < first.size(); ++i)
@@ -221,7 +221,7 @@ TEST_P(DamagedLibraries, AreKeptAsideBeforeTheyAreWrittenOver)
     EXPECT_TRUE(host->messages().empty());
 
     lib.AddNewSubLib(QStringLiteral("x"), 0);
-    EXPECT_EQ(lib.saveLib(QString(), 0), 1);
+    EXPECT_TRUE(lib.saveLib(QString(), 0));
     QStringList kept = keptFiles();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(fileBytes(platform::userDataFolder() + kept.front()), damaged);
@@ -231,7 +231,7 @@ TEST_P(DamagedLibraries, AreKeptAsideBeforeTheyAreWrittenOver)
     EXPECT_FALSE(lib.isUnreadable(0));
 
     // The next save writes over what the program wrote itself.
-    EXPECT_EQ(lib.saveLib(QString(), 0), 1);
+    EXPECT_TRUE(lib.saveLib(QString(), 0));
     EXPECT_EQ(keptFiles().size(), 1);
     EXPECT_EQ(host->messageTexts().size(), 1);
     ASSERT_TRUE(QFile::remove(platform::userDataFolder() + kept.front()));
@@ -247,7 +247,7 @@ TEST_P(DamagedLibraries, AreKeptAsideBeforeTheyAreWrittenOver)
     ASSERT_TRUE(platform::saveFile(backup, whole));
     ASSERT_EQ(again.restoreLib(backup, 0), 1);
     EXPECT_FALSE(again.isUnreadable(0));
-    EXPECT_EQ(again.saveLib(QString(), 0), 1);
+    EXPECT_TRUE(again.saveLib(QString(), 0));
     EXPECT_EQ(fileBytes(path), whole);
     EXPECT_TRUE(keptFiles().isEmpty());
     EXPECT_EQ(host->messageTexts().size(), 1);
@@ -266,7 +266,7 @@ TEST_F(LibraryFiles, ADamagedLibraryThatCannotBeKeptIsNotWrittenOver)
     ASSERT_TRUE(QDir().rename(userData, aside));
     ASSERT_TRUE(platform::saveFile(userData, "not a folder"));
     lib.AddNewSubLib(QStringLiteral("x"), 0);
-    EXPECT_EQ(lib.saveLib(QString(), 0), 0);
+    EXPECT_FALSE(lib.saveLib(QString(), 0));
     EXPECT_TRUE(lib.isUnreadable(0));
     EXPECT_EQ(fileBytes(path), damaged);
     ASSERT_EQ(host->messages().size(), 1u);
@@ -330,7 +330,7 @@ TEST_F(LibraryFiles, WriteErrorLeavesThePreviousFileWhole)
     ASSERT_EQ(lib.loadLib(QString(), 0), 1);
     // A name GBK cannot hold stops the write halfway.
     lib.getUselibArray()[1]->changName(QString::fromUtf8("\xF0\x9F\x98\x80"));
-    EXPECT_EQ(lib.saveLib(QString(), 0), 0);
+    EXPECT_FALSE(lib.saveLib(QString(), 0));
     EXPECT_EQ(fileBytes(CVes_ModelRecordMainLib::useLibPath()), before);
 }
 
@@ -384,7 +384,7 @@ TEST_F(LibraryFiles, AppendLibMergesByMainIdOrMakesNewUserSubLibraries)
     extra->changeMainId(250);
     extra->Add_Copy(straightBar(8000).get());
     const QString path = dir.filePath(QStringLiteral("import.jlb"));
-    ASSERT_EQ(other.saveLib(path, 0), 1);
+    ASSERT_TRUE(other.saveLib(path, 0));
 
     CVes_ModelRecordMainLib lib;
     ASSERT_EQ(lib.loadLib(QString(), 0), 1);
@@ -426,7 +426,7 @@ TEST_F(LibraryFiles, BackupNameFromTheClock)
     saveUserLibrary();
     host->setNow(QDateTime(QDate(2013, 3, 3), QTime(14, 5)));
     CVes_ModelRecordMainLib lib;
-    lib.bakLib(QString(), 0);
+    ASSERT_TRUE(lib.bakLib(QString(), 0));
     const QString backup = GetRODOFilePath() + QStringLiteral("userdata/用户钢筋库备份_2013_03_03_14_05.jlb");
     ASSERT_TRUE(QFileInfo::exists(backup));
     EXPECT_EQ(fileBytes(backup), fileBytes(CVes_ModelRecordMainLib::useLibPath()));
@@ -470,7 +470,7 @@ TEST_F(LibraryFiles, CacheRemembersMissesUntilTheLibraryChanges)
     ASSERT_EQ(added->MainId(), 203);
     for (int length : {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100})
         added->Add_Copy(straightBar(length).get());
-    ASSERT_EQ(lib.saveLib(QString(), 0), 1);
+    ASSERT_TRUE(lib.saveLib(QString(), 0));
     const int saved = host->waitCalls();
     EXPECT_FALSE(isPlaceholderRecord(*getUseModelRecord(CSteelRecordId(203, 11))));
     EXPECT_TRUE(isPlaceholderRecord(*getUseModelRecord(CSteelRecordId(203, 70))));
@@ -542,7 +542,7 @@ TEST_F(LibraryFiles, CachedShapesFollowTheDataFolder)
         CVes_ModelRecordMainLib lib;
         for (int length : {2000, 700, 300})
             lib.AddNewSubLib(QStringLiteral("另"), 0)->Add_Copy(straightBar(length).get());
-        ASSERT_EQ(lib.saveLib(QString(), 0), 1);
+        ASSERT_TRUE(lib.saveLib(QString(), 0));
         for (const FolderMoveCase& c : kFolderMoves) {
             EXPECT_EQ(shapeLength(c.key), c.secondLength) << c;
             CVes_BarCore bar;
@@ -580,7 +580,7 @@ TEST_F(LibraryFiles, CachedStartStylesFollowTheDataFolder)
         ASSERT_EQ(lib.loadLib(QString(), 1), 1);
         lib.getSyslibArray()[0]->getModelArray()[0]->m_rectW = shippedWidth + 1;
         lib.getSyslibArray()[0]->delete_Copy(dropped);
-        ASSERT_EQ(lib.saveLib(QString(), 1), 1);
+        ASSERT_TRUE(lib.saveLib(QString(), 1));
         EXPECT_EQ(width(changed), shippedWidth + 1);
         EXPECT_EQ(width(dropped), 0);
     }
@@ -598,7 +598,7 @@ TEST_F(LibraryFiles, CacheReadsTheFileAgainAfterClearingAndAppliesTheDimensionSe
     CVes_ModelRecordMainLib lib;
     ASSERT_EQ(lib.loadLib(QString(), 0), 1);
     lib.getUselibArray()[1]->getModelArray()[0]->m_arrSide[0]->m_length = 600;
-    ASSERT_EQ(lib.saveLib(QString(), 0), 1);
+    ASSERT_TRUE(lib.saveLib(QString(), 0));
     EXPECT_EQ(getUseModelRecord(CSteelRecordId(202, 1))->m_arrSide[0]->m_length, 500);
     refreshTheUseRecordArray();
     EXPECT_EQ(getUseModelRecord(CSteelRecordId(202, 1))->m_arrSide[0]->m_length, 600);

@@ -290,7 +290,7 @@ TEST(SumSettingDlg, DefaultsThatCannotBeReadAreToldAndChangeNothing)
         dlg.getRules(out);
         expectSameEditedRules(out, unusualRules());
         QByteArray after;
-        platform::readFile(path, &after);
+        EXPECT_TRUE(platform::readFile(path, &after));
         EXPECT_EQ(after, c.bytes) << "the file is left for the user to restore";
     }
     QFile::remove(path);
