@@ -10,6 +10,7 @@
 #include "tables/framework/tablebase.h"
 #include "tables/framework/template.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,21 @@ QString ownerNotePath(const QString& file)
     return file + QStringLiteral(".list");
 }
 
+// The note of an auto-save file of the data folder lies beside it; that of
+// a recovery file beside a list lies in the data folder too, named after
+// the recovery file's path, so that nothing more is left in the list's
+// folder.
+QString stateNotePath(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.absoluteDir() == QDir(autoSaveFolder()))
+        return file + QStringLiteral(".state");
+    const QByteArray key = QFile::encodeName(info.absoluteFilePath());
+    return autoSaveFolder() + QStringLiteral("/beside-")
+           + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(20))
+           + QStringLiteral(".state");
+}
+
 } // namespace
 
 bool noteAutoSaveOwner(const QString& file, const QString& listPath)
@@ -173,10 +189,24 @@ QString autoSaveOwner(const QString& file, bool* known)
     return *known ? QString::fromUtf8(bytes).trimmed() : QString();
 }
 
+bool noteListState(const QString& file, const QByteArray& state)
+{
+    return QDir().mkpath(autoSaveFolder()) && platform::saveFile(stateNotePath(file), state).ok();
+}
+
+QByteArray notedListState(const QString& file)
+{
+    QByteArray bytes;
+    if (!QFileInfo(stateNotePath(file)).isFile() || !platform::readFile(stateNotePath(file), &bytes))
+        return {};
+    return bytes;
+}
+
 void removeAutoSave(const QString& file)
 {
     QFile::remove(file);
     QFile::remove(ownerNotePath(file));
+    QFile::remove(stateNotePath(file));
 }
 
 QString templatePartPath(const QString& path, const TemplatePart& part)

@@ -64,7 +64,15 @@ bool noteAutoSaveOwner(const QString& file, const QString& listPath);
 // `known` false when the file has no note (it was left by a program that
 // wrote none, and whose it is cannot be told).
 QString autoSaveOwner(const QString& file, bool* known);
-// Removes an auto-save file and its note.
+// The state of the list's file that the edits in an auto-save or recovery
+// file were made on (the document's FileState as text), kept in a note in
+// the data folder's auto-save folder, so that a later run saves them over
+// the list only after asking when someone changed the list since. False
+// when the note could not be written.
+bool noteListState(const QString& file, const QByteArray& state);
+// What that note says; empty when the file has none.
+QByteArray notedListState(const QString& file);
+// Removes an auto-save or recovery file and its notes.
 void removeAutoSave(const QString& file);
 
 // One sheet of a template set and the extension of its file: the main

@@ -61,6 +61,11 @@ public:
     // offered in its place: the user is told why the file itself was not
     // opened and asked whether to open the recovery file under the file's
     // path, modified; declined, the open fails and the recovery file stays.
+    // Recovered edits are saved over the file as over the one the run that
+    // kept them had read (noted with the recovery file), or, opened in place
+    // of a file that does not read, as over that file as it was found: when
+    // someone changed it since, Save asks first, the timer's save writes
+    // nothing over it, and what a save replaces becomes the backup.
     bool OnOpenDocument(const QString& path) override;
     // The document's auto-save or recovery file goes with it, unless it
     // holds what an earlier run left and was not saved; so do the recovery
@@ -81,7 +86,8 @@ public:
     // The same for the auto-save file in the data folder that holds the
     // edits of the titled list at `listPath` (its folder could not be
     // written): the document takes the list's path, modified, and its Save
-    // writes there.
+    // writes there, asking first when someone changed the list since the
+    // run that kept the edits read it.
     bool recoverNamed(const QString& file, const QString& listPath);
     // At start-up: the auto-save files in the data folder an earlier run
     // left are offered, each titled list's by its name, folder and where
@@ -180,7 +186,8 @@ private:
     // in, without stopping the user.
     void showStatusText(const QString& text);
     // Writes the document into `path` without touching its state (an
-    // auto-save); false, with the reason in `error`, when it could not.
+    // auto-save), and beside it the state of the list's file the edits were
+    // made on; false, with the reason in `error`, when it could not.
     bool writeCopy(const QString& path, QString* error);
     // Whether the file at `path` reads as a bar list (or one of a newer
     // program), so that it may replace the backup: a damaged file never

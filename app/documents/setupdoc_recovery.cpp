@@ -11,6 +11,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
+namespace {
+
+// The state of the list at `listPath` that the edits kept in `file` (an
+// auto-save or recovery file of an earlier run) were made on: as the note
+// beside the file says. A file without a note (left by a program that
+// wrote none) tells nothing; a list written after it was, though, has been
+// changed since by someone else, and its state counts as unknown.
+std::optional<platform::Document::FileState> stateBehind(const QString& file, const QString& listPath)
+{
+    if (const auto noted = platform::Document::FileState::fromText(docfiles::notedListState(file)))
+        return noted;
+    const QFileInfo list(listPath);
+    if (list.exists() && list.lastModified() > QFileInfo(file).lastModified())
+        return platform::Document::FileState::unknown();
+    return std::nullopt;
+}
+
+} // namespace
+
 bool CRODOSetUpDoc::OnOpenDocument(const QString& path)
 {
     QString error;
@@ -21,7 +42,7 @@ bool CRODOSetUpDoc::OnOpenDocument(const QString& path)
         m_readWhole = stampOf(path);
         SetModifiedFlag(false);
         tellExtraBytes(path);
-        if (FileExists(docfiles::recoveryPath(path)))
+        if (QFileInfo(docfiles::recoveryPath(path)).isFile())
             offerRecovery(path);
         return true;
     }
@@ -39,6 +60,7 @@ bool CRODOSetUpDoc::readContents(const QString& path, QString* error)
         m_fileAutoSaved = false;
         m_versionBefore.clear();
         m_readWhole = stampOf(path);
+        m_holdsRecovered = false;
     }
     return true;
 }
@@ -52,6 +74,10 @@ void CRODOSetUpDoc::offerRecovery(const QString& path)
             .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(recovery));
     if (platform::ask(question) == platform::Answer::Yes) {
         if (SheetDocument::OnOpenDocument(recovery)) {
+            // The edits were made on the list as that run had read it: a
+            // save asks first when someone changed the list since.
+            if (const auto state = stateBehind(recovery, path))
+                keepFileState(path, *state);
             adoptRecoveryFile(recovery);
             return;
         }
@@ -77,6 +103,10 @@ bool CRODOSetUpDoc::offerRecoveryInstead(const QString& path, const QString& why
     // copy of the list, and it is offered again on the next open.
     if (platform::ask(question) != platform::Answer::Yes)
         return false;
+    // The user chose the edits over the list as it was found now (and was
+    // told why it was not opened): a change by someone else before the
+    // save is asked about.
+    keepFileState(path, fileStateNow(path));
     adoptRecoveryFile(recovery);
     UpdateAllViews(nullptr);
     return true;
@@ -94,9 +124,11 @@ void CRODOSetUpDoc::adoptRecoveryFile(const QString& file)
 
 void CRODOSetUpDoc::setRecoveryFileAside(const QString& path)
 {
-    // Kept under another name until the file itself is saved.
-    QFile::rename(docfiles::recoveryPath(path),
-                  docfiles::usedRecoveryPath(path, platform::host().now()));
+    // Kept under another name until the file itself is saved; what it was
+    // made on is of no more use.
+    const QString recovery = docfiles::recoveryPath(path);
+    QFile::rename(recovery, docfiles::usedRecoveryPath(path, platform::host().now()));
+    docfiles::removeAutoSave(recovery);
 }
 
 void CRODOSetUpDoc::OnCloseDocument()
@@ -132,9 +164,12 @@ bool CRODOSetUpDoc::recoverNamed(const QString& file, const QString& listPath)
     if (!GetPathName().isEmpty() || readFrom(file) != ReadOutcome::Read)
         return false;
     // The list takes its own path back (not read: the file holds what was
-    // there before the edits); its Save writes there, or asks where when
-    // the folder still may not be written.
+    // there before the edits), and the state in which the run that kept the
+    // edits had read it: its Save writes there, asking first when someone
+    // changed the list since, or asks where when the folder still may not
+    // be written or is gone.
     SetPathName(listPath, false);
+    keepFileState(listPath, stateBehind(file, listPath).value_or(fileStateNow(listPath)));
     adoptRecoveryFile(file);
     UpdateAllViews(nullptr);
     return true;

@@ -56,7 +56,7 @@ bool inAutoSaveFolder(const QString& file)
 // written); empty when it can be tried.
 QString unwritableReason(const QString& path)
 {
-    const QFileInfo file(path);
+    const QFileInfo file(platform::linkedFile(path));
     const QFileInfo folder(file.absolutePath());
     if ((file.exists() && !file.isWritable()) || !folder.isDir() || !folder.isWritable())
         return platform::writeFailureText(path, 0);
@@ -180,10 +180,7 @@ void CRODOSetUpDoc::removeAutoSaveFile(const QString& keep)
     if (m_strAutoSavePath.isEmpty()
         || (!keep.isEmpty() && QFileInfo(m_strAutoSavePath) == QFileInfo(keep)))
         return;
-    if (inAutoSaveFolder(m_strAutoSavePath))
-        docfiles::removeAutoSave(m_strAutoSavePath);
-    else if (FileExists(m_strAutoSavePath))
-        QFile::remove(m_strAutoSavePath);
+    docfiles::removeAutoSave(m_strAutoSavePath);
     m_strAutoSavePath.clear();
 }
 
@@ -194,7 +191,7 @@ bool CRODOSetUpDoc::DoFileSave()
     // before the first one. The copy is made as the file is written; a
     // failed backup does not stop the save and is told once the file is
     // replaced.
-    if (!path.isEmpty() && profileInt("autoBak", 1) != 0 && m_pSetupTable->isModified()
+    if (!path.isEmpty() && profileInt("autoBak", 1) != 0 && (m_pSetupTable->isModified() || m_holdsRecovered)
         && FileExists(path) && !(m_savingAutomatically && m_fileAutoSaved) && mayBackUp(path)) {
         m_backupBeforeWrite = docfiles::backupPath(path);
         if (m_savingAutomatically)
@@ -234,6 +231,13 @@ bool CRODOSetUpDoc::writeCopy(const QString& path, QString* error)
                 *error = platform::writeFailureText(path, 0);
                 return false;
             }
+        }
+        // The state of the list the edits were made on goes with them, so
+        // that the run that takes them up asks before writing over a list
+        // that someone changed since.
+        if (!GetPathName().isEmpty() && !docfiles::noteListState(path, fileState(GetPathName()).toText())) {
+            *error = platform::writeFailureText(path, 0);
+            return false;
         }
         const platform::FileResult saved = platform::saveFile(path, ar.data());
         *error = saved.error();

@@ -3,6 +3,7 @@
 // cannot hold (GBK) never makes the list unsaveable: the stock file is
 // refused where it is read, and the list saves as if it had none.
 
+#include "app/documents/documentids.h"
 #include "app/documents/setupmainview.h"
 #include "envora/steelyuancaidata.h"
 #include "platform/ui/commandids.h"

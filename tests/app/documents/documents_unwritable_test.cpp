@@ -37,34 +37,10 @@ protected:
         DocumentsFixture::SetUp();
         host->setNow(test::kNow);
     }
-    // The grade the two selected bars share.
-    static int gradeOf(CVes_SetupTable& list)
-    {
-        selectTwoBars(list);
-        return list.isSameGradeOfSelLine();
-    }
-    // The grade the two selected bars share in the list `file` holds; -1
-    // when it does not read.
-    static int gradeOnDisk(const QString& file)
-    {
-        CVes_SetupTable saved;
-        return saved.OpenFile(file) == 1 ? gradeOf(saved) : -1;
-    }
     static void setGrade(CRODOSetUpDoc* doc, int command)
     {
         selectTwoBars(*doc->setupTable());
         runCommand(doc, command);
-    }
-    static bool holdsElementNamed(const QString& file, const char* name)
-    {
-        CVes_SetupTable list;
-        if (list.OpenFile(file) != 1)
-            return false;
-        for (CVes_TableBaseLine* row : list.lines())
-            if (auto* line = dynamic_cast<CVes_SetupTableLine*>(row);
-                line && line->isElementLine() && line->getElement() == QString::fromUtf8(name))
-                return true;
-        return false;
     }
     void tick(CRODOSetUpDoc* doc) { containerOf(doc)->frame()->OnAutoSaveTimer(); }
     static QString native(const QString& file) { return QDir::toNativeSeparators(file); }

@@ -13,6 +13,7 @@
 #include "platform/ui/docmanager.h"
 #include "platform/ui/doctemplate.h"
 #include "tables/barlist/setuptable.h"
+#include "tables/barlist/setuptableline.h"
 #include "tables/processing/processtable.h"
 #include "tables/quantity/sltable.h"
 #include "tests/app/support/appfixture.h"
@@ -69,7 +70,8 @@ protected:
     static QByteArray bytesOf(const QString& file)
     {
         QByteArray bytes;
-        platform::readFile(file, &bytes);
+        if (!platform::readFile(file, &bytes))
+            return {};
         return bytes;
     }
 
@@ -135,6 +137,31 @@ protected:
         table.AddSelect(3, 0);
     }
     static void runCommand(platform::Document* doc, int id) { doc->OnCmdMsg(id, nullptr); }
+    // The grade the two selected bars share.
+    static int gradeOf(CVes_SetupTable& list)
+    {
+        selectTwoBars(list);
+        return list.isSameGradeOfSelLine();
+    }
+    // The grade the two selected bars share in the list `file` holds; -1
+    // when it does not read.
+    static int gradeOnDisk(const QString& file)
+    {
+        CVes_SetupTable saved;
+        return saved.OpenFile(file) == 1 ? gradeOf(saved) : -1;
+    }
+    // Whether the list `file` holds has an element of that name.
+    static bool holdsElementNamed(const QString& file, const char* name)
+    {
+        CVes_SetupTable list;
+        if (list.OpenFile(file) != 1)
+            return false;
+        for (CVes_TableBaseLine* row : list.lines())
+            if (auto* line = dynamic_cast<CVes_SetupTableLine*>(row);
+                line && line->isElementLine() && line->getElement() == QString::fromUtf8(name))
+                return true;
+        return false;
+    }
 
     QTemporaryDir dir;
     std::deque<QString> fileAnswers;
