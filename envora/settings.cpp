@@ -664,6 +664,11 @@ bool updateSettings(const std::function<void(Settings&)>& edit, QString* error)
             return true;
         }
         keptAs = copy.path;
+        // One copy is enough: the file may be written over from now on,
+        // whether or not this write succeeds.
+        std::lock_guard lock(st.mutex);
+        if (st.unsound == path)
+            st.unsound.clear();
     }
     const platform::FileResult saved = platform::saveFile(path, toXml(*changed));
     const QString kept = keptAs.isEmpty() ? QString()

@@ -122,7 +122,8 @@ void CVes_CommonBarsDlg::remember(CVes_ModelRecord* record)
     std::vector<CVes_ModelRecord*>& recent = m_lists[0];
     if (record && !containsEqual(recent, record))
         recent.insert(recent.begin(), record);
-    writeListFile(QString::fromUtf8(kCommonBarTabs[0].listFile), recordKeys(recent), kRecentListLimit);
+    const QString file = QString::fromUtf8(kCommonBarTabs[0].listFile);
+    reportUnwrittenList(file, writeListFile(file, recordKeys(recent), kRecentListLimit));
 }
 
 void CVes_CommonBarsDlg::accept()

@@ -240,6 +240,8 @@ private:
     QLineEdit* m_verEdits[3] = {};
     QLabel* m_verLabel = nullptr;
     QPushButton* m_btnSave = nullptr;
+    // OK is saving before the window closes.
+    bool m_bClosing = false;
     QPushButton* m_btnUserNumber = nullptr;
     CVes_ModelRecordMainLib m_modelLib;
     CVes_ModelStartMainLib m_startLib;

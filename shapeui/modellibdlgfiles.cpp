@@ -32,11 +32,10 @@ void reportUnreadableImport(const QString& path)
                           platform::MessageIcon::Stop);
 }
 
-// A file that could not be written, and why, as far as the disk tells.
-void reportUnsaved(const QString& path)
+// A file that could not be written, and why.
+void reportUnsaved(const QString& path, const QString& why)
 {
-    platform::showMessage(QStringLiteral("文件保存失败：\n%1\n%2")
-                              .arg(QDir::toNativeSeparators(path), platform::writeFailureText(path, 0)),
+    platform::showMessage(QStringLiteral("文件保存失败：\n%1\n%2").arg(QDir::toNativeSeparators(path), why),
                           platform::MessageIcon::Stop);
 }
 
@@ -123,8 +122,8 @@ void CVes_ModelLibDlg::exportLib()
     const QString path = runFileDialog(fileRequest(LibFile::Library, true));
     if (path.isEmpty())
         return;
-    if (!m_pCurLib->saveLib(path, 0))
-        reportUnsaved(path);
+    if (const platform::FileResult saved = m_pCurLib->saveLib(path, 0); !saved)
+        reportUnsaved(path, saved.error());
 }
 
 void CVes_ModelLibDlg::importShape()
@@ -152,7 +151,7 @@ void CVes_ModelLibDlg::exportShape()
     if (path.isEmpty())
         return;
     if (!selected->saveFile(path))
-        reportUnsaved(path);
+        reportUnsaved(path, platform::writeFailureText(path, 0));
 }
 
 void CVes_ModelLibDlg::backupLib()
@@ -162,8 +161,8 @@ void CVes_ModelLibDlg::backupLib()
         runFileDialog(fileRequest(LibFile::Library, true, QStringLiteral("用户钢筋库备份_%1.jlb").arg(stamp)));
     if (path.isEmpty())
         return;
-    if (!m_pCurLib->saveLib(path, 0))
-        reportUnsaved(path);
+    if (const platform::FileResult saved = m_pCurLib->saveLib(path, 0); !saved)
+        reportUnsaved(path, saved.error());
 }
 
 void CVes_ModelLibDlg::restoreLib()
@@ -210,11 +209,11 @@ bool CVes_ModelLibDlg::backUp()
         return true; // nothing stored yet, nothing to keep
     const QString stamp = platform::host().now().toString(QStringLiteral("yyyy_MM_dd_HH_mm"));
     const QString target = GetRODOFilePath() + QStringLiteral("userdata/用户钢筋库备份_%1.jlb").arg(stamp);
-    m_pCurLib->bakLib(target, 0);
-    QFile copied(target);
-    if (copied.exists() && copied.size() == QFileInfo(source).size())
+    const platform::FileResult copied = m_pCurLib->bakLib(target, 0);
+    if (copied)
         return true;
-    platform::showMessage(QStringLiteral("%1备份失败，本次修改未保存：\n%2").arg(libraryWord(), QDir::toNativeSeparators(target)),
+    platform::showMessage(QStringLiteral("%1备份失败，本次修改未保存：\n%2\n%3")
+                              .arg(libraryWord(), QDir::toNativeSeparators(target), copied.error()),
                           platform::MessageIcon::Stop);
     return false;
 }
@@ -224,14 +223,17 @@ bool CVes_ModelLibDlg::saveSide(int isSys)
     // A side whose file could not be read is kept aside by the library
     // before it is saved over; when that fails the user was told why.
     const bool unreadable = m_pCurLib->isUnreadable(isSys);
-    if (m_pCurLib->saveLib(QString(), isSys))
+    const platform::FileResult saved = m_pCurLib->saveLib(QString(), isSys);
+    if (saved)
         return true;
     if (unreadable && m_pCurLib->isUnreadable(isSys))
         return false;
-    platform::showMessage(QStringLiteral("%1保存失败：\n%2\n%3")
-                              .arg(libraryWord(), QDir::toNativeSeparators(sidePath(isSys)),
-                                   platform::writeFailureText(sidePath(isSys), 0)),
-                          platform::MessageIcon::Stop);
+    QString text = QStringLiteral("%1保存失败：\n%2\n%3")
+                       .arg(libraryWord(), QDir::toNativeSeparators(sidePath(isSys)), saved.error());
+    if (m_bClosing)
+        text += QStringLiteral("\n\n窗口没有关闭，修改仍在其中：可以用“导出”把%1保存到别处，或在文件可以写入后再点“确定”。")
+                    .arg(libraryWord());
+    platform::showMessage(text, platform::MessageIcon::Stop);
     return false;
 }
 
@@ -251,8 +253,13 @@ void CVes_ModelLibDlg::accept()
         m_ver2 = m_verEdits[1]->text().toInt();
         m_ver3 = m_verEdits[2]->text().toInt();
         m_pCurLib->setVer(m_ver1, m_ver2, m_ver3);
-        saveSide(1);
     }
-    saveSide(0);
+    // What could not be written stays in the window, which stays open: the
+    // user was told why.
+    m_bClosing = true;
+    const bool saved = save();
+    m_bClosing = false;
+    if (!saved)
+        return;
     EndDialog(IDOK);
 }

@@ -281,7 +281,8 @@ void CVes_SelectShapeDlg::OnManage()
             m_pool.load({record->getID()}, list);
     }
     showTab(m_curTab);
-    writeListFile(m_categories.files().at(m_curTab), recordKeys(list), kNoListLimit);
+    reportUnwrittenList(m_categories.files().at(m_curTab),
+                        writeListFile(m_categories.files().at(m_curTab), recordKeys(list), kNoListLimit));
     if (m_list->GetItemCount() > 0)
         m_list->SetItemState(0, CVes_ShapeListCtrl::LVIS_SELECTED, CVes_ShapeListCtrl::LVIS_SELECTED);
     m_list->setFocus();
@@ -313,5 +314,6 @@ void CVes_SelectShapeDlg::writeFirstList(CVes_ModelRecord* front)
     std::vector<CVes_ModelRecord*>& first = m_lists[0];
     if (front && !containsEqual(first, front))
         first.insert(first.begin(), front);
-    writeListFile(m_categories.files().at(0), recordKeys(first), kFirstCategoryListLimit);
+    reportUnwrittenList(m_categories.files().at(0),
+                        writeListFile(m_categories.files().at(0), recordKeys(first), kFirstCategoryListLimit));
 }

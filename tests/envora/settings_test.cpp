@@ -4,6 +4,7 @@
 #include "tests/envora/envorafixture.h"
 #include "tests/support/datafolder.h"
 #include "tests/support/recordinghost.h"
+#include "tests/support/filefault.h"
 
 #include "platform/folders.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <cctype>
@@ -25,7 +27,8 @@ using envora::Settings;
 QByteArray fileBytes()
 {
     QByteArray bytes;
-    platform::readFile(envora::settingsFilePath(), &bytes);
+    if (!platform::readFile(envora::settingsFilePath(), &bytes))
+        return {};
     return bytes;
 }
 
@@ -466,6 +469,33 @@ TEST_F(SettingsStore, AChangeKeepsTheUnreadableFileAsideBeforeWriting)
         EXPECT_EQ(QDir(platform::userDataFolder()).entryList({QStringLiteral("设置文件备份_*.xml")}).size(), 1);
         EXPECT_EQ(host->messages().size(), 2u);
     }
+}
+
+// A damaged settings file that cannot be written over (the disk refuses
+// it) is kept aside once, not again at every change; each change says why
+// it was not written.
+TEST_F(SettingsStore, AnUnreadableFileThatCannotBeWrittenOverIsKeptOnce)
+{
+    const QString userData = platform::userDataFolder();
+    for (const QString& old : QDir(userData).entryList({QStringLiteral("设置文件备份_*.xml")}))
+        ASSERT_TRUE(QFile::remove(userData + old));
+    writeSettingsFile("\x01\x02garbage");
+    const test::FileFaultScope readOnly(platform::FileAccess::Write, envora::settingsFilePath(), EROFS);
+
+    test::HostScope host;
+    envora::settings();
+    ASSERT_EQ(host->messages().size(), 1u);
+    for (const int count : {7, 8, 9})
+        ASSERT_TRUE(Info_UserCustomSetEleNum(count));
+    EXPECT_EQ(Info_UserCustomGetEleNum(), 9) << "kept for the session";
+    EXPECT_EQ(QDir(userData).entryList({QStringLiteral("设置文件备份_*.xml")}, QDir::Files).size(), 1);
+    const QStringList said = host->messageTexts().mid(1);
+    ASSERT_EQ(said.size(), 3);
+    EXPECT_EQ(said.filter(QStringLiteral("已另存为")).size(), 1) << said.join(u'\n').toStdString();
+    for (const QString& text : said)
+        EXPECT_TRUE(text.contains(QStringLiteral("无法保存设置文件")) && text.contains(QStringLiteral("只读")))
+            << text.toStdString();
+    EXPECT_EQ(fileBytes(), QByteArray("\x01\x02garbage"));
 }
 
 TEST_F(SettingsStore, AWorkerThatLoadsFirstLeavesTheMessageToTheUiThread)

@@ -206,7 +206,8 @@ TEST(CommonBarList, FailedWriteReportsFalseAndKeepsTheFile)
 {
     // A folder in the way of the file cannot be replaced.
     ASSERT_TRUE(QDir(GetRODOFilePath()).mkdir(QStringLiteral("inway.dat")));
-    EXPECT_FALSE(writeListFile(QStringLiteral("inway.dat"), keyRange(101, 2), kNoListLimit));
+    EXPECT_EQ(writeListFile(QStringLiteral("inway.dat"), keyRange(101, 2), kNoListLimit).error(),
+              QStringLiteral("这是一个文件夹，不是文件。"));
     EXPECT_TRUE(QFileInfo(GetRODOFilePath() + QStringLiteral("inway.dat")).isDir());
     EXPECT_TRUE(readListFile(QStringLiteral("inway.dat")).empty());
 }

@@ -11,6 +11,11 @@
 #include "tests/shapeui/shapeview_screenshot.h"
 #include "tests/support/recordinghost.h"
 
+#include "core/geometry/datafolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -91,6 +96,24 @@ TEST_F(CommonBars, AChosenShapeJoinsTheFrontOfTheRecentList)
     EXPECT_EQ(keysIn("recentSteel.dat"),
               QStringList({QStringLiteral("191-005"), QStringLiteral("190-001"), QStringLiteral("191-001"),
                            QStringLiteral("191-002")}));
+}
+
+// The recent list that cannot be written is told, with why; the shape is
+// chosen all the same.
+TEST_F(CommonBars, ARecentListThatCannotBeWrittenIsTold)
+{
+    B::rememberedTab() = 1;
+    dlg.show();
+    // A folder in the way of the recent list's file.
+    const QString recent = GetRODOFilePath() + QStringLiteral("recentSteel.dat");
+    ASSERT_TRUE(QFile::remove(recent) || !QFileInfo::exists(recent));
+    ASSERT_TRUE(QDir().mkdir(recent));
+    selectOnly(dlg.shapeList(), 4);
+    dlg.accept();
+    EXPECT_EQ(dlg.chosenKey(), CSteelRecordId(191, 5));
+    EXPECT_EQ(host->messageTexts(),
+              QStringList{QStringLiteral("常用钢筋列表未能保存：\n%1\n这是一个文件夹，不是文件。")
+                              .arg(QDir::toNativeSeparators(recent))});
 }
 
 TEST_F(CommonBars, AShapeAlreadyInTheRecentListKeepsItsPlace)

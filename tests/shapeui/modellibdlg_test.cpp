@@ -801,8 +801,30 @@ TEST_F(ModelLib, AFailedSaveOnOkIsReported)
     ASSERT_TRUE(QDir().mkpath(useFile));
     dlg->accept();
     ASSERT_EQ(host->messageTexts().size(), 1);
-    EXPECT_TRUE(host->messageTexts()[0].startsWith(QStringLiteral("钢筋大样库保存失败")));
+    const QString said = host->messageTexts()[0];
+    EXPECT_TRUE(said.startsWith(QStringLiteral("钢筋大样库保存失败")));
+    EXPECT_TRUE(said.contains(QStringLiteral("这是一个文件夹，不是文件。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("窗口没有关闭"))) << said.toStdString();
+    // The window stays, with the new category in it; once the file may be
+    // written, OK writes it.
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(dlg->currentLib()->getUselibArray().back()->name(), QStringLiteral("甲"));
     QDir(useFile).removeRecursively();
+    dlg->accept();
+    EXPECT_EQ(host->messageTexts().size(), 1);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(test::storedSubLibNames(0), QStringList{QStringLiteral("甲")});
+}
+
+// An export whose name is longer than the disk takes says so, not a guess.
+TEST_F(ModelLib, AnExportsReasonIsTheSaves)
+{
+    open();
+    files.answers = {QDir::temp().filePath(QString(100, QChar(0x957F)) + QStringLiteral(".jlb"))};
+    dlg->OnCommand(D::ID_EXPORT_LIB);
+    ASSERT_EQ(host->messageTexts().size(), 1);
+    EXPECT_TRUE(host->messageTexts()[0].endsWith(QStringLiteral("文件名太长。"))) << host->messageTexts()[0].toStdString();
 }
 
 // A user library one byte short of the 2,274 bytes the dialog wrote for a
