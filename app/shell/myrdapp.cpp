@@ -133,17 +133,18 @@ void CMyRdApp::registerTemplates()
 
 bool CMyRdApp::processCommandLine(const QStringList& files)
 {
-    if (files.isEmpty()) {
-        platform::Document* start = m_pStartTemplate->OpenDocumentFile(QString());
-        if (!start)
-            return false;
-        start->SetTitle(QStringLiteral("开始"));
-        return true;
-    }
+    // Each file that cannot be opened (not there, damaged, a pipe) was told
+    // why; the program goes on, with the start page when none opened.
     bool opened = false;
     for (const QString& file : files)
         opened = m_docManager.OpenDocumentFile(file) != nullptr || opened;
-    return opened;
+    if (opened)
+        return true;
+    platform::Document* start = m_pStartTemplate->OpenDocumentFile(QString());
+    if (!start)
+        return false;
+    start->SetTitle(QStringLiteral("开始"));
+    return true;
 }
 
 void CMyRdApp::openForwardedFiles(const QStringList& files)

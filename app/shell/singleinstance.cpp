@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -15,6 +16,17 @@
 namespace {
 
 constexpr QByteArrayView kAnswer = "OK\n";
+
+// The longest path of a local socket the system takes, with room to spare.
+constexpr qsizetype kLongestSocketPath = 100;
+
+// Where the lock of a data folder lies that cannot be written into (the
+// lock then cannot be there): the temporary folder, as the name of the data
+// folder is in its name.
+QString lockBesideTemporaryFiles()
+{
+    return QDir::tempPath() + u'/' + SingleInstance::serverName() + QStringLiteral(".lock");
+}
 
 } // namespace
 
@@ -34,15 +46,49 @@ QString SingleInstance::serverName()
     return QStringLiteral("rodo-") + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
 
+QString SingleInstance::lockPath()
+{
+    return platform::dataFolder() + QStringLiteral("Rodo.lock");
+}
+
+QStringList SingleInstance::serverAddresses()
+{
+    // Neither depends on the temporary folder of the copy that asks: two
+    // copies started with different ones still find each other. The data
+    // folder's own comes first; the fixed one serves where that path is too
+    // long for a socket or its file system takes none.
+    QStringList addresses;
+    const QString own = platform::dataFolder() + QStringLiteral("Rodo.socket");
+    if (QFile::encodeName(own).size() < kLongestSocketPath)
+        addresses << own;
+    addresses << QStringLiteral("/tmp/") + serverName();
+    return addresses;
+}
+
 bool SingleInstance::claim(const QStringList& files)
 {
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + u'/' + serverName() + QStringLiteral(".lock"));
+    // The lock lies in the data folder: every copy of the program that works
+    // on it meets the same lock, whatever its temporary folder. A lock left
+    // by a copy that ended without taking it away (it was killed) is
+    // stale: its process is gone, and the lock is taken over.
+    m_lock = std::make_unique<QLockFile>(lockPath());
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(100))
+    if (!m_lock->tryLock(100) && m_lock->error() != QLockFile::LockFailedError) {
+        // The data folder takes no file (read-only): the lock goes where
+        // the temporary files go.
+        m_lock = std::make_unique<QLockFile>(lockBesideTemporaryFiles());
+        m_lock->setStaleLockTime(0);
+        m_lock->tryLock(100);
+    }
+    if (m_lock->error() == QLockFile::NoError)
         return listen();
+    const bool held = m_lock->error() == QLockFile::LockFailedError;
     m_lock.reset();
-    if (handOver(files))
+    if (held && handOver(files))
         return false;
+    // Without any lock the program runs alone all the same.
+    if (!held)
+        return listen();
     platform::showMessage(QStringLiteral("Rodo表已在运行，但没有回应，不能把文件交给它打开。"),
                           platform::MessageIcon::Warning);
     return false;
@@ -50,15 +96,18 @@ bool SingleInstance::claim(const QStringList& files)
 
 bool SingleInstance::listen()
 {
-    // A socket left by a copy that ended abnormally is ours to replace: the
-    // lock says no other copy runs.
-    QLocalServer::removeServer(serverName());
     m_server = new QLocalServer;
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
-    // Without a socket the program still runs alone (the lock says so);
-    // only a later copy cannot hand its files over.
-    m_server->listen(serverName());
+    // A socket left by a copy that ended abnormally is ours to replace: the
+    // lock says no other copy runs. Without a socket the program still runs
+    // alone (the lock says so); only a later copy cannot hand its files
+    // over.
+    for (const QString& address : serverAddresses()) {
+        QLocalServer::removeServer(address);
+        if (m_server->listen(address))
+            break;
+    }
     return true;
 }
 
@@ -68,9 +117,11 @@ bool SingleInstance::handOver(const QStringList& files)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < kConnectTimeoutMs) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName());
-        if (socket.waitForConnected(500)) {
+        for (const QString& address : serverAddresses()) {
+            QLocalSocket socket;
+            socket.connectToServer(address);
+            if (!socket.waitForConnected(500))
+                continue;
             socket.write(encodeOpenRequest(files));
             socket.flush();
             QByteArray answer;

@@ -1,8 +1,9 @@
 #pragma once
 // Keeps one copy of the program running per user and data folder. The first
-// copy takes a lock and listens on a local socket; a later copy hands the
-// files it was started with to the running one, which opens them and comes
-// to the front, and then ends.
+// copy takes the data folder's lock and listens on a local socket; a later
+// copy hands the files it was started with to the running one, which opens
+// them and comes to the front, and then ends. Neither the lock nor the
+// socket depends on the copy's temporary folder.
 
 #include <QLockFile>
 #include <QObject>
@@ -27,9 +28,15 @@ public:
     bool claim(const QStringList& files);
     bool isRunningCopy() const { return m_server != nullptr; }
 
-    // The name of the local socket, the same for every copy of one user
+    // The name of the running copy, the same for every copy of one user
     // and data folder.
     static QString serverName();
+    // The lock of the data folder (a file in it).
+    static QString lockPath();
+    // Where the running copy listens, in the order it tries them (the
+    // first it can listen on is its own): a socket in the data folder, and
+    // one of a fixed folder.
+    static QStringList serverAddresses();
 
 Q_SIGNALS:
     // A later copy was started, with these files (possibly none).

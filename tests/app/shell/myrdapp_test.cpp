@@ -9,6 +9,7 @@
 #include "app/shell/myrdapp.h"
 #include "app/shell/rodostartview.h"
 #include "platform/profile.h"
+#include "platform/savefile.h"
 #include "platform/ui/childframe.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
@@ -30,7 +31,10 @@
 #include "tests/app/support/appfixture.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,11 +93,52 @@ TEST_F(App, AFileNamedIsOpenedInsteadOfTheStartPage)
     EXPECT_EQ(app->docManager().recentFiles()[0], path);
 }
 
-TEST_F(App, AFileThatCannotBeOpenedEndsStartUp)
+// A file named at start that cannot be opened is told why, in the
+// program's words, and the program goes on with its start page.
+struct UnopenedCase {
+    const char* name;
+    std::function<QString(const QDir&)> make; // the file, made in the folder
+    const char* reason;
+};
+
+void PrintTo(const UnopenedCase& c, std::ostream* os)
 {
-    EXPECT_FALSE(app->InitInstance({dir.filePath(QStringLiteral("没有.pld"))}));
-    EXPECT_EQ(host->messageTexts().size(), 1);
+    *os << c.name;
 }
+
+class UnopenedAtStart : public App, public ::testing::WithParamInterface<UnopenedCase> {};
+
+TEST_P(UnopenedAtStart, IsToldAndTheProgramGoesOn)
+{
+    const QString file = GetParam().make(QDir(dir.path()));
+    ASSERT_TRUE(app->InitInstance({file}));
+    ASSERT_EQ(host->messageTexts().size(), 1);
+    EXPECT_TRUE(host->messageTexts().front().contains(QString::fromUtf8(GetParam().reason)))
+        << host->messageTexts().front().toStdString();
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(documents().front()->GetTitle(), QStringLiteral("开始"));
+    EXPECT_TRUE(app->mainFrame()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnopenedAtStart,
+    ::testing::Values(
+        UnopenedCase{"Missing", [](const QDir& d) { return d.filePath(QStringLiteral("没有.pld")); }, "文件不存在"},
+        UnopenedCase{"Pipe",
+                     [](const QDir& d) {
+                         const QString pipe = d.filePath(QStringLiteral("管道.pld"));
+                         EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+                         return pipe;
+                     },
+                     "管道"},
+        UnopenedCase{"Damaged",
+                     [](const QDir& d) {
+                         const QString file = d.filePath(QStringLiteral("坏.pld"));
+                         EXPECT_TRUE(platform::saveFile(file, QByteArray("not a list")));
+                         return file;
+                     },
+                     "损坏"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(App, NewOpensAnUntitledBarListBesideTheStartPage)
 {

@@ -10,6 +10,8 @@
 #include "tests/support/recordinghost.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -25,11 +27,13 @@ namespace {
 // Starts the program as a second copy with `arguments` and waits for it to
 // end, serving the running copy meanwhile. Answers its exit code, or -1
 // when it did not end by itself (it is then killed).
-int runSecondCopy(const QStringList& arguments)
+int runSecondCopy(const QStringList& arguments, const QString& temporaryFolder = {})
 {
     QProcess copy;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!temporaryFolder.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), temporaryFolder);
     copy.setProcessEnvironment(env);
     copy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Rd"), arguments);
     if (!copy.waitForStarted(10000))
@@ -74,6 +78,44 @@ TEST_F(TwoCopies, ASecondCopyWithoutAFileOnlyEnds)
     EXPECT_EQ(runSecondCopy({}), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(app->docManager().documents().size(), 1u);
+}
+
+// The copies meet in the data folder: one started with a temporary folder
+// of its own still hands its file over and ends.
+TEST_F(TwoCopies, ACopyWithAnotherTemporaryFolderStillHandsOver)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    QTemporaryDir otherTemporary;
+    const QString path = dir.filePath(QStringLiteral("转交.pld"));
+    CVes_SetupTable table;
+    ASSERT_EQ(table.SaveFile(path), 1);
+    EXPECT_EQ(runSecondCopy({path}, otherTemporary.path()), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app->docManager().documents().size(), 2u);
+    EXPECT_EQ(app->docManager().activeDocument()->GetPathName(), path);
+}
+
+// A copy that was killed leaves its lock in the data folder; the next start
+// takes it over.
+TEST_F(TwoCopies, ALockLeftByAKilledCopyDoesNotBlockTheNextStart)
+{
+    QProcess killed;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    killed.setProcessEnvironment(env);
+    killed.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Rd"), {});
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(SingleInstance::lockPath()) && timer.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(SingleInstance::lockPath()));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(SingleInstance::lockPath())) << "a killed copy cannot take its lock away";
+
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_TRUE(host->messageTexts().isEmpty());
 }
 
 TEST_F(TwoCopies, AfterTheRunningCopyEndsANewOneMayRun)
