@@ -9,8 +9,10 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -67,6 +69,40 @@ QMessageBox::Icon toQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window active now; between two boxes, when the system has not yet
+// made the window under them active again, the program's main window.
+QWidget* activeOrMainWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Gives the keyboard back, when a box of the program's own closes, to the
+// window that was active before it and to the widget that had its focus:
+// where no window manager does so, the next key would reach no window.
+class KeyboardGivenBack {
+public:
+    KeyboardGivenBack() : m_window(activeOrMainWindow()), m_focus(QApplication::focusWidget()) {}
+    ~KeyboardGivenBack()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->window() == m_window)
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
+    KeyboardGivenBack(const KeyboardGivenBack&) = delete;
+    KeyboardGivenBack& operator=(const KeyboardGivenBack&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 Answer QtHostServices::message(const QString& text, MessageIcon icon, Buttons buttons,
@@ -75,6 +111,7 @@ Answer QtHostServices::message(const QString& text, MessageIcon icon, Buttons bu
     // A worker thread never opens a dialog.
     if (!onUiThread())
         return safeAnswer(buttons);
+    const KeyboardGivenBack keyboard;
     QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title,
                     text, toQt(buttons), QApplication::activeWindow());
     setChineseButtonTexts(box);
@@ -128,6 +165,7 @@ QString QtHostServices::askSaveFileName(const QString& title, const QString& pro
 {
     if (!onUiThread())
         return {};
+    const KeyboardGivenBack keyboard;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposedPath, filter);
 }
 
@@ -172,6 +210,7 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
     // Read once the worker has been joined.
     bool finished = false;
 
+    const KeyboardGivenBack keyboard;
     QProgressDialog progress(text, cancellable ? QStringLiteral("取消") : QString(), 0, 0,
                              QApplication::activeWindow());
     progress.setWindowTitle(QStringLiteral("请稍候"));

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -417,5 +418,36 @@ INSTANTIATE_TEST_SUITE_P(
                       JobCase{"no_cancel_while_giving", "give", true, "take take work give give",
                               true}),
     [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
+
+// The program's own boxes (a question, a progress window) give the
+// keyboard back when they close: the window that was active before is
+// active again, with its focus where it was, so that the next key (Ctrl+S
+// after a question) reaches it without a click first.
+TEST(DesktopBoxes, GiveTheKeyboardBackToTheWindowBefore)
+{
+    platform::QtHostServices host;
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    const auto expectGivenBack = [&](const char* after) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window) << after;
+        EXPECT_EQ(QApplication::focusWidget(), field) << after;
+    };
+    test::onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    EXPECT_EQ(host.message(QStringLiteral("是否继续？"), platform::MessageIcon::Question, platform::Buttons::YesNo,
+                           QString()),
+              platform::Answer::Yes);
+    expectGivenBack("a question");
+    EXPECT_TRUE(host.runWithProgress(QStringLiteral("请稍候"), false,
+                                     [](const std::atomic<bool>&, const platform::WorkProgress&) { return true; }));
+    expectGivenBack("a progress window");
+}
 
 } // namespace
