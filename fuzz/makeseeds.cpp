@@ -22,6 +22,7 @@
 #include "platform/archive.h"
 #include "platform/savefile.h"
 #include "platform/ui/commandids.h"
+#include "platform/ui/document.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/framework/editrecord.h"
 #include "tables/processing/processlisttable.h"
@@ -239,6 +240,13 @@ void messages()
           encodeOpenRequest({QStringLiteral("/home/detailer/工程/一号楼/第1层/柱.pld"),
                              QStringLiteral("/tmp/加工单.jgd")}));
     write("openrequest_fuzz", "no-files.msg", encodeOpenRequest({}));
+    // The state of a list as a recovery note keeps it, and of a list that
+    // was not there.
+    platform::Document::FileState state = platform::Document::fileStateNow(g_root + QStringLiteral("/openrequest_fuzz/no-files.msg"));
+    state.hasDigest = true;
+    state.digest = 0x9eca0b7d5e677c9bULL;
+    write("filestate_fuzz", "state.txt", state.toText());
+    write("filestate_fuzz", "none.txt", platform::Document::FileState{}.toText());
     write("versionfile_fuzz", "version.ini",
           "[Version]\r\nVer1=2\r\nVer2=1\r\nVer3=5\r\n[URL]\r\nURL=http://update.invalid/rodo/setup.exe\r\n");
 }
