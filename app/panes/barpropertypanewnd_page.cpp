@@ -378,9 +378,14 @@ void CBarPropertyPaneWnd::applyColumnEdit(int id, CXTPPropertyGridItem* item)
         for (int i = 0; i < t.m_widths.size(); ++i)
             setNumber(*m_pGrid, kColumnWidth + i, t.m_widths[i]);
     } else {
+        // A column's unit is how its lengths are typed and shown: every
+        // length stays, and the switch is one step to undo.
         const int column = id - kColumnUnit;
-        if (column < t.m_units.size())
+        if (column < t.m_units.size() && t.m_units[column] != wholeOf(item)) {
             t.m_units[column] = wholeOf(item);
+            t.setModified(1);
+            t.AddUndo();
+        }
     }
 }
 

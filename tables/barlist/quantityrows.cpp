@@ -5,22 +5,8 @@
 #include "tables/barlist/setuptable.h"
 #include "tables/quantity/barlistreader.h"
 
-namespace {
-
-int shapeUnitOf(const CVes_SetupTable& list)
+QList<CVes_SLTableLine*> quantityRowsOf(const CVes_SetupTable& list)
 {
-    return list.m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
-}
-
-} // namespace
-
-QList<CVes_SLTableLine*> quantityRowsOf(const CVes_SetupTable& list, int shapeUnit)
-{
-    if (shapeUnitOf(list) != shapeUnit) {
-        platform::showMessage(
-            QStringLiteral("钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"));
-        return {};
-    }
     return list.transformSL(0);
 }
 
@@ -36,7 +22,7 @@ std::optional<BarListRows> readBarListForQuantities(const QString& path)
         // A bar list of a newer program, or a damaged one, is left out.
         return std::nullopt;
     }
-    return BarListRows{shapeUnitOf(list), list.transformSL(0)};
+    return BarListRows{list.transformSL(0)};
 }
 
 // Lent when the tables library loads, before any sheet imports.

@@ -6,7 +6,6 @@
 class CVes_SetupTable;
 class CVes_SLTableLine;
 
-// The converted rows of one bar list for a quantity sheet whose shape column
-// is in `shapeUnit`, or none with the refusal shown when the list's shape
-// unit differs. The caller owns them.
-QList<CVes_SLTableLine*> quantityRowsOf(const CVes_SetupTable& list, int shapeUnit);
+// The converted rows of one bar list for a quantity sheet, whatever unit
+// either shows its shapes in. The caller owns them.
+QList<CVes_SLTableLine*> quantityRowsOf(const CVes_SetupTable& list);

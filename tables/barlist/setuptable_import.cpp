@@ -17,7 +17,6 @@ namespace {
 
 using Line = CVes_SetupTableLine;
 
-const QString kOtherShapeUnit = QStringLiteral("钢筋配料单钢筋形状单位不一致，无法导入！");
 const QString kNotContinuous = QStringLiteral("请选择连续的钢筋行进行合并！");
 const QString kNotBarRows = QStringLiteral("选择的表格行有非钢筋行，不能进行备注合并！");
 
@@ -60,7 +59,6 @@ int CVes_SetupTable::importFromFile(const QString& folder)
         return 0;
 
     platform::WaitCursor wait;
-    const int shapeUnit = m_units.value(kColShape, kMillimetre);
     TableLineList gathered;
     QStringList unreadable;
     int imported = 0;
@@ -70,10 +68,7 @@ int CVes_SetupTable::importFromFile(const QString& folder)
             unreadable << QDir::toNativeSeparators(path);
             continue;
         }
-        if (list->m_units.value(kColShape, kMillimetre) != shapeUnit) {
-            platform::showMessage(kOtherShapeUnit, platform::MessageIcon::Warning);
-            continue;
-        }
+        // Lists in every unit join: lengths are lengths.
         // The file found last comes first, each file's rows in their order.
         gathered = takeLines(*list) + gathered;
         ++imported;

@@ -923,6 +923,7 @@ void CVes_TableBase::copy(const CVes_TableBase* other)
     noteChange();
     for (int i : {0, 2, 3, 4, 5, 6, 7})
         m_texts[std::size_t(i)] = other->m_texts[std::size_t(i)];
+    m_units = other->m_units;
     std::vector<std::unique_ptr<CVes_Variable>> copies;
     copies.reserve(other->m_exVars.size());
     for (const auto& variable : other->m_exVars)

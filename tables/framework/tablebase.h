@@ -462,7 +462,8 @@ public:
     // to the page) until the page is full; nothing when its rows already
     // fill it.
     void fillLastPage(const std::function<CVes_TableBaseLine*()>& makeEmpty);
-    // Takes title-block texts 0 and 2 to 7 and copies of the design variables.
+    // Takes title-block texts 0 and 2 to 7, the columns' units (an undo step
+    // brings a unit back) and copies of the design variables.
     void copy(const CVes_TableBase* other);
 
     // 0 ascending by lessthan (stable), 1 the same reversed; else nothing.

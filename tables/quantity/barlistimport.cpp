@@ -53,9 +53,8 @@ bool BarListImport::read(const std::atomic<bool>& cancel, const platform::WorkPr
     return true;
 }
 
-TableLineList BarListImport::take(int shapeUnit)
+TableLineList BarListImport::take()
 {
-    m_refused = 0;
     QList<CVes_SLTableLine*> untyped;
     QStringList types;
     QHash<QString, QList<CVes_SLTableLine*>> typed;
@@ -63,10 +62,6 @@ TableLineList BarListImport::take(int shapeUnit)
         std::optional<BarListRows>& list = m_lists[i];
         if (!list)
             continue;
-        if (list->shapeUnit != shapeUnit) {
-            ++m_refused;
-            continue;
-        }
         const QString type = m_types.value(qsizetype(i)).trimmed();
         if (type.isEmpty()) {
             untyped += std::exchange(list->rows, {});

@@ -30,14 +30,11 @@ public:
     // is set; false when cancelled (then nothing is kept).
     bool read(const std::atomic<bool>& cancel, const platform::WorkProgress& progress);
 
-    // The rows for a sheet whose shape column is in `shapeUnit`, which the
-    // caller then owns: those of lists without a type first; then, per type
-    // in the order first met, an element-type row and the rows of that
+    // The rows of every list, in whatever unit it shows its shapes, which
+    // the caller then owns: those of lists without a type first; then, per
+    // type in the order first met, an element-type row and the rows of that
     // type's lists, so that the summary counts their bars under their type.
-    // A list of another shape unit is left out and counted in refused().
-    TableLineList take(int shapeUnit);
-    // The lists take() left out for their shape unit.
-    int refused() const { return m_refused; }
+    TableLineList take();
 
 private:
     void clear();
@@ -47,5 +44,4 @@ private:
     // The lists read, by index of their path; none where a file did not
     // open (or is newer).
     std::vector<std::optional<BarListRows>> m_lists;
-    int m_refused = 0;
 };

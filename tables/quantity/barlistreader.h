@@ -11,10 +11,9 @@
 
 class CVes_SLTableLine;
 
-// One bar list as quantity-sheet rows, with the unit of its shape column,
-// which decides whether a sheet may take them. The holder owns the rows.
+// One bar list as quantity-sheet rows, whatever unit it shows its shapes
+// in: lengths are lengths. The holder owns the rows.
 struct BarListRows {
-    int shapeUnit = 0;
     QList<CVes_SLTableLine*> rows;
 };
 

@@ -259,8 +259,3 @@ int CVes_SLTable::isEditCurCol()
     }
 }
 
-int CVes_SLTable::shapeUnit() const
-{
-    return m_units.value(kColShape, kMillimetre);
-}
-

@@ -211,8 +211,8 @@ public:
     // Imports (sltable_import.cpp)
 
     // Reads each bar list and puts its rows at the front of the sheet. A file
-    // that does not open (or is newer) is skipped; one whose shape unit
-    // differs is refused with a message. The lists are read behind the
+    // that does not open (or is newer) is skipped; a list in any unit joins
+    // by its lengths. The lists are read behind the
     // progress window; when the user cancels, the sheet stays as it was and
     // the answer is false. No undo step and no repaint.
     bool importSetUpArray(const QStringList& paths);
@@ -220,9 +220,8 @@ public:
     // names the type of the list of the same index (empty: none); see
     // BarListImport::take for where their rows go.
     bool importSetUpArray(const QStringList& paths, const QStringList& elementTypes);
-    // Puts the rows of the lists read at the front of the sheet, refusing
-    // with a message those of another shape unit. No undo step and no
-    // repaint.
+    // Puts the rows of the lists read at the front of the sheet. No undo
+    // step and no repaint.
     void takeBarLists(BarListImport& lists);
     // The rows of a bar list of element type `type` (none when empty): an
     // element-type row before them.
@@ -239,8 +238,6 @@ public:
     // The same for every bar list under the folder and its sub-folders.
     void importSetUp(const QString& folder);
     void importSL(const QString& folder);
-    // The unit of the shape column.
-    int shapeUnit() const;
 
     // Settings
 
@@ -280,8 +277,6 @@ private:
     // variables and rules.
     void takeUndoState(const CVes_SLTable& other);
     void afterRestore() override;
-    // Tells the user when lists were left out for their shape unit.
-    static void refuseOtherShapeUnits(const BarListImport& lists);
     static void readTail(platform::Archive& ar, int version, CVes_SortRules& rules,
                          double& zoom, LegacySettings& legacy);
     // Puts `rows` where import puts them with the cursor on the row of

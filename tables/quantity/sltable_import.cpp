@@ -33,16 +33,7 @@ bool CVes_SLTable::importSetUpArray(const QStringList& paths, const QStringList&
 
 void CVes_SLTable::takeBarLists(BarListImport& lists)
 {
-    placeRows(0, lists.take(shapeUnit()));
-    refuseOtherShapeUnits(lists);
-}
-
-void CVes_SLTable::refuseOtherShapeUnits(const BarListImport& lists)
-{
-    // One word for all the lists refused: a folder of them would otherwise
-    // ask for a click per list.
-    if (lists.refused() > 0)
-        platform::showMessage(QStringLiteral("钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"));
+    placeRows(0, lists.take());
 }
 
 QList<CVes_SLTableLine*> CVes_SLTable::underElementType(const QString& type,
@@ -69,8 +60,7 @@ int CVes_SLTable::importFolder(const QString& folder)
     BarListImport lists(sources.paths, sources.elementTypes);
     if (!lists.readWithProgress())
         return 0;
-    const TableLineList rows = lists.take(shapeUnit());
-    refuseOtherShapeUnits(lists);
+    const TableLineList rows = lists.take();
     QList<CVes_SLTableLine*> lines;
     lines.reserve(rows.size());
     for (CVes_TableBaseLine* row : rows)

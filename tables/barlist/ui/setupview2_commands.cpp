@@ -17,7 +17,6 @@ namespace {
 
 using Line = CVes_SetupTableLine;
 
-const QString kOtherShapeUnit = QStringLiteral("导入的表格与本表钢筋形状单位不一致，无法导入！");
 const QString kNewerVersion = QStringLiteral(
     "此文件版本与您使用的程序版本不符，无法正常显示。\n若想正常显示表格内容，请升级Rodo表到最新的版本！");
 
@@ -203,11 +202,7 @@ int CVes_SetupView2::importFrom()
                               platform::MessageIcon::Stop);
         return 0;
     }
-    const int unit = table->m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
-    if (other->m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre) != unit) {
-        platform::showMessage(kOtherShapeUnit);
-        return 0;
-    }
+    // Lengths are lengths, whatever unit the other list shows them in.
     // The rows that only fill the last page go; the other list's follow.
     table->clearNullLineOfEnd();
     table->append(other.get());

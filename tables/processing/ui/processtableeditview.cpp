@@ -412,9 +412,8 @@ QString CVes_ProcessTableEditView::chooseImportFile(const QString& filter, const
     return askImportFile(filter);
 }
 
-bool CVes_ProcessTableEditView::openImport(CVes_TableBase& source, int sourceShapeColumn,
-                                           const QString& filter, const QString& pattern,
-                                           const QString& otherUnitText)
+bool CVes_ProcessTableEditView::openImport(CVes_TableBase& source, const QString& filter,
+                                           const QString& pattern)
 {
     const QString path = chooseImportFile(filter, pattern);
     if (path.isEmpty())
@@ -446,12 +445,8 @@ bool CVes_ProcessTableEditView::openImport(CVes_TableBase& source, int sourceSha
                               platform::MessageIcon::Warning);
         return false;
     }
-    // Shapes measured in another unit would be read as this sheet's unit.
-    if (source.m_units.value(sourceShapeColumn)
-        != m_table->m_units.value(CVes_ProcessTable::kColShape)) {
-        platform::showMessage(otherUnitText);
-        return false;
-    }
+    // Lengths are lengths: a sheet whose shapes show in another unit brings
+    // the same bars.
     return true;
 }
 
@@ -460,9 +455,7 @@ void CVes_ProcessTableEditView::importSteelFromSetUp()
     CVes_ProcessTable* table = processTable();
     CVes_SetupTable list;
     if (!table
-        || !openImport(list, CVes_SetupTable::kColShape, QStringLiteral("钢筋配料单(*.pld)"),
-                       QStringLiteral("*.pld"),
-                       QStringLiteral("钢筋配料单与加工单钢筋形状单位不一致，无法导入！")))
+        || !openImport(list, QStringLiteral("钢筋配料单(*.pld)"), QStringLiteral("*.pld")))
         return;
     const bool merge = platform::ask(QStringLiteral("配料单中相同钢筋是否归并为一种加工钢筋？"))
                        != platform::Answer::No;
@@ -495,9 +488,7 @@ void CVes_ProcessTableEditView::importSteelFromProcess()
     CVes_ProcessTable* table = processTable();
     CVes_ProcessTable other;
     if (!table
-        || !openImport(other, CVes_ProcessTable::kColShape, QStringLiteral("钢筋加工明细单(*.jgd)"),
-                       QStringLiteral("*.jgd"),
-                       QStringLiteral("两个加工单钢筋形状单位不一致，无法导入！")))
+        || !openImport(other, QStringLiteral("钢筋加工明细单(*.jgd)"), QStringLiteral("*.jgd")))
         return;
     table->clearNullLineOfEnd();
     table->append(&other);

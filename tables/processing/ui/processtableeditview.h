@@ -133,11 +133,9 @@ private:
     // and the selected row is marked filled.
     void chooseShapeFor(int row);
     // Asks for the file and reads it into `source`; false, after telling the
-    // user, when the file is damaged or of a newer version or its shapes are
-    // in another unit than this sheet's (`otherUnitText`); false too when
+    // user, when the file is damaged or of a newer version; false too when
     // no file was chosen.
-    bool openImport(CVes_TableBase& source, int sourceShapeColumn, const QString& filter,
-                    const QString& pattern, const QString& otherUnitText);
+    bool openImport(CVes_TableBase& source, const QString& filter, const QString& pattern);
     // After an import: a repaint, the frame and the document told.
     void importTail();
     // After a command that recorded its own undo step: a repaint, the frame

@@ -591,7 +591,7 @@ void CVes_SLTableView::importSteelFromSetUp()
     // folder's import brings it.
     if (openChosen(list, path))
         importRows(CVes_SLTable::underElementType(elementTypeOfList(path),
-                                                  quantityRowsOf(list, table->shapeUnit())));
+                                                  quantityRowsOf(list)));
     repaintView();
 }
 
@@ -605,14 +605,10 @@ void CVes_SLTableView::importSteelFromSL()
         return;
     CVes_SLTable other;
     if (openChosen(other, path)) {
-        if (other.shapeUnit() != table->shapeUnit()) {
-            platform::showMessage(
-                QStringLiteral("两个钢筋用量明细表钢筋形状单位不一致，无法导入！"));
-        } else {
-            table->clearNullLineOfEnd();
-            table->append(&other);
-            notifyFrame();
-        }
+        // Lengths are lengths, whatever unit the other sheet shows them in.
+        table->clearNullLineOfEnd();
+        table->append(&other);
+        notifyFrame();
     }
     repaintView();
 }

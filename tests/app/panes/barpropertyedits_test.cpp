@@ -548,6 +548,37 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& t) { return t.m_units[CVes_SetupTable::kColTotalWeight] == 5; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// 本列单位 of the shape column changes how lengths are shown and typed, never
+// a bar's length: the totals stay, and the switch undoes in one step.
+TEST_F(PageEdits, SwitchingTheShapeUnitKeepsEveryTotalAndUndoesInOneStep)
+{
+    table.resetUndo();
+    ASSERT_EQ(table.CanUndo(), 0);
+    QStringList weights, joints;
+    table.AmountToString(weights, joints);
+    const CVes_Steel& first = static_cast<CVes_SetupTableLine*>(table.lines().front())->m_steel;
+    const float length = const_cast<CVes_Steel&>(first).getLength(0);
+    for (const char* unit : {"米(m)", "厘米(cm)"}) {
+        SCOPED_TRACE(unit);
+        change(kColumnUnit + CVes_SetupTable::kColShape, QString::fromUtf8(unit));
+        QStringList now, nowJoints;
+        table.AmountToString(now, nowJoints);
+        EXPECT_EQ(now, weights);
+        const CVes_Steel& bar = static_cast<CVes_SetupTableLine*>(table.lines().front())->m_steel;
+        EXPECT_EQ(const_cast<CVes_Steel&>(bar).getLength(0), length);
+    }
+    EXPECT_EQ(table.m_units[CVes_SetupTable::kColShape], CVes_Template::kCentimetre);
+    ASSERT_EQ(table.CanUndo(), 1);
+    table.Undo();
+    EXPECT_EQ(table.m_units[CVes_SetupTable::kColShape], CVes_Template::kMetre);
+    table.Undo();
+    EXPECT_EQ(table.m_units[CVes_SetupTable::kColShape], CVes_Template::kMillimetre);
+    EXPECT_EQ(table.CanUndo(), 0);
+    QStringList back, backJoints;
+    table.AmountToString(back, backJoints);
+    EXPECT_EQ(back, weights);
+}
+
 // The default pieces take what an element's pieces take (0 to 9999): one
 // past the top is refused saying so, and the list and the item keep theirs.
 TEST_F(PageEdits, DefaultPiecesPastTheFieldAreRefused)

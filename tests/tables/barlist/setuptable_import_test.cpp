@@ -76,16 +76,17 @@ protected:
     CVes_SetupTable t;
 };
 
-TEST_F(FolderImport, TakesTheReadableListsOfTheShapeUnitAndNamesTheOthers)
+// Every readable list joins, whatever unit it shows its shapes in; the
+// unreadable ones are named.
+TEST_F(FolderImport, TakesEveryReadableListAndNamesTheOthers)
 {
     makeFolder();
     t.setPageTo(1, 1);
-    EXPECT_EQ(t.importFromFile(dir.path()), 2);
+    EXPECT_EQ(t.importFromFile(dir.path()), 3);
     // The file found last comes first; the list's own rows stay at the end.
-    EXPECT_EQ(rows(t), QStringLiteral("[B] b1 [A] a1 [这里输入构件编号]"));
-    ASSERT_EQ(host->messageTexts().size(), 2) << host->messageTexts().join(u'|').toStdString();
-    EXPECT_EQ(host->messageTexts()[0], QStringLiteral("钢筋配料单钢筋形状单位不一致，无法导入！"));
-    const QString skipped = host->messageTexts()[1];
+    EXPECT_EQ(rows(t), QStringLiteral("[B] b1 [CM] cm1 [A] a1 [这里输入构件编号]"));
+    ASSERT_EQ(host->messageTexts().size(), 1) << host->messageTexts().join(u'|').toStdString();
+    const QString skipped = host->messageTexts()[0];
     EXPECT_TRUE(skipped.contains(QStringLiteral("bad.pld")));
     EXPECT_TRUE(skipped.contains(QStringLiteral("newer.pld")));
     EXPECT_FALSE(skipped.contains(QStringLiteral("cm.pld")));

@@ -458,13 +458,19 @@ TEST_F(Import, TheOtherListsLinesFollow)
     EXPECT_EQ(modified.count(), 1);
 }
 
-TEST_F(Import, AnotherShapeUnitIsRefused)
+// A list whose shapes show in another unit joins by its lengths.
+TEST_F(Import, AListInAnotherUnitJoinsByItsLengths)
 {
-    view.importPath = saved(CVes_Template::kCentimetre);
-    EXPECT_EQ(view.importFrom(), 0);
-    EXPECT_EQ(describe(t), QStringLiteral("EBBbTBIU 0,1,3,0"));
-    EXPECT_EQ(host->messageTexts(),
-              QStringList{QStringLiteral("导入的表格与本表钢筋形状单位不一致，无法导入！")});
+    for (const int unit : {CVes_Template::kCentimetre, CVes_Template::kMetre}) {
+        view.importPath = saved(unit);
+        EXPECT_EQ(view.importFrom(), 1);
+    }
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    QStringList lengths;
+    for (CVes_TableBaseLine* row : t.lines())
+        if (row->isSteelLine() && !row->isNull())
+            lengths << QString::number(static_cast<CVes_SetupTableLine*>(row)->m_steel.getLength(0));
+    EXPECT_EQ(lengths.mid(lengths.size() - 4).join(u','), QStringLiteral("5000,6000,5000,6000"));
 }
 
 TEST_F(Import, ADamagedOrCancelledFileImportsNothing)

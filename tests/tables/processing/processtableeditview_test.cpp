@@ -813,13 +813,21 @@ TEST_F(ProcessEditViewImport, BarListWithMergingAnsweredNo)
               (std::vector<std::string>{"E:KL1", "5x4", "6x2", "E:KZ1", "1x6", "1x6"}));
 }
 
-TEST_F(ProcessEditViewImport, BarListInAnotherShapeUnitIsRefused)
+// A bar list whose shapes show in another unit joins by its lengths.
+TEST_F(ProcessEditViewImport, BarListInAnotherShapeUnitJoinsByItsLengths)
 {
-    view.importFile = barList(CVes_Template::kCentimetre);
+    view.importFile = barList(CVes_Template::kMetre);
+    sheet.clearSelect();
+    host->script({platform::Answer::Yes});
     view.importSteelFromSetUp();
-    EXPECT_EQ(host->messageTexts(), QStringList{"钢筋配料单与加工单钢筋形状单位不一致，无法导入！"});
-    EXPECT_EQ(shown(), (std::vector<std::string>{"E:KL1", "5x4", "6x2"}));
-    EXPECT_EQ(sheet.CanUndo(), 0);
+    EXPECT_EQ(host->messageTexts(), QStringList{"配料单中相同钢筋是否归并为一种加工钢筋？"});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"E:KL1", "5x4", "6x2", "E:KZ1", "1x12"}));
+    EXPECT_EQ(sheet.CanUndo(), 1);
+    float length = 0.0f;
+    for (CVes_TableBaseLine* row : sheet.lines())
+        if (CVes_BarCore* bar = row->getSteel(); bar && !row->isNull() && bar->number == "1")
+            length = bar->getLength(0);
+    EXPECT_EQ(length, 2400.0f);
 }
 
 // The list is read, and its bars converted, behind progress windows the

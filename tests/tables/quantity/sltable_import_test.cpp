@@ -267,31 +267,33 @@ TEST_F(ImportFiles, RowsGoToTheFrontAndBadFilesAreSkipped)
     EXPECT_EQ(t.CanUndo(), 0);
 }
 
-TEST_F(ImportFiles, AnotherShapeUnitIsRefusedAndTheSheetStaysAsItWas)
-{
-    test::HostScope host;
-    list.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
-    const QString path = save("cm.pld", list);
-    t.importSetUpArray({path});
-    EXPECT_EQ(host->messageTexts(),
-              QStringList{"钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"});
-    ASSERT_EQ(t.lines().size(), 1);
-    EXPECT_EQ(test::slRow(t, 0).getElement(), "OWN");
-}
-
-// Lists of another shape unit among good ones: the good ones come in and the
-// user is told once, however many were refused.
-TEST_F(ImportFiles, ListsOfAnotherShapeUnitAreRefusedInOneWord)
+// Lists whose shapes show in centimetres or metres join by their lengths:
+// every list comes in whole, nothing is said, and each brings the same
+// bars of the same lengths as the list in millimetres.
+TEST_F(ImportFiles, ListsInEveryUnitJoinByTheirLengths)
 {
     test::HostScope host;
     const QString good = save("mm.pld", list);
     list.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
-    const QString cm1 = save("cm1.pld", list);
-    const QString cm2 = save("cm2.pld", list);
-    ASSERT_TRUE(t.importSetUpArray({cm1, good, cm2}));
-    EXPECT_EQ(host->messageTexts(),
-              QStringList{"钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"});
-    EXPECT_EQ(t.lines().size(), 8);
+    const QString cm = save("cm.pld", list);
+    list.m_units[CVes_SetupTable::kColShape] = CVes_Template::kMetre;
+    const QString m = save("m.pld", list);
+    ASSERT_TRUE(t.importSetUpArray({cm, good, m}));
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    ASSERT_EQ(t.lines().size(), 22);
+    std::vector<float> lengths;
+    for (CVes_TableBaseLine* row : t.lines()) {
+        if (CVes_BarCore* bar = row->getSteel(); bar && !row->isNull())
+            lengths.push_back(bar->getLength(0));
+    }
+    ASSERT_EQ(lengths.size() % 3, 0u);
+    const std::size_t each = lengths.size() / 3;
+    ASSERT_GT(each, 0u);
+    for (std::size_t i = 0; i < each; ++i) {
+        EXPECT_GT(lengths[i], 0.0f);
+        EXPECT_EQ(lengths[i], lengths[i + each]) << "bar " << i;
+        EXPECT_EQ(lengths[i], lengths[i + 2 * each]) << "bar " << i;
+    }
 }
 
 // The lists are read behind a progress window the user can cancel; a cancel
@@ -336,12 +338,12 @@ TEST_F(ImportFiles, ReadingStopsBetweenListsAndKeepsNothingWhenCancelled)
                 cancel = true;
         }));
         EXPECT_EQ(told.back(), cancelAfter) << "no list is read once cancelled";
-        EXPECT_TRUE(lists.take(t.shapeUnit()).isEmpty());
+        EXPECT_TRUE(lists.take().isEmpty());
     }
     BarListImport lists({second, first}, {});
     std::atomic<bool> cancel{false};
     ASSERT_TRUE(lists.read(cancel, [](int, int) {}));
-    const TableLineList rows = lists.take(t.shapeUnit());
+    const TableLineList rows = lists.take();
     ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(static_cast<CVes_SLTableLine*>(rows[0])->getElement(), "SECOND");
     EXPECT_EQ(static_cast<CVes_SLTableLine*>(rows[3])->getElement(), "KL1");

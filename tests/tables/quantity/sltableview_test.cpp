@@ -604,7 +604,8 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Imports, ABarListOfAnotherShapeUnitIsRefused)
+// A bar list whose shapes show in another unit joins by its lengths.
+TEST_F(Imports, ABarListOfAnotherShapeUnitJoins)
 {
     CVes_SetupTable list;
     list.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
@@ -612,11 +613,10 @@ TEST_F(Imports, ABarListOfAnotherShapeUnitIsRefused)
     ASSERT_EQ(list.SaveFile(view.path), 1);
     view.importSteelFromSetUp();
     EXPECT_EQ(view.filters, QStringList{"钢筋配料单(*.pld)|*.pld||"});
-    EXPECT_EQ(host->messageTexts(),
-              QStringList{"钢筋配料单与钢筋用量明细表钢筋形状单位不一致，无法导入！"});
+    EXPECT_TRUE(host->messageTexts().isEmpty());
     t.clearNullLineOfEnd();
-    EXPECT_EQ(t.lines().size(), 2);
-    EXPECT_EQ(t.CanUndo(), 0);
+    EXPECT_GT(t.lines().size(), 2);
+    EXPECT_EQ(t.CanUndo(), 1);
 }
 
 // The selection on KL1's bar: the list goes before KL1, never between KL1
@@ -646,17 +646,21 @@ TEST_F(Imports, AnotherQuantitySheetIsAppended)
     ASSERT_EQ(t.lines().size(), 3);
     EXPECT_EQ(t.lineAt(2)->getEleType(), "ZHU");
 
+    // One whose shapes show in metres joins as well.
     other.m_units[CVes_SLTable::kColShape] = CVes_Template::kMetre;
     ASSERT_EQ(other.SaveFile(view.path), 1);
     view.importSteelFromSL();
-    EXPECT_EQ(host->messageTexts(), QStringList{"两个钢筋用量明细表钢筋形状单位不一致，无法导入！"});
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    t.clearNullLineOfEnd();
+    ASSERT_EQ(t.lines().size(), 4);
+    EXPECT_EQ(t.lineAt(3)->getEleType(), "ZHU");
     // A file that cannot be read is said so.
     view.path = dir.filePath("missing.ylb");
     view.importSteelFromSL();
-    EXPECT_EQ(host->messageTexts().size(), 2);
+    EXPECT_EQ(host->messageTexts().size(), 1);
     view.path.clear();
     view.importSteelFromSL();
-    EXPECT_EQ(host->messageTexts().size(), 2);
+    EXPECT_EQ(host->messageTexts().size(), 1);
 }
 
 // The edges of every field, typed
