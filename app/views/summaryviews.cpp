@@ -4,6 +4,7 @@
 #include "app/documents/sheetcontainerview.h"
 #include "app/documents/sldoc.h"
 #include "app/views/sheetmenu.h"
+#include "core/geometry/steelgrades.h"
 #include "platform/xlsx/workbook.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/quantity/sltable.h"
@@ -314,15 +315,22 @@ void CRODOSortTableView::gradeAndKindItems(SheetMenu& menu, const CVes_SortBarSh
 {
     const CVes_SortRules& rules = sort.m_rules;
     SheetMenu grades = menu.popup(QStringLiteral("钢筋规格单独排序"));
-    const auto grade = [&](const char* text, int id, unsigned bit) {
-        grades.item(QString::fromUtf8(text), id, true, (rules.m_sortGrade & bit) != 0);
+    const auto grade = [&](const QString& text, int id, unsigned bit) {
+        grades.item(text, id, true, (rules.m_sortGrade & bit) != 0);
     };
-    grade("一级钢筋(HPB300)规格排序", ID_SORT_GRADE_1, CVes_SortRules::kGrade1);
-    grade("二级钢筋(HPB335)规格排序", ID_SORT_GRADE_2, CVes_SortRules::kGrade2);
-    grade("三级钢筋(HPB400)规格排序", ID_SORT_GRADE_3, CVes_SortRules::kGrade3);
-    grade("四级钢筋(RRB400)规格排序", ID_SORT_GRADE_4, CVes_SortRules::kGrade4);
-    grade("冷轧带肋钢筋规格排序", ID_SORT_GRADE_L, CVes_SortRules::kGradeL);
-    grade("冷轧扭钢筋规格排序", ID_SORT_GRADE_N, CVes_SortRules::kGradeN);
+    // The classes by their plain grade, named as the grade table names it.
+    const auto byClass = [&](const char* level, int code, int id, unsigned bit) {
+        const SteelGrade* found = findSteelGrade(code);
+        grade(QStringLiteral("%1级钢筋(%2)规格排序")
+                  .arg(QString::fromUtf8(level), QString::fromUtf8(found ? found->name : "")),
+              id, bit);
+    };
+    byClass("一", 1, ID_SORT_GRADE_1, CVes_SortRules::kGrade1);
+    byClass("二", 2, ID_SORT_GRADE_2, CVes_SortRules::kGrade2);
+    byClass("三", 3, ID_SORT_GRADE_3, CVes_SortRules::kGrade3);
+    byClass("四", 4, ID_SORT_GRADE_4, CVes_SortRules::kGrade4);
+    grade(QStringLiteral("冷轧带肋钢筋规格排序"), ID_SORT_GRADE_L, CVes_SortRules::kGradeL);
+    grade(QStringLiteral("冷轧扭钢筋规格排序"), ID_SORT_GRADE_N, CVes_SortRules::kGradeN);
     SheetMenu kinds = menu.popup(QStringLiteral("钢筋类型单独排序"));
     kinds.item(QStringLiteral("箍筋单独排序"), ID_SORT_STIRRUPS, true, rules.isStateGu());
     kinds.item(QStringLiteral("弯曲钢筋(带拐)单独排序"), ID_SORT_BENT, true, rules.isStateGuai());

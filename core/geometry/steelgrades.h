@@ -12,6 +12,9 @@ struct SteelGrade {
     const char* letters; // "CE"; empty for a grade no letters name
     bool offered;        // a grade the program offers for a bar
     bool plainRound;     // a plain round bar or wire, not a ribbed one
+    // The strength class (一级 to 五级) the grade's kinds share; 0 for the
+    // cold-rolled and prestressing grades.
+    int strengthClass = 0;
 };
 
 // Every named grade, in the order the summaries break weights down by
@@ -21,3 +24,5 @@ std::span<const SteelGrade> steelGrades();
 
 // The grade of `code`; null for a code that names no grade.
 const SteelGrade* findSteelGrade(int code);
+// The strength class of the grade of `code`; 0 for none.
+int strengthClassOf(int code);

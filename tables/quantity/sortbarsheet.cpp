@@ -2,6 +2,7 @@
 
 #include "core/model/barlimits.h"
 
+#include "core/geometry/steelgrades.h"
 #include "core/geometry/steeltext.h"
 #include "core/model/steel.h"
 #include "platform/dc.h"
@@ -57,19 +58,24 @@ constexpr sheetsetup::TitleText kSortedTitleTexts[] = {
     {5, "编制", " ", 30, 0},     {6, "审核", " ", 30, 0},     {7, "编制日期", " ", 30, 2},
 };
 
-// The selection bit of a grade; 0 for a grade the filter does not know.
+// The selection bit of a grade, by its strength class in the grade table (a
+// seismic or fine-grained kind goes with its class, RRB400 with the 400
+// class); 0 for a grade the filter does not know.
 unsigned int gradeBit(int grade)
 {
-    switch (grade) {
+    switch (strengthClassOf(grade)) {
     case 1: return CVes_SortRules::kGrade1;
     case 2: return CVes_SortRules::kGrade2;
     case 3: return CVes_SortRules::kGrade3;
     case 4: return CVes_SortRules::kGrade4;
     case 5: return CVes_SortRules::kGrade5;
-    case 12: return CVes_SortRules::kGradeL;
-    case 14: return CVes_SortRules::kGradeN;
-    default: return 0;
+    default: break;
     }
+    if (grade == 12)
+        return CVes_SortRules::kGradeL;
+    if (grade == 14)
+        return CVes_SortRules::kGradeN;
+    return 0;
 }
 
 QString sizeText(const CVes_BarCore& bar)

@@ -454,6 +454,12 @@ TEST_F(SortedMenu, GradeKindAndMergeChecksFollowTheSortedSheet)
         EXPECT_EQ(findRow(rows, id)->checked, checked) << id;
     EXPECT_EQ(findRow(rows, ID_SORT_GRADE_1)->popup, QStringLiteral("钢筋规格单独排序"));
     EXPECT_EQ(findRow(rows, ID_SORT_BENT)->popup, QStringLiteral("钢筋类型单独排序"));
+    // The grades are named as the grade table names the class the filter
+    // takes: no HPB335, HPB400 or RRB400 in their places.
+    EXPECT_EQ(findRow(rows, ID_SORT_GRADE_1)->text, QStringLiteral("一级钢筋(HPB300)规格排序"));
+    EXPECT_EQ(findRow(rows, ID_SORT_GRADE_2)->text, QStringLiteral("二级钢筋(HRB335)规格排序"));
+    EXPECT_EQ(findRow(rows, ID_SORT_GRADE_3)->text, QStringLiteral("三级钢筋(HRB400)规格排序"));
+    EXPECT_EQ(findRow(rows, ID_SORT_GRADE_4)->text, QStringLiteral("四级钢筋(HRB500)规格排序"));
 }
 
 TEST_F(SortedMenu, TheSummaryChecksTheMainTablesOrder)

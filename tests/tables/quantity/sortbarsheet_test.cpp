@@ -136,6 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                    kAllKinds, true},
         FilterCase{"Grade5Dropped", 5, 20, Kind::Straight, 63, 0, kAllKinds, false},
         FilterCase{"Grade3Dropped", 3, 20, Kind::Straight, kAllGrades & ~0x04u, 0, kAllKinds, false},
+        // A grade goes with its strength class in the grade table: the
+        // seismic and fine-grained kinds with their class, RRB400 with the
+        // 400 class, and 四级 is HRB500 (code 4), never RRB400.
+        FilterCase{"SeismicGoesWithItsClass", 33, 20, Kind::Straight, kAllGrades & ~0x04u, 0,
+                   kAllKinds, false},
+        FilterCase{"Rrb400GoesWithThe400Class", 32, 20, Kind::Straight, kAllGrades & ~0x04u, 0,
+                   kAllKinds, false},
+        FilterCase{"Rrb400StaysWithoutClassFour", 32, 20, Kind::Straight, kAllGrades & ~0x08u, 0,
+                   kAllKinds, true},
+        FilterCase{"Hrb500DroppedWithClassFour", 4, 20, Kind::Straight, kAllGrades & ~0x08u, 0,
+                   kAllKinds, false},
+        FilterCase{"Hrb500eDroppedWithClassFour", 42, 20, Kind::Straight, kAllGrades & ~0x08u, 0,
+                   kAllKinds, false},
         FilterCase{"GradeLNeedsItsBit", 12, 8, Kind::Straight, kAllGrades & ~0x10u, 0, kAllKinds,
                    false},
         FilterCase{"GradeNNeedsItsBit", 14, 8, Kind::Straight, 0x20, 0, kAllKinds, true},
