@@ -225,6 +225,26 @@ void CuttingJob::fill(CVes_YouhuaDuanLiaoTable& table) const
     }
 }
 
+std::vector<CuttingJob::TooLong> CuttingJob::tooLong(const CVes_SteelYuanCaiDataLib& own) const
+{
+    std::vector<TooLong> sizes;
+    for (const Group& group : m_groups) {
+        const int stock = stockLength(group, own);
+        if (stock <= 0)
+            continue;
+        TooLong size{group.grade, group.diameter, group.type, 0, 0, stock};
+        for (const CVes_OptimizeUnit& piece : group.pieces) {
+            if (piece.count <= 0 || piece.length <= stock)
+                continue;
+            size.bars += piece.count;
+            size.longest = std::max(size.longest, piece.length);
+        }
+        if (size.bars > 0)
+            sizes.push_back(size);
+    }
+    return sizes;
+}
+
 QStringList CuttingJob::problems() const
 {
     QStringList lines;

@@ -67,6 +67,19 @@ public:
     // What a run could not cut, one line per problem, and the sizes on
     // coiled stock.
     QStringList problems() const;
+    // The pieces of a size longer than the stock bars it is cut from, which
+    // no cutting can cut from them: how many, the longest and the stock's
+    // length (mm).
+    struct TooLong {
+        int grade = 0;
+        float diameter = 0.0f;
+        int type = 0;
+        long long bars = 0;
+        int longest = 0;
+        int stock = 0;
+    };
+    // Every size of the groups that has such pieces, coiled stock left out.
+    std::vector<TooLong> tooLong(const CVes_SteelYuanCaiDataLib& own) const;
 
     const std::vector<Group>& groups() const { return m_groups; }
     const std::vector<Run>& runs() const { return m_runs; }

@@ -7,6 +7,7 @@
 #include "envora/steelyuancaidata.h"
 #include "platform/hostservices.h"
 #include "tables/barlist/countedbars.h"
+#include "tables/barlist/cuttingjob.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/quantity/steeljinhuosumarytable.h"
 #include "tables/quantity/yuancaitext.h"
@@ -102,11 +103,24 @@ struct PurchaseTotals {
     double classCost[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
 };
 
+// The note under a size whose bars include some longer than its stock bars:
+// the stock is bought by length, but the cutting list cuts none of those
+// bars from it ("6根长13.50m，长于原材9m，须接长后下料").
+QString tooLongNote(const CuttingJob::TooLong& size)
+{
+    return QStringLiteral("其中%1根长%2m，长于原材%3m，须接长后下料")
+        .arg(size.bars)
+        .arg(size.longest * 0.001, 0, 'f', 2)
+        .arg(YuanCai_ValueToString(size.stock * 0.001, "%g"));
+}
+
 // A row per size: the metres needed with loss, what is bought, its weight
-// and cost (from the list's raw stock, else the stock file). Raw stock below
-// 1 元 a tonne counts as unpriced here.
+// and cost (from the list's raw stock, else the stock file), and under it
+// the note of the bars longer than its stock. Raw stock below 1 元 a tonne
+// counts as unpriced here.
 PurchaseTotals writePurchaseRows(Sheet& target, SumLengthItems& items, CVes_SetupTable& table,
-                                 const barsum::MetreUnits& units, double lenToMetre)
+                                 const barsum::MetreUnits& units, double lenToMetre,
+                                 const std::vector<CuttingJob::TooLong>& tooLong)
 {
     const CVes_SortRules& rules = table.getSortRules();
     // Stock lengths are shown in the unit of the stock-length column.
@@ -133,6 +147,12 @@ PurchaseTotals writePurchaseRows(Sheet& target, SumLengthItems& items, CVes_Setu
                     Steel_GradeDNToTableString(item.grade, item.diameter, item.coating),
                     f2(bought.metres / lenToMetre), bought.stockText, bought.countText, f3(weight),
                     costText});
+        for (const CuttingJob::TooLong& size : tooLong) {
+            if (size.grade == item.grade && size.type == item.coating
+                && std::fabs(double(size.diameter) - item.diameter) < 0.05)
+                target.Add({QString(), QString(), QString(), QString(), QString(), QString(),
+                            tooLongNote(size)});
+        }
 
         totals.weight += weight;
         totals.cost += cost;
@@ -215,7 +235,8 @@ CVes_SteelJinHuoSumaryTable* CVes_SetupTable::JinHuo(CVes_SteelJinHuoSumaryTable
     // Lengths are collected in metres and shown in the unit of the length
     // column.
     const double lenToMetre = transUnit(lengthUnit, kMetre);
-    const PurchaseTotals totals = writePurchaseRows(*target, items, *this, units, lenToMetre);
+    const PurchaseTotals totals =
+        writePurchaseRows(*target, items, *this, units, lenToMetre, prepareDuanLiao().tooLong(m_yuanCai));
     writePurchaseTotals(*target, totals, m_rules, m_language == 1);
     writePurchaseBreakdown(*target, totals, m_rules, lenToMetre);
     return target;

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +240,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The workbook writes a grade by the letters every workbook writes for it,
 // HRB400E as "CE", not by the letter of its symbol's escape.
+// Six 13.5 m bars bought as 9 m stock: the cutting list cuts none of them
+// from it ("长于原材，无法下料"); the purchase list says so under their size,
+// and says nothing of bars that fit their stock.
+TEST_F(PurchaseList, BarsLongerThanTheStockAreNamedUnderTheirSize)
+{
+    CVes_SortRules& r = t.getSortRules();
+    r.m_calcLossBar = 0;
+    r.m_sumByDnClass = 0;
+    r.m_state = 0;
+    t.appendLine(barLine(3, 25.0f, 6, 13500.0f));
+    t.appendLine(barLine(3, 20.0f, 2, 9000.0f));
+    t.getYuanCaiLib().append(stock(25.0f, 3, 0, 9000, 0.0f));
+    t.getYuanCaiLib().append(stock(20.0f, 3, 0, 9000, 0.0f));
+    auto sheet = build();
+    const Rows rows = rowsOf(*sheet);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "1|%%C20|18.00|9|2根|44.460|原材未定价");
+    EXPECT_EQ(rows[1], "2|%%C25|81.00|9|9根|311.850|原材未定价");
+    EXPECT_EQ(rows[2], "||||||其中6根长13.50m，长于原材9m，须接长后下料");
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) { return row.find("长于原材") != std::string::npos; }),
+              1);
+}
+
 TEST_F(PurchaseList, WorkbookWritesTheGradesLetters)
 {
     t.getSortRules().m_calcLossBar = 0;
