@@ -83,8 +83,44 @@ bool isRule(const QString& text)
     return any;
 }
 
+bool isNumberChar(QChar c)
+{
+    return c.isDigit() || c == u'.';
+}
+
+// No quantity the sheets show has more digits than this (a count beyond
+// what an int holds included): a longer run of digits (a drawing or order
+// number typed as a remark) is a code, which may be broken and cut
+// anywhere, not a number to show whole or not at all.
+constexpr qsizetype kLongestNumber = 24;
+
+// Whether the text holds a run of digits longer than any number.
+bool holdsCode(const QString& text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = isNumberChar(c) ? run + 1 : 0;
+        if (run > kLongestNumber)
+            return true;
+    }
+    return false;
+}
+
+// The length of the run of number characters around position `at`.
+qsizetype numberRunAt(const QString& text, qsizetype at)
+{
+    qsizetype first = at;
+    while (first > 0 && isNumberChar(text[first - 1]))
+        --first;
+    qsizetype end = at;
+    while (end < text.size() && isNumberChar(text[end]))
+        ++end;
+    return end - first;
+}
+
 // The pieces a line may be broken between: each Chinese character, each run
-// of other characters (numbers and words stay whole), a blank ending the
+// of other characters (numbers and words stay whole, a code of digits
+// longer than any number is broken between its digits), a blank ending the
 // piece before it; closing marks stay with what they close.
 QStringList breakablePieces(const QString& line)
 {
@@ -118,7 +154,16 @@ QStringList breakablePieces(const QString& line)
     }
     if (!piece.isEmpty())
         pieces << piece;
-    return pieces;
+    QStringList broken;
+    for (const QString& whole : std::as_const(pieces)) {
+        if (holdsCode(whole)) {
+            for (const QChar c : whole)
+                broken << QString(c);
+        } else {
+            broken << whole;
+        }
+    }
+    return broken;
 }
 
 // The share of its cell a face's characters fill on a screen: the em of the
@@ -147,17 +192,15 @@ double screenEmShare(const QString& fontName)
     return share;
 }
 
-bool isNumberChar(QChar c)
-{
-    return c.isDigit() || c == u'.';
-}
-
 // A number or a value ("10.5", "20350～21850 等差:100", "5支/组 共16组",
-// "5.259×1 (4√)"), not words that mention one ("箍筋加密区100"): it holds a
-// digit and no three Chinese characters in a row.
+// "5.259×1 (4√)"), not words that mention one ("箍筋加密区100") nor a code
+// of digits: it holds a digit, no run of digits longer than a number and no
+// three Chinese characters in a row.
 bool isValueText(const QString& text)
 {
     if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    if (holdsCode(text))
         return false;
     int run = 0;
     for (const QChar c : text) {
@@ -199,7 +242,8 @@ QStringList cutToFit(QStringList shown, int room, bool value,
         };
         while (!kept.isEmpty() && (kept.endsWith(u'%') || width(cut()) > room))
             kept.chop(1);
-        if (kept.size() < line.size() && isNumberChar(line[kept.size()])) {
+        if (kept.size() < line.size() && isNumberChar(line[kept.size()])
+            && numberRunAt(line, kept.size()) <= kLongestNumber) {
             while (!kept.isEmpty() && isNumberChar(kept.back()))
                 kept.chop(1);
         }

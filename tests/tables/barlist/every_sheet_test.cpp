@@ -282,6 +282,44 @@ INSTANTIATE_TEST_SUITE_P(
                + (std::get<1>(info.param) == Device::Printer ? "Printed" : "OnScreen");
     });
 
+// Every bar of the straining list given `remark`.
+void giveEveryBar(CVes_SetupTable& list, const QString& remark)
+{
+    test::fillStrainingList(list, 2, 6);
+    for (CVes_TableBaseLine* base : list.lines()) {
+        auto* line = static_cast<CVes_SetupTableLine*>(base);
+        if (!line->isNull() && line->getType() == CVes_SetupTableLine::kSteelLine)
+            line->m_steel.remark = remark;
+    }
+    list.refreshCurPage();
+}
+
+// What the first page of `table` shows of `remark`: the lines that show,
+// in order, joined, as far as they are the remark's start; and whether the
+// last ends in the sign that it goes on. Fails where the page prints "#".
+std::pair<QString, bool> remarkShown(CVes_TableBase& table, Device device, const QString& remark)
+{
+    RecordingDc dc = deviceFor(device);
+    test::drawPage(dc, table, 1, device);
+    QString shown;
+    bool goesOn = false;
+    for (const DcRecord& record : dc.records(DcOp::TextOut)) {
+        EXPECT_FALSE(record.text.contains(u'#')) << record.text.toStdString();
+        if (shown.isEmpty() && !record.text.startsWith(remark.left(3)))
+            continue;
+        QString piece = record.text;
+        goesOn = piece.endsWith(u'…');
+        if (goesOn)
+            piece.chop(1);
+        if (!remark.mid(shown.size()).startsWith(piece.trimmed()))
+            break;
+        shown += piece.trimmed();
+        if (goesOn)
+            break;
+    }
+    return {shown, goesOn};
+}
+
 // The remark that tells the shop to check a bar's length before cutting,
 // 56 characters, on every bar: on every sheet that shows a remark its lines
 // print apart at a legible height (pageFaults() finds lines over one
@@ -292,13 +330,7 @@ TEST_P(EverySheetPages, ALongRemarkPrintsItsLinesApart)
         "框支梁上部第一排通长筋，左端锥螺纹变径套筒接Φ36（反丝），右端直螺纹同径套筒，"
         "现场复核长度后下料，严禁擅自代换");
     CVes_SetupTable list;
-    test::fillStrainingList(list, 2, 6);
-    for (CVes_TableBaseLine* base : list.lines()) {
-        auto* line = static_cast<CVes_SetupTableLine*>(base);
-        if (!line->isNull() && line->getType() == CVes_SetupTableLine::kSteelLine)
-            line->m_steel.remark = remark;
-    }
-    list.refreshCurPage();
+    giveEveryBar(list, remark);
     test::EverySheet sheets(list);
     QStringList faults;
     for (const test::NamedSheet& sheet : sheets.sheets())
@@ -307,27 +339,26 @@ TEST_P(EverySheetPages, ALongRemarkPrintsItsLinesApart)
                                   << faults.mid(0, 200).join(u'\n').toStdString();
 
     for (const char* name : {"配料单", "加工明细单", "钢筋用量表", "料牌0", "加工料牌0"}) {
-        CVes_TableBase& table = *sheets.named(QString::fromUtf8(name));
-        RecordingDc dc = deviceFor(GetParam());
-        test::drawPage(dc, table, 1, GetParam());
-        // The lines that show, in order, are the remark's start; where they
-        // are not the whole remark, the last ends in the sign that it goes on.
-        QString shown;
-        bool goesOn = false;
-        for (const DcRecord& record : dc.records(DcOp::TextOut)) {
-            if (shown.isEmpty() && !record.text.startsWith(QStringLiteral("框支梁")))
-                continue;
-            QString piece = record.text;
-            goesOn = piece.endsWith(u'…');
-            if (goesOn)
-                piece.chop(1);
-            if (!remark.mid(shown.size()).startsWith(piece))
-                break;
-            shown += piece;
-            if (goesOn)
-                break;
-        }
+        const auto [shown, goesOn] =
+            remarkShown(*sheets.named(QString::fromUtf8(name)), GetParam(), remark);
         EXPECT_FALSE(shown.isEmpty()) << name;
+        EXPECT_TRUE(shown == remark || goesOn) << name << ": " << shown.toStdString();
+    }
+}
+
+// A remark of 40 digits (an order number) is words, not a number too long
+// for its cell: it shows its digits, broken over lines or cut with the sign
+// that it goes on, never "########".
+TEST_P(EverySheetPages, ARemarkOfDigitsShowsItsDigits)
+{
+    const QString remark = QStringLiteral("1234567890123456789012345678901234567890");
+    CVes_SetupTable list;
+    giveEveryBar(list, remark);
+    test::EverySheet sheets(list);
+    for (const char* name : {"配料单", "加工明细单", "料牌0", "料牌1", "加工料牌0", "加工料牌1"}) {
+        const auto [shown, goesOn] =
+            remarkShown(*sheets.named(QString::fromUtf8(name)), GetParam(), remark);
+        EXPECT_GE(shown.size(), 8) << name << ": " << shown.toStdString();
         EXPECT_TRUE(shown == remark || goesOn) << name << ": " << shown.toStdString();
     }
 }

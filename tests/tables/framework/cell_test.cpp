@@ -379,6 +379,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 92 of room).
         TextFitCase{"ANumberThatFitsNoWayShowsSigns", "12345678901234567890", 40,
                 Rect(0, 0, 102, 102), 1.0, {"########"}, 20},
+        // Forty digits are no number but a code (an order number in a
+        // remark): they break between digits, nine to a line at the legible
+        // 20, never shown as "#".
+        TextFitCase{"ACodeOfDigitsBreaksBetweenItsDigits",
+                "1234567890123456789012345678901234567890", 40, Rect(0, 0, 102, 102), 1.0,
+                {"123456789", "012345678", "901234567", "890123456", "7890"}, 20},
         // Blanks and marks break lines; a closing mark stays with its word.
         TextFitCase{"BreaksAfterBlanksAndMarks", "AB CD，EF", 40, Rect(0, 0, 62, 102), 1.0,
                 {"AB", "CD，", "EF"}, 25},
