@@ -289,8 +289,6 @@ public:
     // On a page that begins inside an element, the element's number again,
     // marked as continued, at the right above the table.
     void drawContinuedElement(platform::Dc* dc);
-    // The face the heading lines above the table are drawn in.
-    QString headingFace() const;
     // The rows of the page last laid out whose drawing a change to the line
     // in `row` alone may change, the way fillTable lays them: the row; for
     // a bar the rows its merged remark spans and the element row that

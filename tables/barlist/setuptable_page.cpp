@@ -528,41 +528,18 @@ void CVes_SetupTable::Draw(platform::Dc* dc, const platform::Rect& rect)
 
 void CVes_SetupTable::drawContinuedElement(platform::Dc* dc)
 {
-    // A page that begins inside an element names it again at the right
-    // above its table, its element row having stayed on an earlier page.
     Line* element = continuedElement(m_lines, m_pageLines);
-    if (!element || m_form->GetRowCount() < 1 || m_form->GetColumnCount() < 1)
+    if (!element)
         return;
     const bool english = m_language == 1;
     // With its number of pieces, which the element row says on its own page.
-    const QString text = english
-        ? QStringLiteral("Element No. ：%1 (cont.)  Num：%2").arg(element->getElement()).arg(element->getEleNum())
-        : QStringLiteral("构件编号：%1（续）  件数：%2件").arg(element->getElement()).arg(element->getEleNum());
-    const platform::Rect caption = m_form->GetCellRect(0, m_form->GetColumnCount() - 1);
-    const int height = platform::saturatedInt(
-        std::clamp(m_tableTextHeight, -CVes_Template::kMaxPaperSize, CVes_Template::kMaxPaperSize)
-        * 10.0 * m_drawScale);
-    // It stands on the line of the heading, in the heading's face, clear of
-    // the table's top rule by a quarter of its height.
-    const platform::Rect top = m_form->GetCellRect(0, 0);
-    const int gap = std::max(std::abs(height) / 4, 1);
-    const int above = top.top <= top.bottom ? top.top - gap : top.top + gap;
-    const COLORREF old = dc->SetTextColor(kBlack);
-    writeText(dc, text, QPoint(caption.right, above), height, 0,
-              platform::gdi::TA_RIGHT | platform::gdi::TA_BOTTOM, headingFace(), 0, m_drawScale);
-    dc->SetTextColor(old);
-}
-
-QString CVes_SetupTable::headingFace() const
-{
-    // That of the last of the heading lines above the table, which the
-    // title block draws in its own face; 宋体 when none is named.
-    for (int i = 4; i >= 2; --i) {
-        const CVes_Variable& line = m_texts[std::size_t(i)];
-        if (!line.m_text.isEmpty())
-            return line.m_fontName;
-    }
-    return kSong;
+    drawContinuedHeading(
+        dc, english ? QStringLiteral("Element No. ：%1 (cont.)  Num：%2")
+                          .arg(element->getElement())
+                          .arg(element->getEleNum())
+                    : QStringLiteral("构件编号：%1（续）  件数：%2件")
+                          .arg(element->getElement())
+                          .arg(element->getEleNum()));
 }
 
 void CVes_SetupTable::fillTable(platform::Dc* dc)

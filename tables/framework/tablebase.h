@@ -682,6 +682,14 @@ public:
 protected:
     // Sets the changed flag and both stale flags (every edit does).
     void markEdited();
+    // On a page that begins inside an element, its element row having
+    // stayed on an earlier page: `text` ("构件编号：KZ1（续）  件数：2件") at the
+    // right above the table the page drawing laid out, on the line of the
+    // heading and in its face, clear of the table's top rule.
+    void drawContinuedHeading(platform::Dc* dc, const QString& text);
+    // The face the heading lines above the table are drawn in: that of the
+    // last named of title-block texts 2 to 4; 宋体 when none is named.
+    QString headingFace() const;
     // What takeWorkerCopy copies besides the rows and the layout, into a
     // copy made by createEmpty; and how it copies a row (null: the sheet
     // gives no copy).

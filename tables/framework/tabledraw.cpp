@@ -677,6 +677,34 @@ void layOutTablePage(CVes_TableBase& table, platform::Dc* dc, const PageBox& pap
 
 } // namespace
 
+void CVes_TableBase::drawContinuedHeading(platform::Dc* dc, const QString& text)
+{
+    if (!dc || !m_form || m_form->GetRowCount() < 1 || m_form->GetColumnCount() < 1)
+        return;
+    const platform::Rect caption = m_form->GetCellRect(0, m_form->GetColumnCount() - 1);
+    const int height = platform::saturatedInt(
+        std::clamp(m_tableTextHeight, -CVes_Template::kMaxPaperSize, CVes_Template::kMaxPaperSize)
+        * 10.0 * m_drawScale);
+    // Clear of the table's top rule by a quarter of its height.
+    const platform::Rect top = m_form->GetCellRect(0, 0);
+    const int gap = std::max(std::abs(height) / 4, 1);
+    const int above = top.top <= top.bottom ? top.top - gap : top.top + gap;
+    const COLORREF old = dc->SetTextColor(kBlack);
+    writeText(dc, text, QPoint(caption.right, above), height, 0,
+              platform::gdi::TA_RIGHT | platform::gdi::TA_BOTTOM, headingFace(), 0, m_drawScale);
+    dc->SetTextColor(old);
+}
+
+QString CVes_TableBase::headingFace() const
+{
+    for (int i = 4; i >= 2; --i) {
+        const CVes_Variable& line = m_texts[std::size_t(i)];
+        if (!line.m_text.isEmpty())
+            return line.m_fontName;
+    }
+    return QStringLiteral("宋体");
+}
+
 void CVes_TableBase::Draw(platform::Dc* dc, const platform::Rect& rect)
 {
     if (!dc || !m_form)

@@ -113,13 +113,40 @@ void fillBar(const PageFill& page, int r, Line& line, int pieces, double& length
     weight = texts.weight;
 }
 
+// The element a page begins inside: the element row above its first row,
+// when that row is a bar; none when an element-type row comes first.
+Line* continuedElement(const TableLineList& lines, const TableLineList& page)
+{
+    const auto first = std::find_if(page.cbegin(), page.cend(),
+                                    [](CVes_TableBaseLine* row) { return !row->isNull(); });
+    if (first == page.cend() || (*first)->getType() != Line::kSteelRow)
+        return nullptr;
+    for (qsizetype i = lines.indexOf(*first) - 1; i >= 0; --i) {
+        auto* before = static_cast<Line*>(lines[i]);
+        if (before->isNull())
+            continue;
+        if (before->getType() == Line::kEleRow)
+            return before;
+        if (before->getType() == Line::kEleTypeRow)
+            return nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CVes_SLTable::Draw(platform::Dc* dc, const platform::Rect& rect)
 {
     CVes_TableBase::Draw(dc, rect);
-    if (dc && m_curPage > 0)
-        fillTable(dc);
+    if (!dc || m_curPage < 1)
+        return;
+    fillTable(dc);
+    // A page that begins inside an element names it again, as the bar list
+    // does, its element row having stayed on an earlier page.
+    if (const Line* element = continuedElement(m_lines, m_pageLines))
+        drawContinuedHeading(dc, QStringLiteral("构件编号：%1（续）  件数：%2件")
+                                     .arg(element->getElement())
+                                     .arg(element->getEleNum()));
 }
 
 void CVes_SLTable::fillTable(platform::Dc* dc)

@@ -188,6 +188,27 @@ TEST_F(SLDraw, APageStartedInsideAnElementTakesItsCount)
     EXPECT_EQ(text(1, 6), "2");
 }
 
+// A page that begins inside an element names it again above the table, as
+// the bar list's and the processing sheet's pages do; the first page and a
+// page that begins with an element type or element do not.
+TEST_F(SLDraw, APageStartedInsideAnElementNamesItAgain)
+{
+    const QString continued = QStringLiteral("构件编号：KL1（续）  件数：3件");
+    t.appendLine(test::slElement("KL1", 3));
+    for (int i = 0; i < 10; ++i)
+        t.appendLine(test::slBar("A1", 3, 12.0f, 1, 1000.0f));
+    t.appendLine(test::slEleType("ZHU"));
+    for (int i = 0; i < 9; ++i)
+        t.appendLine(test::slBar("A2", 3, 12.0f, 1, 1000.0f));
+    print(1);
+    EXPECT_FALSE(drawn.contains(continued));
+    print(2);
+    EXPECT_TRUE(drawn.contains(continued)) << drawn.join(u'|').toStdString();
+    print(3);
+    EXPECT_FALSE(drawn.join(u'|').contains(QStringLiteral("（续）")))
+        << "bars under a type with no element of their own";
+}
+
 TEST_F(SLDraw, RemarkHeightFollowsItsLines)
 {
     for (const char* remark : {"one", "one\r\ntwo", "one\r\ntwo\r\nthree",
