@@ -619,6 +619,13 @@ void CVes_TableViewBase::OnDeleteRow()
     rowsReplaced();
     repaintView();
     notifyFrame();
+    markDocumentIfChanged();
+}
+
+void CVes_TableViewBase::markDocumentIfChanged()
+{
+    if (m_table && m_table->isModified())
+        setModify(true);
 }
 
 void CVes_TableViewBase::OnCopy()
@@ -641,6 +648,7 @@ void CVes_TableViewBase::OnPaste()
     rowsReplaced();
     repaintView();
     notifyFrame();
+    markDocumentIfChanged();
 }
 
 void CVes_TableViewBase::OnCutRow()
@@ -651,6 +659,7 @@ void CVes_TableViewBase::OnCutRow()
     rowsReplaced();
     repaintView();
     notifyFrame();
+    markDocumentIfChanged();
 }
 
 void CVes_TableViewBase::OnMoveUp()
@@ -661,6 +670,7 @@ void CVes_TableViewBase::OnMoveUp()
     notifyFrame();
     setCurRowVisible();
     repaintView();
+    markDocumentIfChanged();
 }
 
 void CVes_TableViewBase::OnMoveDown()
@@ -671,6 +681,7 @@ void CVes_TableViewBase::OnMoveDown()
     notifyFrame();
     setCurRowVisible();
     repaintView();
+    markDocumentIfChanged();
 }
 
 void CVes_TableViewBase::OnRowLock()

@@ -436,6 +436,9 @@ protected:
 
     // Sends tableChanged for the table.
     void notifyFrame();
+    // After a row command: a sheet it changed marks its document modified
+    // (the title and the tab show "*").
+    void markDocumentIfChanged();
     // The key-down of a view that edits its sheet's cells: the cell keys
     // (handleSheetKey), else a printable character typed (OnChar) and then
     // the framework's own handling.

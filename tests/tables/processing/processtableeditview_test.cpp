@@ -124,6 +124,33 @@ TEST_F(ProcessEditView, CommitRunsTheClosingSteps)
     EXPECT_EQ(bar(2).grade, 2);
 }
 
+// Delete, Ctrl+X, Ctrl+V and the row moves change the sheet as an edit does:
+// the document is marked changed ("*" on the title and the tab), as after a
+// save; with no row selected Delete changes nothing and marks nothing.
+TEST_F(ProcessEditView, RowKeysMarkTheDocumentChanged)
+{
+    sheet.setModified(0);
+    QSignalSpy modified(&view, &CVes_TableViewBase::modifyRequested);
+    sheet.clearSelect();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(test::lineTexts(sheet).at(2), "6x2");
+
+    sheet.AddSelect(3, 1);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(test::lineTexts(sheet).at(2), "-") << "the bar row is gone";
+    ASSERT_EQ(modified.count(), 1);
+    EXPECT_TRUE(modified.first().first().toBool());
+
+    sheet.setModified(0);
+    sheet.clearSelect();
+    sheet.AddSelect(2, 1);
+    view.OnMoveDown();
+    ASSERT_EQ(modified.count(), 2);
+    EXPECT_TRUE(modified.last().first().toBool());
+}
+
 TEST_F(ProcessEditView, EscapeCommitsNothing)
 {
     QSignalSpy changed(&view, &CVes_TableViewBase::tableChanged);
