@@ -92,27 +92,12 @@ inline void fillStrainingList(CVes_SetupTable& list, int elements = 6, int barsP
     list.refreshCurPage();
 }
 
-// The list as a sheet in centimetres holds it: its shapes and cut lengths
-// in cm, every given length and typed cut length a tenth of what it was.
+// The list as a sheet in centimetres shows it: its shapes and cut lengths
+// typed and shown in cm, the lengths the same.
 inline void toCentimetres(CVes_SetupTable& list)
 {
     list.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
     list.m_units[CVes_SetupTable::kColCutLength] = CVes_Template::kCentimetre;
-    for (CVes_TableBaseLine* base : list.lines()) {
-        auto* line = static_cast<CVes_SetupTableLine*>(base);
-        if (line->isNull() || line->getType() != CVes_SetupTableLine::kSteelLine)
-            continue;
-        CVes_Steel& bar = line->m_steel;
-        for (const auto& v : bar.getVarArray()) {
-            if (v->m_type != CVes_Variable::kGiven || v->m_unit != CVes_Variable::kPlain)
-                continue;
-            const double first = v->m_value / 10;
-            const double last = v->m_value2 / 10;
-            bar.setVarValue(v->m_text, first);
-            bar.setVarValueE(v->m_text, last);
-        }
-        bar.length /= 10;
-    }
     list.refreshCurPage();
 }
 

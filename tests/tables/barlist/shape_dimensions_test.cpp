@@ -404,6 +404,8 @@ struct DrawnShape {
     // Every value, however wide, has its middle no nearer another side than
     // its own (on a screen, where one that has no such place is left out).
     bool middleNeverByAnother = false;
+    // The unit the sheet shows its shapes' lengths in.
+    platform::LengthUnit shownIn = platform::LengthUnit::Millimetre;
 };
 
 // The smallest text a reader reads: 2 mm on paper, 8 pixels of a 96-dpi
@@ -574,6 +576,7 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
     // apart by where their values stand: each takes one of the texts, as
     // the texts fail least.
     std::map<QString, std::vector<const CVes_Variable*>> byValue;
+    const ShownLengthUnit shownIn(drawn.shownIn);
     for (const auto& v : *drawn.variables) {
         if (v->m_type <= CVes_Variable::kStandard)
             continue;
@@ -680,11 +683,14 @@ QStringList drawingOf(const RecordingDc& dc)
 // The lists whose sheets are drawn: every default shape plain and graded
 // in each dimension, the generated list that strains every column, and rows
 // of bars graded in all their dimensions.
-enum class ShapeList { EveryShape, Straining, GradedShapes, Reported };
+// The reported bars also in a sheet in centimetres (the bent-up bar's legs
+// 50, rise 55, top 240).
+enum class ShapeList { EveryShape, Straining, GradedShapes, Reported, ReportedInCm };
 
 std::string shapeListName(const std::tuple<ShapeList, test::Device>& param)
 {
-    static const char* const kLists[] = {"everyShape", "straining", "gradedShapes", "reported"};
+    static const char* const kLists[] = {"everyShape", "straining", "gradedShapes", "reported",
+                                         "reportedInCm"};
     return std::string(kLists[int(std::get<0>(param))])
            + (std::get<1>(param) == test::Device::Printer ? "Printed" : "OnScreen");
 }
@@ -700,6 +706,10 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
     case ShapeList::Straining: test::fillStrainingList(list); break;
     case ShapeList::GradedShapes: test::fillGradedShapesList(list); break;
     case ShapeList::Reported: fillReportedList(list); break;
+    case ShapeList::ReportedInCm:
+        fillReportedList(list);
+        test::toCentimetres(list);
+        break;
     }
     test::EverySheet sheets(list);
     QStringList faults;
@@ -725,15 +735,17 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
                 // to stand across the riser: it stands by its box, its
                 // middle never nearer another side (over the next leg), or
                 // it is not drawn.
-                drawn.middleNearestAlways =
-                    kind == ShapeList::Reported && device == test::Device::Printer;
+                const bool reported = kind == ShapeList::Reported || kind == ShapeList::ReportedInCm;
+                drawn.middleNearestAlways = reported && device == test::Device::Printer;
                 drawn.middleNeverByAnother = device == test::Device::Screen;
+                const auto* tags = dynamic_cast<const CVes_LiaoPaiTable*>(&table);
+                drawn.shownIn = tags ? tags->m_shapeUnit : table.shapeLengthUnit();
                 faults += faultsOf(drawn, dc.records());
                 ++drawings;
             }
         }
     }
-    EXPECT_GT(drawings, kind == ShapeList::Reported ? 20 : 100);
+    EXPECT_GT(drawings, kind == ShapeList::Reported || kind == ShapeList::ReportedInCm ? 20 : 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 300).join(u'\n').toStdString();
 }
@@ -741,7 +753,8 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
 INSTANTIATE_TEST_SUITE_P(
     ListsAndDevices, ShapeDimensions,
     ::testing::Combine(::testing::Values(ShapeList::EveryShape, ShapeList::Straining,
-                                         ShapeList::GradedShapes, ShapeList::Reported),
+                                         ShapeList::GradedShapes, ShapeList::Reported,
+                                         ShapeList::ReportedInCm),
                        ::testing::Values(test::Device::Printer, test::Device::Screen)),
     [](const auto& info) { return shapeListName(info.param); });
 
