@@ -36,9 +36,23 @@ public:
     {
         ++m_added;
         m_undo.push_front(entry(std::move(now)));
-        trim();
+        if (m_holding == 0)
+            trim();
         if (m_stepDropsRedo)
             m_redo.clear();
+    }
+    // While held, the states added keep every state before them, however
+    // many: the steps of one command are made one (joinNewest) before the
+    // levels drop the oldest, which the command's steps would otherwise
+    // push out (a toolbar click of six steps after three edits took the
+    // state the file holds out of reach).
+    void holdLevels(bool hold)
+    {
+        m_holding += hold ? 1 : -1;
+        if (m_holding <= 0) {
+            m_holding = 0;
+            trim();
+        }
     }
     // The state now shown is the one the file holds; none is once the
     // marked state was dropped (for the levels, or by a new step).
@@ -77,6 +91,8 @@ public:
     {
         for (; steps > 1 && m_undo.size() > 2; --steps)
             m_undo.erase(m_undo.begin() + 1);
+        if (m_holding == 0)
+            trim();
     }
     // Takes back the newest `steps` steps as if they had never been made:
     // no redo brings them again. The state to show now, or null when there
@@ -115,6 +131,7 @@ private:
 
     int m_levels;
     bool m_stepDropsRedo;
+    int m_holding = 0; // holds not yet ended
     std::size_t m_added = 0;
     std::uint64_t m_serials = 0;
     std::uint64_t m_saved = 0; // the serial of the state the file holds; 0 none

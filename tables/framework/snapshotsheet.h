@@ -101,6 +101,7 @@ public:
     int CanRedo() override { return m_history.canRedo() ? 1 : 0; }
     std::size_t undoStepsRecorded() const override { return m_history.added(); }
     void joinNewestUndoSteps(std::size_t steps) override { m_history.joinNewest(steps); }
+    void holdUndoDepth(bool hold) override { m_history.holdLevels(hold); }
     void dropNewestUndoSteps(std::size_t steps) override { stepTo(m_history.dropNewest(steps)); }
     // Empties both lists and records the current state as the only snapshot
     // (after a load or a save), the state the file holds.

@@ -492,6 +492,7 @@ void CVes_TableBase::enterShapeCell()
 void CVes_TableBase::asOneUndoStep(const std::function<void()>& edit)
 {
     const std::size_t before = undoStepsRecorded();
+    const UndoDepthHold hold(*this);
     edit();
     joinNewestUndoSteps(undoStepsRecorded() - before);
 }

@@ -199,6 +199,10 @@ public:
     // them one; tables without undo have none.
     virtual std::size_t undoStepsRecorded() const { return 0; }
     virtual void joinNewestUndoSteps(std::size_t) {}
+    // While held, the steps recorded drop none of the states before them
+    // for the undo depth, until they are joined or the hold ends: a command
+    // of many steps keeps the states before it.
+    virtual void holdUndoDepth(bool) {}
     // Takes the sheet back to the state before its newest `steps` steps and
     // forgets them (an edit that a refusal ended half-way leaves no trace).
     virtual void dropNewestUndoSteps(std::size_t) {}
@@ -759,4 +763,18 @@ private:
     std::uint64_t m_changes;
     TableLineList m_sources; // the sheet's rows copied, in order
     TableLineList m_copies;  // owned until taken
+};
+
+// Holds the undo depth of a sheet (holdUndoDepth) while it lives: the steps
+// of one command, joined or dropped before it ends, push out no state that
+// was there before them.
+class UndoDepthHold {
+public:
+    explicit UndoDepthHold(CVes_TableBase& sheet) : m_sheet(sheet) { m_sheet.holdUndoDepth(true); }
+    ~UndoDepthHold() { m_sheet.holdUndoDepth(false); }
+    UndoDepthHold(const UndoDepthHold&) = delete;
+    UndoDepthHold& operator=(const UndoDepthHold&) = delete;
+
+private:
+    CVes_TableBase& m_sheet;
 };

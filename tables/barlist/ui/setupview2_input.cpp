@@ -322,6 +322,7 @@ void CVes_SetupView2::editKey(int key)
     // is.
     CVes_SetupTable* table = setupTable();
     const std::size_t steps = table->undoStepsRecorded();
+    const UndoDepthHold hold(*table);
     m_entryRefused = false;
     m_table->setSelLineMultVar(varying ? 1 : 0);
     const bool switched = table->undoStepsRecorded() != steps;

@@ -609,6 +609,7 @@ void CVes_TableViewBase::OnInsertRow(int flag)
         return;
     m_table->InsertRow(flag);
     repaintView();
+    markDocumentIfChanged();
 }
 
 void CVes_TableViewBase::OnDeleteRow()

@@ -129,4 +129,47 @@ TEST_F(SideToolbars, CommandsReachedOnAnotherSheetChangeNothing)
     EXPECT_GT(list.changeCount(), before);
 }
 
+// After a save, an inserted row, a deleted one and a new grade, a hook of
+// 90° (a click of up to six steps to the list) is undone as one step, and
+// four undos bring back the list as it was saved: the hook's steps no
+// longer pushed that state out of the undo history, which left the
+// inserted row where it was with Undo greyed.
+TEST_F(SideToolbars, AHookAfterThreeEditsLeavesTheSavedStateWithinFourUndos)
+{
+    CRODOSetUpDoc* doc = open<CRODOSetUpDoc>(saveBarList("a.pld"));
+    ASSERT_TRUE(doc);
+    CVes_SetupTable& list = *doc->setupTable();
+    show(doc, 0);
+    const auto rows = [&list] {
+        QStringList texts;
+        for (CVes_TableBaseLine* base : list.lines()) {
+            auto* line = static_cast<CVes_SetupTableLine*>(base);
+            texts << (line->isNull() ? QStringLiteral("-")
+                                     : QStringLiteral("%1:%2:%3:%4")
+                                           .arg(line->getType())
+                                           .arg(line->m_steel.number)
+                                           .arg(line->m_steel.grade)
+                                           .arg(line->m_steel.getHookLeft().enabled));
+        }
+        return texts;
+    };
+    list.clearNullLineOfEnd();
+    const QStringList saved = rows();
+    selectTwoBars(list);
+    list.InsertRow(0);
+    selectTwoBars(list);
+    list.DeleteRow();
+    selectTwoBars(list);
+    runCommand(doc, ID_GRADE_1);
+    selectTwoBars(list);
+    runCommand(doc, ID_HOOK_90);
+    for (int undo = 1; undo <= 4; ++undo) {
+        ASSERT_TRUE(list.CanUndo()) << "undo " << undo;
+        list.Undo();
+    }
+    EXPECT_FALSE(list.CanUndo());
+    list.clearNullLineOfEnd();
+    EXPECT_EQ(rows(), saved);
+}
+
 } // namespace

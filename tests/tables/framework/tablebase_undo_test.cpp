@@ -1,6 +1,6 @@
 // A command that records several undo steps undoes as one step: the steps
 // it records are joined in the sheets' history of states, those before it
-// are left alone.
+// are left alone, however many steps the command took.
 
 #include "tables/framework/snapshothistory.h"
 #include "tables/framework/tablebase.h"
@@ -32,6 +32,7 @@ public:
     int CanRedo() override { return m_history.canRedo() ? 1 : 0; }
     std::size_t undoStepsRecorded() const override { return m_history.added(); }
     void joinNewestUndoSteps(std::size_t steps) override { m_history.joinNewest(steps); }
+    void holdUndoDepth(bool hold) override { m_history.holdLevels(hold); }
 
     int value = 0;
 
@@ -86,10 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                     JoinCase{"OneStepStaysOne", {5, 6}, {7}, {6, 5, 0}},
                     JoinCase{"NoStepJoinsNothing", {5, 6}, {}, {5, 0}},
                     JoinCase{"AloneOnTheSheet", {}, {4, 8}, {0}},
-                    JoinCase{"CommandFillsTheLevels", {5, 6}, {1, 2, 3, 4, 5, 6, 7}, {6, 5}},
-                    // The states dropped for the levels are gone: one undo
-                    // goes back as far as the oldest state kept.
-                    JoinCase{"CommandLongerThanTheLevels", {5}, {1, 2, 3}, {1}, 2}),
+                    // A command's own steps push out no state before it:
+                    // the levels count it as the one step it is.
+                    JoinCase{"CommandFillsTheLevels", {5, 6}, {1, 2, 3, 4, 5, 6, 7}, {6, 5, 0}},
+                    JoinCase{"CommandLongerThanTheLevels", {5}, {1, 2, 3}, {5, 0}, 2},
+                    // Insert, Delete and a count after a save, then a hook
+                    // of six steps: four undos reach the state saved.
+                    JoinCase{"SixStepsAfterThreeEdits", {1, 2, 3}, {4, 5, 6, 7, 8, 9}, {3, 2, 1, 0}},
+                    // The levels still drop the oldest once the command is
+                    // one step: eight steps back at the most.
+                    JoinCase{"TheLevelsDropTheOldestAfterwards", {1, 2, 3, 4, 5, 6, 7, 8},
+                             {11, 12, 13}, {8, 7, 6, 5, 4, 3, 2, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
