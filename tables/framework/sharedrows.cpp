@@ -149,15 +149,27 @@ const CVes_TableBaseLine& SharedRow::row() const
     return m_shared ? *m_shared : lostRow();
 }
 
+namespace {
+
+thread_local bool t_checkingPaused = false;
+
+} // namespace
+
 bool SharedRow::checking()
 {
     static const bool on = qEnvironmentVariableIsSet("RODO_CHECK_SHARED_ROWS");
-    return on;
+    return on && !t_checkingPaused;
+}
+
+void SharedRow::pauseChecking(bool paused)
+{
+    t_checkingPaused = paused;
 }
 
 void SharedRow::check(qsizetype place) const
 {
-    if (!checking() || !m_shared)
+    // A state made while checks were paused has nothing to check against.
+    if (!checking() || !m_shared || m_fingerprint.isEmpty())
         return;
     const QByteArray now = fingerprint(*m_shared);
     if (now != m_fingerprint)

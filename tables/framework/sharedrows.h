@@ -81,8 +81,11 @@ public:
     // has no row to give (the sheet then makes a copy of row()).
     CVes_TableBaseLine* shareAgain() const;
 
-    // Whether states remember their rows to check them.
+    // Whether states remember their rows to check them (and sheets check
+    // what they keep about their rows). Paused on this thread while a test
+    // counts what the sheet reads of its rows.
     static bool checking();
+    static void pauseChecking(bool paused);
     // With checking on: reports when the sheet's row this state shares
     // changed; `place` says where the row stands.
     void check(qsizetype place) const;

@@ -9,6 +9,7 @@
 #include "platform/saturate.h"
 #include "platform/savefile.h"
 #include "tables/framework/form.h"
+#include "tables/framework/pageindex.h"
 #include "tables/framework/sharedrows.h"
 #include "tables/framework/tablebaseline.h"
 
@@ -18,7 +19,8 @@
 #include <typeinfo>
 #include <utility>
 
-CVes_TableBase::CVes_TableBase() : m_form(std::make_unique<CVes_Form>())
+CVes_TableBase::CVes_TableBase()
+    : m_form(std::make_unique<CVes_Form>()), m_pageIndex(std::make_unique<PageIndex>())
 {
     m_orientation = kPortrait;
     for (CVes_Variable& text : m_texts)
@@ -254,35 +256,38 @@ int CVes_TableBase::forEachLinePlace(
 
 int CVes_TableBase::resetPages()
 {
-    const int perPage = rowsPerPage();
-    const std::uint64_t heights = CVes_TableBaseLine::heightChanges();
-    PageCount& counted = m_pageCount;
-    if (counted.rowsPerPage == perPage && counted.changes == m_changes
-        && counted.heights == heights && counted.lines.size() == m_lines.size()
-        && counted.lines.constData() == m_lines.constData())
-        return counted.pages;
-    counted.pages = walkLinePlaces(m_lines, perPage,
-                                   [](CVes_TableBaseLine*, const LinePlace&) { return true; });
-    counted.lines = m_lines;
-    counted.changes = m_changes;
-    counted.heights = heights;
-    counted.rowsPerPage = perPage;
-    return counted.pages;
+    m_pageIndex->update(m_lines, unitsPerPage(),
+                        rowsGoOnOverPages() ? PageIndex::Fill::RowsGoOn : PageIndex::Fill::WholeRows,
+                        m_curPage);
+    return m_pageIndex->pages();
+}
+
+int CVes_TableBase::unitsOfLineBefore(qsizetype index, int page)
+{
+    resetPages();
+    return m_pageIndex->unitsBefore(index, page);
+}
+
+int CVes_TableBase::pageOfLine(qsizetype index)
+{
+    resetPages();
+    return m_pageIndex->pageOf(index);
+}
+
+qsizetype CVes_TableBase::firstLineOfPage(int page)
+{
+    resetPages();
+    return m_pageIndex->firstRow(page);
 }
 
 TableLineList CVes_TableBase::getlineOfPage(int first, int last)
 {
     if (last < 1)
         last = first;
-    TableLineList result;
-    forEachLinePlace([&](CVes_TableBaseLine* row, const LinePlace& place) {
-        if (place.page > last)
-            return false;
-        if (place.page >= first)
-            result.append(row);
-        return true;
-    });
-    return result;
+    resetPages();
+    const qsizetype from = m_pageIndex->firstRow(std::max(first, 1));
+    const qsizetype to = m_pageIndex->endRow(last);
+    return to > from ? m_lines.mid(from, to - from) : TableLineList();
 }
 
 void CVes_TableBase::setPageTo(int page, int recount)
@@ -354,17 +359,11 @@ void CVes_TableBase::setCurPage(CVes_TableBaseLine* target)
 {
     if (!target)
         return;
-    int page = 0;
-    int position = 0;
-    forEachLinePlace([&](CVes_TableBaseLine* row, const LinePlace& place) {
-        if (row != target)
-            return true;
-        page = place.page;
-        position = place.position;
-        return false;
-    });
-    if (page == 0)
+    const qsizetype index = m_lines.indexOf(target);
+    if (index < 0)
         return;
+    const int page = pageOfLine(index);
+    const int position = int(index - m_pageIndex->firstRow(page)) + 1;
     const int column = m_curCol;
     clearSelect();
     AddSelect(position, 1);
@@ -375,13 +374,11 @@ void CVes_TableBase::setCurPage(CVes_TableBaseLine* target)
 
 void CVes_TableBase::getInfo(CVes_TableBaseLine* target, int& pageOut, int& rowOut)
 {
-    forEachLinePlace([&](CVes_TableBaseLine* row, const LinePlace& place) {
-        if (row != target)
-            return true;
-        pageOut = place.page;
-        rowOut = place.usedRows;
-        return false;
-    });
+    const qsizetype index = m_lines.indexOf(target);
+    if (index < 0)
+        return;
+    pageOut = pageOfLine(index);
+    rowOut = m_pageIndex->usedThrough(index);
 }
 
 QHash<const CVes_TableBaseLine*, QPoint> CVes_TableBase::linePlaces() const
@@ -395,22 +392,25 @@ QHash<const CVes_TableBaseLine*, QPoint> CVes_TableBase::linePlaces() const
     return places;
 }
 
-std::vector<QPoint> CVes_TableBase::placesOf(const TableLineList& rows) const
+std::vector<QPoint> CVes_TableBase::placesOf(const TableLineList& rows)
 {
     std::vector<QPoint> places(std::size_t(rows.size()));
-    qsizetype next = 0;
-    if (!rows.isEmpty()) {
-        forEachLinePlace([&](CVes_TableBaseLine* row, const LinePlace& place) {
-            if (row == rows[next])
-                places[std::size_t(next++)] = QPoint(place.page, place.usedRows);
-            return next < rows.size();
-        });
-    }
-    // Rows in another order: the rest by the places of every row.
-    if (next < rows.size()) {
-        const QHash<const CVes_TableBaseLine*, QPoint> all = linePlaces();
-        for (; next < rows.size(); ++next)
-            places[std::size_t(next)] = all.value(rows[next]);
+    resetPages();
+    // Rows in the sheet's order are found in one pass over the list.
+    qsizetype at = 0;
+    for (qsizetype n = 0; n < rows.size(); ++n) {
+        const qsizetype from = at;
+        while (at < m_lines.size() && m_lines[at] != rows[n])
+            ++at;
+        if (at == m_lines.size()) {
+            // Out of order, or not one of the rows: looked for anew.
+            at = m_lines.indexOf(rows[n]);
+            if (at < 0) {
+                at = from;
+                continue;
+            }
+        }
+        places[std::size_t(n)] = QPoint(m_pageIndex->pageOf(at), m_pageIndex->usedThrough(at));
     }
     return places;
 }
@@ -704,6 +704,9 @@ void CVes_TableBase::changeRow(CVes_TableBaseLine* row, const std::function<void
 
 void CVes_TableBase::disposeLine(CVes_TableBaseLine* row)
 {
+    // The row leaves the table's pages.
+    if (row)
+        row->m_pagedBy.index = 0;
     SharedRow::dispose(row);
 }
 

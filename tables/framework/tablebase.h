@@ -41,6 +41,7 @@ class CVes_BarCore;
 class CVes_Form;
 class CVes_TableBaseLine;
 class CVes_Variable;
+class PageIndex;
 
 namespace platform {
 class Archive;
@@ -147,9 +148,19 @@ public:
     // Whether the framework's page drawing puts the page number under the
     // table; a sheet that numbers its pages itself answers false.
     virtual bool showsPageNumber() const { return true; }
-    // The page count of the rows as they fill pages of m_rowNum row units;
-    // kept until the rows, their printed rows or the rows a page change.
+    // The page count of the rows as they fill pages of m_rowNum row units.
+    // The pages are kept and laid out again only from where the rows
+    // changed (pageindex.h), so that a page costs its own rows.
     virtual int resetPages();
+    // The page the row at `index` of all rows starts on, the rows as they
+    // are now.
+    int pageOfLine(qsizetype index);
+    // The index among all rows of the first row with units on a page (the
+    // rows' end for a page beyond the last), the rows as they are now.
+    qsizetype firstLineOfPage(int page);
+    // The units of the row at `index` on pages before `page`: those of a
+    // row that goes on from an earlier page.
+    int unitsOfLineBefore(qsizetype index, int page);
     // Where a row falls when the rows fill pages of m_rowNum row units in
     // order: its page and position on it (both from 1) and the row units
     // used on that page up to and including it.
@@ -191,9 +202,9 @@ public:
     // row, found in one walk of the rows.
     QHash<const CVes_TableBaseLine*, QPoint> linePlaces() const;
     // The same of each of `rows` (the null point for a row not in the
-    // sheet): rows in the sheet's order, as a search lists them, are found
-    // in one walk that stops at the last of them.
-    std::vector<QPoint> placesOf(const TableLineList& rows) const;
+    // sheet), read from the pages kept: rows in the sheet's order, as a
+    // search lists them, are found in one pass over the list.
+    std::vector<QPoint> placesOf(const TableLineList& rows);
     virtual CVes_BarCore* getSteel(int) { return nullptr; }
     // The undo steps recorded so far, and making the newest `steps` of
     // them one; tables without undo have none.
@@ -694,6 +705,11 @@ protected:
     // The face the heading lines above the table are drawn in: that of the
     // last named of title-block texts 2 to 4; 宋体 when none is named.
     QString headingFace() const;
+    // How the rows fill the pages (pageindex.h): whole rows, each taking its
+    // printed rows, by the template's rows a page, unless a sheet says
+    // otherwise.
+    virtual bool rowsGoOnOverPages() const { return false; }
+    virtual int unitsPerPage() const { return rowsPerPage(); }
     // What takeWorkerCopy copies besides the rows and the layout, into a
     // copy made by createEmpty; and how it copies a row (null: the sheet
     // gives no copy).
@@ -715,18 +731,8 @@ private:
                      bool lap) const;
     int loadInPlace(const QByteArray& bytes);
 
-    // The page count last counted and what it was counted from: the rows
-    // (a list that shares their buffer, so that any change of the table's
-    // list leaves it behind), the change count, the rows' height changes
-    // and the rows a page.
-    struct PageCount {
-        TableLineList lines;
-        std::uint64_t changes = 0;
-        std::uint64_t heights = 0;
-        int rowsPerPage = -1;
-        int pages = 0;
-    };
-    PageCount m_pageCount;
+    // Where the pages start among the rows, kept up to date as they change.
+    std::unique_ptr<PageIndex> m_pageIndex;
 };
 
 // Copies of a sheet's rows for a copy of the sheet that a worker reads,

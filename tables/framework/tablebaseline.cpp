@@ -2,12 +2,30 @@
 
 #include "tables/framework/sharedrows.h"
 
-#include <atomic>
+#include <array>
 
 namespace {
 
-// Rows are made and changed on workers too.
-std::atomic<std::uint64_t> g_heightChanges{0};
+// The latest changes of heights of rows laid out by a page index, on this
+// thread (rows are made and changed on workers too): a ring that keeps the
+// newest.
+struct HeightNotes {
+    static constexpr std::uint64_t kKept = 512;
+    std::array<CVes_TableBaseLine::HeightNote, kKept> notes{};
+    std::uint64_t count = 0;
+};
+thread_local HeightNotes t_heightNotes;
+
+} // namespace
+
+namespace {
+
+void noteHeightChange(std::uint32_t index, const CVes_TableBaseLine* row)
+{
+    HeightNotes& notes = t_heightNotes;
+    notes.notes[notes.count % HeightNotes::kKept] = {index, row};
+    ++notes.count;
+}
 
 } // namespace
 
@@ -15,6 +33,11 @@ CVes_TableBaseLine::~CVes_TableBaseLine()
 {
     if (m_shared.state)
         SharedRow::destroyed(this);
+    // A row that goes while a page index still counts it (its table drops
+    // rows through disposeLine, which lets go of them first): a row made
+    // later at the same address is no row the index laid out.
+    if (m_pagedBy.index != 0)
+        noteHeightChange(m_pagedBy.index, this);
 }
 
 CVes_TableBaseLine& CVes_TableBaseLine::operator=(const CVes_TableBaseLine& other)
@@ -31,13 +54,29 @@ CVes_TableBaseLine& CVes_TableBaseLine::operator=(const CVes_TableBaseLine& othe
 
 void CVes_TableBaseLine::setRows(int rows)
 {
+    if (rows != m_rows && m_pagedBy.index != 0)
+        noteHeightChange(m_pagedBy.index, this);
     m_rows = rows;
-    g_heightChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
-std::uint64_t CVes_TableBaseLine::heightChanges()
+CVes_TableBaseLine::HeightNotesAt CVes_TableBaseLine::heightNotesNow()
 {
-    return g_heightChanges.load(std::memory_order_relaxed);
+    return {&t_heightNotes, t_heightNotes.count};
+}
+
+bool CVes_TableBaseLine::heightChangesSince(HeightNotesAt at, std::uint32_t index,
+                                            std::vector<const CVes_TableBaseLine*>& rows)
+{
+    const HeightNotes& notes = t_heightNotes;
+    if (at.thread != &notes || at.count > notes.count
+        || notes.count - at.count > HeightNotes::kKept)
+        return false;
+    for (std::uint64_t i = at.count; i < notes.count; ++i) {
+        const HeightNote& note = notes.notes[i % HeightNotes::kKept];
+        if (note.index == index)
+            rows.push_back(note.row);
+    }
+    return true;
 }
 
 void CVes_TableBaseLine::Serialize(platform::Archive&) {}

@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 
 #include <cstdint>
+#include <vector>
 
 class CVes_BarCore;
 class SharedRow;
@@ -47,10 +48,29 @@ public:
     void setTextColor(platform::COLORREF colour) { m_textColor = colour; }
     void setLock(int lock) { m_lock = lock; }
     void setRows(int rows);
-    // Grows whenever a row anywhere may have changed the printed rows it
-    // takes (setRows, a row assigned over): a table's page count stands
-    // while this and its rows stay as they are.
-    static std::uint64_t heightChanges();
+
+    // The rows a sheet's pages are laid out from: a row laid out by a page
+    // index (PageIndex) carries its number, and a change of the printed rows
+    // it takes, or its end while the index may still count it, is noted for
+    // that index on the thread that makes it, so that the index lays out
+    // again only where rows changed in their places.
+    struct HeightNote {
+        std::uint32_t index;
+        const CVes_TableBaseLine* row;
+    };
+    // Where the notes of this thread stand: what the notes made later are
+    // counted from.
+    struct HeightNotesAt {
+        const void* thread = nullptr;
+        std::uint64_t count = 0;
+    };
+    static HeightNotesAt heightNotesNow();
+    // The rows of index `index` whose height changed on this thread since
+    // `at`, into `rows` (a row may come more than once); false when they are
+    // not all known (`at` is another thread's, or more changed than the
+    // notes keep).
+    static bool heightChangesSince(HeightNotesAt at, std::uint32_t index,
+                                   std::vector<const CVes_TableBaseLine*>& rows);
 
     unsigned int m_type = 0;              // the row kind within its sheet
     int m_null = 0;                       // nonzero: an empty filler row
@@ -69,6 +89,17 @@ public:
         SharedRow* state = nullptr;
     };
     SharedLink m_shared;
+
+    // The page index that laid the row out last (0: none). A copy of the
+    // row starts without one; a row its table drops (disposeLine) has none.
+    class PagedBy {
+    public:
+        PagedBy() = default;
+        PagedBy(const PagedBy&) {}
+        PagedBy& operator=(const PagedBy&) { return *this; }
+        std::uint32_t index = 0;
+    };
+    PagedBy m_pagedBy;
 
 private:
     int m_rows = 1;                       // changed only through setRows

@@ -479,29 +479,7 @@ int printedPages(CVes_TableBase& table)
         return pages;
     if (last < 0)
         return std::min(pages, 1);
-    struct Counted {
-        const CVes_TableBase* table = nullptr;
-        const CVes_TableBaseLine* const* lines = nullptr;
-        qsizetype size = -1;
-        qsizetype last = -1;
-        int pages = -1;
-        std::uint64_t heights = 0;
-        int printed = 0;
-    };
-    thread_local Counted counted;
-    const std::uint64_t heights = CVes_TableBaseLine::heightChanges();
-    if (counted.table != &table || counted.lines != lines.constData()
-        || counted.size != lines.size() || counted.last != last || counted.pages != pages
-        || counted.heights != heights) {
-        int printed = 1;
-        const CVes_TableBaseLine* lastRow = lines[last];
-        table.forEachLinePlace([&](CVes_TableBaseLine* row, const CVes_TableBase::LinePlace& place) {
-            printed = place.page;
-            return row != lastRow;
-        });
-        counted = {&table, lines.constData(), lines.size(), last, pages, heights, printed};
-    }
-    return std::min(counted.printed, pages);
+    return std::min(table.pageOfLine(last), pages);
 }
 
 // The page with room under its footer for the page number, and the line

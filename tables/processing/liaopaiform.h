@@ -8,6 +8,7 @@
 // the context's vertical axis runs.
 
 #include "platform/gdi.h"
+#include "platform/length.h"
 #include "platform/rect.h"
 
 #include <QPoint>

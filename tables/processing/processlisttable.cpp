@@ -202,37 +202,16 @@ int CVes_ProcessListTable::forEachRowPiece(
 
 TableLineList CVes_ProcessListTable::getlineOfPage(int first, int last)
 {
-    if (last < 1)
-        last = first;
-    TableLineList result;
-    forEachRowPiece([&](CVes_TableBaseLine* row, int page, int before, int) {
-        if (page > last)
-            return false;
-        if (page >= first) {
-            if (auto* line = dynamic_cast<ListLine*>(row); line && !result.contains(row))
-                line->setFirstLp(kTagsPerRow * before);
-            if (!result.contains(row))
-                result.append(row);
-        }
-        return true;
-    });
-    return result;
-}
-
-int CVes_ProcessListTable::resetPages()
-{
-    return forEachRowPiece([](CVes_TableBaseLine*, int, int, int) { return true; });
-}
-
-void CVes_ProcessListTable::getInfo(CVes_TableBaseLine* target, int& pageOut, int& rowOut)
-{
-    forEachRowPiece([&](CVes_TableBaseLine* row, int page, int before, int used) {
-        if (row != target || before > 0)
-            return true;
-        pageOut = page;
-        rowOut = used;
-        return false;
-    });
+    const TableLineList rows = CVes_TableBase::getlineOfPage(first, last);
+    if (rows.isEmpty())
+        return rows;
+    const int page = std::max(first, 1);
+    const qsizetype at = firstLineOfPage(page);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (auto* line = dynamic_cast<ListLine*>(rows[i]))
+            line->setFirstLp(kTagsPerRow * unitsOfLineBefore(at + i, page));
+    }
+    return rows;
 }
 
 QHash<const CVes_TableBaseLine*, QPoint> CVes_ProcessListTable::rowPlaces() const

@@ -120,12 +120,10 @@ public:
 
     // The rows with at least one row unit on pages `first` to `last` (one
     // page when `last` is below 1), each with its first tag index set to
-    // three times its units on earlier pages.
+    // three times its units on earlier pages. A row's page (getInfo) is the
+    // page it starts on, with the row units used on that page up to its end
+    // there.
     TableLineList getlineOfPage(int first, int last) override;
-    int resetPages() override;
-    // The page a row starts on and the row units used on that page up to
-    // its end there.
-    void getInfo(CVes_TableBaseLine* row, int& page, int& position) override;
     // The same of every row, in one walk: page (x) and position (y).
     QHash<const CVes_TableBaseLine*, QPoint> rowPlaces() const;
     bool formRowPerUnit() const override { return true; }
@@ -176,6 +174,10 @@ protected:
         const std::function<bool(CVes_TableBaseLine*, int page, int unitsBefore, int used)>& visit)
         const;
     int rowsPerPage() const { return m_rowNum < 1 ? 1 : m_rowNum; }
+    // A row takes at least one unit, and what does not fit on a page goes
+    // on over the next.
+    bool rowsGoOnOverPages() const override { return true; }
+    int unitsPerPage() const override { return rowsPerPage(); }
 
     // The units a bar's lengths are written in: the shape column's (`shown`
     // the same), in which the shapes show their dimensions, and the length

@@ -42,12 +42,16 @@ class DataFolderPerTest final : public ::testing::EmptyTestEventListener {
 };
 
 // A row that undo snapshots share, changed behind their back, fails the
-// test that changed it; other messages go where they always went.
+// test that changed it, and so does what a sheet keeps about its rows (its
+// pages, its marks) found to differ from the rows; other messages go where
+// they always went.
 QtMessageHandler g_previousHandler = nullptr;
 
 void failOnSharedRowMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtCriticalMsg && text.startsWith(QLatin1String("undo snapshots:"))
+    if (type == QtCriticalMsg
+        && (text.startsWith(QLatin1String("undo snapshots:"))
+            || text.startsWith(QLatin1String("sheet bookkeeping:")))
         && ::testing::UnitTest::GetInstance()->current_test_info())
         ADD_FAILURE() << text.toStdString();
     if (g_previousHandler)

@@ -171,13 +171,12 @@ int CVes_TableViewBase::lastPrintPage() const
     // Empty rows after the last row that holds something (those that fill
     // the page shown, a page added and left empty) are not kept in the file,
     // and print no page either.
-    int last = 1;
-    m_table->forEachLinePlace([&last](CVes_TableBaseLine* row, const CVes_TableBase::LinePlace& place) {
-        if (!row->isNull())
-            last = place.page;
-        return true;
-    });
-    return std::min(last, m_table->resetPages());
+    const TableLineList& rows = m_table->lines();
+    qsizetype filled = rows.size() - 1;
+    while (filled >= 0 && rows[filled]->isNull())
+        --filled;
+    const int pages = m_table->resetPages();
+    return filled < 0 ? 1 : std::min(m_table->pageOfLine(filled), pages);
 }
 
 QList<int> CVes_TableViewBase::printOrder(int fromPage, int toPage, int copies, bool collate)

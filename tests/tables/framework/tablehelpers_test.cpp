@@ -169,12 +169,12 @@ TEST(GradeTexts, GradeOneLettersAndSymbol)
 
 // next number
 
-struct NumberCase {
+struct NextNumberCase {
     const char* text;
     const char* next;
 };
 
-class NextNumber : public ::testing::TestWithParam<NumberCase> {};
+class NextNumber : public ::testing::TestWithParam<NextNumberCase> {};
 
 TEST_P(NextNumber, CountsTheTrailingNumberUp)
 {
@@ -184,12 +184,12 @@ TEST_P(NextNumber, CountsTheTrailingNumberUp)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NextNumber,
-    ::testing::Values(NumberCase{"A9", "A10"}, NumberCase{"A", "A1"}, NumberCase{" 12 ", "13"},
-                      NumberCase{"", "1"}, NumberCase{"   ", "1"}, NumberCase{"B099", "B100"},
-                      NumberCase{"A007", "A8"}, NumberCase{"0", "1"}, NumberCase{"12A", "12A1"},
-                      NumberCase{"KL-5", "KL-6"}, NumberCase{"第3", "第4"},
-                      NumberCase{"2147483647", "2147483648"},
-                      NumberCase{"Z99999999999999999999", "Z100000000000000000000"}));
+    ::testing::Values(NextNumberCase{"A9", "A10"}, NextNumberCase{"A", "A1"}, NextNumberCase{" 12 ", "13"},
+                      NextNumberCase{"", "1"}, NextNumberCase{"   ", "1"}, NextNumberCase{"B099", "B100"},
+                      NextNumberCase{"A007", "A8"}, NextNumberCase{"0", "1"}, NextNumberCase{"12A", "12A1"},
+                      NextNumberCase{"KL-5", "KL-6"}, NextNumberCase{"第3", "第4"},
+                      NextNumberCase{"2147483647", "2147483648"},
+                      NextNumberCase{"Z99999999999999999999", "Z100000000000000000000"}));
 
 // remarks
 
