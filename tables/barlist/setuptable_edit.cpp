@@ -606,6 +606,7 @@ CVes_TableBaseLine* CVes_SetupTable::searchNextLine(CVes_TableBaseLine* start,
             if (CVes_Steel* bar = barOf(row)) {
                 if (CVes_Variable* var = bar->findVar(text)) {
                     var->setStatus(CVes_ReferenceBase::kEditing);
+                    noteEditMark(row);
                     return row;
                 }
                 continue;

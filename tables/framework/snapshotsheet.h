@@ -44,6 +44,7 @@ public:
         if (taken && taken->next >= this->m_lines.size() && taken->changes == this->changeCount()
             && taken->count == this->m_lines.size() && taken->page == this->m_pageLines) {
             this->noteChange();
+            this->keepEditMarkOnCurrentCell();
             taken->state->header.reset(new Sheet(typename Sheet::Bare{}));
             taken->state->header->takeUndoState(static_cast<const Sheet&>(*this));
             if (SharedRow::checking())
@@ -76,14 +77,12 @@ public:
             taking->count = this->m_lines.size();
             taking->page = this->m_pageLines;
             taking->pageSet.insert(taking->page.cbegin(), taking->page.cend());
-            taking->editBar = this->currentEditBar();
             taking->state->runs.reserve(std::size_t((taking->count + kRunRows - 1) / kRunRows));
             for (CVes_TableBaseLine* row : std::as_const(this->m_pageLines))
                 SharedRow::beforeChange(row);
         }
         while (taking->next < taking->count) {
             const qsizetype size = std::min(kRunRows, taking->count - taking->next);
-            this->keepEditMarkOnCurrentCell(taking->next, taking->next + size, taking->editBar);
             taking->state->runs.push_back(runOf(taking->next, size, taking->pageSet));
             taking->next += size;
             if (budget.count() >= 0 && Clock::now() - start >= budget)
@@ -387,7 +386,6 @@ private:
         qsizetype count = 0;
         TableLineList page;
         std::unordered_set<const CVes_TableBaseLine*> pageSet;
-        const CVes_BarCore* editBar = nullptr;
     };
     std::unique_ptr<StepInParts> m_stepInParts;
 

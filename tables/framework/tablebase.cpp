@@ -10,6 +10,7 @@
 #include "platform/savefile.h"
 #include "tables/framework/form.h"
 #include "tables/framework/pageindex.h"
+#include "tables/framework/rowsplice.h"
 #include "tables/framework/sharedrows.h"
 #include "tables/framework/tablebaseline.h"
 
@@ -462,19 +463,81 @@ void CVes_TableBase::leaveShapeCell(int askColumn)
 
 void CVes_TableBase::keepEditMarkOnCurrentCell()
 {
-    // Only the dimension the next keys go to is marked: that of the bar in
-    // the current shape cell.
-    keepEditMarkOnCurrentCell(0, m_lines.size(), currentEditBar());
-}
-
-void CVes_TableBase::keepEditMarkOnCurrentCell(qsizetype first, qsizetype last,
-                                               const CVes_BarCore* current)
-{
-    last = std::min(last, m_lines.size());
-    for (qsizetype i = std::max<qsizetype>(first, 0); i < last; ++i) {
-        CVes_BarCore* bar = m_lines[i]->getSteel();
+    CVes_BarCore* current = currentEditBar();
+    const auto clear = [current](CVes_TableBaseLine* row) {
+        CVes_BarCore* bar = row->getSteel();
         if (bar && bar != current)
             bar->clearVarStatus();
+    };
+    EditMarks& marks = m_editMarks;
+    if (!marks.known) {
+        for (CVes_TableBaseLine* row : std::as_const(m_lines))
+            clear(row);
+    } else {
+        // The rows that came or moved.
+        const RowSplice changed = rowSplice(marks.lines, m_lines);
+        for (qsizetype i = changed.first; i < changed.newEnd; ++i)
+            clear(m_lines[i]);
+        // The rows of the page shown, where every edit goes.
+        qsizetype pageFrom = 0;
+        qsizetype pageTo = 0;
+        if (m_curPage >= 1) {
+            pageFrom = firstLineOfPage(m_curPage);
+            pageTo = firstLineOfPage(m_curPage + 1);
+            for (qsizetype i = pageFrom; i < pageTo; ++i)
+                clear(m_lines[i]);
+        }
+        // The rows left marked or noted, while they are rows of the sheet;
+        // also the rows of a page shown that the sheet has not laid out
+        // again since its rows changed.
+        const auto stillHere = [&](CVes_TableBaseLine* row) {
+            const auto pageBegin = m_lines.cbegin() + pageFrom;
+            const auto pageEnd = m_lines.cbegin() + pageTo;
+            if (std::find(pageBegin, pageEnd, row) != pageEnd)
+                return false; // done with the page
+            return m_lines.contains(row);
+        };
+        std::vector<CVes_TableBaseLine*> others = marks.rows;
+        for (CVes_TableBaseLine* row : std::as_const(m_pageLines)) {
+            const qsizetype at = m_lines.indexOf(row, std::max<qsizetype>(pageFrom, 0));
+            if (at < pageFrom || at >= pageTo)
+                others.push_back(row);
+        }
+        std::sort(others.begin(), others.end());
+        others.erase(std::unique(others.begin(), others.end()), others.end());
+        for (CVes_TableBaseLine* row : others) {
+            if (stillHere(row))
+                clear(row);
+        }
+    }
+    marks.rows.clear();
+    if (current)
+        marks.rows.push_back(getLine(m_curRow));
+    marks.lines = m_lines;
+    marks.known = true;
+    if (SharedRow::checking())
+        checkEditMarks(current);
+}
+
+void CVes_TableBase::noteEditMark(CVes_TableBaseLine* row)
+{
+    if (row)
+        m_editMarks.rows.push_back(row);
+}
+
+void CVes_TableBase::checkEditMarks(const CVes_BarCore* current) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const CVes_BarCore* bar = m_lines[i]->getSteel();
+        if (!bar || bar == current)
+            continue;
+        for (const auto& variable : bar->getVarArray()) {
+            if (variable->m_status & CVes_ReferenceBase::kEditing) {
+                qCritical("sheet bookkeeping: row %lld keeps the mark of a dimension being edited",
+                          (long long)i + 1);
+                return;
+            }
+        }
     }
 }
 

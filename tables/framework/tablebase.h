@@ -220,12 +220,15 @@ public:
     // Clears the marks of a dimension being edited or found on every bar
     // but the one in the current shape cell, whose dimension in use the
     // next keys go to: a mark left after a replacement, a refused entry or
-    // an undo stands for nothing being edited.
+    // an undo stands for nothing being edited. A mark comes only where it
+    // is set (on the current row, or on a row noteEditMark names) and with a
+    // copy of a marked bar, so only those rows, the rows of the page shown
+    // and the rows that came or moved since the last time are looked at.
     void keepEditMarkOnCurrentCell();
-    // The same for the rows from `first` up to `last` (excluded), a part of
-    // the sheet at a time; `current` is the bar of the current shape cell,
-    // as currentEditBar() answers (null: none).
-    void keepEditMarkOnCurrentCell(qsizetype first, qsizetype last, const CVes_BarCore* current);
+    // A dimension of the bar of `row` was marked, the row perhaps off the
+    // page shown (a dimension found): the next keepEditMarkOnCurrentCell
+    // looks at it too.
+    void noteEditMark(CVes_TableBaseLine* row);
     CVes_BarCore* currentEditBar();
     virtual QString isSameDistFeiOfSelLine() { return {}; }
     virtual QString isSameDistMiOfSelLine() { return {}; }
@@ -733,6 +736,15 @@ private:
 
     // Where the pages start among the rows, kept up to date as they change.
     std::unique_ptr<PageIndex> m_pageIndex;
+    // What keepEditMarkOnCurrentCell left: the rows as they were, and the
+    // rows that may carry a mark (that of the current cell, those noted).
+    struct EditMarks {
+        TableLineList lines;
+        std::vector<CVes_TableBaseLine*> rows;
+        bool known = false;
+    };
+    EditMarks m_editMarks;
+    void checkEditMarks(const CVes_BarCore* current) const;
 };
 
 // Copies of a sheet's rows for a copy of the sheet that a worker reads,

@@ -265,6 +265,7 @@ void CVes_FindReplaceDlg::showFound()
             if (marked && holdsVariable(*sheet, marked))
                 marked->setStatus(0);
             variable->setStatus(CVes_ReferenceBase::kEditing);
+            sheet->noteEditMark(row);
             m_view->setMarkedVar(variable);
         }
     }

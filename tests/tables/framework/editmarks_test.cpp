@@ -1,0 +1,224 @@
+// The mark of a dimension being edited stays only on the bar of the current
+// shape cell, however marks came onto other rows (a copy of a marked row, a
+// dimension found, an undo), and keeping it so reads the rows that changed
+// and the rows of the page shown, not every row of a long sheet.
+
+#include "tables/framework/snapshotsheet.h"
+
+#include "core/geometry/text.h"
+#include "core/model/barcore.h"
+#include "platform/archive.h"
+
+#include "tables/framework/sharedrows.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A row with a bar of one dimension, L; it counts how often its bar is asked
+// for.
+class MarkLine : public CVes_TableBaseLine {
+public:
+    MarkLine()
+    {
+        VariableArray vars;
+        auto length = std::make_unique<CVes_Variable>();
+        length->m_text = QStringLiteral("L");
+        length->m_type = CVes_Variable::kGiven;
+        vars.push_back(std::move(length));
+        bar.setVarArray(&vars);
+    }
+    int isSteelLine() override { return 1; }
+    CVes_BarCore* getSteel() override
+    {
+        ++barReads;
+        return &bar;
+    }
+    void Serialize(platform::Archive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << double(length());
+    }
+    // What a copy of the row takes, the marks of its dimension included.
+    void copy(const MarkLine* other)
+    {
+        CVes_TableBaseLine::operator=(*other);
+        bar.setVarArray(&other->bar.getVarArray());
+    }
+    CVes_Variable& dimension() const { return *bar.getVarArray().front(); }
+    double length() const { return dimension().m_value; }
+    bool marked() const { return (dimension().m_status & CVes_ReferenceBase::kEditing) != 0; }
+    void mark() { dimension().setStatus(CVes_ReferenceBase::kEditing); }
+
+    static inline long barReads = 0;
+    CVes_BarCore bar;
+};
+
+// A sheet of such rows, ten a page, with the undo of the editable sheets;
+// column 1 shows the bars' shapes.
+class MarkSheet : public SnapshotSheet<MarkSheet, MarkLine> {
+public:
+    static constexpr int kColShape = 1;
+
+    explicit MarkSheet(int rows) : MarkSheet(Bare{})
+    {
+        for (int i = 0; i < rows; ++i)
+            appendLine(std::make_unique<MarkLine>());
+        setPageTo(1, 1);
+        resetUndo();
+    }
+    MarkLine* row(qsizetype index) const { return static_cast<MarkLine*>(lines()[index]); }
+    // The current cell: the shape cell of row `n` of page `page`, its
+    // dimension marked as the next keys' (Enter on the cell does it).
+    void editShapeOf(int page, int n)
+    {
+        setPageTo(page, 1);
+        AddSelect(n, 1);
+        setCurRow(n);
+        setCurCol(kColShape);
+        static_cast<MarkLine*>(getLine(n))->mark();
+    }
+    // A dimension typed into the current row, with its undo step.
+    void typeLength(double value)
+    {
+        static_cast<MarkLine*>(getLine(getCurRow()))->dimension().m_value = value;
+        markEdited();
+        AddUndo();
+    }
+    // The rows (0-based over all rows) whose dimension is marked.
+    QList<qsizetype> markedRows() const
+    {
+        QList<qsizetype> marked;
+        for (qsizetype i = 0; i < lines().size(); ++i) {
+            if (row(i)->marked())
+                marked.append(i);
+        }
+        return marked;
+    }
+    qsizetype indexOfCurrent() const { return lines().indexOf(pageLines()[getCurRow() - 1]); }
+
+    void Serialize(platform::Archive& ar) override
+    {
+        CVes_TableBase::Serialize(ar);
+        if (ar.IsStoring())
+            storeLines(ar);
+    }
+
+private:
+    friend SnapshotSheet;
+    struct Bare {};
+    explicit MarkSheet(Bare) : SnapshotSheet(true) { m_rowNum = 10; }
+    void takeUndoState(const MarkSheet&) {}
+};
+
+std::unique_ptr<MarkLine> copyOf(const MarkLine& row)
+{
+    auto copy = std::make_unique<MarkLine>();
+    copy->copy(&row);
+    return copy;
+}
+
+struct MarkCase {
+    const char* name;
+    // Brings a mark onto rows other than the current one; the current cell
+    // is then the shape cell of row 2 of page 30.
+    std::function<void(MarkSheet&)> bring;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class EditMarks : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(EditMarks, StayOnlyOnTheCurrentShapeCell)
+{
+    MarkSheet sheet(600);
+    sheet.editShapeOf(30, 2);
+    GetParam().bring(sheet);
+    sheet.editShapeOf(30, 2);
+    sheet.keepEditMarkOnCurrentCell();
+    EXPECT_EQ(sheet.markedRows(), QList<qsizetype>{sheet.indexOfCurrent()});
+    // Off the shape cell nothing stays marked.
+    sheet.setCurCol(0);
+    sheet.keepEditMarkOnCurrentCell();
+    EXPECT_EQ(sheet.markedRows(), QList<qsizetype>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EditMarks,
+    testing::Values(
+        MarkCase{"ACopyOfTheMarkedRowPutFarAway",
+                 [](MarkSheet& s) {
+                     TableLineList copy{copyOf(*s.row(s.indexOfCurrent())).release()};
+                     s.insertLinesBefore(s.lines()[500], copy);
+                     s.AddUndo();
+                 }},
+        MarkCase{"ACopyOfTheMarkedRowInPlaceOfAnother",
+                 [](MarkSheet& s) {
+                     s.putRowInPlace(450, copyOf(*s.row(s.indexOfCurrent())));
+                     s.AddUndo();
+                 }},
+        MarkCase{"ADimensionFoundFarAway",
+                 [](MarkSheet& s) {
+                     s.row(420)->mark();
+                     s.noteEditMark(s.lines()[420]);
+                 }},
+        MarkCase{"TheCurrentCellMovedToAnotherPage",
+                 [](MarkSheet& s) {
+                     s.editShapeOf(3, 4);
+                     s.typeLength(1200);
+                 }},
+        MarkCase{"UndoToAStateMarkedOnAnotherPage",
+                 [](MarkSheet& s) {
+                     s.editShapeOf(3, 4);
+                     s.typeLength(1200);
+                     s.editShapeOf(30, 2);
+                     s.typeLength(900);
+                     s.Undo();
+                     s.Undo();
+                     s.Redo();
+                 }},
+        MarkCase{"RowsMovedUnderTheMark",
+                 [](MarkSheet& s) {
+                     for (int i = 0; i < 5; ++i)
+                         s.insertLinesBefore(s.lines()[0], TableLineList{new MarkLine});
+                     s.AddUndo();
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An edit on page 30 and its undo and redo, on a sheet of 600 rows and on
+// one of 6,000: the marks are kept reading as many rows' bars, a few
+// pages' at most.
+// What is read while the sheet's own checks of its bookkeeping (which read
+// every row) are paused.
+struct ChecksPaused {
+    ChecksPaused() { SharedRow::pauseChecking(true); }
+    ~ChecksPaused() { SharedRow::pauseChecking(false); }
+};
+
+long barsReadByEdits(int rows)
+{
+    MarkSheet sheet(rows);
+    sheet.editShapeOf(30, 2);
+    sheet.typeLength(800);
+    const ChecksPaused paused;
+    MarkLine::barReads = 0;
+    sheet.typeLength(1000);
+    sheet.Undo();
+    sheet.Redo();
+    return MarkLine::barReads;
+}
+
+TEST(EditMarksReads, AnEditAndItsUndoReadTheBarsOfAFewPages)
+{
+    const long small = barsReadByEdits(600);
+    const long large = barsReadByEdits(6000);
+    EXPECT_EQ(large, small);
+    EXPECT_LE(large, 100);
+}
+
+} // namespace
