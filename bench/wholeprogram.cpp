@@ -59,7 +59,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QStringListModel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -644,9 +644,9 @@ private:
             return;
         item->setCurrentIndex(1); // bar numbers
         text->setEditText(QStringLiteral("1"));
-        auto* results = dialog->findChild<QListWidget*>();
+        auto* results = dialog->findChild<QStringListModel*>();
         act("find all", [&] { button->click(); });
-        std::fprintf(stderr, "  %d found\n", results ? results->count() : -1);
+        std::fprintf(stderr, "  %d found\n", results ? results->rowCount() : -1);
         dialog->close();
         bench::OpenList::settle();
     }

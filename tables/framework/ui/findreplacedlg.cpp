@@ -17,15 +17,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 using namespace findreplace;
@@ -146,7 +150,10 @@ void CVes_FindReplaceDlg::buildLayout()
     middle->addLayout(left, 1);
     middle->addLayout(buttons);
 
-    m_results = new QListWidget(this);
+    m_entries = new QStringListModel(this);
+    m_results = new QListView(this);
+    m_results->setModel(m_entries);
+    m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results->setMinimumHeight(90);
     // Every entry is one line: a long list of hits is laid out without
     // measuring each.
@@ -163,12 +170,13 @@ void CVes_FindReplaceDlg::buildLayout()
     connect(m_replace, &QPushButton::clicked, this, &CVes_FindReplaceDlg::OnReplace);
     connect(m_replaceAll, &QPushButton::clicked, this, &CVes_FindReplaceDlg::OnReplaceAll);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_results, &QListWidget::currentRowChanged, this, &CVes_FindReplaceDlg::chooseEntry);
-    connect(m_results, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { chooseEntry(m_results->row(item)); });
+    connect(m_results->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { chooseEntry(current.row()); });
+    connect(m_results, &QListView::clicked, this,
+            [this](const QModelIndex& entry) { chooseEntry(entry.row()); });
     // A new search text or item makes the listed hits stale.
-    connect(m_findCombo, &QComboBox::editTextChanged, m_results, &QListWidget::clear);
-    connect(m_itemCombo, &QComboBox::currentIndexChanged, m_results, &QListWidget::clear);
+    connect(m_findCombo, &QComboBox::editTextChanged, this, &CVes_FindReplaceDlg::clearResults);
+    connect(m_itemCombo, &QComboBox::currentIndexChanged, this, &CVes_FindReplaceDlg::clearResults);
     m_findCombo->installEventFilter(this);
     m_findCombo->lineEdit()->installEventFilter(this);
     m_replaceCombo->installEventFilter(this);
@@ -201,7 +209,7 @@ void CVes_FindReplaceDlg::init(CVes_TableViewBase* view, int tab)
     m_pageTo->setValue(m_to);
     m_tab->setCurrentIndex(tab == kReplaceTab ? kReplaceTab : kFindTab);
     setTab(m_tab->currentIndex());
-    m_results->clear();
+    clearResults();
     enableDialogTheme(this);
 }
 
@@ -249,7 +257,13 @@ CVes_TableBaseLine* CVes_FindReplaceDlg::currentFoundRow()
 void CVes_FindReplaceDlg::forgetRows()
 {
     m_found = nullptr;
-    m_results->clear();
+    clearResults();
+}
+
+void CVes_FindReplaceDlg::clearResults()
+{
+    m_entries->setStringList({});
+    m_listedRows.clear();
 }
 
 void CVes_FindReplaceDlg::showFound()
@@ -293,7 +307,7 @@ void CVes_FindReplaceDlg::OnFindNext()
 void CVes_FindReplaceDlg::OnFindAll()
 {
     readControls();
-    m_results->clear();
+    clearResults();
     CVes_TableBase* sheet = table();
     if (!sheet)
         return;
@@ -304,34 +318,57 @@ void CVes_FindReplaceDlg::OnFindAll()
         showFound();
     }
     // Filling the list must not jump from hit to hit.
-    const QSignalBlocker quiet(m_results);
+    const QSignalBlocker quiet(m_results->selectionModel());
     const std::vector<QPoint> places = sheet->placesOf(rows);
     QStringList texts;
     std::vector<CVes_TableBaseLine*> listed;
     texts.reserve(rows.size());
     listed.reserve(std::size_t(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        CVes_TableBaseLine* row = rows[i];
-        if (row->isNull())
-            continue;
-        const QPoint place = places[std::size_t(i)];
-        texts.append(entryText(*sheet, int(listed.size()) + 1, place.x(), place.y(), row, m_item));
-        listed.push_back(row);
+    // The entries of a long list of hits are written a part at a time behind
+    // the progress window, as replacing in them is; cancelled, the list
+    // stays empty.
+    qsizetype next = 0;
+    const auto writeSome = [&] {
+        for (int done = 0; next < rows.size(); ++done, ++next) {
+            if (done == ReplaceAll::kRowsPerPart)
+                return false;
+            CVes_TableBaseLine* row = rows[next];
+            if (row->isNull())
+                continue;
+            const QPoint place = places[std::size_t(next)];
+            texts.append(
+                entryText(*sheet, int(listed.size()) + 1, place.x(), place.y(), row, m_item));
+            listed.push_back(row);
+        }
+        return true;
+    };
+    if (rows.size() <= ReplaceAll::kRowsPerPart) {
+        writeSome();
+    } else {
+        platform::ProgressJob job;
+        job.take = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            while (!writeSome()) {
+                if (std::chrono::steady_clock::now() - start > ReplaceAll::kPartTime)
+                    return false;
+            }
+            return true;
+        };
+        job.work = [](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+            return !cancel;
+        };
+        if (!platform::runWithProgress(QStringLiteral("正在查找……"), true, job))
+            return;
     }
-    // The list takes its entries at once (one by one, its view heard of each
-    // of a long list's tens of thousands of hits), then the row each entry
-    // stands for, which the view does not show.
-    m_results->addItems(texts);
-    {
-        const QSignalBlocker quietModel(m_results->model());
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            m_results->item(int(i))->setData(Qt::UserRole, QVariant::fromValue(quintptr(listed[i])));
-    }
+    // The list takes its entries at once: a long list's tens of thousands
+    // of hits are not made into items one by one.
+    m_entries->setStringList(texts);
+    m_listedRows = std::move(listed);
 }
 
 void CVes_FindReplaceDlg::chooseEntry(int index)
 {
-    if (!m_results->item(index))
+    if (index < 0 || index >= m_entries->rowCount())
         return;
     m_found = listedRow(index);
     // A row deleted since it was listed is passed over.
@@ -364,12 +401,9 @@ void CVes_FindReplaceDlg::OnReplaceAll()
 {
     readControls();
     CVes_TableBase* sheet = table();
-    if (!sheet || m_results->count() == 0)
+    if (!sheet || m_listedRows.empty())
         return;
-    TableLineList rows;
-    rows.reserve(m_results->count());
-    for (int i = 0; i < m_results->count(); ++i)
-        rows.append(listedRow(i));
+    TableLineList rows(m_listedRows.cbegin(), m_listedRows.cend());
     // The bar that takes a row's place has the same shape variables.
     const std::pair<CVes_TableBaseLine*, std::size_t> marked = markedVariablePlace(*sheet);
     ReplaceAll replacing(*sheet, m_findText, m_replaceText, m_item);
@@ -411,22 +445,15 @@ CVes_FindReplaceDlg::markedVariablePlace(const CVes_TableBase& sheet) const
 
 CVes_TableBaseLine* CVes_FindReplaceDlg::listedRow(int index) const
 {
-    const QListWidgetItem* entry = m_results->item(index);
-    return entry ? reinterpret_cast<CVes_TableBaseLine*>(entry->data(Qt::UserRole).value<quintptr>())
-                 : nullptr;
+    return index >= 0 && std::size_t(index) < m_listedRows.size() ? m_listedRows[std::size_t(index)]
+                                                                   : nullptr;
 }
 
 void CVes_FindReplaceDlg::followReplacedRows(
     const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced)
 {
-    {
-        // The entries show no row pointer: the list need not hear of it.
-        const QSignalBlocker quiet(m_results->model());
-        for (int i = 0; i < m_results->count(); ++i) {
-            if (CVes_TableBaseLine* now = replaced.value(listedRow(i)))
-                m_results->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(now)));
-        }
-    }
+    for (CVes_TableBaseLine*& row : m_listedRows)
+        row = replaced.value(row, row);
     m_found = replaced.value(m_found, m_found);
 }
 

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <cstddef>
+#include <vector>
 #include <utility>
 
 class CVes_TableBase;
@@ -23,7 +24,8 @@ class CVes_TableBaseLine;
 class CVes_TableViewBase;
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -62,6 +64,8 @@ public:
     // Choosing an entry of the results list jumps to its row.
     void chooseEntry(int index);
 
+    // The row entry `index` of the results list stands for.
+    CVes_TableBaseLine* listedRow(int index) const;
     // The row found last, when it still belongs to the table; else null.
     CVes_TableBaseLine* currentFoundRow();
     // Rows of the table were deleted or replaced: the listed hits and the
@@ -83,7 +87,12 @@ public:
     QPushButton* m_findAll = nullptr;
     QPushButton* m_findNext = nullptr;
     QPushButton* m_close = nullptr;
-    QListWidget* m_results = nullptr;
+    // The hits listed: their texts in the list's model, and the row of
+    // each in m_listedRows, at the same place. The texts are made once, as
+    // the rows were when found.
+    QListView* m_results = nullptr;
+    QStringListModel* m_entries = nullptr;
+    std::vector<CVes_TableBaseLine*> m_listedRows;
 
     // Escape closes the window like "关闭".
     void reject() override;
@@ -105,8 +114,6 @@ private:
     void showFound();
     // The changed flags, one undo step and the document's modified mark.
     void recordReplacement(CVes_TableBase& table);
-    // The row entry `index` of the results list carries.
-    CVes_TableBaseLine* listedRow(int index) const;
     // Rows replaced by others (a replacement made in copies): the entries
     // and the row found follow them.
     void followReplacedRows(const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced);
@@ -122,6 +129,9 @@ private:
     void rememberReplaceText();
     // Tells the view (once) that the window goes.
     void leaveView();
+
+    // Empties the list of hits.
+    void clearResults();
 
     QPointer<CVes_TableViewBase> m_view;
     CVes_TableBase* m_table = nullptr; // compared only, never followed

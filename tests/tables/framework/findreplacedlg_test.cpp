@@ -16,7 +16,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -114,8 +115,8 @@ struct FindFixture : ::testing::Test {
     static QStringList entries(const CVes_FindReplaceDlg* dialog)
     {
         QStringList out;
-        for (int i = 0; i < dialog->m_results->count(); ++i)
-            out << dialog->m_results->item(i)->text().section(QStringLiteral("——"), 0, 0);
+        for (int i = 0; i < dialog->m_entries->rowCount(); ++i)
+            out << dialog->m_entries->stringList().value(i).section(QStringLiteral("——"), 0, 0);
         return out;
     }
     static void leave(QWidget* box)
@@ -176,7 +177,7 @@ TEST_F(FindFixture, ATableWithTheBaseAnswersShowsNoItem)
     EXPECT_TRUE(dialog->m_findCombo->currentText().isEmpty());
     EXPECT_TRUE(dialog->m_replaceCombo->isVisible());
     dialog->OnFindAll();
-    EXPECT_EQ(dialog->m_results->count(), 0);
+    EXPECT_EQ(dialog->m_entries->rowCount(), 0);
     view.setTable(&t);
 }
 
@@ -203,7 +204,7 @@ TEST_F(FindFixture, FindAllListsTheHitsAndJumpsToTheChosenOne)
     EXPECT_EQ(entries(dialog),
               (QStringList{"1、第1页，第2行", "2、第1页，第3行", "3、第1页，第4行",
                            "4、第2页，第2行", "5、第2页，第3行", "6、第2页，第4行"}));
-    EXPECT_TRUE(dialog->m_results->item(0)->text().endsWith("大样编号：190-001  "));
+    EXPECT_TRUE(dialog->m_entries->stringList().value(0).endsWith("大样编号：190-001  "));
     // The first hit is shown, with its variable marked.
     EXPECT_EQ(t.getCurPage(), 1);
     EXPECT_EQ(t.getCurRow(), 2);
@@ -211,7 +212,7 @@ TEST_F(FindFixture, FindAllListsTheHitsAndJumpsToTheChosenOne)
     EXPECT_EQ(view.getMarkedVar(), first);
     EXPECT_EQ(first->m_status, CVes_ReferenceBase::kEditing);
 
-    dialog->m_results->setCurrentRow(4);
+    dialog->m_results->setCurrentIndex(dialog->m_entries->index(4));
     EXPECT_EQ(t.getCurPage(), 2);
     EXPECT_EQ(t.getCurRow(), 3);
     EXPECT_EQ(dialog->currentFoundRow(), row(6));
@@ -221,7 +222,7 @@ TEST_F(FindFixture, FindAllListsTheHitsAndJumpsToTheChosenOne)
 
     // A new search text makes the list stale.
     dialog->m_findCombo->setEditText("2500");
-    EXPECT_EQ(dialog->m_results->count(), 0);
+    EXPECT_EQ(dialog->m_entries->rowCount(), 0);
 }
 
 TEST_F(FindFixture, EntriesAreNumberedWithoutEmptyRows)
@@ -245,7 +246,7 @@ TEST_F(FindFixture, ReplaceAllIsOneUndoStep)
     CVes_FindReplaceDlg* dialog = open(1);
     search(dialog, findreplace::kNumber, "A", "C");
     dialog->OnFindAll();
-    ASSERT_EQ(dialog->m_results->count(), 6);
+    ASSERT_EQ(dialog->m_entries->rowCount(), 6);
     // The panes (the bar pane among them) show the values replaced.
     QSignalSpy panesTold(&view, &View::tableChanged);
     dialog->OnReplaceAll();
@@ -270,7 +271,7 @@ TEST_F(FindFixture, ReplaceAllRefusedByTheFieldIsToldOnce)
     CVes_FindReplaceDlg* dialog = open(1);
     search(dialog, findreplace::kCount, "2", "100000");
     dialog->OnFindAll();
-    ASSERT_EQ(dialog->m_results->count(), 7);
+    ASSERT_EQ(dialog->m_entries->rowCount(), 7);
     dialog->OnReplaceAll();
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(row(i)->m_steel.count, 2);
@@ -335,15 +336,15 @@ TEST_F(FindFixture, ARowDeletedWhileListedIsNeverFollowed)
     CVes_FindReplaceDlg* dialog = open(1);
     search(dialog, findreplace::kNumber, "A", "C");
     dialog->OnFindAll();
-    ASSERT_EQ(dialog->m_results->count(), 6);
-    ASSERT_EQ(dialog->m_results->item(4)->data(Qt::UserRole).value<quintptr>(), quintptr(row(5)));
+    ASSERT_EQ(dialog->m_entries->rowCount(), 6);
+    ASSERT_EQ(dialog->m_listedRows[4], row(5));
     // A5 (page 2, row 2) goes through the frame's delete command: its place
     // may be taken by a new row, so the listed hits are all forgotten.
     t.setPageTo(2, 1);
     t.AddSelect(2, 1);
     view.handleMessage(View::kDeleteRow);
     EXPECT_EQ(numbers(t), "A1 A2 A3 A4 A6 B1");
-    EXPECT_EQ(dialog->m_results->count(), 0);
+    EXPECT_EQ(dialog->m_entries->rowCount(), 0);
     EXPECT_EQ(dialog->currentFoundRow(), nullptr);
     t.resetUndo();
     dialog->OnReplace(); // no hit to replace in: only the next is found
@@ -353,10 +354,9 @@ TEST_F(FindFixture, ARowDeletedWhileListedIsNeverFollowed)
     // A row that is not the table's (deleted behind the view's back) is
     // passed over when chosen and when replacing.
     dialog->OnFindAll();
-    ASSERT_EQ(dialog->m_results->count(), 5);
+    ASSERT_EQ(dialog->m_entries->rowCount(), 5);
     Line gone(int(Line::kSteelLine));
-    QListWidgetItem* stale = dialog->m_results->item(0);
-    stale->setData(Qt::UserRole, QVariant::fromValue(quintptr(&gone)));
+    dialog->m_listedRows[0] = &gone;
     t.setPageTo(1, 1);
     t.AddSelect(3, 1);
     t.setCurRow(3);
@@ -374,7 +374,7 @@ TEST_F(FindFixture, ARowListedTwiceIsReplacedInTwice)
     search(dialog, findreplace::kNumber, "A", "AA");
     t.alsoAnswer = {row(2)};
     dialog->OnFindAll();
-    ASSERT_EQ(dialog->m_results->count(), 7);
+    ASSERT_EQ(dialog->m_entries->rowCount(), 7);
     dialog->OnReplaceAll();
     EXPECT_EQ(numbers(t), "AA1 AAAA2 AA3 AA4 AA5 AA6 B1");
     t.Undo();
@@ -407,7 +407,7 @@ struct LongList : FindFixture {
         CVes_FindReplaceDlg* dialog = open(1);
         search(dialog, findreplace::kNumber, "1", "71");
         dialog->OnFindAll();
-        EXPECT_EQ(dialog->m_results->count(), kHits);
+        EXPECT_EQ(dialog->m_entries->rowCount(), kHits);
         return dialog;
     }
     // Each number with every "1" made "71".
@@ -422,6 +422,7 @@ TEST_F(LongList, ReplaceAllGoesInPartsAndIsOneUndoStep)
     test::HostScope host;
     QSignalSpy modified(&view, &View::modifyRequested);
     CVes_FindReplaceDlg* dialog = listHits();
+    host->clear();
     QTest::mouseClick(dialog->m_replaceAll, Qt::LeftButton);
 
     ASSERT_EQ(host->progressRuns().size(), 1u);
@@ -456,6 +457,28 @@ TEST_F(LongList, ReplaceAllGoesInPartsAndIsOneUndoStep)
     EXPECT_EQ(numbers(t), replacedNumbers());
 }
 
+// The entries of a long list of hits are written behind the progress
+// window; cancelled, none is listed and nothing changed.
+TEST_F(LongList, FindAllListsBehindTheProgressWindow)
+{
+    test::HostScope host;
+    CVes_FindReplaceDlg* dialog = listHits();
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_EQ(host->progressRuns()[0].text, QStringLiteral("正在查找……"));
+    EXPECT_TRUE(host->progressRuns()[0].cancellable);
+    EXPECT_EQ(dialog->m_entries->stringList().value(kHits - 1).section(QStringLiteral("——"), 0, 0),
+              QStringLiteral("%1、第600页，第3行").arg(kHits));
+    EXPECT_EQ(dialog->listedRow(kHits - 1), row(2398));
+
+    host->scriptProgressCancel();
+    dialog->OnFindAll();
+    EXPECT_EQ(dialog->m_entries->rowCount(), 0);
+    EXPECT_TRUE(dialog->m_listedRows.empty());
+    dialog->OnReplaceAll();
+    EXPECT_EQ(numbers(t), before);
+    EXPECT_FALSE(t.CanUndo());
+}
+
 // Refused in every row: the places named are those of the whole list.
 TEST_F(LongList, RowsRefusedInEveryPartAreToldOnce)
 {
@@ -463,7 +486,7 @@ TEST_F(LongList, RowsRefusedInEveryPartAreToldOnce)
     CVes_FindReplaceDlg* dialog = open(1);
     search(dialog, findreplace::kCount, "2", "100000");
     dialog->OnFindAll();
-    ASSERT_EQ(dialog->m_results->count(), 7 + kMoreBars);
+    ASSERT_EQ(dialog->m_entries->rowCount(), 7 + kMoreBars);
     dialog->OnReplaceAll();
     EXPECT_EQ(numbers(t), before);
     EXPECT_EQ(row(2407)->m_steel.count, 2);
@@ -632,11 +655,11 @@ TEST_F(FindFixture, AnotherTableInTheViewEmptiesTheList)
     CVes_FindReplaceDlg* dialog = open(0);
     search(dialog, findreplace::kNumber, "A");
     dialog->OnFindAll();
-    ASSERT_EQ(dialog->m_results->count(), 6);
+    ASSERT_EQ(dialog->m_entries->rowCount(), 6);
     CVes_SetupTable other;
     view.setTable(&other);
     dialog->chooseEntry(0);
-    EXPECT_EQ(dialog->m_results->count(), 0);
+    EXPECT_EQ(dialog->m_entries->rowCount(), 0);
     EXPECT_EQ(dialog->currentFoundRow(), nullptr);
     view.setTable(&t);
 }
@@ -654,7 +677,7 @@ TEST_F(FindFixture, TheWindowStandsOverThePage)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->m_results->count(), 6);
+    EXPECT_EQ(dialog->m_entries->rowCount(), 6);
     EXPECT_TRUE(view.isVisible());
     const QString path = qEnvironmentVariable("RODO_FINDREPLACE_SHOT");
     if (!path.isEmpty()) {
