@@ -125,3 +125,48 @@ function(rodo_check_headless)
     endwhile()
   endforeach()
 endfunction()
+
+# Precompiled headers. A third to two thirds of a unit's compile time is
+# parsing headers, most of them the same standard, Qt and GoogleTest ones;
+# compiled once into a header that every target of the same flags reuses,
+# they are parsed once for all. The model libraries' header holds no widget
+# header (their guard would stop it); the test programs, built without
+# optimisation, have one of their own.
+set(RODO_PCH_MODEL
+  <algorithm> <array> <atomic> <cmath> <cstdint> <cstdlib> <functional> <limits>
+  <map> <memory> <mutex> <optional> <set> <span> <string> <unordered_map>
+  <utility> <vector>
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QImage> <QList>
+  <QObject> <QPainter> <QPointer> <QRegularExpression> <QString> <QStringList>
+  <QTimer>)
+set(RODO_PCH_WIDGETS ${RODO_PCH_MODEL}
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox>
+  <QGridLayout> <QGroupBox> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit>
+  <QListWidget> <QMainWindow> <QMenu> <QMouseEvent> <QPushButton>
+  <QRadioButton> <QVBoxLayout> <QWidget>)
+set(RODO_PCH_TESTS ${RODO_PCH_WIDGETS}
+  <gtest/gtest.h> <QSignalSpy> <QTemporaryDir> <QTest>)
+
+# rodo_pch(NAME HEADERS header... LINKS target... [OPTIONS option...]
+#          USERS target...): the headers compiled once, in a target of their
+# own that has only the definitions all USERS share (GCC passes over a
+# precompiled header made with a macro its user lacks), and reused by the
+# USERS (CMake adds -Winvalid-pch, which says so when one is passed over).
+# GCC's rules are those; other compilers (clang, for the fuzzing build) go
+# without.
+function(rodo_pch name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS;OPTIONS;USERS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "// The precompiled header's own unit.\n")
+  add_library(${name} OBJECT ${stub})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  foreach(user IN LISTS ARG_USERS)
+    target_precompile_headers(${user} REUSE_FROM ${name})
+  endforeach()
+endfunction()
