@@ -230,6 +230,7 @@ struct DcState {
     int stretchBltMode = BLACKONWHITE;
     QPoint currentPosition;
     std::optional<Rect> clip; // device units; none = the whole surface
+    friend bool operator==(const DcState&, const DcState&) = default;
 };
 
 class Dc {

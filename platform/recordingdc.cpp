@@ -69,7 +69,9 @@ DcRecord& RecordingDc::record(DcOp op)
     r.pen = m_state.pen;
     r.brush = m_state.brush;
     r.font = m_state.font;
-    r.state = m_state;
+    if (!m_recordedState || !(*m_recordedState == m_state))
+        m_recordedState = std::make_shared<const DcState>(m_state);
+    r.state = m_recordedState;
     m_log->records.push_back(std::move(r));
     return m_log->records.back();
 }

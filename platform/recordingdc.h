@@ -44,8 +44,10 @@ bool isDrawingOp(DcOp op);
 //   point}) = the new value; SaveDC, RestoreDC: value = level.
 // `pen`, `brush` and `font` are those in force (for FillRect, FrameRect and
 // FillRgn `brush` is the one passed); `state` is the whole state after the
-// call; `dc` is 0 for the context itself and 1, 2, … for memory contexts
-// made from it (they share one record list).
+// call, one copy shared by the calls between two changes of it (a drawing
+// records thousands of calls, and most change nothing); `dc` is 0 for the
+// context itself and 1, 2, … for memory contexts made from it (they share
+// one record list).
 struct DcRecord {
     DcOp op = DcOp::SaveDC;
     int dc = 0;
@@ -58,7 +60,7 @@ struct DcRecord {
     Brush brush;
     Font font;
     std::vector<Dc::TextLine> lines;
-    DcState state;
+    std::shared_ptr<const DcState> state;
 
     QString toString() const;
 };
@@ -186,6 +188,8 @@ private:
     Device m_device;
     std::shared_ptr<Log> m_log;
     int m_id = 0;
+    // The state the last record holds, shared until the state changes.
+    std::shared_ptr<const DcState> m_recordedState;
 };
 
 } // namespace platform

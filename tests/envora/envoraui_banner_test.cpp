@@ -50,11 +50,11 @@ TEST(TextOnPictrue, WritesItsCaptionInItsFontAndColourOnThePicture)
     const platform::DcRecord* text = findOp(dc, platform::DcOp::DrawText);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, QStringLiteral("钢筋汇总设置"));
-    EXPECT_EQ(text->state.textColor, RGB(227, 227, 227));
-    EXPECT_EQ(text->state.bkMode, TRANSPARENT);
-    EXPECT_EQ(text->state.font.logFont().lfFaceName, QStringLiteral("黑体"));
+    EXPECT_EQ(text->state->textColor, RGB(227, 227, 227));
+    EXPECT_EQ(text->state->bkMode, TRANSPARENT);
+    EXPECT_EQ(text->state->font.logFont().lfFaceName, QStringLiteral("黑体"));
     // 20 points at 96 dots per inch.
-    EXPECT_EQ(text->state.font.logFont().lfHeight, -26);
+    EXPECT_EQ(text->state->font.logFont().lfHeight, -26);
     EXPECT_LT(blit - dc.records().data(), text - dc.records().data());  // text over the picture
 
     // The context is left as it was found.

@@ -204,7 +204,7 @@ TEST_P(GridCellDrawDefaults, DrawsWithTheDefaultCellOfItsKind)
     const auto texts = dc.records(DcOp::DrawText);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].value, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-    EXPECT_EQ(texts[0].state.textColor, RGB(10, 20, 30));
+    EXPECT_EQ(texts[0].state->textColor, RGB(10, 20, 30));
     EXPECT_EQ(texts[0].font.logFont().lfHeight, -20);
     // The text stands inside the margins (and the raised border of fixed cells).
     const int inset = 2 + ((c.fixedRow || c.fixedCol) ? 1 : 0);
@@ -234,7 +234,7 @@ TEST(GridCellDraw, SelectedCellUsesHighlightColoursOverItsOwn)
     const auto fills = dc.records(DcOp::FillSolidRect);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].value, GetSysColor(COLOR_HIGHLIGHT));
-    EXPECT_EQ(dc.records(DcOp::DrawText).at(0).state.textColor, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    EXPECT_EQ(dc.records(DcOp::DrawText).at(0).state->textColor, GetSysColor(COLOR_HIGHLIGHTTEXT));
 }
 
 TEST(GridCellDraw, OwnBackgroundIsPaintedEvenWithoutErase)

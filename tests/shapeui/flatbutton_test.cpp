@@ -133,7 +133,7 @@ TEST_P(FlatButtonColours, BackgroundAndTextFollowTheState)
     EXPECT_EQ(fills[0].rect, Rect(0, 0, 80, 24)); // flat: no black frame
     const auto texts = drawnTexts(*dc);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].state.textColor, c.text);
+    EXPECT_EQ(texts[0].state->textColor, c.text);
     EXPECT_EQ(texts[0].text, QStringLiteral("确定"));
 }
 
@@ -211,8 +211,8 @@ TEST(FlatButton, DisabledTextIsEmbossed)
     const auto dc = draw(&button, {false, false, true});
     const auto texts = drawnTexts(*dc);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].state.textColor, GetSysColor(COLOR_BTNHILIGHT));
-    EXPECT_EQ(texts[1].state.textColor, GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(texts[0].state->textColor, GetSysColor(COLOR_BTNHILIGHT));
+    EXPECT_EQ(texts[1].state->textColor, GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(texts[0].rect.left, texts[1].rect.left + 1);
     EXPECT_EQ(texts[0].rect.top, texts[1].rect.top + 1);
 }

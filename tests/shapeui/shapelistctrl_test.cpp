@@ -154,15 +154,15 @@ TEST(ShapeListCtrl, RendersAThumbnailAt130UnitsAnInchOnItsBackground)
     EXPECT_EQ(fills[0].dc, 1);
     EXPECT_EQ(fills[0].rect, platform::Rect(0, 0, 203, 41));
     EXPECT_EQ(fills[0].value, RGB(255, 255, 255));
-    EXPECT_EQ(fills[0].state.windowExt, QSize(130, 130));
-    EXPECT_EQ(fills[0].state.viewportExt, QSize(96, 96));
-    EXPECT_EQ(fills[0].state.bkMode, TRANSPARENT);
+    EXPECT_EQ(fills[0].state->windowExt, QSize(130, 130));
+    EXPECT_EQ(fills[0].state->viewportExt, QSize(96, 96));
+    EXPECT_EQ(fills[0].state->bkMode, TRANSPARENT);
     const auto segments = dc.segments();
     ASSERT_FALSE(segments.empty());
     for (const auto& segment : segments)
         EXPECT_EQ(segment.pen.color(), RGB(255, 0, 0));
     // The mapping is restored afterwards.
-    EXPECT_EQ(dc.records().back().state.mapMode, MM_TEXT);
+    EXPECT_EQ(dc.records().back().state->mapMode, MM_TEXT);
 
     EXPECT_TRUE(list.renderRecord(nullptr, &dc).isNull());
 }

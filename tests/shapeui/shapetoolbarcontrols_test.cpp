@@ -174,7 +174,7 @@ TEST_P(ControlComboBoxLWEntry, DrawsALineSampleAndTheCaption)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, combo.GetLBText(c.index));
     EXPECT_EQ(texts[0].rect.left, 2 + 48 + 6);
-    EXPECT_EQ(texts[0].state.textColor, c.textColour);
+    EXPECT_EQ(texts[0].state->textColor, c.textColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,9 +62,9 @@ TEST(ShapeView, DrawsTheModelOnBlackOffScreenAndCopiesItToTheScreen)
     EXPECT_NE(fills[0].dc, 0);
     EXPECT_EQ(fills[0].rect, platform::Rect(0, 0, 1058, 529));
     EXPECT_EQ(fills[0].brush, platform::Brush::stock(BLACK_BRUSH));
-    EXPECT_EQ(fills[0].state.mapMode, MM_ANISOTROPIC);
-    EXPECT_EQ(fills[0].state.windowExt, QSize(254, 254));
-    EXPECT_EQ(fills[0].state.viewportExt, QSize(96, 96));
+    EXPECT_EQ(fills[0].state->mapMode, MM_ANISOTROPIC);
+    EXPECT_EQ(fills[0].state->windowExt, QSize(254, 254));
+    EXPECT_EQ(fills[0].state->viewportExt, QSize(96, 96));
 
     // The side in its own colour, after the background, in the memory context.
     const auto segments = dc.segments();

@@ -285,7 +285,7 @@ TEST_P(DefaultShape, ValuesStandBesideTheBar)
         const int height = std::abs(text.font.logFont().lfHeight);
         const QSize extent = dc.GetTextExtent(text.text);
         const QPoint at = text.points.at(0);
-        const unsigned align = text.state.textAlign & (platform::gdi::TA_CENTER | platform::gdi::TA_RIGHT);
+        const unsigned align = text.state->textAlign & (platform::gdi::TA_CENTER | platform::gdi::TA_RIGHT);
         const int left = align == platform::gdi::TA_CENTER ? at.x() - extent.width() / 2
                          : align == platform::gdi::TA_RIGHT ? at.x() - extent.width() : at.x();
         // From the baseline up to the top of the digits.

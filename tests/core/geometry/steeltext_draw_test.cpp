@@ -31,8 +31,8 @@ TEST(WriteText, GradeEscapeBecomesOneSymbolBeforeTheDigits)
     EXPECT_EQ(texts[0].font.logFont().lfHeight, kHeight);
     EXPECT_EQ(texts[0].font.logFont().lfQuality, PROOF_QUALITY);
     EXPECT_EQ(texts[0].font.logFont().lfPitchAndFamily, 18);
-    EXPECT_EQ(texts[0].state.bkMode, TRANSPARENT);
-    EXPECT_EQ(texts[0].state.textAlign, TA_LEFT | TA_BASELINE);
+    EXPECT_EQ(texts[0].state->bkMode, TRANSPARENT);
+    EXPECT_EQ(texts[0].state->textAlign, TA_LEFT | TA_BASELINE);
 
     // One ellipse of 0.23 h by 0.16 h in the gap: a quarter blank and
     // 0.3 h into it, half the height below the top of the line (y 169).
@@ -105,7 +105,7 @@ TEST_P(GradeSymbols, StrokesAndLettersOfEachFamily)
     EXPECT_EQ(font.lfFaceName, QStringLiteral("Times New Roman"));
     EXPECT_EQ(font.lfWeight, FW_SEMIBOLD);
     EXPECT_EQ(font.lfHeight, int(0.6 * kHeight));
-    EXPECT_EQ(texts[1].state.textAlign, TA_LEFT | TA_TOP);
+    EXPECT_EQ(texts[1].state->textAlign, TA_LEFT | TA_TOP);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEscapes, GradeSymbols, ::testing::ValuesIn(kSymbols));

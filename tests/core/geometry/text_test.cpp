@@ -188,9 +188,9 @@ TEST_P(VariableDrawing, NameValueOrBoth)
         EXPECT_EQ(out[0].text, QString::fromUtf8(c.text));
         // Half the height, 0.6 of it below the point: ((100 - 0) / 2 + 10, (50 + 6) / 2 + 20).
         EXPECT_EQ(out[0].points.at(0), QPoint(60, 48));
-        EXPECT_EQ(out[0].state.textColor, 0x123456u);
-        EXPECT_EQ(out[0].state.textAlign, TA_LEFT | TA_BASELINE);
-        EXPECT_EQ(out[0].state.bkMode, TRANSPARENT);
+        EXPECT_EQ(out[0].state->textColor, 0x123456u);
+        EXPECT_EQ(out[0].state->textAlign, TA_LEFT | TA_BASELINE);
+        EXPECT_EQ(out[0].state->bkMode, TRANSPARENT);
         const LogFont& font = out[0].font.logFont();
         EXPECT_EQ(font.lfFaceName, QStringLiteral("Times New Roman"));
         EXPECT_EQ(font.lfHeight, 10);
@@ -269,7 +269,7 @@ TEST(VariableDrawing, StatusDecidesColourAndWeight)
     v.draw(&dc, 0x123456, 1.0, 0, 0, 0, 1, 0, QPoint());
     auto out = dc.records(DcOp::TextOut);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].state.textColor, 0xFF00FFu);
+    EXPECT_EQ(out[0].state->textColor, 0xFF00FFu);
     EXPECT_EQ(out[0].font.logFont().lfWeight, FW_SEMIBOLD);
     EXPECT_EQ(out[0].font.logFont().lfHeight, 24);
     EXPECT_EQ(out[0].font.logFont().lfFaceName, QString::fromUtf8("宋体"));
@@ -279,14 +279,14 @@ TEST(VariableDrawing, StatusDecidesColourAndWeight)
     dc.clear();
     v.setStatus(CVes_DrawObject::kSelected);
     v.draw(true, &dc, 1.0, 0, 0, 0, 1, 0, QPoint());
-    EXPECT_EQ(dc.records(DcOp::TextOut).at(0).state.textColor, 0x00FFFFu);
+    EXPECT_EQ(dc.records(DcOp::TextOut).at(0).state->textColor, 0x00FFFFu);
 
     // Unprinted variables are green on screen and absent on paper.
     dc.clear();
     v.setStatus(0);
     v.setPrint(0);
     v.draw(&dc, 0x123456, 1.0, 0, 0, 0, 1, 0, QPoint());
-    EXPECT_EQ(dc.records(DcOp::TextOut).at(0).state.textColor, 0x00CD00u);
+    EXPECT_EQ(dc.records(DcOp::TextOut).at(0).state->textColor, 0x00CD00u);
     RecordingDc::Device paper;
     paper.printing = true;
     RecordingDc printer(paper);
@@ -321,7 +321,7 @@ TEST(VariableDrawing, PaperShowsNoEditMark)
                                 CVes_DrawObject::kHighlighted | CVes_DrawObject::kSelected}) {
         const auto marked = drawnOnPaper(status);
         ASSERT_EQ(marked.size(), 1u) << status;
-        EXPECT_EQ(marked[0].state.textColor, 0x123456u) << status;
+        EXPECT_EQ(marked[0].state->textColor, 0x123456u) << status;
         EXPECT_EQ(marked[0].font.logFont().lfWeight, plain[0].font.logFont().lfWeight) << status;
         EXPECT_EQ(marked[0].font.logFont().lfHeight, plain[0].font.logFont().lfHeight) << status;
         EXPECT_EQ(marked[0].points, plain[0].points) << status;
@@ -336,7 +336,7 @@ TEST(VariableDrawing, MirroredVariableSwapsAlignmentAndAngle)
     RecordingDc dc;
     v.draw(&dc, 0, 1.0, 0, 0, 1, 0, 1, QPoint(150, 0));
     const auto out = dc.records(DcOp::TextOut).at(0);
-    EXPECT_EQ(out.state.textAlign, TA_LEFT | TA_BASELINE);
+    EXPECT_EQ(out.state->textAlign, TA_LEFT | TA_BASELINE);
     EXPECT_EQ(out.font.logFont().lfEscapement, 200);
     // x mirrored to 200, then moved back by 0.6 of half the height along
     // the negated angle: 10 * sin(-20°) * 0.6 truncates to -2.
@@ -360,8 +360,8 @@ TEST(TextDrawing, HandsItsTextToWriteText)
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].text, QStringLiteral("   20@200"));
     EXPECT_EQ(out[0].points.at(0), QPoint(60, 48));
-    EXPECT_EQ(out[0].state.textColor, 0x00FF00u);
-    EXPECT_EQ(out[0].state.textAlign, TA_LEFT | TA_BASELINE);
+    EXPECT_EQ(out[0].state->textColor, 0x00FF00u);
+    EXPECT_EQ(out[0].state->textAlign, TA_LEFT | TA_BASELINE);
     EXPECT_EQ(out[0].font.logFont().lfHeight, 10);
     EXPECT_EQ(dc.count(DcOp::Arc), 1);
 }
@@ -392,7 +392,7 @@ TEST_P(TextColours, ByStatusAndPrintFlag)
         return;
     }
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].state.textColor, platform::COLORREF(c.colour));
+    EXPECT_EQ(out[0].state->textColor, platform::COLORREF(c.colour));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextColours,

@@ -407,7 +407,7 @@ TEST_F(ModelWithEveryKind, DrawUsesTheThreeColoursAndSkipsStandardVariables)
     // "L1" with its value and the text; "d" is never drawn.
     EXPECT_EQ(dc.texts(), (QStringList{QString::fromUtf8("L1：0"), QStringLiteral("AB")}));
     for (const auto& out : dc.records(DcOp::TextOut))
-        EXPECT_EQ(out.state.textColor, 0xCC0000u);
+        EXPECT_EQ(out.state->textColor, 0xCC0000u);
     EXPECT_EQ(dc.count(DcOp::SaveDC), 1);
     EXPECT_EQ(dc.count(DcOp::RestoreDC), 1);
 }
@@ -430,8 +430,8 @@ TEST_F(ModelWithEveryKind, ShowFlagsAndOwnColours)
     model.Draw2(1, &dc, 0, 0, 0, nullptr, 0, 1, -1.0);
     EXPECT_EQ(dc.segments().at(1).pen.color(), 0xFFFFFFu);
     EXPECT_EQ(dc.texts(), (QStringList{QStringLiteral("0"), QStringLiteral("AB")}));
-    EXPECT_EQ(dc.records(DcOp::TextOut).at(0).state.textColor, 0x00FFFFu);
-    EXPECT_EQ(dc.records(DcOp::TextOut).at(1).state.textColor, 0xFFFF00u);
+    EXPECT_EQ(dc.records(DcOp::TextOut).at(0).state->textColor, 0x00FFFFu);
+    EXPECT_EQ(dc.records(DcOp::TextOut).at(1).state->textColor, 0xFFFF00u);
 }
 
 TEST_F(ModelWithEveryKind, DrawingAreaOfNoSizeDrawsAtFullSize)

@@ -62,11 +62,11 @@ inline void drawPage(platform::RecordingDc& dc, CVes_TableBase& table, int page,
 inline std::unique_ptr<platform::RecordingDc> mappingOf(const platform::DcRecord& record)
 {
     auto dc = std::make_unique<platform::RecordingDc>();
-    dc->SetMapMode(record.state.mapMode);
-    dc->SetWindowExt(record.state.windowExt);
-    dc->SetViewportExt(record.state.viewportExt);
-    dc->SetWindowOrg(record.state.windowOrg);
-    dc->SetViewportOrg(record.state.viewportOrg);
+    dc->SetMapMode(record.state->mapMode);
+    dc->SetWindowExt(record.state->windowExt);
+    dc->SetViewportExt(record.state->viewportExt);
+    dc->SetWindowOrg(record.state->windowOrg);
+    dc->SetViewportOrg(record.state->viewportOrg);
     return dc;
 }
 
@@ -81,7 +81,7 @@ inline platform::Rect textBox(const platform::DcRecord& record)
     const int w = extent.width();
     const int h = extent.height();
     using namespace platform::gdi;
-    const unsigned align = record.state.textAlign;
+    const unsigned align = record.state->textAlign;
     double left = 0;
     if ((align & TA_CENTER) == TA_CENTER)
         left = -w / 2.0;
@@ -120,9 +120,9 @@ class ScreenFonts {
 public:
     int emPixels(const platform::DcRecord& record)
     {
-        m_dc.SetMapMode(record.state.mapMode);
-        m_dc.SetWindowExt(record.state.windowExt);
-        m_dc.SetViewportExt(record.state.viewportExt);
+        m_dc.SetMapMode(record.state->mapMode);
+        m_dc.SetWindowExt(record.state->windowExt);
+        m_dc.SetViewportExt(record.state->viewportExt);
         return m_dc.qtFont(record.font.logFont()).pixelSize();
     }
 

@@ -65,15 +65,15 @@ bool isRule(const QString& text)
 QString placeOf(const test::NamedSheet& sheet, int page, const DcRecord& record)
 {
     QString cell = QStringLiteral("no cell");
-    if (record.state.clip) {
+    if (record.state->clip) {
         const std::unique_ptr<RecordingDc> dc = mappingOf(record);
-        QPoint centre = record.state.clip->CenterPoint();
+        QPoint centre = record.state->clip->CenterPoint();
         dc->DPtoLP(&centre);
         int row = -1;
         int column = -1;
         if (const CVes_Form* form = sheet.table->getForm(); form && form->HitTest(centre, row, column))
             cell = QStringLiteral("cell (%1, %2)").arg(row).arg(column);
-        const Rect& c = *record.state.clip;
+        const Rect& c = *record.state->clip;
         cell += QStringLiteral(" clip (%1,%2)-(%3,%4)").arg(c.left).arg(c.top).arg(c.right).arg(c.bottom);
     }
     return QStringLiteral("%1 page %2 %3: \"%4\"").arg(sheet.name).arg(page).arg(cell, record.text);
@@ -92,16 +92,16 @@ public:
 
     void line(const DcRecord& record)
     {
-        if (!record.state.clip)
+        if (!record.state->clip)
             return;
-        follow(*record.state.clip);
+        follow(*record.state->clip);
         m_lines = true;
     }
     void text(const DcRecord& record, const Rect& box)
     {
-        if (!record.state.clip)
+        if (!record.state->clip)
             return;
-        follow(*record.state.clip);
+        follow(*record.state->clip);
         m_texts.push_back({&record, box});
     }
     // A text below the screen's legible height: a fault unless it is one of
@@ -225,13 +225,13 @@ QStringList pageFaults(const test::NamedSheet& sheet, Device device)
                                         .arg(type * kLeastEmOfCell, 0, 'f', 1)
                                         .arg(record.font.logFont().lfHeight)
                                         .arg(type < legible ? legible : onScreen);
-            if (type < legible || (type < onScreen && !record.state.clip))
+            if (type < legible || (type < onScreen && !record.state->clip))
                 faults << small;
             else if (type < onScreen)
-                cellTexts.smallText(*record.state.clip, small);
-            if (!record.state.clip)
+                cellTexts.smallText(*record.state->clip, small);
+            if (!record.state->clip)
                 continue;
-            Rect clip = *record.state.clip;
+            Rect clip = *record.state->clip;
             clip.InflateRect(2, 2); // rounding of both boxes
             Rect box = textBox(record);
             cellTexts.text(record, box);
@@ -471,7 +471,7 @@ TEST_P(EverySheetOnPaper, ItsTextsStandWholeAndApartOnThePaper)
                                   .arg(sheet.name).arg(page).arg(record.text)
                                   .arg(box.left).arg(box.top).arg(box.right).arg(box.bottom)
                                   .arg(edges.left).arg(edges.top).arg(edges.right).arg(edges.bottom);
-                if (!record.state.clip)
+                if (!record.state->clip)
                     around.push_back(record);
             }
             for (std::size_t i = 0; i < around.size(); ++i) {
@@ -545,10 +545,10 @@ TEST_P(EverySheetPages, BarShapesShowTheirDimensionsLegibly)
         cell.NormalizeRect();
         bool shown = false;
         for (const DcRecord& record : dc.records(DcOp::TextOut)) {
-            if (record.text != value || !record.state.clip)
+            if (record.text != value || !record.state->clip)
                 continue;
             Rect inside;
-            inside.IntersectRect(*record.state.clip, cell);
+            inside.IntersectRect(*record.state->clip, cell);
             if (inside.IsRectEmpty())
                 continue;
             shown = true;

@@ -305,7 +305,7 @@ TEST_F(PageLayout, APageBeginningInsideAnElementNamesItAgain)
         }
         ASSERT_EQ(named.size(), 1u);
         EXPECT_EQ(named[0].text, expected[number - 1]);
-        EXPECT_EQ(named[0].state.textAlign, platform::gdi::TA_RIGHT | platform::gdi::TA_BOTTOM);
+        EXPECT_EQ(named[0].state->textAlign, platform::gdi::TA_RIGHT | platform::gdi::TA_BOTTOM);
         EXPECT_EQ(named[0].font.logFont().lfFaceName, QStringLiteral("楷体"));
         const int rule = p.form->GetCellRect(0, 0).top;
         const int height = std::abs(named[0].font.logFont().lfHeight);

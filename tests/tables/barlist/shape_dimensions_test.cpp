@@ -32,6 +32,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -494,14 +495,14 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
     // The clip of the cell the shape was drawn in.
     std::optional<Rect> clip;
     for (const DcRecord& r : records) {
-        if (r.op != DcOp::TextOut || !r.state.clip)
+        if (r.op != DcOp::TextOut || !r.state->clip)
             continue;
         const std::unique_ptr<RecordingDc> mapping = test::mappingOf(r);
         Rect area = drawn.drawnRect;
         mapping->LPtoDP(&area);
         area.NormalizeRect();
-        if (r.state.clip->PtInRect(area.CenterPoint())) {
-            clip = *r.state.clip;
+        if (r.state->clip->PtInRect(area.CenterPoint())) {
+            clip = *r.state->clip;
             break;
         }
     }
@@ -515,7 +516,7 @@ QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& recor
     std::vector<std::pair<std::size_t, QRectF>> fills;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const DcRecord& r = records[i];
-        if (!r.state.clip || *r.state.clip != *clip)
+        if (!r.state->clip || *r.state->clip != *clip)
             continue;
         if (r.op == DcOp::TextOut && !r.text.trimmed().isEmpty())
             texts.emplace_back(i, &r);
@@ -672,12 +673,26 @@ std::vector<CVes_ModelReference*> shapesOnPage(CVes_TableBase& table)
     return out;
 }
 
-QStringList drawingOf(const RecordingDc& dc)
+// Whether two contexts drew alike: the same calls, each with the same
+// arguments and pen (all a record's text shows of it).
+bool drewAlike(const RecordingDc& a, const RecordingDc& b)
 {
-    QStringList out;
-    for (const DcRecord& record : dc.drawing())
-        out << record.toString();
-    return out;
+    const auto drawn = [](const RecordingDc& dc) {
+        std::vector<const DcRecord*> out;
+        for (const DcRecord& r : dc.records())
+            if (platform::isDrawingOp(r.op))
+                out.push_back(&r);
+        return out;
+    };
+    const auto same = [](const DcRecord* x, const DcRecord* y) {
+        return x->op == y->op && x->dc == y->dc && x->points == y->points && x->rect == y->rect
+            && x->text == y->text && x->text.isNull() == y->text.isNull() && x->value == y->value
+            && x->value2 == y->value2 && x->pen.style() == y->pen.style()
+            && x->pen.width() == y->pen.width() && x->pen.color() == y->pen.color();
+    };
+    const std::vector<const DcRecord*> first = drawn(a);
+    const std::vector<const DcRecord*> second = drawn(b);
+    return std::equal(first.begin(), first.end(), second.begin(), second.end(), same);
 }
 
 // The lists whose sheets are drawn: every default shape plain and graded
@@ -722,7 +737,7 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
             // Drawn again (a window repainted), the page is the same.
             RecordingDc again = test::deviceFor(device);
             test::drawPage(again, table, page, device);
-            if (drawingOf(again) != drawingOf(dc))
+            if (!drewAlike(again, dc))
                 faults += QStringLiteral("%1 page %2 is drawn otherwise the second time").arg(sheet.name).arg(page);
             for (CVes_ModelReference* bar : shapesOnPage(table)) {
                 const QString where = QStringLiteral("%1 page %2 shape %3")
@@ -782,7 +797,7 @@ TEST(ShapeDimensionClicks, FindEachValueWhereItIsDrawn)
             test::drawPage(dc, table, page, test::Device::Screen);
             std::vector<const DcRecord*> records;
             for (const DcRecord& r : dc.records()) {
-                if (r.op == DcOp::TextOut && r.state.clip)
+                if (r.op == DcOp::TextOut && r.state->clip)
                     records.push_back(&r);
             }
             const std::vector<ShownText> texts = shownTexts(records);
@@ -801,7 +816,7 @@ TEST(ShapeDimensionClicks, FindEachValueWhereItIsDrawn)
                         Rect area = bar->drawnRect();
                         test::mappingOf(*t.first)->LPtoDP(&area);
                         area.NormalizeRect();
-                        if (t.first->state.clip->PtInRect(area.CenterPoint()))
+                        if (t.first->state->clip->PtInRect(area.CenterPoint()))
                             drawn = &t;
                     }
                     if (!drawn)
@@ -857,7 +872,9 @@ QStringList pictureFaults(CVes_SetupTable& list, bool middleNearestAlways)
             for (DcRecord r : dc.records()) {
                 if (r.dc == 0)
                     continue;
-                r.state.clip = Rect(0, 0, size.width(), size.height());
+                auto state = std::make_shared<platform::DcState>(*r.state);
+                state->clip = Rect(0, 0, size.width(), size.height());
+                r.state = std::move(state);
                 records.push_back(std::move(r));
             }
             const DrawnShape drawn{

@@ -493,8 +493,8 @@ inline void expectTagJointsAgree(CVes_SetupTable& list, std::map<std::string, in
                 got.push_back(r.text.toStdString());
                 if (seen)
                     (*seen)["far bar on a tag"] += r.text.contains(u'←') || r.text.contains(u'→');
-                ASSERT_TRUE(r.state.clip.has_value());
-                platform::Rect cell = *r.state.clip;
+                ASSERT_TRUE(r.state->clip.has_value());
+                platform::Rect cell = *r.state->clip;
                 cell.NormalizeRect();
                 platform::Rect box = test::textBox(r);
                 box.NormalizeRect();

@@ -52,9 +52,9 @@ std::set<std::tuple<int, int, int, int>> viewedShapeClips(const RecordingDc& dc)
     std::set<std::tuple<int, int, int, int>> seen;
     std::set<std::tuple<int, int, int, int>> clips;
     for (const DcRecord& r : dc.records()) {
-        if (!r.state.clip || !platform::isDrawingOp(r.op))
+        if (!r.state->clip || !platform::isDrawingOp(r.op))
             continue;
-        const Rect& c = *r.state.clip;
+        const Rect& c = *r.state->clip;
         const std::tuple<int, int, int, int> key{c.left, c.top, c.right, c.bottom};
         if (seen.insert(key).second && r.op != DcOp::TextOut)
             clips.insert(key);
@@ -89,8 +89,8 @@ QStringList unreadableInView(CVes_TableBase& table, int page)
         afterSymbol = false;
         if (letter || r.text.trimmed().isEmpty())
             continue;
-        if (r.state.clip) {
-            const Rect& c = *r.state.clip;
+        if (r.state->clip) {
+            const Rect& c = *r.state->clip;
             if (shapes.count({c.left, c.top, c.right, c.bottom}))
                 continue;
         }
@@ -106,8 +106,8 @@ QStringList unreadableInView(CVes_TableBase& table, int page)
         if (pixels < kReadablePixels && !numberAsOnPaper)
             faults << describeViewed(text) + QStringLiteral(" in %1 is %2 px").arg(r.font.logFont().lfFaceName).arg(pixels);
         // What the cell cuts off is not shown.
-        if (r.state.clip) {
-            Rect clip = *r.state.clip;
+        if (r.state->clip) {
+            Rect clip = *r.state->clip;
             clip.NormalizeRect();
             text.box.IntersectRect(text.box, clip);
         }
@@ -117,7 +117,7 @@ QStringList unreadableInView(CVes_TableBase& table, int page)
     // read as one printed over the other.
     const auto spaced = [](const ViewedText& t) {
         Rect box = t.box;
-        if (!t.record->state.clip)
+        if (!t.record->state->clip)
             box.InflateRect(0, 1);
         return box;
     };

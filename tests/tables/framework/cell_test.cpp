@@ -282,11 +282,11 @@ TEST_P(CellText, LinesShareTheHeightAndAnchorByAlignment)
 
     EXPECT_EQ(textAnchors(dc), c.anchors) << dc.dump().toStdString();
     for (const auto& r : textOuts(dc)) {
-        EXPECT_EQ(r.state.textAlign, c.align);
+        EXPECT_EQ(r.state->textAlign, c.align);
         EXPECT_EQ(r.font.logFont().lfHeight, 20);
         EXPECT_EQ(r.font.logFont().lfWeight, 700);
         EXPECT_EQ(r.font.logFont().lfFaceName, QStringLiteral("宋体"));
-        EXPECT_EQ(r.state.bkMode, TRANSPARENT);
+        EXPECT_EQ(r.state->bkMode, TRANSPARENT);
     }
 }
 
@@ -351,10 +351,10 @@ TEST_P(CellFit, TextTakesTheLargestHeightThatFitsItsCell)
         drawn << r.text;
         EXPECT_EQ(r.font.logFont().lfHeight, c.drawnHeight) << r.text.toStdString();
         // Whatever still does not fit is cut at the working rectangle.
-        ASSERT_TRUE(r.state.clip.has_value());
+        ASSERT_TRUE(r.state->clip.has_value());
         Rect work = c.rect;
         work.DeflateRect(1, 1);
-        EXPECT_EQ(*r.state.clip, work);
+        EXPECT_EQ(*r.state->clip, work);
     }
     EXPECT_EQ(drawn, expected);
 }
@@ -583,9 +583,9 @@ TEST(CellTextColour, MainTextInTheCellsColourRunsInTheContextsOwn)
     const auto texts = textOuts(dc);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, QStringLiteral("main"));
-    EXPECT_EQ(texts[0].state.textColor, RGB(255, 0, 0));
+    EXPECT_EQ(texts[0].state->textColor, RGB(255, 0, 0));
     EXPECT_EQ(texts[1].text, QStringLiteral("run"));
-    EXPECT_EQ(texts[1].state.textColor, RGB(9, 9, 9));
+    EXPECT_EQ(texts[1].state->textColor, RGB(9, 9, 9));
     EXPECT_EQ(dc.GetTextColor(), RGB(9, 9, 9));
     EXPECT_EQ(dc.count(DcOp::SaveDC), dc.count(DcOp::RestoreDC));
 }
@@ -625,10 +625,10 @@ TEST(DiagonalCell, TwoPartsEitherSideOfTheDiagonal)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, QStringLiteral("钢筋"));
     EXPECT_EQ(texts[0].points.front(), QPoint(181, 51));
-    EXPECT_EQ(texts[0].state.textAlign, TA_RIGHT | TA_BOTTOM);
+    EXPECT_EQ(texts[0].state->textAlign, TA_RIGHT | TA_BOTTOM);
     EXPECT_EQ(texts[1].text, QStringLiteral("编号"));
     EXPECT_EQ(texts[1].points.front(), QPoint(21, 51));
-    EXPECT_EQ(texts[1].state.textAlign, TA_LEFT | TA_TOP);
+    EXPECT_EQ(texts[1].state->textAlign, TA_LEFT | TA_TOP);
 }
 
 TEST(DiagonalCell, WithoutABarOnlyTheDiagonalWhateverTheBorder)
@@ -668,7 +668,7 @@ TEST_P(FreeContent, PlacedFromTheWorkingRectangle)
     const auto texts = textOuts(dc);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].points.front(), GetParam().runAt);
-    EXPECT_EQ(texts[0].state.textAlign, 2u);
+    EXPECT_EQ(texts[0].state->textAlign, 2u);
     EXPECT_EQ(texts[0].font.logFont().lfHeight, 30);
     EXPECT_EQ(texts[0].font.logFont().lfWeight, 0); // runs ignore the cell's weight
     EXPECT_EQ(texts[0].font.logFont().lfFaceName, QStringLiteral("黑体"));

@@ -108,10 +108,10 @@ TEST(TableContents, SecondPageListsItsEntriesWithoutRules)
     const DcRecord* entry = test::textRecord(dc.records(), QStringLiteral("第26构件"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->font.logFont().lfFaceName, QStringLiteral("黑体"));
-    EXPECT_EQ(entry->state.textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_LEFT));
+    EXPECT_EQ(entry->state->textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_LEFT));
     const DcRecord* page = test::textRecord(dc.records(), QStringLiteral("28"));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->state.textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_RIGHT));
+    EXPECT_EQ(page->state->textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_RIGHT));
 }
 
 TEST(TableContents, RowsOfPageOneSitUnderTheCaptionRowInOrder)

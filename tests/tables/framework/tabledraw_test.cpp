@@ -209,8 +209,8 @@ TEST(PageDrawing, PrintTagIsGreyAndRightAlignedUnderTheLastFooterText)
     const DcRecord* tag = test::textRecord(dc.records(), QStringLiteral("[Rodo表软件] "));
     ASSERT_NE(tag, nullptr) << dc.dump().toStdString();
     EXPECT_EQ(tag->points.at(0), printed(2000, 2820 + 35));
-    EXPECT_EQ(tag->state.textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_RIGHT));
-    EXPECT_EQ(tag->state.textColor, RGB(118, 118, 118));
+    EXPECT_EQ(tag->state->textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_RIGHT));
+    EXPECT_EQ(tag->state->textColor, RGB(118, 118, 118));
     EXPECT_EQ(tag->font.logFont().lfFaceName, QStringLiteral("宋体"));
     EXPECT_EQ(tag->font.logFont().lfWeight, 90);
     EXPECT_EQ(tag->font.logFont().lfHeight, 20);
@@ -354,14 +354,14 @@ TEST_P(TitleSelection, SelectedTitleTextIsBlueOnScreenOnly)
     for (const QString& text : all) {
         const DcRecord* record = test::textRecord(screen.records(), text);
         ASSERT_NE(record, nullptr) << text.toStdString();
-        EXPECT_EQ(record->state.textColor, text == QString::fromUtf8(c.blueText) ? kBlue : kBlack)
+        EXPECT_EQ(record->state->textColor, text == QString::fromUtf8(c.blueText) ? kBlue : kBlack)
             << text.toStdString();
     }
 
     platform::RecordingDc printer = test::printerDc();
     sheet.Draw(&printer, Rect(1, 1, 100, 100));
     for (const QString& text : all)
-        EXPECT_EQ(test::textRecord(printer.records(), text)->state.textColor, kBlack);
+        EXPECT_EQ(test::textRecord(printer.records(), text)->state->textColor, kBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TitleSelection,
@@ -611,8 +611,8 @@ TEST_P(PageNumber, TextAndPlaceFollowTheStyle)
 
     const DcRecord* number = test::textRecord(dc.records(), QString::fromUtf8(c.text));
     ASSERT_NE(number, nullptr) << dc.texts().join(u'|').toStdString();
-    EXPECT_EQ(number->state.textColor, kBlack);
-    EXPECT_EQ(number->state.textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_CENTER));
+    EXPECT_EQ(number->state->textColor, kBlack);
+    EXPECT_EQ(number->state->textAlign & (TA_RIGHT | TA_CENTER), unsigned(TA_CENTER));
     EXPECT_EQ(number->font.logFont().lfFaceName, QStringLiteral("宋体"));
     EXPECT_EQ(number->font.logFont().lfHeight, 40);
     // A text goes out 0.3 of its height below its anchor.
@@ -744,8 +744,8 @@ TEST_P(CoverClip, TextWiderThanThePaperEndsAtTheCoversEdges)
     const int ruleWidth = int(rule->text.size()) * h;
     EXPECT_LT(rule->text.size(), 76);
     EXPECT_GT(rule->text.size(), 20);
-    ASSERT_TRUE(rule->state.clip.has_value()) << "the rule is drawn unclipped";
-    const Rect clip = *rule->state.clip;
+    ASSERT_TRUE(rule->state->clip.has_value()) << "the rule is drawn unclipped";
+    const Rect clip = *rule->state->clip;
     const int x = rule->points.at(0).x();
     EXPECT_EQ(rule->value & TA_HORZ_MASK, TA_CENTER);
     EXPECT_LE(clip.left, x - ruleWidth / 2);

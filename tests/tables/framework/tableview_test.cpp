@@ -612,9 +612,9 @@ TEST_F(ViewFixture, DrawsOffScreenInTenthsOfAMillimetre)
     EXPECT_EQ(fills[0].dc, 1);
     EXPECT_EQ(fills[0].rect, logical);
     EXPECT_EQ(fills[0].brush, platform::Brush::stock(GRAY_BRUSH));
-    EXPECT_EQ(fills[0].state.mapMode, MM_ANISOTROPIC);
-    EXPECT_EQ(fills[0].state.windowExt, QSize(254, 254));
-    EXPECT_EQ(fills[0].state.viewportExt, QSize(96, 96));
+    EXPECT_EQ(fills[0].state->mapMode, MM_ANISOTROPIC);
+    EXPECT_EQ(fills[0].state->windowExt, QSize(254, 254));
+    EXPECT_EQ(fills[0].state->viewportExt, QSize(96, 96));
     // The picture reaches the target in one copy of the client area.
     const auto blits = target.records(DcOp::BitBlt);
     ASSERT_EQ(blits.size(), 1u);

@@ -124,10 +124,10 @@ protected:
         RecordingDc dc = paperDc();
         const std::vector<DcRecord> labels = printed(tags, dc);
         for (const DcRecord& r : labels) {
-            EXPECT_TRUE(r.state.clip.has_value()) << source << ": " << r.text.toStdString();
-            if (!r.state.clip)
+            EXPECT_TRUE(r.state->clip.has_value()) << source << ": " << r.text.toStdString();
+            if (!r.state->clip)
                 continue;
-            platform::Rect cell = *r.state.clip;
+            platform::Rect cell = *r.state->clip;
             cell.NormalizeRect();
             platform::Rect box = test::textBox(r);
             box.NormalizeRect();

@@ -324,10 +324,10 @@ TEST(TagForm, TwoPartRunsAndRemark)
     form.OnDraw(&dc);
     const DcRecord remark = textRecord(dc, "第一行");
     EXPECT_EQ(remark.font.logFont().lfHeight, 28);
-    EXPECT_EQ(remark.state.textAlign & TA_HORZ_MASK, TA_LEFT);
+    EXPECT_EQ(remark.state->textAlign & TA_HORZ_MASK, TA_LEFT);
     textRecord(dc, "第二行");
-    EXPECT_EQ(textRecord(dc, "钢筋编号：B7").state.textAlign & TA_HORZ_MASK, TA_LEFT);
-    EXPECT_EQ(textRecord(dc, "根数：4").state.textAlign & TA_HORZ_MASK, TA_RIGHT);
+    EXPECT_EQ(textRecord(dc, "钢筋编号：B7").state->textAlign & TA_HORZ_MASK, TA_LEFT);
+    EXPECT_EQ(textRecord(dc, "根数：4").state->textAlign & TA_HORZ_MASK, TA_RIGHT);
     const QStringList texts = dc.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const QString& t) { return t.startsWith("规格："); }));

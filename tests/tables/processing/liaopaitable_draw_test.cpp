@@ -123,13 +123,13 @@ TEST(TagPage, DefaultLayoutAtScaleOne)
     }
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->points.front(), QPoint(2780, 2090));
-    EXPECT_EQ(footer->state.textAlign, TA_BOTTOM | TA_RIGHT);
+    EXPECT_EQ(footer->state->textAlign, TA_BOTTOM | TA_RIGHT);
     EXPECT_EQ(footer->font.logFont().lfHeight, 40);
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->points.front(), QPoint(120, 1050));
     EXPECT_EQ(heading->font.logFont().lfEscapement, 900);
     EXPECT_EQ(heading->font.logFont().lfHeight, 70);
-    EXPECT_EQ(heading->state.textAlign, TA_BOTTOM | TA_CENTER);
+    EXPECT_EQ(heading->state->textAlign, TA_BOTTOM | TA_CENTER);
 }
 
 struct TagPrintCase {
@@ -259,7 +259,7 @@ TEST_P(TagPageText, StandsByEachTag)
     }
     ASSERT_EQ(int(texts.size()), CVes_LiaoPaiTable::tagsPerPage(c.layout));
     EXPECT_EQ(texts[0].points.front(), c.at);
-    EXPECT_EQ(texts[0].state.textAlign, TA_RIGHT);
+    EXPECT_EQ(texts[0].state->textAlign, TA_RIGHT);
     EXPECT_EQ(texts[0].font.logFont().lfEscapement, c.escapement);
     EXPECT_EQ(texts[0].font.logFont().lfHeight, c.height);
 }
