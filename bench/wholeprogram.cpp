@@ -48,6 +48,7 @@
 #include "platform/ui/qthostservices.h"
 #include "tables/framework/tableclipboard.h"
 #include "tables/framework/ui/findreplacedlg.h"
+#include "tables/ui/tabledialogs.h"
 #include "app/documents/setupdoc.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/document.h"
@@ -1081,6 +1082,9 @@ int main(int argc, char** argv)
     QDir().mkpath(exports);
     BenchHost host(exports);
     platform::setHost(&host);
+    // As the program does: the tables ask for their dialogs (the cutting
+    // size) through the host services.
+    serveTableDialogs();
     // As the program does: saves write the file on a worker.
     platform::Document::setWritesInBackground(true);
     StretchProbe probe;

@@ -11,6 +11,8 @@
 #include "tables/quantity/stockrequests.h"
 #include "tables/quantity/youhuaduanliaotable.h"
 
+#include <QScopeGuard>
+
 #include <atomic>
 #include <memory>
 
@@ -58,11 +60,15 @@ CVes_YouhuaDuanLiaoTable* CVes_SetupTable::cutList(CVes_YouhuaDuanLiaoTable* cut
     // the window may stand still. The raw-stock records the copy gained are
     // the list's own afterwards.
     std::unique_ptr<CVes_SetupTable> copy;
-    CuttingJob job;
+    // What the cutting gathers and makes (every piece of every bar) is freed
+    // away from the window however the cutting ends: a long list's takes
+    // longer to free than the window may stand still.
+    auto job = std::make_unique<CuttingJob>();
+    const auto freeJob = qScopeGuard([&job] { platform::disposeInBackground(job); });
     platform::ProgressJob gathering;
     gathering.take = takeWorkingCopy(copy);
     gathering.work = [&](const std::atomic<bool>&, const platform::WorkProgress&) {
-        job = copy->prepareDuanLiao();
+        *job = copy->prepareDuanLiao();
         return true;
     };
     platform::runWithProgress(QStringLiteral("正在整理钢筋……"), false, gathering);
@@ -81,23 +87,23 @@ CVes_YouhuaDuanLiaoTable* CVes_SetupTable::cutList(CVes_YouhuaDuanLiaoTable* cut
         }
         // The dialog proposes that size when the list still has bars of it,
         // else a size the list has bars of.
-        job.proposeSize(size.grade, size.diameter, m_yuanCai);
+        job->proposeSize(size.grade, size.diameter, m_yuanCai);
         if (!platform::askDialog(size))
             return cut;
         grade = size.grade;
         diameter = size.diameter;
     }
-    job.choose(grade, diameter, m_yuanCai);
+    job->choose(grade, diameter, m_yuanCai);
     const bool finished = platform::runWithProgress(
         QStringLiteral("正在优化断料……"), true,
         [&](const std::atomic<bool>& cancel, const platform::WorkProgress& progress) {
-            return job.cut(&cancel, progress);
+            return job->cut(&cancel, progress);
         });
     if (!finished)
         return cut;
-    job.fill(*cut);
+    job->fill(*cut);
     // Pieces no stock bar could take would be missing from the list unseen.
-    const QStringList problems = job.problems();
+    const QStringList problems = job->problems();
     if (!problems.isEmpty())
         platform::showMessage(problems.join(u'\n'), platform::MessageIcon::Warning,
                               QStringLiteral("优化断料"));
