@@ -458,6 +458,54 @@ double CVes_Formula::FormulaValue(const QString& formula, const FormulaVariables
     return evaluate(formula, variables, mode).value;
 }
 
+QString formulaInUnits(const QString& formula, const std::function<bool(const QString&)>& isLength,
+                       double ratio, bool lengthValue)
+{
+    QString unused;
+    const std::optional<QString> text = cleanText(formula, false, unused);
+    if (!text || text->isEmpty())
+        return {};
+    const bool larger = ratio >= 1.0;
+    const QString factor = QString::number(std::llround(larger ? ratio : 1.0 / ratio));
+    const Tokens tokens = tokenize(*text);
+    QString out;
+    int operands = 0;
+    for (std::size_t i = 0; i < tokens.size();) {
+        const Token t = tokens[i];
+        if (t >= kFunctionToken) {
+            out += QString::fromLatin1(kFunctions[t - kFunctionToken].name);
+            ++i;
+            continue;
+        }
+        if (isAsciiLetter(t)) {
+            QString name;
+            for (; i < tokens.size() && isNameCharacter(tokens[i]); ++i)
+                name += QChar(char16_t(tokens[i]));
+            ++operands;
+            if (isLength(name)) {
+                out += u'(' + name + (larger ? u'/' : u'*') + factor + u')';
+                ++operands;
+            } else {
+                out += name;
+            }
+            continue;
+        }
+        if (isNumberCharacter(t)) {
+            ++operands;
+            for (; i < tokens.size() && isNumberCharacter(tokens[i]); ++i)
+                out += QChar(char16_t(tokens[i]));
+            continue;
+        }
+        out += QChar(char16_t(t));
+        ++i;
+    }
+    if (lengthValue) {
+        out = u'(' + out + u')' + (larger ? u'*' : u'/') + factor;
+        ++operands;
+    }
+    return operands <= CVes_Formula::kMaxOperands ? out : QString();
+}
+
 double formulaString(const QString& formula)
 {
     return CVes_Formula().FormulaValue(formula, FormulaVariables(), CVes_Formula::kValueMode);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,16 @@ public:
 // The name and values of each dimension variable.
 FormulaVariables formulaVariables(const std::vector<CVes_Variable*>& variables);
 FormulaVariables formulaVariables(const std::vector<std::unique_ptr<CVes_Variable>>& variables);
+
+// A formula over lengths in one unit written for lengths in another, `ratio`
+// of the new unit to the old one (1000 from metres to millimetres): each
+// name `isLength` takes is read `ratio` times smaller in the old unit, and,
+// with `lengthValue`, the value is made `ratio` times larger. "A+0.05" over
+// metres is "((A/1000)+0.05)*1000" over millimetres. Empty when the text
+// is no formula or the written one would name more operands than a formula
+// may.
+QString formulaInUnits(const QString& formula, const std::function<bool(const QString&)>& isLength,
+                       double ratio, bool lengthValue);
 
 // The value of a formula without variables (a count or length typed into a
 // cell); 0 when it is not a valid formula.

@@ -1,5 +1,6 @@
 #include "core/geometry/text.h"
 
+#include "core/geometry/formula.h"
 #include "core/geometry/geometry.h"
 #include "core/geometry/steeltext.h"
 #include "core/geometry/textbox.h"
@@ -276,7 +277,7 @@ CVes_Variable::CVes_Variable()
 CVes_Variable::CVes_Variable(const CVes_Variable& other)
     : CVes_String(other), m_type(other.m_type), m_unit(other.m_unit), m_value(other.m_value),
       m_value2(other.m_value2), m_step(other.m_step), m_formula(other.m_formula),
-      m_multi(other.m_multi)
+      m_formulaUnit(other.m_formulaUnit), m_multi(other.m_multi)
 {
     m_groupIndex = CVes_DrawObject().m_groupIndex;
 }
@@ -299,6 +300,7 @@ void CVes_Variable::set(const CVes_Variable* other)
     m_value2 = other->m_value2;
     m_step = other->m_step;
     m_formula = other->m_formula;
+    m_formulaUnit = other->m_formulaUnit;
     m_position = other->m_position;
     m_text = other->m_text;
     m_height = other->m_height;
@@ -347,6 +349,16 @@ ShownLengthUnit::ShownLengthUnit(platform::LengthUnit unit) : m_previous(t_shown
 ShownLengthUnit::~ShownLengthUnit()
 {
     t_shownUnit = m_previous;
+}
+
+QString CVes_Variable::formulaIn(platform::LengthUnit unit,
+                                 const std::function<bool(const QString&)>& lengths) const
+{
+    if (unit == m_formulaUnit || m_formula.isEmpty())
+        return m_formula;
+    const double ratio =
+        double(platform::micrometresPer(m_formulaUnit)) / double(platform::micrometresPer(unit));
+    return formulaInUnits(m_formula, lengths, ratio, isLengthVariable(*this));
 }
 
 bool isLengthVariable(const CVes_Variable& variable)

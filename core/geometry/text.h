@@ -159,12 +159,29 @@ public:
     static constexpr int kDrewNameAndValue = 2;
     static constexpr int kDrewValue = 1;
 
+    // A formula the user typed for a given dimension, in the unit it was
+    // typed in (the sheet's, or the file's it was read from): its lengths
+    // are read in that unit and it gives one, wherever it is evaluated.
+    void setTypedFormula(const QString& formula, platform::LengthUnit unit)
+    {
+        m_formula = formula;
+        m_formulaUnit = unit;
+    }
+    // The formula as it reads in `unit`, for a file or an editor of a sheet
+    // in that unit: the same text in its own unit, else written so that it
+    // computes the same length (each length of `lengths`, the names of the
+    // lengths among the owner's dimensions, and the value converted); empty
+    // when it cannot be written so.
+    QString formulaIn(platform::LengthUnit unit,
+                      const std::function<bool(const QString&)>& lengths) const;
+
     unsigned int m_type = kGiven;
     unsigned int m_unit = kPlain;
     double m_value = 0.0;
     double m_value2 = 0.0; // the other end of a varying dimension
     double m_step = 0.0;   // between the two ends
     QString m_formula;
+    platform::LengthUnit m_formulaUnit = platform::LengthUnit::Millimetre;
     int m_multi = 0;
     int m_drawn = 0;
     // The box of the text the last drawing drew, in the logical units of its

@@ -4,6 +4,8 @@
 #include "core/geometry/formula.h"
 #include "core/geometry/geometry.h"
 #include "core/geometry/steeltext.h"
+#include "core/model/barcore.h"
+#include "envora/rules.h"
 #include "platform/archive.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
@@ -133,6 +135,7 @@ void CVes_ModelRecord::SetVarValue(const std::vector<CVes_Variable*>& vars)
                 mine->m_value2 = given->m_value2;
                 mine->m_step = given->m_step;
                 mine->m_formula = given->m_formula;
+                mine->m_formulaUnit = given->m_formulaUnit;
                 mine->m_height = given->m_height;
                 mine->m_status = given->m_status;
                 break;
@@ -164,23 +167,61 @@ void CVes_ModelRecord::calculateVarValue()
     const auto value = [&](const QString& text) {
         return formula.FormulaValue(text, variables, CVes_Formula::kValueMode);
     };
-    const auto setFromFormula = [&](unsigned int type) {
-        for (std::size_t i = 0; i < m_arrVar.size(); ++i) {
-            CVes_Variable& v = *m_arrVar[i];
-            if (v.m_type != type || (type == CVes_Variable::kGiven && v.m_formula.isEmpty()))
-                continue;
-            v.m_value = v.m_value2 = value(v.m_formula);
-            variables[i].value = variables[i].secondValue = v.m_value;
-        }
-    };
-    setFromFormula(CVes_Variable::kGiven);
-    setFromFormula(CVes_Variable::kComputed);
+    // A given length counts its whole millimetres, as when it was typed.
+    for (std::size_t i = 0; i < m_arrVar.size(); ++i) {
+        CVes_Variable& v = *m_arrVar[i];
+        if (v.m_type != CVes_Variable::kGiven || !v.m_formula.isEmpty() || !isLengthVariable(v))
+            continue;
+        v.m_value = CVes_BarCore::wholeMillimetres(v.m_value);
+        v.m_value2 = CVes_BarCore::wholeMillimetres(v.m_value2);
+        variables[i].value = v.m_value;
+        variables[i].secondValue = v.m_value2;
+    }
+    for (std::size_t i = 0; i < m_arrVar.size(); ++i) {
+        CVes_Variable& v = *m_arrVar[i];
+        if (v.m_type != CVes_Variable::kGiven || v.m_formula.isEmpty())
+            continue;
+        v.m_value = v.m_value2 = typedFormulaValue(v, variables);
+        variables[i].value = variables[i].secondValue = v.m_value;
+    }
+    for (std::size_t i = 0; i < m_arrVar.size(); ++i) {
+        CVes_Variable& v = *m_arrVar[i];
+        if (v.m_type != CVes_Variable::kComputed)
+            continue;
+        v.m_value = v.m_value2 = value(v.m_formula);
+        variables[i].value = variables[i].secondValue = v.m_value;
+    }
     if (m_defaultMidConnect.stat)
         m_defaultMidConnect.valueA = platform::saturatedInt(value(m_defaultMidConnect.countText));
     for (auto& mid : m_arrMidConnect) {
         if (mid->stat)
             mid->valueA = platform::saturatedInt(value(mid->countText));
     }
+}
+
+double CVes_ModelRecord::typedFormulaValue(const CVes_Variable& typed,
+                                           const FormulaVariables& variables) const
+{
+    // The lengths enter in the unit the formula was typed in, and its
+    // value is a length in that unit, ended as it was when typed.
+    const platform::LengthUnit unit = typed.m_formulaUnit;
+    FormulaVariables inUnit = variables;
+    if (unit != platform::LengthUnit::Millimetre) {
+        for (std::size_t i = 0; i < inUnit.size() && i < m_arrVar.size(); ++i) {
+            if (!isLengthVariable(*m_arrVar[i]))
+                continue;
+            inUnit[i].value = platform::mmToStored(inUnit[i].value, unit);
+            inUnit[i].secondValue = platform::mmToStored(inUnit[i].secondValue, unit);
+            inUnit[i].step = platform::mmToStored(inUnit[i].step, unit);
+        }
+    }
+    const double value = CVes_Formula().FormulaValue(typed.m_formula, inUnit, CVes_Formula::kValueMode);
+    if (!isLengthVariable(typed))
+        return value;
+    const double whole = CVes_BarCore::wholeMillimetres(platform::storedToMm(value, unit));
+    if (!std::isfinite(whole) || std::fabs(whole) >= double(std::numeric_limits<int>::max()))
+        return whole;
+    return double(Info_GetSteelDataEnd(int(whole), m_stirrup == 1 ? 1 : 0, 0));
 }
 
 void CVes_ModelRecord::calculateSideLen(int mode)

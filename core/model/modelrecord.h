@@ -4,6 +4,7 @@
 // flags that steer dimensioning and the length rules). Bars push their own
 // values into a record right before drawing or measuring it.
 
+#include "core/geometry/formula.h"
 #include "core/model/hook.h"
 #include "core/model/midconnect.h"
 #include "core/model/shapemodel.h"
@@ -51,6 +52,9 @@ public:
     // The values are millimetres; a side keeps whole millimetres.
     void calculateVarValue();
     void calculateSideLen(int mode);
+    // The value a given dimension's typed formula gives over `variables`
+    // (millimetres).
+    double typedFormulaValue(const CVes_Variable& typed, const FormulaVariables& variables) const;
 
     void setSteelLineStyle(unsigned int style);
 

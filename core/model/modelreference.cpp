@@ -48,9 +48,21 @@ void readVariables(platform::Archive& ar, VariableArray& out, bool lengths)
             v->m_value2 = ar.storedToMm(v->m_value2);
             v->m_step = ar.storedToMm(v->m_step);
         }
+        // A formula the user typed for a dimension is in the unit its
+        // lengths were stored in.
+        if (lengths && v->m_type == CVes_Variable::kGiven)
+            v->m_formulaUnit = ar.lengthUnit();
         loaded.push_back(std::move(v));
     }
     out = std::move(loaded);
+}
+
+// Whether the named variable of the array holds a length.
+bool namesLength(const VariableArray& vars, const QString& name)
+{
+    const auto found = std::find_if(vars.cbegin(), vars.cend(),
+                                    [&](const auto& v) { return v->m_text == name; });
+    return found != vars.cend() && isLengthVariable(**found);
 }
 
 void writeVariables(platform::Archive& ar, const VariableArray& vars, bool lengths)
@@ -58,14 +70,24 @@ void writeVariables(platform::Archive& ar, const VariableArray& vars, bool lengt
     ar << std::int32_t(vars.size());
     const bool convert = lengths && ar.lengthUnit() != platform::LengthUnit::Millimetre;
     for (const auto& v : vars) {
-        if (!convert || !isLengthVariable(*v)) {
+        // A typed formula goes in the stream's unit; one that cannot be
+        // written so leaves the dimension its value.
+        const bool otherUnit = lengths && v->m_type == CVes_Variable::kGiven
+            && !v->m_formula.isEmpty() && v->m_formulaUnit != ar.lengthUnit();
+        if (!otherUnit && (!convert || !isLengthVariable(*v))) {
             v->Serialize(ar);
             continue;
         }
         CVes_Variable stored(*v);
-        stored.m_value = ar.mmToStored(v->m_value);
-        stored.m_value2 = ar.mmToStored(v->m_value2);
-        stored.m_step = ar.mmToStored(v->m_step);
+        if (otherUnit)
+            stored.m_formula = v->formulaIn(ar.lengthUnit(), [&](const QString& name) {
+                return namesLength(vars, name);
+            });
+        if (convert && isLengthVariable(*v)) {
+            stored.m_value = ar.mmToStored(v->m_value);
+            stored.m_value2 = ar.mmToStored(v->m_value2);
+            stored.m_step = ar.mmToStored(v->m_step);
+        }
         stored.Serialize(ar);
     }
 }

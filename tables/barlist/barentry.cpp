@@ -79,25 +79,35 @@ std::optional<CellOpening> elementOpening(const Line& line, int column)
     return open;
 }
 
-// The text a dimension of a variable cell starts from; nullopt for no
-// variable or one the user does not give.
-std::optional<QString> variableText(const CVes_Variable* variable, int column, bool multiValue)
+// The text a dimension of a variable cell starts from, in the sheet's unit
+// for a shape's length; nullopt for no variable or one the user does not
+// give. A formula typed for a dimension shows as typed, in the sheet's unit.
+std::optional<QString> variableText(const CVes_ReferenceBase& owner,
+                                    const CVes_Variable* variable, int column, bool multiValue,
+                                    platform::LengthUnit unit)
 {
     if (!isEditable(variable))
         return std::nullopt;
     if (variable->m_type == CVes_Variable::kTextKind)
         return variable->m_formula;
+    // A start style's sketch keeps its figures as they are.
     if (column == kColStart && multiValue)
         return QString::asprintf("%.1f;%.1f;%.1f", variable->m_value, variable->m_value2,
                                  variable->m_step);
-    if (column == kColShape && multiValue)
-        return QString::asprintf("%.1f~%.1f", variable->m_value, variable->m_value2);
-    if (column == kColShape && !variable->m_formula.isEmpty())
-        return QLatin1Char('=') + variable->m_formula;
-    return QString::asprintf("%.1f", variable->m_value);
+    if (column == kColStart)
+        return QString::asprintf("%.1f", variable->m_value);
+    if (!multiValue && !variable->m_formula.isEmpty()) {
+        const QString formula = variable->formulaIn(unit, [&owner](const QString& name) {
+            const CVes_Variable* named = owner.getVar(name);
+            return named && isLengthVariable(*named);
+        });
+        if (!formula.isEmpty())
+            return QLatin1Char('=') + formula;
+    }
+    return cellentry::dimensionText(*variable, multiValue, unit);
 }
 
-CellOpening barOpening(Line& line, int column, const CVes_Variable* hit)
+CellOpening barOpening(Line& line, int column, const CVes_Variable* hit, platform::LengthUnit unit)
 {
     CVes_Steel& bar = line.m_steel;
     CellOpening open;
@@ -106,7 +116,13 @@ CellOpening barOpening(Line& line, int column, const CVes_Variable* hit)
         open.variableCell = true;
         if (hit)
             open.variable = {cellSource(line, column), hit->m_text};
-        const std::optional<QString> text = variableText(hit, column, bar.isMultiVal() != 0);
+        const CVes_ReferenceBase* owner = cellReference(line, column);
+        // Only a shape's lengths show in the sheet's unit.
+        const platform::LengthUnit shown = cellSource(line, column) == EditedVariable::Source::Shape
+            ? unit
+            : platform::LengthUnit::Millimetre;
+        const std::optional<QString> text =
+            owner ? variableText(*owner, hit, column, bar.isMultiVal() != 0, shown) : std::nullopt;
         if (text) {
             open.action = Action::Editor;
             open.text = *text;
@@ -134,24 +150,6 @@ CellOpening barOpening(Line& line, int column, const CVes_Variable* hit)
 
 // Committing
 
-int userDigit()
-{
-    return Info_UserCustomGenshuJinwei();
-}
-
-// A count of bars or groups, rounded by the user's digit, that the field
-// holds.
-std::optional<int> typedCount(const QString& entry, CountPart part, const barlimits::Field& field)
-{
-    const std::optional<double> value = cellentry::numberFor(entry, field);
-    if (!value)
-        return std::nullopt;
-    const double count = roundCount(*value, userDigit(), part);
-    if (!cellentry::fits(entry, count, field))
-        return std::nullopt;
-    return int(count);
-}
-
 bool enterGrade(CVes_SetupTable& table, Line& line, const QString& entry)
 {
     int grade = 0;
@@ -174,44 +172,19 @@ bool enterGrade(CVes_SetupTable& table, Line& line, const QString& entry)
     return true;
 }
 
+// A count, or a graded bar's bars of a group and groups, rounded by the
+// user's digit for counts.
 bool enterCount(CVes_Steel& bar, const QString& entry)
 {
-    if (!bar.isMultiVal()) {
-        // Groups and bars in a group ("5|16") are a varying bar's count; the
-        // formulas would read the first number alone and drop the rest.
-        for (const QChar separator : {u'|', u',', u';', u'\\'}) {
-            if (entry.contains(separator)) {
-                cellentry::refuse(entry, barlimits::kCount);
-                return false;
-            }
-        }
-        const std::optional<int> count = typedCount(entry, CountPart::Whole, barlimits::kCount);
-        if (count)
-            bar.count = *count;
-        return count.has_value();
-    }
-    const cellentry::Parts parts = cellentry::splitAtFirstOf(
-        entry, {QStringLiteral("|"), QStringLiteral(","), QStringLiteral(";"), QStringLiteral("/"),
-                QStringLiteral("\\")});
-    if (!parts.second) {
-        // The whole entry is the number of groups.
-        const std::optional<int> groups = typedCount(entry, CountPart::Whole, barlimits::kGroups);
-        if (groups)
-            bar.setMultiGroup(*groups);
-        return groups.has_value();
-    }
-    const std::optional<int> count =
-        typedCount(parts.second->trimmed(), CountPart::AfterSeparator, barlimits::kCount);
-    if (!count)
+    const cellentry::CountRule rule{cellentry::userCountAddend(), &barlimits::kCount, true, true};
+    const std::optional<cellentry::TypedCounts> counts =
+        cellentry::countsFor(entry, bar.isMultiVal(), rule);
+    if (!counts)
         return false;
-    const QString before = parts.first.trimmed();
-    std::optional<int> groups;
-    if (!before.isEmpty()
-        && !(groups = typedCount(before, CountPart::BeforeSeparator, barlimits::kGroups)))
-        return false;
-    bar.count = *count;
-    if (groups)
-        bar.setMultiGroup(*groups);
+    if (counts->count)
+        bar.count = *counts->count;
+    if (counts->perGroup)
+        bar.setMultiGroup(*counts->perGroup);
     return true;
 }
 
@@ -248,48 +221,11 @@ QString withLengths(const CVes_SetupTable& table, const CVes_Steel& bar, QString
     return text;
 }
 
-// A computed length (millimetres) as the user's rule for its last digits
-// ends it.
-double endingOf(const CVes_Steel& bar, double length)
-{
-    return cellentry::endedLength(length, bar.isGuJin() ? 1 : 0);
-}
-
-// The value a typed dimension (without its range end) gives the variable:
-// angles and plain numbers as typed, computed lengths by the user's rule for
-// the last digits. nullopt when the text cannot be read.
-std::optional<double> dimensionValue(const CVes_SetupTable& table, CVes_Steel& bar,
-                                     CVes_ReferenceBase& owner, CVes_Variable& variable,
-                                     QString text, bool formula)
-{
-    if (formula) {
-        if (owner.checkFormulaString(text))
-            variable.m_formula = text;
-    } else {
-        variable.m_formula.clear();
-    }
-    const double plain = leadingNumberOf(text);
-    const barlimits::Field& field = barlimits::fieldOf(variable);
-    const platform::LengthUnit unit = cellentry::typedUnitOf(variable, table.shapeLengthUnit());
-    const std::optional<double> value =
-        cellentry::formulaFor(owner, withLengths(table, bar, text, unit), field, unit);
-    if (!value || !cellentry::fits(text, *value, field))
-        return std::nullopt;
-    if (variable.m_text == u"N" || variable.m_text == u"n") {
-        variable.setNvalue(*value);
-        return variable.m_value;
-    }
-    if (variable.m_unit == CVes_Variable::kDegrees)
-        return *value;
-    // A length typed as a number is kept in whole millimetres, as its sides
-    // count it and its drawing shows it: 6000.5 typed in millimetres is
-    // 6001, 6.5 in metres is 6500.
-    const double millimetres = platform::storedToMm(*value, unit);
-    if (std::fabs(plain - *value) <= 0.001)
-        return CVes_BarCore::wholeMillimetres(millimetres);
-    return endingOf(bar, millimetres);
-}
-
+// What a dimension's cell takes: a value, or with a separator for a graded
+// bar the value and the range end, each read as every sheet reads a
+// dimension, the anchorage keywords replaced by their lengths. A leading
+// "=" keeps the formula typed as the variable's, to be evaluated in the
+// unit it was typed in; a plain entry drops it.
 bool enterVariable(const CVes_SetupTable& table, Line& line, const EditedVariable& edited,
                    QString entry)
 {
@@ -309,33 +245,34 @@ bool enterVariable(const CVes_SetupTable& table, Line& line, const EditedVariabl
         return true;
     }
     const QString name = variable->m_text;
-    entry = cellentry::asMeant(entry);
-    const cellentry::Parts parts = cellentry::splitAtFirstOf(
-        entry, {QStringLiteral("~"), QStringLiteral("'"), QStringLiteral(","), QStringLiteral(";")});
-    const std::optional<double> value =
-        dimensionValue(table, bar, *owner, *variable, parts.first, formula);
-    if (!value)
+    // A start style and a sketch keep their figures in millimetres, as
+    // they are stored; a shape's lengths are typed in the sheet's unit.
+    const platform::LengthUnit shapeUnit = edited.source == EditedVariable::Source::Shape
+        ? table.shapeLengthUnit()
+        : platform::LengthUnit::Millimetre;
+    const platform::LengthUnit unit = cellentry::typedUnitOf(*variable, shapeUnit);
+    const cellentry::Substitute keywords = [&](const QString& text) {
+        return withLengths(table, bar, text, unit);
+    };
+    const std::optional<cellentry::TypedRange> range = cellentry::rangeFor(
+        *owner, *variable, entry, shapeUnit, {bar.isGuJin() ? 1 : 0, false}, nullptr, keywords);
+    if (!range)
         return false;
-    if (!parts.second || !bar.isMultiVal()) {
-        owner->setVarValue(name, *value);
-        owner->setVarValueE(name, *value);
-        return true;
+    const QString start = cellentry::rangeParts(entry).first.trimmed();
+    if (!formula)
+        variable->m_formula.clear();
+    else if (owner->checkFormulaString(cellentry::asMeant(start)))
+        variable->setTypedFormula(cellentry::asMeant(start), unit);
+    double first = range->first;
+    if (name == u"N" || name == u"n") {
+        variable->setNvalue(first);
+        first = variable->m_value;
     }
-    // A graded bar runs the dimension from the value to the end typed.
-    std::optional<double> end;
-    if (!parts.second->isEmpty()) {
-        const barlimits::Field& field = barlimits::fieldOf(*variable);
-        const platform::LengthUnit unit =
-            cellentry::typedUnitOf(*variable, table.shapeLengthUnit());
-        const std::optional<double> last =
-            cellentry::formulaFor(*owner, *parts.second, field, unit);
-        if (!last || !cellentry::fits(*parts.second, *last, field))
-            return false;
-        end = endingOf(bar, platform::storedToMm(*last, unit));
-    }
-    owner->setVarValue(name, *value);
-    if (end)
-        owner->setVarValueE(name, *end);
+    owner->setVarValue(name, first);
+    // A graded bar runs the dimension from the value to the end typed; a
+    // plain one has one value.
+    if (const std::optional<double> end = range->endOf(bar.isMultiVal()))
+        owner->setVarValueE(name, bar.isMultiVal() ? *end : first);
     return true;
 }
 
@@ -598,7 +535,8 @@ CVes_ReferenceBase* cellReference(CVes_SetupTableLine& line, int column)
     return EditedVariable{cellSource(line, column), {}}.owner(line);
 }
 
-CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Variable* hit)
+CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Variable* hit,
+                         platform::LengthUnit unit)
 {
     CellOpening none;
     if (line.getLock())
@@ -624,7 +562,7 @@ CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Varia
     }
     case Line::kSteelLine:
         if (!line.isNull())
-            return barOpening(line, column, hit);
+            return barOpening(line, column, hit, unit);
         if (column == kColShape)
             return {Action::ShapeChooser, {}, kNoCategory, false, {}};
         if (column == kColStart)
@@ -638,7 +576,9 @@ CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Varia
 CellOpening clickOpening(const CVes_Template& table, CVes_SetupTableLine& line, int column,
                          const CVes_Variable* hit)
 {
-    CellOpening open = clickOpening(line, column, hit);
+    const platform::LengthUnit unit = platform::lengthUnitOfColumn(
+        table.m_units.value(kColShape, CVes_Template::kMillimetre));
+    CellOpening open = clickOpening(line, column, hit, unit);
     if (column == kColCutLength && line.getType() == Line::kSteelLine && !line.isNull())
         open.text = table.lengthCellText(line.m_steel.length, kColCutLength);
     return open;
@@ -713,18 +653,6 @@ bool commitEntry(CVes_SetupTable& table, int row, int column, const QString& ent
     }
     line->setNull(0);
     return true;
-}
-
-double roundCount(double value, int digit, CountPart part)
-{
-    const double r = (10 - digit) * 0.1;
-    if (value > 0.0)
-        return cellentry::truncatedSum(value, r);
-    switch (part) {
-    case CountPart::Whole: return cellentry::truncatedSum(value, -r / 10.0);
-    case CountPart::AfterSeparator: return cellentry::truncatedSum(value, -r);
-    default: return cellentry::truncatedSum(value, r);
-    }
 }
 
 } // namespace barlist

@@ -7,6 +7,8 @@
 // Plain functions over the table, so that the view only opens editors and
 // runs the closing steps, and every rule can be tried without a window.
 
+#include "platform/length.h"
+
 #include <QChar>
 #include <QString>
 
@@ -66,7 +68,8 @@ struct CellOpening {
 // reference under the point (null when none was hit). A locked line opens
 // nothing; an empty bar line opens the shape or start-style chooser in
 // columns 4 and 3.
-CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Variable* hit);
+CellOpening clickOpening(CVes_SetupTableLine& line, int column, const CVes_Variable* hit,
+                         platform::LengthUnit unit = platform::LengthUnit::Millimetre);
 // The same in a list: the cut length opens in the unit its cell shows.
 CellOpening clickOpening(const CVes_Template& table, CVes_SetupTableLine& line, int column,
                          const CVes_Variable* hit);
@@ -88,13 +91,5 @@ CellOpening typingOpening(CVes_SetupTableLine& line, int column, QChar typed);
 bool commitEntry(CVes_SetupTable& table, int row, int column, const QString& entry,
                  EditedVariable& edited);
 
-// A count typed with the user's rounding digit n (1 to 9): above 0 the
-// integer part of value + (10 - n) / 10; at or below 0 the integer part of
-// value - r / 10 for a whole entry, value - r for the count after a
-// separator and value + r for the group count before one.
-// Whole, but not bounded: the field the count goes to decides what it
-// takes.
-enum class CountPart { Whole, AfterSeparator, BeforeSeparator };
-double roundCount(double value, int digit, CountPart part);
 
 } // namespace barlist

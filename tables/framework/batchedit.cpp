@@ -228,43 +228,49 @@ bool wholeTaken(int value, const barlimits::Field& field)
     return cellentry::fits(QString::number(value), value, field);
 }
 
-// A dimension typed into the bar pane is held as its cell holds it: refused
-// once, and then no bar changes.
+// A dimension typed into the bar pane is read as its cell reads it: refused
+// once, and then no bar changes. A text dimension takes anything.
 bool dimensionTaken(const CVes_TableBase& table, const QString& name, const QString& text)
 {
     for (const SelectedBar& b : selectedBars(table)) {
-        if (!b.row->getLock()
-            && !cellentry::dimensionTakes(*b.bar, name, text, table.shapeLengthUnit()))
+        const CVes_Variable* v = b.bar->getVar(name);
+        if (b.row->getLock() || !v || v->m_type == CVes_Variable::kTextKind)
+            continue;
+        if (!cellentry::dimensionFor(*b.bar, *v, text, table.shapeLengthUnit(),
+                                     {b.bar->isGuJin() ? 1 : 0, false}))
             return false;
     }
     return true;
 }
 
-// A dimension typed in the pane, as the shape cell takes it: a length is
-// read in the shape unit and kept in whole millimetres, so that the bar is
-// cut what its shape shows (6000.5 in millimetres is 6001, 0.55 in metres is
-// 550). Angles, whole numbers, texts and the segment count are taken as
-// typed.
+// A dimension typed in the pane, as the shape cell takes it (see
+// cellentry::dimensionFor): a length typed in the shape unit, kept in whole
+// millimetres (6000.5 in millimetres is 6001, 0.55 in metres is 550), so
+// that the bar is cut what its shape shows. What was typed is the
+// dimension's own value, no longer a formula's.
 void setTypedDimension(CVes_BarCore& bar, const QString& name, const QString& text,
                        platform::LengthUnit shapeUnit, bool end)
 {
-    const QString meant = cellentry::dimensionEntry(bar, name, text);
-    if (end)
-        bar.setVarValueE(name, meant);
-    else
-        bar.setVarValue(name, meant);
-    const CVes_Variable* v = bar.getVar(name);
-    if (!v || !isLengthVariable(*v))
+    CVes_Variable* v = bar.getVar(name);
+    if (!v)
         return;
-    const std::optional<double> typed =
-        cellentry::formulaFor(bar, meant, barlimits::fieldOf(*v), shapeUnit);
-    if (!typed)
+    if (v->m_type == CVes_Variable::kTextKind) {
+        if (end)
+            bar.setVarValueE(name, text);
+        else
+            bar.setVarValue(name, text);
         return;
-    const double whole = CVes_BarCore::wholeMillimetres(platform::storedToMm(*typed, shapeUnit));
+    }
+    QString unread;
+    const std::optional<double> value =
+        cellentry::dimensionFor(bar, *v, text, shapeUnit, {bar.isGuJin() ? 1 : 0, false}, &unread);
+    if (!value)
+        return;
+    v->m_formula.clear();
     if (end)
-        bar.setVarValueE(name, whole);
+        bar.setVarValueE(name, *value);
     else
-        bar.setVarValue(name, whole);
+        bar.setVarValue(name, *value);
 }
 
 void flipHookDirection(CVes_BarCore& bar, bool left)

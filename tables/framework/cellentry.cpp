@@ -7,8 +7,10 @@
 #include "core/model/steel.h"
 #include "core/model/steelmodeluserid.h"
 #include "envora/rules.h"
+#include "envora/usercustom.h"
 #include "platform/gbk.h"
 #include "platform/hostservices.h"
+#include "tables/framework/template.h"
 
 #include <cmath>
 #include <limits>
@@ -105,17 +107,66 @@ std::optional<double> numberFor(const QString& entry, const barlimits::Field& fi
     return value;
 }
 
-std::optional<int> countFor(const QString& entry, double addend, const barlimits::Field& field)
+std::optional<int> countFor(const QString& entry, double addend, const barlimits::Field& field,
+                            QString* refusal)
 {
-    const std::optional<double> value = numberFor(entry, field);
-    if (!value)
+    const auto refused = [&] {
+        if (refusal)
+            *refusal = cellentry::refusal(entry, field);
+        else
+            refuse(entry, field);
         return std::nullopt;
+    };
+    std::optional<double> value = 0.0;
+    if (!entry.trimmed().isEmpty() && !(value = numberOf(entry)))
+        return refused();
     // A count typed below the least is refused as typed, even where rounding
     // up would make it the least ("-1" is no count of 0).
     const double count = *value < field.min ? *value : truncatedSum(*value, addend);
-    if (!fits(entry, count, field))
-        return std::nullopt;
+    if (!field.holds(count))
+        return refused();
     return int(count);
+}
+
+double userCountAddend()
+{
+    return (10 - Info_UserCustomGenshuJinwei()) * 0.1;
+}
+
+std::optional<TypedCounts> countsFor(const QString& entry, bool graded, const CountRule& rule,
+                                     QString* refusal)
+{
+    QStringList separators{QStringLiteral("|"), QStringLiteral(","), QStringLiteral(";"),
+                           QStringLiteral("\\")};
+    if (graded || !rule.plainSlashDivides)
+        separators << QStringLiteral("/");
+    const Parts parts = splitAtFirstOf(asMeant(entry), separators);
+    TypedCounts counts;
+    if (!parts.second) {
+        const barlimits::Field& field =
+            graded && rule.loneIsPerGroup ? barlimits::kGroups : *rule.count;
+        const std::optional<int> value = countFor(entry, rule.addend, field, refusal);
+        if (!value)
+            return std::nullopt;
+        (&field == &barlimits::kGroups ? counts.perGroup : counts.count) = value;
+        return counts;
+    }
+    // Bars of a group belong to a graded bar: a plain bar's count takes no
+    // second number, which the formulas would have cut off without a word.
+    if (!graded) {
+        if (refusal)
+            *refusal = cellentry::refusal(entry, *rule.count);
+        else
+            refuse(entry, *rule.count);
+        return std::nullopt;
+    }
+    if (!(counts.count = countFor(parts.second->trimmed(), rule.addend, *rule.count, refusal)))
+        return std::nullopt;
+    const QString first = parts.first.trimmed();
+    if (!first.isEmpty()
+        && !(counts.perGroup = countFor(first, rule.addend, barlimits::kGroups, refusal)))
+        return std::nullopt;
+    return counts;
 }
 
 platform::LengthUnit typedUnitOf(const CVes_Variable& variable, platform::LengthUnit shapeUnit)
@@ -123,14 +174,28 @@ platform::LengthUnit typedUnitOf(const CVes_Variable& variable, platform::Length
     return isLengthVariable(variable) ? shapeUnit : platform::LengthUnit::Millimetre;
 }
 
+namespace {
+
+// The words go to `refusal`, or are shown when it is not given.
+void tell(QString* refusal, const QString& words)
+{
+    if (refusal)
+        *refusal = words;
+    else
+        platform::showMessage(words, platform::MessageIcon::Stop);
+}
+
+} // namespace
+
 std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString& entry,
-                                 const barlimits::Field& field, platform::LengthUnit unit)
+                                 const barlimits::Field& field, platform::LengthUnit unit,
+                                 QString* refusal)
 {
     if (entry.trimmed().isEmpty())
         return 0.0;
     const QString meant = asMeant(entry);
     if (isBareSign(meant)) {
-        refuse(entry, field);
+        tell(refusal, cellentry::refusal(entry, field));
         return std::nullopt;
     }
     const VariableArray& array = owner.getVarArray();
@@ -147,10 +212,76 @@ std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString&
     }
     const FormulaResult result = CVes_Formula().evaluate(meant, variables, CVes_Formula::kValueMode);
     if (!result.ok) {
-        refuse(entry, field, result.message);
+        tell(refusal, cellentry::refusal(entry, field, result.message));
         return std::nullopt;
     }
     return result.value;
+}
+
+std::optional<double> dimensionFor(const CVes_ReferenceBase& owner, const CVes_Variable& variable,
+                                   const QString& entry, platform::LengthUnit shapeUnit,
+                                   DimensionRule rule, QString* refusal, const Substitute& substitute)
+{
+    const barlimits::Field& field = barlimits::fieldOf(variable);
+    const platform::LengthUnit unit = typedUnitOf(variable, shapeUnit);
+    // The words name the entry as it was typed, or as it was evaluated.
+    const QString evaluated = substitute ? substitute(asMeant(entry)) : entry;
+    const std::optional<double> value = formulaFor(owner, evaluated, field, unit, refusal);
+    if (!value)
+        return std::nullopt;
+    // A length's bounds are millimetres whatever the unit it is typed in.
+    const double millimetres = platform::storedToMm(*value, unit);
+    if (!field.holds(millimetres)) {
+        tell(refusal, cellentry::refusal(evaluated, field));
+        return std::nullopt;
+    }
+    if (!isLengthVariable(variable))
+        return *value;
+    // A number is kept as typed, to the whole millimetre its sides count;
+    // what a formula computes ends by the user's rule.
+    const bool number = std::fabs(leadingNumberOf(asMeant(entry).trimmed()) - *value) <= 0.001;
+    if (number && !rule.endsNumbers)
+        return CVes_BarCore::wholeMillimetres(millimetres);
+    return endedLength(millimetres, rule.family);
+}
+
+Parts rangeParts(const QString& entry)
+{
+    return splitAtFirstOf(asMeant(entry), {QStringLiteral("~"), QStringLiteral("'"),
+                                           QStringLiteral(","), QStringLiteral(";")});
+}
+
+QString dimensionText(const CVes_Variable& variable, bool ranged, platform::LengthUnit shapeUnit)
+{
+    if (variable.m_type == CVes_Variable::kTextKind)
+        return variable.m_formula;
+    const auto text = [&](double value) {
+        return isLengthVariable(variable) ? CVes_Template::tenthsText(value, shapeUnit)
+                                          : QString::asprintf("%.1f", value);
+    };
+    if (ranged)
+        return text(variable.m_value) + u'~' + text(variable.m_value2);
+    return text(variable.m_value);
+}
+
+std::optional<TypedRange> rangeFor(const CVes_ReferenceBase& owner, const CVes_Variable& variable,
+                                   const QString& entry, platform::LengthUnit shapeUnit,
+                                   DimensionRule rule, QString* refusal, const Substitute& substitute)
+{
+    const Parts parts = rangeParts(entry);
+    const std::optional<double> first =
+        dimensionFor(owner, variable, parts.first, shapeUnit, rule, refusal, substitute);
+    if (!first)
+        return std::nullopt;
+    TypedRange range{*first, *first};
+    if (!parts.second)
+        return range;
+    range.last.reset();
+    if (!parts.second->trimmed().isEmpty()
+        && !(range.last = dimensionFor(owner, variable, *parts.second, shapeUnit,
+                                       {rule.family, true}, refusal, substitute)))
+        return std::nullopt;
+    return range;
 }
 
 bool dimensionTakes(const CVes_ReferenceBase& owner, const QString& name, const QString& text,

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class CVes_BarCore;
@@ -19,6 +20,14 @@ class CVes_Variable;
 class CVes_Steel;
 
 namespace cellentry {
+
+// A text cut at the first occurrence of the first separator of the list
+// that it holds at all; `second` is empty when it holds none.
+struct Parts {
+    QString first;
+    std::optional<QString> second;
+};
+Parts splitAtFirstOf(const QString& text, const QStringList& separators);
 
 // Refusing what a cell cannot hold: the user is told the entry and what the
 // cell takes ("[1e6] 根数必须是0到99999之间的整数"), or, for a formula that
@@ -36,8 +45,43 @@ bool fits(const QString& entry, double value, const barlimits::Field& field);
 std::optional<double> numberFor(const QString& entry, const barlimits::Field& field);
 // A count typed into a cell of `field`: its value plus `addend`, truncated
 // towards zero; refused (nullopt) when the text is none, the value typed is
-// below the field's least, or the count does not fit.
-std::optional<int> countFor(const QString& entry, double addend, const barlimits::Field& field);
+// below the field's least, or the count does not fit. With `refusal` given
+// the words go there and nothing is shown.
+std::optional<int> countFor(const QString& entry, double addend, const barlimits::Field& field,
+                            QString* refusal = nullptr);
+
+// The one reading of what a sheet's count cell takes: how a sheet rounds a
+// typed fraction of a count, and the field of its count.
+struct CountRule {
+    // Added before the fraction is cut off (see userCountAddend).
+    double addend = 0.0;
+    // The count's own field; the bars of a group are held to kGroups.
+    const barlimits::Field* count = &barlimits::kCount;
+    // Whether a graded bar's entry without a separator is its bars of a
+    // group; else it is its count.
+    bool loneIsPerGroup = false;
+    // Whether a "/" in a plain bar's count divides ("12/2" is 6), as in the
+    // bar list; else it is refused as a separator.
+    bool plainSlashDivides = false;
+};
+// What the user's digit for counts adds before a typed fraction is cut
+// off: (10 - digit) / 10 (digit 5: 2.5 is 3, 2.4 is 2).
+double userCountAddend();
+// What a count entry gives a bar: its count and, for a graded bar, the bars
+// of a group; each nullopt where the entry leaves it as it is.
+struct TypedCounts {
+    std::optional<int> count;
+    std::optional<int> perGroup;
+};
+// A bar's count typed into its cell, by `rule`: a number or a formula
+// without variables; for a graded bar also the bars of a group, then the
+// count, around the first of "|", ",", ";", "/" and "\" ("5|16"), an
+// empty first part leaving the bars of a group. A separator on a bar that
+// is not graded is refused (but a "/" that divides by `rule`), as is a part
+// that is no count the field holds.
+// The refusal is shown, or given to `refusal` when that is given.
+std::optional<TypedCounts> countsFor(const QString& entry, bool graded, const CountRule& rule,
+                                     QString* refusal = nullptr);
 // The value of a formula over the dimensions of `owner`, typed into a
 // dimension of `field`, an empty entry being 0; refused with the formula's
 // own words (nullopt) when the text is no formula, and with what the field
@@ -45,9 +89,59 @@ std::optional<int> countFor(const QString& entry, double addend, const barlimits
 // plain ones. Not bounded: the caller sees whether what it makes of the
 // value `fits`. A length is typed in the sheet's `unit`: the owner's
 // lengths enter the formula in that unit, and the value is in it.
+// With `refusal` given the words go there and nothing is shown.
 std::optional<double> formulaFor(const CVes_ReferenceBase& owner, const QString& entry,
                                  const barlimits::Field& field,
-                                 platform::LengthUnit unit = platform::LengthUnit::Millimetre);
+                                 platform::LengthUnit unit = platform::LengthUnit::Millimetre,
+                                 QString* refusal = nullptr);
+// How a sheet ends what is typed into a dimension: `family` is 1 for a
+// stirrup, else 0; with `endsNumbers` a length typed as a plain number is
+// ended by the user's rule too (the processing and quantity sheets), else
+// only a computed one is (the bar list, the bar pane, find and replace).
+struct DimensionRule {
+    int family = 0;
+    bool endsNumbers = false;
+};
+// The one reading of what a shape's dimension takes, in every sheet, the
+// bar pane and find and replace: the value `entry` gives `variable` of
+// `owner`, in the unit the variable holds (millimetres for a length,
+// degrees for an angle). A length is typed in the sheet's `shapeUnit` and
+// kept in whole millimetres (6000.5 in millimetres is 6001, 6.5 in metres
+// 6500); one a formula computes, or any with `rule.endsNumbers`, is ended
+// by the user's rule for the last digits. An angle, a whole number and the
+// segment count are taken as typed. Refused when the entry is no formula
+// over the owner's dimensions or gives what the dimension cannot hold; the
+// words are shown, or go to `refusal` when that is given. `substitute`,
+// when given, makes the text that is evaluated of the entry (the anchorage
+// keywords replaced by their lengths).
+using Substitute = std::function<QString(const QString&)>;
+std::optional<double> dimensionFor(const CVes_ReferenceBase& owner, const CVes_Variable& variable,
+                                   const QString& entry, platform::LengthUnit shapeUnit,
+                                   DimensionRule rule, QString* refusal = nullptr,
+                                   const Substitute& substitute = {});
+// A dimension typed with the other end of its range ("2000~3000"): the two
+// ends around the first of "~", "'", "," and ";", the value read as
+// dimensionFor reads it and the end ended by the user's rule whatever it
+// is. Without a separator both ends are the value; an empty end after one
+// leaves the end as it is (nullopt).
+struct TypedRange {
+    double first = 0.0;
+    std::optional<double> last;
+    // The end a bar takes: a plain bar's is its value.
+    std::optional<double> endOf(bool graded) const { return graded ? last : first; }
+};
+std::optional<TypedRange> rangeFor(const CVes_ReferenceBase& owner, const CVes_Variable& variable,
+                                   const QString& entry, platform::LengthUnit shapeUnit,
+                                   DimensionRule rule, QString* refusal = nullptr,
+                                   const Substitute& substitute = {});
+// Where a typed dimension's range end begins: the text around the first
+// of the range separators.
+Parts rangeParts(const QString& entry);
+// The text a dimension's editor opens with on a sheet whose shapes measure
+// in `shapeUnit`: a length in that unit to a tenth of a millimetre ("6.5"
+// in metres, "6500.0" in millimetres), an angle or a number as it is held,
+// both ends of a graded bar's range ("2000.0~3000.0"), a text as it is.
+QString dimensionText(const CVes_Variable& variable, bool ranged, platform::LengthUnit shapeUnit);
 // The unit a dimension is typed in on a sheet whose shapes measure in
 // `shapeUnit`: a length in it, an angle or a count as it is.
 platform::LengthUnit typedUnitOf(const CVes_Variable& variable, platform::LengthUnit shapeUnit);
@@ -123,13 +217,6 @@ int roundedUp(double value, double addend);
 // 0 for what no int holds. `family` is 1 for a stirrup, else 0.
 double endedLength(double millimetres, int family);
 
-// A text cut at the first occurrence of the first separator of the list
-// that it holds at all; `second` is empty when it holds none.
-struct Parts {
-    QString first;
-    std::optional<QString> second;
-};
-Parts splitAtFirstOf(const QString& text, const QStringList& separators);
 
 // A grade and diameter typed as one text: a leading grade letter A to E, L
 // or N (either case) gives grade 1 to 5, 12 or 14 and the rest is the

@@ -112,22 +112,20 @@ void commitGradeAndDiameter(CVes_ProcessSteel& bar, const QString& text)
         bar.grade = Info_getSteelGrade(d);
 }
 
-// "12" a count of 12; "3/12" three groups of 12 each. A fraction is rounded
-// up from 0.3 on. A count or number of groups the row cannot hold is
+// "12" a count of 12; for a graded bar "3/12" three bars a group, 12
+// groups. A fraction is rounded up from 0.3 on. What the row cannot hold is
 // refused, and the bar stays as it was.
 bool commitCount(CVes_ProcessSteel& bar, const QString& text)
 {
-    const qsizetype slash = text.indexOf(u'/');
-    const std::optional<int> count =
-        cellentry::countFor(slash < 0 ? text : text.mid(slash + 1), 0.7, barlimits::kRowCount);
-    if (!count)
+    const cellentry::CountRule rule{0.7, &barlimits::kRowCount, false};
+    const std::optional<cellentry::TypedCounts> counts =
+        cellentry::countsFor(text, bar.isMultiVal(), rule);
+    if (!counts)
         return false;
-    std::optional<int> groups;
-    if (slash >= 0 && !(groups = cellentry::countFor(text.left(slash), 0.0, barlimits::kGroups)))
-        return false;
-    bar.count = *count;
-    if (groups)
-        bar.setMultiGroup(*groups);
+    if (counts->count)
+        bar.count = *counts->count;
+    if (counts->perGroup)
+        bar.setMultiGroup(*counts->perGroup);
     return true;
 }
 
@@ -143,10 +141,10 @@ bool commitLength(CVes_ProcessSteel& bar, const QString& text, const CVes_Templa
     return true;
 }
 
-// A shape dimension: a text, or one value or a range "1200~1800" typed in
-// the shape unit, each value rounded in whole millimetres by the user's
-// length-ending rule. A value that is no formula, or that the dimension
-// cannot hold, is refused and the bar stays as it was.
+// A shape dimension: a text, or one value or for a graded bar a range
+// "1200~1800" typed in the shape unit, read as every sheet reads a
+// dimension. A value that is no formula, or that the dimension cannot
+// hold, is refused and the bar stays as it was.
 bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& typed,
                     platform::LengthUnit shapeUnit)
 {
@@ -160,33 +158,15 @@ bool commitVariable(CVes_ProcessSteel& bar, const QString& name, const QString& 
         bar.synchronizeRecordVar(nullptr);
         return true;
     }
-    const QString text = cellentry::asMeant(typed);
-    const barlimits::Field& field = barlimits::fieldOf(*variable);
-    const platform::LengthUnit unit = cellentry::typedUnitOf(*variable, shapeUnit);
-    // Millimetres of what is typed.
-    const auto valueOf = [&](const QString& part) -> std::optional<double> {
-        const std::optional<double> value = cellentry::formulaFor(bar, part, field, unit);
-        if (!value || !cellentry::fits(part, *value, field))
-            return std::nullopt;
-        return platform::storedToMm(*value, unit);
-    };
-    const int family = bar.isGuJin() ? 1 : 0;
-    const auto rounded = [&](double value) { return cellentry::endedLength(value, family); };
-    const qsizetype tilde = text.indexOf(u'~');
-    const QString before = tilde < 0 ? text : text.left(tilde);
-    const QString after = tilde < 0 ? QString() : text.mid(tilde + 1);
-    const std::optional<double> first = valueOf(before);
-    if (!first)
+    const std::optional<cellentry::TypedRange> range =
+        cellentry::rangeFor(bar, *variable, typed, shapeUnit, {bar.isGuJin() ? 1 : 0, true});
+    if (!range)
         return false;
-    std::optional<double> last;
-    if (bar.isMultiVal() && !after.trimmed().isEmpty() && !(last = valueOf(after)))
-        return false;
-    bar.setVarValue(name, rounded(*first));
-    bar.setVarValueE(name, rounded(*first));
-    if (tilde >= 0 && !bar.isMultiVal())
-        bar.setVarValueE(name, *first);
-    else if (last)
-        bar.setVarValueE(name, rounded(*last));
+    // A value typed is the dimension's own, no longer a formula's.
+    variable->m_formula.clear();
+    bar.setVarValue(name, range->first);
+    // An end left empty is the value.
+    bar.setVarValueE(name, range->endOf(bar.isMultiVal()).value_or(range->first));
     bar.synchronizeRecordVar(nullptr);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "tables/processing/ui/processtableeditview.h"
 
+#include "tables/framework/cellentry.h"
+
 #include "core/geometry/text.h"
 #include "core/model/processsteel.h"
 #include "envora/usercustom.h"
@@ -124,13 +126,8 @@ void CVes_ProcessTableEditView::editShapeVariable(int row, int column, QPoint po
     // The dimension is found again by its name when the edit ends: the bar
     // may have been replaced meanwhile.
     m_editVariable = variable->m_text;
-    QString text;
-    if (variable->m_type == CVes_Variable::kTextKind)
-        text = variable->m_formula;
-    else if (bar->isMultiVal())
-        text = QString::asprintf("%.1f~%.1f", variable->m_value, variable->m_value2);
-    else
-        text = QString::asprintf("%.1f", variable->m_value);
+    const QString text =
+        cellentry::dimensionText(*variable, bar->isMultiVal() != 0, m_table->shapeLengthUnit());
 
     // A shape drawn small in its cell has small dimensions: the editor keeps
     // at least the cell's text height, to stay readable, and is never lower

@@ -47,16 +47,6 @@ bool isListEdit(const InPlaceEditNotify& notify)
         && (notify.hdr.idFrom & 0xFFFFu) == unsigned(CVes_InPlaceList::kEditFieldId);
 }
 
-// A variable's text as its editor starts from it.
-QString variableText(const CVes_Variable& variable, bool varying)
-{
-    if (variable.m_type == CVes_Variable::kTextKind)
-        return variable.m_formula;
-    if (varying)
-        return QString::asprintf("%.1f~%.1f", variable.m_value, variable.m_value2);
-    return QString::asprintf("%.1f", variable.m_value);
-}
-
 // The Qt file dialog filter of a "name(*.ext)|*.ext||" filter.
 QString qtFilter(const QString& filter)
 {
@@ -123,7 +113,7 @@ std::optional<QString> CVes_SLTableView::cellText(int row, int column, QPoint po
         if (!variable || variable->m_type <= CVes_Variable::kComputed)
             return std::nullopt;
         m_curEditVar = variable;
-        return variableText(*variable, bar->isMultiVal() != 0);
+        return cellentry::dimensionText(*variable, bar->isMultiVal() != 0, m_table->shapeLengthUnit());
     }
     case 4:
         if (bar->calcLength && !typing)
@@ -357,18 +347,17 @@ bool CVes_SLTableView::enterBarCell(CVes_SLTableLine& line, int column, const QS
         return true;
     }
     case 5: {
-        // "groups/count"; a fraction of 0.3 or more counts as one more.
-        const cellentry::Parts parts = cellentry::splitAtFirstOf(text, {QStringLiteral("/")});
-        const std::optional<int> count =
-            cellentry::countFor(parts.second.value_or(parts.first), 0.7, barlimits::kCount);
-        if (!count)
+        // "5/16" for a graded bar; a fraction of 0.3 or more counts as one
+        // more.
+        const cellentry::CountRule rule{0.7, &barlimits::kCount, false};
+        const std::optional<cellentry::TypedCounts> counts =
+            cellentry::countsFor(text, bar.isMultiVal(), rule);
+        if (!counts)
             return false;
-        std::optional<int> groups;
-        if (parts.second && !(groups = cellentry::countFor(parts.first, 0.7, barlimits::kGroups)))
-            return false;
-        if (groups)
-            bar.setMultiGroup(*groups);
-        bar.count = *count;
+        if (counts->perGroup)
+            bar.setMultiGroup(*counts->perGroup);
+        if (counts->count)
+            bar.count = *counts->count;
         return true;
     }
     case 9:
@@ -418,32 +407,16 @@ bool CVes_SLTableView::enterVariable(CVes_SLTableLine& line, const QString& text
         bar.synchronizeRecordVar(nullptr);
         return true;
     }
-    const cellentry::Parts parts =
-        cellentry::splitAtFirstOf(cellentry::asMeant(text), {QStringLiteral("~")});
-    // Each side over the bar's dimensions, typed in the shape unit, in whole
-    // millimetres after the user's rule for the last digits.
-    const barlimits::Field& field = barlimits::fieldOf(*variable);
-    const platform::LengthUnit unit =
-        cellentry::typedUnitOf(*variable, m_table->shapeLengthUnit());
-    const auto side = [&](const QString& formula) -> std::optional<double> {
-        QString reason;
-        if (!bar.checkFormulaString(formula.trimmed(), &reason)) {
-            cellentry::refuse(formula.trimmed(), field, reason);
-            return std::nullopt;
-        }
-        const std::optional<double> value = cellentry::formulaFor(bar, formula.trimmed(), field, unit);
-        if (!value || !cellentry::fits(formula.trimmed(), *value, field))
-            return std::nullopt;
-        return cellentry::endedLength(platform::storedToMm(*value, unit), bar.isGuJin());
-    };
-    const std::optional<double> first = side(parts.first);
-    if (!first)
+    // Each end as every sheet reads a dimension.
+    const std::optional<cellentry::TypedRange> range = cellentry::rangeFor(
+        bar, *variable, text, m_table->shapeLengthUnit(), {bar.isGuJin() ? 1 : 0, true});
+    if (!range)
         return false;
-    const std::optional<double> last = parts.second ? side(*parts.second) : first;
-    if (!last)
-        return false;
-    bar.setVarValue(name, *first);
-    bar.setVarValueE(name, *last);
+    // A value typed is the dimension's own, no longer a formula's.
+    variable->m_formula.clear();
+    bar.setVarValue(name, range->first);
+    // A range makes the dimension vary, on any bar.
+    bar.setVarValueE(name, range->last.value_or(range->first));
     bar.synchronizeRecordVar(nullptr);
     return true;
 }

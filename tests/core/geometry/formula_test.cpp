@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -291,5 +292,48 @@ TEST(FormulaThreads, EvaluationsOnSeveralThreadsAgree)
         thread.join();
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
+
+// A formula over lengths written for another unit computes the same length:
+// "A+0.05" over metres is 50 mm more than A over millimetres; an angle or a
+// count among its names is left as it is.
+struct InUnitsCase {
+    const char* name;
+    const char* formula;
+    double ratio;     // of the new unit to the old
+    bool lengthValue; // the formula gives a length
+    const char* written;
+    double a, n;      // A and N in the new unit
+    double value;     // of the written formula
+};
+
+std::ostream& operator<<(std::ostream& os, const InUnitsCase& c) { return os << c.name; }
+
+class FormulaInUnits : public testing::TestWithParam<InUnitsCase> {};
+
+TEST_P(FormulaInUnits, ComputesTheSameLength)
+{
+    const InUnitsCase& c = GetParam();
+    const auto isLength = [](const QString& name) { return name == u"A"; };
+    const QString written =
+        formulaInUnits(QString::fromUtf8(c.formula), isLength, c.ratio, c.lengthValue);
+    EXPECT_EQ(written, QString::fromUtf8(c.written));
+    const FormulaVariables variables{{QStringLiteral("A"), c.a, c.a, 0},
+                                     {QStringLiteral("N"), c.n, c.n, 0}};
+    EXPECT_NEAR(CVes_Formula().FormulaValue(written, variables, CVes_Formula::kValueMode), c.value,
+                1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormulaInUnits,
+    testing::Values(
+        InUnitsCase{"MetresToMillimetres", "A+0.05", 1000.0, true, "((A/1000)+0.05)*1000", 3000, 4,
+                    3050},
+        InUnitsCase{"MillimetresToMetres", "A+50", 0.001, true, "((A*1000)+50)/1000", 3, 4, 3.05},
+        InUnitsCase{"CentimetresToMillimetres", "A*2", 10.0, true, "((A/10)*2)*10", 300, 4, 600},
+        InUnitsCase{"ACountStays", "A/N", 1000.0, true, "((A/1000)/N)*1000", 3000, 4, 750},
+        InUnitsCase{"NotALengthValue", "A/1000*N", 1000.0, false, "(A/1000)/1000*N", 3000, 4,
+                    0.012},
+        InUnitsCase{"NoFormula", "", 1000.0, true, "", 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

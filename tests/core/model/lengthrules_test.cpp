@@ -631,12 +631,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 6.7 m is 6700 mm, not 6 m; 6.5 m typed is 6500 mm.
         UnitLengthCase{"metres", kMetres, 6.7, 6.5f, 6700.0f, 6500.0f},
-        // Below a millimetre a dimension is cut, a typed length rounded.
+        // Below a millimetre a dimension held in a file and a typed
+        // length are both rounded to the nearest millimetre, as typing the
+        // dimension would have made it.
         UnitLengthCase{"metres_below_a_millimetre", kMetres, 6.7004, 6.5006f, 6700.0f, 6501.0f},
         UnitLengthCase{"centimetres", kCentimetres, 650.5, 650.5f, 6505.0f, 6505.0f},
-        UnitLengthCase{"centimetres_below_a_millimetre", kCentimetres, 650.57, 650.55f, 6505.0f, 6506.0f},
-        // Millimetres: a side is whole millimetres toward zero, a typed
-        // half rounds up.
-        UnitLengthCase{"millimetres", kMillimetres, 10500.6, 6000.5f, 10500.0f, 6001.0f},
+        UnitLengthCase{"centimetres_below_a_millimetre", kCentimetres, 650.57, 650.55f, 6506.0f, 6506.0f},
+        // Millimetres: 10500.6 held is 10501, as typed; a typed half
+        // rounds up.
+        UnitLengthCase{"millimetres", kMillimetres, 10500.6, 6000.5f, 10501.0f, 6001.0f},
         UnitLengthCase{"millimetres_below_a_half", kMillimetres, 10500.4, 6000.4f, 10500.0f, 6000.0f}),
     [](const auto& info) { return std::string(info.param.name); });

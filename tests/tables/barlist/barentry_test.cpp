@@ -561,34 +561,4 @@ TEST(TypingOpeningVariables, TheDimensionInUseIsTheOneTyped)
     EXPECT_FALSE(barlist::typingOpening(*listLine(t, kBarRow), 3, QChar('4')).variable.isSet());
 }
 
-struct RoundCase {
-    double value;
-    int digit;
-    barlist::CountPart part;
-    double expected;
-};
-
-class CountRounding : public ::testing::TestWithParam<RoundCase> {};
-
-TEST_P(CountRounding, ByTheUserDigit)
-{
-    const RoundCase& c = GetParam();
-    EXPECT_EQ(barlist::roundCount(c.value, c.digit, c.part), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, CountRounding,
-    ::testing::Values(RoundCase{2.5, 5, barlist::CountPart::Whole, 3},
-                      RoundCase{2.4, 5, barlist::CountPart::Whole, 2},
-                      RoundCase{2.1, 1, barlist::CountPart::Whole, 3},
-                      RoundCase{2.0, 1, barlist::CountPart::Whole, 2},
-                      RoundCase{2.05, 9, barlist::CountPart::Whole, 2},
-                      RoundCase{0.0, 5, barlist::CountPart::Whole, 0},
-                      RoundCase{0.0, 1, barlist::CountPart::BeforeSeparator, 0},
-                      RoundCase{-1.0, 5, barlist::CountPart::AfterSeparator, -1},
-                      RoundCase{-0.4, 5, barlist::CountPart::BeforeSeparator, 0},
-                      // Not bounded here: the field the count goes to refuses it.
-                      RoundCase{1e300, 5, barlist::CountPart::Whole, 1e300},
-                      RoundCase{2147483647.0, 5, barlist::CountPart::Whole, 2147483647.0}));
-
 } // namespace

@@ -10,6 +10,9 @@
 #include "tables/barlist/barentry.h"
 #include "tests/support/recordinghost.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 using namespace test::sheets;
@@ -433,5 +436,75 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"millimetresOverMillimetres", CVes_Template::kMillimetre, CVes_Template::kMillimetre,
                  "6500", 6500.0f, "6500.0", "650.00", "1605.500", "1605.50", "1605.5", 6500}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A formula typed into a dimension means what it says in the sheet's unit,
+// wherever it is evaluated again: "=L1+0.05" in a metre list is 50 mm more
+// than L1 (it was 0.05 mm, 3000 cut where 3050 was meant), follows L1 in
+// metres, and keeps its length through a file in metres, a switch of the
+// list to millimetres and a file in millimetres.
+TEST(TypedFormula, IsReadInTheSheetsUnitWhereverItIsEvaluated)
+{
+    test::HostScope host;
+    const QString first = QDir(qEnvironmentVariable("RODO_HOME")).filePath("rodo-typedformula-m.pld");
+    const QString second = QDir(qEnvironmentVariable("RODO_HOME")).filePath("rodo-typedformula-mm.pld");
+    CVes_SetupTable list;
+    prepare(list, CVes_Template::kMetre);
+    CVes_SetupTableLine* line =
+        test::addBar(list, "1", 3, 20.0f, test::kLBar, {{"L1", 3000.0}, {"L2", 450.0}}, 100);
+    CVes_Steel& bar = line->m_steel;
+    list.refreshCurPage();
+    list.setPageTo(1, 1);
+    const int row = rowOf(list, line);
+    ASSERT_EQ(list.getLine(row), line);
+    barlist::EditedVariable l2{barlist::EditedVariable::Source::Shape, QStringLiteral("L2")};
+    ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QStringLiteral("=L1+0.05"), l2));
+    EXPECT_DOUBLE_EQ(bar.getVarValue(QStringLiteral("L2")), 3050.0);
+    // Measured, the formula is evaluated again: the same bar as one typed
+    // 3 m and 3.05 m.
+    CVes_Steel typed = test::addBar(list, "2", 3, 20.0f, test::kLBar,
+                                    {{"L1", 3000.0}, {"L2", 3050.0}}, 100)->m_steel;
+    const float length = typed.getLength(0);
+    EXPECT_EQ(bar.getLength(0), length);
+
+    barlist::EditedVariable l1{barlist::EditedVariable::Source::Shape, QStringLiteral("L1")};
+    ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QStringLiteral("4"), l1));
+    typed.setVarValue(QStringLiteral("L1"), 4000.0);
+    typed.setVarValue(QStringLiteral("L2"), 4050.0);
+    const float longer = typed.getLength(0);
+    EXPECT_EQ(bar.getLength(0), longer);
+    EXPECT_EQ(line->m_steel.getVar(QStringLiteral("L2"))->formulaIn(
+                  platform::LengthUnit::Metre, [](const QString&) { return true; }),
+              QStringLiteral("L1+0.05"));
+
+    // Through a file in metres, then one in millimetres.
+    ASSERT_EQ(list.SaveFile(first), 1);
+    CVes_SetupTable back;
+    ASSERT_EQ(back.OpenFile(first), 1);
+    const auto barOf = [](CVes_SetupTable& t) -> CVes_Steel* {
+        for (CVes_TableBaseLine* base : t.lines()) {
+            auto* l = static_cast<CVes_SetupTableLine*>(base);
+            if (l->isSteelLine() && l->m_steel.number == QLatin1String("1"))
+                return &l->m_steel;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(barOf(back), nullptr);
+    EXPECT_EQ(barOf(back)->getLength(0), longer);
+    back.m_units[CVes_SetupTable::kColShape] = CVes_Template::kMillimetre;
+    ASSERT_EQ(back.SaveFile(second), 1);
+    CVes_SetupTable again;
+    ASSERT_EQ(again.OpenFile(second), 1);
+    ASSERT_NE(barOf(again), nullptr);
+    EXPECT_EQ(again.shapeLengthUnit(), platform::LengthUnit::Millimetre);
+    EXPECT_EQ(barOf(again)->getLength(0), longer);
+    const CVes_Variable* stored = barOf(again)->getVar(QStringLiteral("L2"));
+    EXPECT_EQ(stored->m_formulaUnit, platform::LengthUnit::Millimetre);
+    // A change of L1 in millimetres is still followed.
+    barOf(again)->setVarValue(QStringLiteral("L1"), 3000.0);
+    EXPECT_EQ(barOf(again)->getLength(0), length);
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    QFile::remove(first);
+    QFile::remove(second);
+}
 
 } // namespace

@@ -1,5 +1,6 @@
-// What the sheets' cells take of a typed length: the user's rule for its
-// last digits, worked on whole millimetres, and no typed cut length for a
+// What the sheets' cells take: the one reading of a count, a graded bar's
+// bars of a group and groups, and a typed length with the user's rule for
+// its last digits, worked on whole millimetres; no typed cut length for a
 // varying bar.
 
 #include "tables/framework/cellentry.h"
@@ -61,6 +62,129 @@ INSTANTIATE_TEST_SUITE_P(
         // A stirrup follows the stirrups' rule, a bar the bars'.
         EndedLengthCase{"StirrupTakesItsOwnRule", 1201.0, 1, kNone, kUp5, 1205.0},
         EndedLengthCase{"BarIgnoresTheStirrupRule", 1201.0, 0, kNone, kUp5, 1201.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Counts: the bar list rounds by the user's digit (5 here: up from a half)
+// and takes a graded bar's lone number as its bars of a group; the
+// processing sheet (rows of up to 999,999,999 bars) and the quantity sheet
+// round up from 0.3 and take it as the count. What one sheet refuses, every
+// sheet refuses with the same words.
+enum class EntrySheet { BarList, Processing, Quantity };
+
+cellentry::CountRule ruleOf(EntrySheet sheet)
+{
+    switch (sheet) {
+    case EntrySheet::BarList: return {0.5, &barlimits::kCount, true, true};
+    case EntrySheet::Processing: return {0.7, &barlimits::kRowCount, false};
+    case EntrySheet::Quantity: break;
+    }
+    return {0.7, &barlimits::kCount, false};
+}
+
+struct CountEntryCase {
+    const char* name;
+    EntrySheet sheet;
+    bool graded;
+    const char* entry;
+    int count;    // -1: left as it is
+    int perGroup; // -1: left as it is
+    const char* refused = nullptr; // the words the user is told
+};
+
+std::ostream& operator<<(std::ostream& os, const CountEntryCase& c)
+{
+    return os << c.name;
+}
+
+class CountEntry : public testing::TestWithParam<CountEntryCase> {};
+
+TEST_P(CountEntry, IsReadAndRefusedAlikeOnEverySheet)
+{
+    const CountEntryCase& c = GetParam();
+    test::HostScope host;
+    const std::optional<cellentry::TypedCounts> got =
+        cellentry::countsFor(QString::fromUtf8(c.entry), c.graded, ruleOf(c.sheet));
+    if (c.refused) {
+        EXPECT_FALSE(got.has_value());
+        EXPECT_EQ(host->messageTexts(), QStringList{QString::fromUtf8(c.refused)});
+        return;
+    }
+    ASSERT_TRUE(got.has_value()) << host->messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(host->messages().empty());
+    EXPECT_EQ(got->count.value_or(-1), c.count);
+    EXPECT_EQ(got->perGroup.value_or(-1), c.perGroup);
+    // Read without a word, it says why where it is asked to.
+    QString words;
+    cellentry::countsFor(QString::fromUtf8(c.entry), c.graded, ruleOf(c.sheet), &words);
+    EXPECT_TRUE(words.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountEntry,
+    testing::Values(
+        CountEntryCase{"Plain", EntrySheet::BarList, false, "12", 12, -1},
+        CountEntryCase{"Formula", EntrySheet::BarList, false, "2*3", 6, -1},
+        CountEntryCase{"EmptyIsNone", EntrySheet::BarList, false, "", 0, -1},
+        CountEntryCase{"UpFromTheDigit", EntrySheet::BarList, false, "2.5", 3, -1},
+        CountEntryCase{"DownBelowTheDigit", EntrySheet::BarList, false, "2.4", 2, -1},
+        CountEntryCase{"UpFromThreeTenths", EntrySheet::Processing, false, "2.3", 3, -1},
+        CountEntryCase{"DownBelowThreeTenths", EntrySheet::Quantity, false, "2.2", 2, -1},
+        CountEntryCase{"FullWidth", EntrySheet::Quantity, false, "１２", 12, -1},
+        CountEntryCase{"Least", EntrySheet::BarList, false, "0", 0, -1},
+        CountEntryCase{"Most", EntrySheet::BarList, false, "99999", 99999, -1},
+        CountEntryCase{"MostRounded", EntrySheet::BarList, false, "99999.4", 99999, -1},
+        CountEntryCase{"RowMost", EntrySheet::Processing, false, "999999999", 999999999, -1},
+        CountEntryCase{"Below", EntrySheet::BarList, false, "-1", -1, -1, "[-1] 根数必须是0到99999之间的整数"},
+        // A fraction below nothing is no count of 0, though rounding up
+        // would make it one.
+        CountEntryCase{"FractionBelow", EntrySheet::Quantity, false, "-0.5", -1, -1,
+                  "[-0.5] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"Above", EntrySheet::BarList, false, "100000", -1, -1,
+                  "[100000] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"RoundedAbove", EntrySheet::BarList, false, "99999.5", -1, -1,
+                  "[99999.5] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"RowAbove", EntrySheet::Processing, false, "1000000000", -1, -1,
+                  "[1000000000] 根数必须是0到999999999之间的整数"},
+        CountEntryCase{"IntLimit", EntrySheet::Processing, false, "2147483647", -1, -1,
+                  "[2147483647] 根数必须是0到999999999之间的整数"},
+        CountEntryCase{"Exponent", EntrySheet::BarList, false, "1e6", -1, -1, "[1e6] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"Letters", EntrySheet::Quantity, false, "abc", -1, -1, "[abc] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"WithAUnit", EntrySheet::Processing, false, "12根", -1, -1,
+                  "[12根] 根数必须是0到999999999之间的整数"},
+        CountEntryCase{"MinusAlone", EntrySheet::BarList, false, "-", -1, -1, "[-] 根数必须是0到99999之间的整数"},
+        // Bars of a group belong to a graded bar: a plain bar's count takes
+        // no second number on any sheet.
+        CountEntryCase{"GroupsOnAPlainBar", EntrySheet::BarList, false, "5|16", -1, -1,
+                  "[5|16] 根数必须是0到99999之间的整数"},
+        // In the bar list a plain bar's "/" divides, as it always did.
+        CountEntryCase{"PlainBarListDivides", EntrySheet::BarList, false, "12/2", 6, -1},
+        CountEntryCase{"GroupsOnAPlainProcessingBar", EntrySheet::Processing, false, "3/12", -1, -1,
+                  "[3/12] 根数必须是0到999999999之间的整数"},
+        CountEntryCase{"GroupsOnAPlainQuantityBar", EntrySheet::Quantity, false, "3,12", -1, -1,
+                  "[3,12] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"Graded", EntrySheet::BarList, true, "3|4", 4, 3},
+        CountEntryCase{"GradedEverySeparator", EntrySheet::Processing, true, "3\\4", 4, 3},
+        CountEntryCase{"GradedSlash", EntrySheet::Quantity, true, "3/4", 4, 3},
+        CountEntryCase{"GradedLeast", EntrySheet::BarList, true, "0|0", 0, 0},
+        CountEntryCase{"GradedMost", EntrySheet::Processing, true, "99999/999999999", 999999999, 99999},
+        CountEntryCase{"GradedRoundsBothParts", EntrySheet::BarList, true, "2.5|2.5", 3, 3},
+        CountEntryCase{"GradedCountAlone", EntrySheet::BarList, true, "|7", 7, -1},
+        CountEntryCase{"GradedLoneNumberPerGroup", EntrySheet::BarList, true, "5", -1, 5},
+        CountEntryCase{"GradedLoneNumberCount", EntrySheet::Processing, true, "5", 5, -1},
+        // -1 bars a group is refused, not taken as the 0 that rounding it
+        // up gives.
+        CountEntryCase{"GradedPerGroupBelow", EntrySheet::BarList, true, "-1|1", -1, -1,
+                  "[-1] 组数必须是0到99999之间的整数"},
+        CountEntryCase{"GradedPerGroupBelowProcessing", EntrySheet::Processing, true, "-1/1", -1, -1,
+                  "[-1] 组数必须是0到99999之间的整数"},
+        CountEntryCase{"GradedPerGroupAbove", EntrySheet::Quantity, true, "100000/1", -1, -1,
+                  "[100000] 组数必须是0到99999之间的整数"},
+        CountEntryCase{"GradedLonePerGroupAbove", EntrySheet::BarList, true, "100000", -1, -1,
+                  "[100000] 组数必须是0到99999之间的整数"},
+        CountEntryCase{"GradedCountAbove", EntrySheet::BarList, true, "1|100000", -1, -1,
+                  "[100000] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"GradedGarbage", EntrySheet::Processing, true, "x/1", -1, -1,
+                  "[x] 组数必须是0到99999之间的整数"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A varying bar's cut lengths follow its shape bar by bar: a typed one is

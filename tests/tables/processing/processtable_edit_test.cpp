@@ -104,8 +104,12 @@ TEST_F(ProcessTableEdit, EmptyGradeEntryChangesNothing)
 
 // counts
 
+// How the sheet reads a count is the one reading of every sheet's count
+// cell (tables/framework): here, that the sheet uses it with its own
+// rounding, up from three tenths, and its rows' largest count.
 struct CountCase {
     const char* text;
+    bool graded;
     int count;
     int groups;
     const char* message = nullptr; // a refused count keeps the bar's
@@ -119,6 +123,7 @@ class ProcessTableCountEntry : public ProcessTableEdit,
 TEST_P(ProcessTableCountEntry, RoundsUpFromThreeTenths)
 {
     const CountCase& c = GetParam();
+    bar().setMultiVal(c.graded ? 1 : 0);
     bar().setMultiGroup(1);
     EXPECT_EQ(sheet.commitCell(2, CVes_ProcessTable::kColCount, QString::fromUtf8(c.text)),
               c.message ? 0 : 1);
@@ -128,13 +133,12 @@ TEST_P(ProcessTableCountEntry, RoundsUpFromThreeTenths)
               c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ProcessTableCountEntry,
-                         ::testing::Values(CountCase{"12", 12, 1}, CountCase{"2.3", 3, 1},
-                                           CountCase{"2.29", 2, 1}, CountCase{"3/12", 12, 3},
-                                           CountCase{"2*3", 6, 1},
-                                           CountCase{"abc", 4, 1, "[abc] 根数必须是0到999999999之间的整数"},
-                                           CountCase{"2/1e6", 4, 1, "[1e6] 根数必须是0到999999999之间的整数"},
-                                           CountCase{"100000/3", 4, 1, "[100000] 组数必须是0到99999之间的整数"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProcessTableCountEntry,
+    ::testing::Values(CountCase{"12", false, 12, 1}, CountCase{"2.3", false, 3, 1},
+                      CountCase{"2.29", false, 2, 1}, CountCase{"3/12", true, 12, 3},
+                      CountCase{"100000000", false, 100000000, 1},
+                      CountCase{"3/12", false, 4, 1, "[3/12] 根数必须是0到999999999之间的整数"}));
 
 // shape dimensions
 
@@ -178,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VariableCase{"one_value", false, "1203", 1210, 1210},
                       VariableCase{"formula", false, "L-3", 3000, 3000},
                       VariableCase{"range_on_a_graded_bar", true, "1201~1799", 1210, 1800},
+                      // A plain bar holds one value: its end is the value.
                       VariableCase{"range_on_a_plain_bar_keeps_the_first", false, "1201~1799",
-                                   1210, 1201},
+                                   1210, 1210},
                       VariableCase{"open_range_on_a_graded_bar", true, "1201~", 1210, 1210},
                       // 1200.6 mm is 1201 mm before it is ended.
                       VariableCase{"fraction_of_a_millimetre", false, "1200.6", 1210, 1210},
