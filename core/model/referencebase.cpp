@@ -1,6 +1,7 @@
 #include "core/model/referencebase.h"
 
 #include "core/geometry/formula.h"
+#include "core/model/barcore.h"
 #include "core/model/modelrecord.h"
 #include "platform/saturate.h"
 
@@ -13,25 +14,6 @@ namespace {
 constexpr double kUnset = 0.000001;
 // Values of a variable that findVar takes as equal to a typed number.
 constexpr double kFindTolerance = 0.1;
-
-// The leading whole number of a text, as the C library's atoi reads it.
-int leadingInt(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    qsizetype i = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-'))
-        negative = bytes[i++] == '-';
-    long long value = 0;
-    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
-        value = value * 10 + (bytes[i] - '0');
-        if (value > 0x7FFFFFFFLL)
-            value = 0x80000000LL;
-    }
-    return int(negative ? -value : std::min(value, 0x7FFFFFFFLL));
-}
 
 } // namespace
 
@@ -309,15 +291,25 @@ CVes_Variable* CVes_ReferenceBase::getUsingVar()
     return nullptr;
 }
 
-CVes_Variable* CVes_ReferenceBase::findVar(const QString& text)
+CVes_Variable* CVes_ReferenceBase::findVar(const QString& text, platform::LengthUnit unit)
 {
     if (!fetchRecord())
         return nullptr;
-    const double number = leadingInt(text);
-    const auto near = [number](double value) { return std::fabs(value - number) < kFindTolerance; };
+    // A text that begins with no number ("L1") finds no value, not 0.
+    const QString trimmed = text.trimmed();
+    const qsizetype digit = trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0;
+    const bool numeric = digit < trimmed.size()
+        && (trimmed[digit].isDigit()
+            || (trimmed[digit] == u'.' && digit + 1 < trimmed.size() && trimmed[digit + 1].isDigit()));
+    const double number = leadingNumberOf(text);
+    const double length = CVes_BarCore::wholeMillimetres(platform::storedToMm(number, unit));
     for (auto& v : m_arrVar) {
         if (v->m_type == CVes_Variable::kStandard)
             continue;
+        const double wanted = isLengthVariable(*v) ? length : number;
+        const auto near = [&](double value) {
+            return numeric && std::fabs(value - wanted) < kFindTolerance;
+        };
         if (v->m_formula == text || near(v->m_value) || near(v->m_value2) || near(v->m_step))
             return v.get();
     }

@@ -76,7 +76,12 @@ public:
     virtual CVes_Variable* getSelectVar(QPoint point);
     virtual CVes_Variable* getVarByIndex(int& pos);
     virtual CVes_Variable* getUsingVar();
-    virtual CVes_Variable* findVar(const QString& text);
+    // The first variable the user gives whose formula is `text`, or whose
+    // start, end or step is the number `text` begins with: a length read in
+    // `unit` (the sheet's) to the whole millimetre a typed one keeps, 6.5 in
+    // metres 6500 mm; an angle or a whole number as it is.
+    virtual CVes_Variable* findVar(const QString& text,
+                                   platform::LengthUnit unit = platform::LengthUnit::Millimetre);
     virtual double getScale();
 
     CSteelRecordId getRecordId() const { return m_id; }

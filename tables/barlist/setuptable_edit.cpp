@@ -558,9 +558,14 @@ int CVes_SetupTable::isFindLine(CVes_TableBaseLine* row, const QString& text,
     case kCatShape:
         return bar->getRecordId() == CSteelRecordId::setId(text) ? 1 : 0;
     case kCatVariable:
-        return bar->findVar(text) ? 1 : 0;
-    case kCatCount:
-        return qint64(bar->count) == barnumbering::leadingNumber(text) ? 1 : 0;
+        return bar->findVar(text, shapeLengthUnit()) ? 1 : 0;
+    case kCatCount: {
+        // The text is read as the count cell reads it.
+        QString unread;
+        const std::optional<int> count =
+            cellentry::countFor(text, cellentry::userCountAddend(), barlimits::kCount, &unread);
+        return count && *count == bar->count ? 1 : 0;
+    }
     case kCatRemark:
         return bar->remark.contains(text) ? 1 : 0;
     default:
@@ -604,7 +609,7 @@ CVes_TableBaseLine* CVes_SetupTable::searchNextLine(CVes_TableBaseLine* start,
             continue;
         if (category == kCatVariable) {
             if (CVes_Steel* bar = barOf(row)) {
-                if (CVes_Variable* var = bar->findVar(text)) {
+                if (CVes_Variable* var = bar->findVar(text, shapeLengthUnit())) {
                     var->setStatus(CVes_ReferenceBase::kEditing);
                     noteEditMark(row);
                     return row;

@@ -45,5 +45,5 @@ bool CVes_SetupTable::replaceInFoundRow(CVes_TableBaseLine* row, const QString& 
         return changed;
     }
     CVes_Steel* bar = line->getSetupSteel();
-    return bar && replaceInBar(*bar, find, replace, item, refusal);
+    return bar && replaceInBar(*bar, find, replace, item, shapeLengthUnit(), refusal);
 }

@@ -29,14 +29,6 @@ namespace {
 // Values of a shape variable taken as equal to a searched number.
 constexpr double kValueTolerance = 0.1;
 
-// A whole number that is the whole text (blanks around it allowed).
-bool wholeNumber(const QString& text, int& value)
-{
-    bool ok = false;
-    value = text.trimmed().toInt(&ok);
-    return ok;
-}
-
 // Grade from the replacement when both texts give one; diameter likewise,
 // with the connections that led to a bar of the old diameter and the shape
 // variable "d". A replacement that names no size is refused.
@@ -87,47 +79,45 @@ bool replaceShape(CVes_Steel& bar, const QString& replace, QString* refusal)
     return true;
 }
 
-// Why the given values of `bar` near `old` cannot take the replacement
-// `replace`: a formula the bar cannot evaluate, or a value a dimension to
-// change cannot hold; empty when they can (or none is near `old`).
-QString variableRefusal(const CVes_Steel& bar, const QString& replace, bool formula, double value,
-                        const QString& reason, const std::function<bool(double)>& near)
-{
-    for (const auto& v : bar.getVarArray()) {
-        if (v->m_type != CVes_Variable::kGiven && v->m_type != CVes_Variable::kWholeNumber)
-            continue;
-        if (!near(v->m_value) && !near(v->m_value2))
-            continue;
-        const barlimits::Field& field = barlimits::fieldOf(*v);
-        if (!formula)
-            return cellentry::refusal(replace, field, reason);
-        if (!field.holds(value))
-            return cellentry::refusal(replace, field);
-    }
-    return {};
-}
-
 // Shown texts whose formula is the searched text take the replacement as
-// formula; given values equal to the searched number take the value of the
-// replacement evaluated over the bar's variables, when every dimension so
-// changed holds it.
+// formula. When the searched text is a number, the given values that are
+// that number (a length read in the sheet's `unit`, as findVar reads it)
+// take the replacement, read as each dimension's cell reads it, when every
+// dimension so changed holds it; else nothing changes and `refusal` says
+// why.
 bool replaceVariables(CVes_Steel& bar, const QString& find, const QString& replace,
-                      QString* refusal)
+                      platform::LengthUnit unit, QString* refusal)
 {
-    int old = 0;
-    const bool numeric = wholeNumber(find, old);
-    // A value is read as the dimension's cell reads it: full-width digits
-    // and marks as plain ones, a sign alone as no number.
-    const QString number = cellentry::asMeant(replace);
-    QString reason;
-    const bool formula = numeric && !cellentry::isBareSign(number)
-        && bar.checkFormulaString(number, &reason) != 0;
-    const double value = formula ? bar.calVarValue(number, CVes_Formula::kValueMode) : 0.0;
-    const std::function<bool(double)> near = [old](double v) {
-        return std::fabs(v - old) < kValueTolerance;
+    bool numeric = false;
+    const double number = cellentry::asMeant(find).trimmed().toDouble(&numeric);
+    const double length = CVes_BarCore::wholeMillimetres(platform::storedToMm(number, unit));
+    const auto near = [&](const CVes_Variable& v, double value) {
+        return std::fabs(value - (isLengthVariable(v) ? length : number)) < kValueTolerance;
     };
-    if (numeric && !allowed(variableRefusal(bar, replace, formula, value, reason, near), refusal))
-        return false;
+    // What each dimension that is the number takes, read before any
+    // changes.
+    struct Change {
+        CVes_Variable* variable;
+        double value;
+        bool start;
+        bool end;
+    };
+    std::vector<Change> changes;
+    for (const auto& v : bar.getVarArray()) {
+        if (!numeric || (v->m_type != CVes_Variable::kGiven && v->m_type != CVes_Variable::kWholeNumber))
+            continue;
+        const bool start = near(*v, v->m_value);
+        const bool end = near(*v, v->m_value2);
+        if (!start && !end)
+            continue;
+        QString words;
+        const std::optional<double> value = cellentry::dimensionFor(
+            bar, *v, replace, unit, {bar.isGuJin() ? 1 : 0, false}, &words);
+        if (!value)
+            return allowed(words, refusal);
+        changes.push_back({v.get(), *value, start && v->m_value != *value,
+                           end && v->m_value2 != *value});
+    }
     const auto shownText = [](unsigned int kind) {
         return kind == CVes_Variable::kComputed || kind == CVes_Variable::kTextKind;
     };
@@ -139,38 +129,37 @@ bool replaceVariables(CVes_Steel& bar, const QString& find, const QString& repla
         return false;
     bool changed = false;
     for (const auto& v : bar.getVarArray()) {
-        const unsigned int kind = v->m_type;
-        if (shownText(kind)) {
-            if (v->m_formula == find && find != replace) {
-                v->m_formula = replace;
-                changed = true;
-            }
-            continue;
+        if (shownText(v->m_type) && v->m_formula == find && find != replace) {
+            v->m_formula = replace;
+            changed = true;
         }
-        if (!formula || (kind != CVes_Variable::kGiven && kind != CVes_Variable::kWholeNumber))
+    }
+    for (const Change& c : changes) {
+        if (!c.start && !c.end)
             continue;
-        const bool start = near(v->m_value) && v->m_value != value;
-        const bool end = near(v->m_value2) && v->m_value2 != value;
-        if (start)
-            bar.setVarValue(v->m_text, value);
-        if (end)
-            bar.setVarValueE(v->m_text, value);
-        changed = changed || start || end;
+        // The value replaced is the dimension's own, no longer a formula's.
+        if (c.variable->m_type == CVes_Variable::kGiven)
+            c.variable->m_formula.clear();
+        if (c.start)
+            bar.setVarValue(c.variable->m_text, c.value);
+        if (c.end)
+            bar.setVarValueE(c.variable->m_text, c.value);
+        changed = true;
     }
     return changed;
 }
 
-// A count is a whole number the count field holds.
+// A count is read as the count cell reads it.
 bool replaceCount(CVes_Steel& bar, const QString& replace, QString* refusal)
 {
-    int count = 0;
-    if (!wholeNumber(replace, count) || !barlimits::kCount.holds(count)) {
-        allowed(cellentry::refusal(replace, barlimits::kCount), refusal);
+    QString words;
+    const std::optional<int> count =
+        cellentry::countFor(replace, cellentry::userCountAddend(), barlimits::kCount, &words);
+    if (!count)
+        return allowed(words, refusal);
+    if (*count == bar.count)
         return false;
-    }
-    if (count == bar.count)
-        return false;
-    bar.count = count;
+    bar.count = *count;
     return true;
 }
 
@@ -193,7 +182,7 @@ bool allowed(const QString& words, QString* refusal)
 }
 
 bool replaceInBar(CVes_Steel& bar, const QString& find, const QString& replace, int item,
-                  QString* refusal)
+                  platform::LengthUnit unit, QString* refusal)
 {
     // A size, spacing, shape number or count is read as its cell reads it:
     // full-width digits and marks (a Chinese input method's) as plain ones.
@@ -207,7 +196,7 @@ bool replaceInBar(CVes_Steel& bar, const QString& find, const QString& replace, 
     case kGrade: return replaceGrade(bar, find, meant, refusal);
     case kSpacing: return replaceSpacing(bar, meant, refusal);
     case kShape: return replaceShape(bar, meant, refusal);
-    case kVariable: return replaceVariables(bar, find, replace, refusal);
+    case kVariable: return replaceVariables(bar, find, replace, unit, refusal);
     case kCount: return replaceCount(bar, meant, refusal);
     default: return false;
     }
@@ -231,6 +220,12 @@ QString refusedRowsText(const QList<RefusedRow>& rows)
         text += QStringLiteral("\n%1\n    %2").arg(words, named);
     }
     return text;
+}
+
+QString replacedText(qsizetype rows, const QList<RefusedRow>& refused)
+{
+    const QString done = QStringLiteral("已替换%1行。").arg(rows);
+    return refused.isEmpty() ? done : done + u'\n' + refusedRowsText(refused);
 }
 
 QString printed(const QString& text)

@@ -8,6 +8,8 @@
 // Matching is the table's own business (isFindLine, searchAllLine,
 // searchNextLine); a replacement happens only in a row the table finds.
 
+#include "platform/length.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -70,8 +72,9 @@ bool mayReplaceIn(CVes_TableBase& table, CVes_TableBaseLine* line, const QString
 // found row: the item's texts of the bar ("钢筋编号：A1。  规格：…"), and the
 // replacement in the bar by the item's rule (true when it changed).
 QString describeBar(CVes_Steel& bar, int item);
+// A shape dimension's number is a length in the sheet's `unit`.
 bool replaceInBar(CVes_Steel& bar, const QString& find, const QString& replace, int item,
-                  QString* refusal = nullptr);
+                  platform::LengthUnit unit, QString* refusal = nullptr);
 // Whether a replacement may go ahead: true when `words` is empty, else the
 // words go to `refusal` (when given) and false.
 bool allowed(const QString& words, QString* refusal);
@@ -87,6 +90,9 @@ struct RefusedRow {
 // kMaxNamedRows of them named and the others counted.
 inline constexpr int kMaxNamedRows = 10;
 QString refusedRowsText(const QList<RefusedRow>& rows);
+// What replacing them all tells the user: the rows changed ("已替换3行。"),
+// then the rows refused and why.
+QString replacedText(qsizetype rows, const QList<RefusedRow>& refused);
 
 // "替换全部" over many rows: each listed row the table still holds is
 // replaced in as replaceInLine does, in list order, a part at a time behind

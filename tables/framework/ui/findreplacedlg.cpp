@@ -274,7 +274,7 @@ void CVes_FindReplaceDlg::showFound()
     CVes_TableBase* sheet = table();
     if (m_item == kVariable && row->isSteelLine()) {
         CVes_BarCore* bar = row->getSteel();
-        if (CVes_Variable* variable = bar ? bar->findVar(m_findText) : nullptr) {
+        if (CVes_Variable* variable = bar ? bar->findVar(m_findText, sheet->shapeLengthUnit()) : nullptr) {
             CVes_Variable* marked = m_view->getMarkedVar();
             if (marked && holdsVariable(*sheet, marked))
                 marked->setStatus(0);
@@ -407,7 +407,7 @@ void CVes_FindReplaceDlg::OnReplaceAll()
     // The bar that takes a row's place has the same shape variables.
     const std::pair<CVes_TableBaseLine*, std::size_t> marked = markedVariablePlace(*sheet);
     ReplaceAll replacing(*sheet, m_findText, m_replaceText, m_item);
-    replacing.run(rows);
+    const bool finished = replacing.run(rows);
     if (!replacing.replaced().isEmpty() && m_view) {
         followReplacedRows(replacing.replaced());
         CVes_TableBaseLine* row = replacing.replaced().value(marked.first);
@@ -421,7 +421,11 @@ void CVes_FindReplaceDlg::OnReplaceAll()
     sheet->keepEditMarkOnCurrentCell();
     if (m_view)
         m_view->repaintView();
-    tellRefused(replacing.refused());
+    // Cancelled, no row changed: the user knows.
+    if (finished)
+        platform::showMessage(replacedText(replacing.replaced().size(), replacing.refused()),
+                              replacing.refused().isEmpty() ? platform::MessageIcon::Information
+                                                            : platform::MessageIcon::Stop);
 }
 
 std::pair<CVes_TableBaseLine*, std::size_t>

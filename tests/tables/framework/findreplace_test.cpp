@@ -196,6 +196,87 @@ INSTANTIATE_TEST_SUITE_P(
                     "[😀] 含有不能保存的字符。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A sheet whose shapes measure in metres: a number searched for or put in
+// a dimension is a length in metres, read to the whole millimetre as its
+// cell reads it; an angle or a whole number is read as it is.
+class MetreSheet : public ReplaceFixture {
+protected:
+    void SetUp() override
+    {
+        ReplaceFixture::SetUp();
+        t.clearnAllLine();
+        t.m_units[CVes_SetupTable::kColShape] = CVes_Template::kMetre;
+        for (const auto& [number, length] : {std::pair{"M1", 6000}, {"M2", 6500}, {"M3", 450},
+                                             {"M4", 0}}) {
+            // A plain bar's two ends are its one length, as typed.
+            bar(number, length)->m_steel.setVarValueE(kVariableL, double(length));
+        }
+        CVes_Variable* text = bar("M5", 3000)->m_steel.getVar(kVariableL);
+        text->m_type = CVes_Variable::kTextKind;
+        text->m_formula = QStringLiteral("L1");
+        text->m_value2 = 3000.0;
+    }
+    // The numbers of the bars the search finds, in order.
+    QString found(const char* text)
+    {
+        QStringList numbers;
+        for (CVes_TableBaseLine* line : t.searchAllLine(QString::fromUtf8(text), kVariable, 1, 0, 0))
+            numbers << static_cast<Line*>(line)->m_steel.number;
+        return numbers.join(u' ');
+    }
+    Line* numbered(const char* number) const
+    {
+        for (CVes_TableBaseLine* line : t.lines()) {
+            auto* l = static_cast<Line*>(line);
+            if (l->isSteelLine() && l->m_steel.number == QLatin1String(number))
+                return l;
+        }
+        return nullptr;
+    }
+    double lengthOf(const char* number) const
+    {
+        return numbered(number)->m_steel.getVar(kVariableL)->m_value;
+    }
+};
+
+TEST_F(MetreSheet, ASearchedNumberIsALengthInTheSheetsUnit)
+{
+    EXPECT_EQ(found("6.5"), "M2");
+    EXPECT_EQ(found("6"), "M1");
+    // 0.45 m, not the zero of its whole metres (every plain bar's step
+    // is 0, and M4 is 0 long).
+    EXPECT_EQ(found("0.45"), "M3");
+    // To the whole millimetre a typed length keeps.
+    EXPECT_EQ(found("6.4996"), "M2");
+    // The formula a dimension shows is found as text, and a text that is
+    // no number finds no value of 0.
+    EXPECT_EQ(found("L1"), "M5");
+}
+
+TEST_F(MetreSheet, AReplacementIsTypedInTheSheetsUnit)
+{
+    QString words;
+    EXPECT_TRUE(replaceInLine(t, numbered("M2"), "6.5", "7.25", kVariable, &words));
+    EXPECT_DOUBLE_EQ(lengthOf("M2"), 7250.0);
+    // A formula over the bar's dimensions reads them in metres too.
+    EXPECT_TRUE(replaceInLine(t, numbered("M3"), "0.45", "L+0.05", kVariable, &words));
+    EXPECT_DOUBLE_EQ(lengthOf("M3"), 500.0);
+    // The 6 m bar is not the 6.5 m one.
+    EXPECT_FALSE(replaceInLine(t, numbered("M1"), "6.5", "7", kVariable, &words));
+    EXPECT_DOUBLE_EQ(lengthOf("M1"), 6000.0);
+    // A metre length the dimension cannot hold is refused in its words.
+    EXPECT_FALSE(replaceInLine(t, numbered("M1"), "6", "2000", kVariable, &words));
+    EXPECT_EQ(words, QStringLiteral("[2000] 尺寸必须是0到1000000之间的数"));
+    EXPECT_DOUBLE_EQ(lengthOf("M1"), 6000.0);
+}
+
+TEST(ReplacedText, SaysHowManyRowsChangedAndWhichWereRefused)
+{
+    EXPECT_EQ(replacedText(3, {}), QStringLiteral("已替换3行。"));
+    EXPECT_EQ(replacedText(0, {{1, 2, QStringLiteral("[x] 根数必须是0到99999之间的整数")}}),
+              QStringLiteral("已替换0行。\n以下各行未替换：\n[x] 根数必须是0到99999之间的整数\n    第1页第2行"));
+}
+
 TEST(RefusedRows, OneMessageNamesEachReasonOnceWithItsRows)
 {
     QList<RefusedRow> rows{{1, 3, QStringLiteral("[x] 根数必须是0到99999之间的整数")},

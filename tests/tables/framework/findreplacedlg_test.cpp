@@ -279,7 +279,7 @@ TEST_F(FindFixture, ReplaceAllRefusedByTheFieldIsToldOnce)
     EXPECT_FALSE(t.CanUndo());
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(host->messageTexts(),
-              QStringList{QStringLiteral("以下各行未替换：\n[100000] 根数必须是0到99999之间的整数\n"
+              QStringList{QStringLiteral("已替换0行。\n以下各行未替换：\n[100000] 根数必须是0到99999之间的整数\n"
                                          "    第1页第2行、第1页第3行、第1页第4行、第2页第1行、"
                                          "第2页第2行、第2页第3行、第2页第4行")});
 }
@@ -428,7 +428,7 @@ TEST_F(LongList, ReplaceAllGoesInPartsAndIsOneUndoStep)
     ASSERT_EQ(host->progressRuns().size(), 1u);
     EXPECT_EQ(host->progressRuns()[0].text, QStringLiteral("正在替换……"));
     EXPECT_TRUE(host->progressRuns()[0].cancellable);
-    EXPECT_TRUE(host->messageTexts().isEmpty());
+    EXPECT_EQ(host->messageTexts(), QStringList{QStringLiteral("已替换%1行。").arg(kHits)});
     EXPECT_EQ(numbers(t), replacedNumbers());
     // A1, then C1, C11 and C1000 among the C bars; C2399 and C2400 have
     // no 1.
@@ -493,7 +493,7 @@ TEST_F(LongList, RowsRefusedInEveryPartAreToldOnce)
     EXPECT_EQ(t.isModified(), 0);
     EXPECT_FALSE(t.CanUndo());
     EXPECT_EQ(host->messageTexts(),
-              QStringList{QStringLiteral("以下各行未替换：\n[100000] 根数必须是0到99999之间的整数\n"
+              QStringList{QStringLiteral("已替换0行。\n以下各行未替换：\n[100000] 根数必须是0到99999之间的整数\n"
                                          "    第1页第2行、第1页第3行、第1页第4行、第2页第1行、"
                                          "第2页第2行、第2页第3行、第2页第4行、第3页第1行、"
                                          "第3页第2行、第3页第3行等2407行")});
