@@ -98,8 +98,10 @@ int CVes_SLTable::fillExcel(platform::xlsx::Worksheet& sheet)
         sheet.setValue(r, 5, texts.cutLength);
         counttext::writeCount(sheet, r, 6, texts.count);
         counttext::writeCount(sheet, r, 7, texts.totalCount);
-        sheet.setValue(r, 8, QString::asprintf("%.2f", texts.totalLength));
-        sheet.setValue(r, 9, QString::asprintf("%.3f", texts.weight));
+        // Held unrounded, shown as the page shows them: their sum is the
+        // page's total.
+        sheet.setNumber(r, 8, texts.totalLength, 2);
+        sheet.setNumber(r, 9, texts.weight, 3);
         sheet.setText(r, 10, texts.remark);
     }
     return c;

@@ -89,6 +89,25 @@ protected:
     CVes_SLTable t;
 };
 
+// A bar's total length and weight are held unrounded, so that the
+// spreadsheet's sum of them is the page's total: 3 pieces of 4 C12 at
+// 2501 mm are 30.012 m and 26.650656 kg, shown 26.651.
+TEST_F(SLExport, LengthsAndWeightsAreHeldUnrounded)
+{
+    t.appendLine(test::slEleType("ZHU"));
+    t.appendLine(test::slElement("KZ1", 3));
+    t.appendLine(test::slBar("1", 3, 12.0f, 4, 2501.0f, "x"));
+    const QString path = exportSheet();
+    ASSERT_FALSE(path.isEmpty());
+    const ExportedBook book(path, 1);
+    EXPECT_EQ(book.shown("H8"), "30.01");
+    EXPECT_EQ(book.shown("I8"), "26.651");
+    ASSERT_TRUE(book.number("H8").has_value());
+    ASSERT_TRUE(book.number("I8").has_value());
+    EXPECT_NEAR(*book.number("H8"), 30.012, 1e-9);
+    EXPECT_NEAR(*book.number("I8"), 26.650656, 1e-9);
+}
+
 TEST_F(SLExport, FortyRowsFromRowSixWithBordersOneRowBelow)
 {
     fillForty();
