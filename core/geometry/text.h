@@ -360,6 +360,8 @@ public:
     // would be read wrong, and leaving it out costs no paper.
     void leaveOutUnplaced(bool leaveOut) { m_leaveOutUnplaced = leaveOut; }
     bool leavesOutUnplaced() const { return m_leaveOutUnplaced; }
+    // The texts drawn (not rehearsed) in the frame so far that it left out.
+    int leftOut() const { return m_leftOut; }
 
     int minimumHeight() const { return m_minimum; }
     int smallestHeight() const { return m_smallest; }
@@ -378,6 +380,7 @@ private:
     int m_lastResort;
     bool m_lastResortAllowed = false;
     bool m_leaveOutUnplaced = false;
+    int m_leftOut = 0;
     bool m_farPlacesAllowed = true;
     LegRule m_legRule = LegRule::MiddleThenBox;
     // Whether a dimension's clear place has its middle nearer its own legs

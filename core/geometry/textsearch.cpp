@@ -51,6 +51,8 @@ ShapeTextFrame::Placed ShapeTextFrame::Search::run()
         // Not drawn: it takes no room from the texts placed after it, and
         // the rehearsal counts it as without a place.
         m_frame.m_crowding.unplaced << m_owner;
+        if (!m_frame.m_rehearsing)
+            ++m_frame.m_leftOut;
         Placed out = m_best;
         out.leftOut = true;
         return out;
@@ -154,6 +156,11 @@ bool ShapeTextFrame::Search::tryPlace(QPoint at, int h)
         m_bestFault = fault;
     }
     if (!fault->clear())
+        return false;
+    // On a screen, where an unplaced text is left out, a value whose middle
+    // lies nearer another leg than its own would be read as that leg's.
+    if (m_frame.m_leaveOutUnplaced && !m_ownLegs.empty() && !m_otherLegs.empty()
+        && nearest(m_otherLegs, box.center()) < nearest(m_ownLegs, box.center()))
         return false;
     if (!m_middleNearest && !m_ownLegs.empty() && !m_otherLegs.empty()
         && !middlePlainlyNearer(box.center(), h)) {

@@ -259,7 +259,25 @@ QStringList cutToFit(QStringList shown, int room, bool value,
     return shown;
 }
 
+thread_local ValuesLeftOut* t_leftOut = nullptr;
+
 } // namespace
+
+ValuesLeftOut::ValuesLeftOut() : m_outer(t_leftOut)
+{
+    t_leftOut = this;
+}
+
+ValuesLeftOut::~ValuesLeftOut()
+{
+    t_leftOut = m_outer;
+}
+
+void ValuesLeftOut::note(int values)
+{
+    if (t_leftOut)
+        t_leftOut->m_count += values;
+}
 
 CVes_Cell::CVes_Cell(int row, int column)
     : m_mergeRow(row), m_mergeColumn(column), m_row(row), m_column(column)
@@ -434,8 +452,14 @@ void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
     // clip cuts the rest). On a screen a value is legible or not drawn: one
     // with no clear place at the screen's legible height, beside its own
     // legs, is left out, never shown too small to read or by another leg.
+    // A sheet that opens where its values read takes them down to the
+    // screen's 8 pixels, smaller than they print once the page is larger
+    // than paper size: so a larger zoom finds them room.
     const bool screen = !dc->IsPrinting();
-    ShapeTextFrame frame(start, rect, legible, screen ? legible : legibleHeight(nullptr));
+    const int onScreen =
+        screen && m_shapeValuesToScreenLegible ? screenLegibleHeight(*dc) : 0;
+    const int smallest = onScreen > 0 ? std::min(legible, onScreen) : legible;
+    ShapeTextFrame frame(start, rect, smallest, screen ? smallest : legibleHeight(nullptr));
     frame.leaveOutUnplaced(screen);
     Rect box = rect;
     if (m_txtAlign == kAlignCentre) {
@@ -465,6 +489,8 @@ void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
     // them as well, at the legible height the frame gives them.
     m_model->Draw(dc, RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), box.left, box.top, 0, &box, 0,
                   std::max(m_scale, 1.0));
+    if (screen)
+        ValuesLeftOut::note(frame.leftOut());
     dc->RestoreDC(saved);
 }
 
@@ -504,6 +530,8 @@ void CVes_Cell::drawLinesOfText(platform::Dc* dc, const Rect& rect, int ySign)
 {
     dc->SetTextAlign(m_txtAlign);
     const TextLayout layout = layOutText(dc, rect);
+    if (layout.cut && !dc->IsPrinting())
+        ValuesLeftOut::note(1);
     const int h = layout.height;
     const qsizetype n = layout.lines.size();
     int step = lineStep(rect.Height(), n);
@@ -695,10 +723,13 @@ CVes_Cell::TextLayout CVes_Cell::layOutText(platform::Dc* dc, const Rect& rect) 
     // "…" (a value that keeps no whole number shows "#").
     if (spreads(shown, layout.height))
         layout.spread = true;
-    else if (!fits(shown, layout.height))
+    else if (!fits(shown, layout.height)) {
+        const QStringList whole = shown;
         shown = cutToFit(shown, room(layout.height), isValueText(m_text),
                          [&](const QStringList& lines) { return fitsHeight(lines, layout.height); },
                          [&](const QString& line) { return widest({line}, layout.height); });
+        layout.cut = shown != whole;
+    }
     layout.lines = std::move(shown);
     return layout;
 }

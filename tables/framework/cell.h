@@ -32,6 +32,25 @@ struct CellTextRun {
     unsigned align = 0;
 };
 
+// While it lives, counts what the cells drawn on a screen on its thread
+// leave out: a shape's value with no clear place at the legible height, a
+// text cut short ("…", "#"). A view asks so at what zoom a page shows all.
+class ValuesLeftOut {
+public:
+    ValuesLeftOut();
+    ~ValuesLeftOut();
+    ValuesLeftOut(const ValuesLeftOut&) = delete;
+    ValuesLeftOut& operator=(const ValuesLeftOut&) = delete;
+
+    int count() const { return m_count; }
+    // Adds `values` to the tally in force, if any.
+    static void note(int values);
+
+private:
+    int m_count = 0;
+    ValuesLeftOut* m_outer;
+};
+
 class CVes_Cell {
 public:
     // Text alignments (the platform's text-align flags).
@@ -70,6 +89,8 @@ public:
     void setTriCell(int flag) { m_triCell = flag; }
     void setScale(double scale) { m_scale = scale; }
     double getScale() const { return m_scale; }
+    // See CVes_Form::setShapeValuesToScreenLegible.
+    void setShapeValuesToScreenLegible(bool to) { m_shapeValuesToScreenLegible = to; }
 
     // Each main content clears the others.
     void SetText(const QString& text, const QString& fontName); // keeps the start reference
@@ -111,6 +132,7 @@ public:
         QStringList lines;
         int height = 0;
         bool spread = false;
+        bool cut = false; // lines cut short, or left out
     };
     TextLayout layOutText(platform::Dc* dc, const platform::Rect& rect) const;
     // The width the main text takes on one line at its own height, with the
@@ -154,6 +176,7 @@ private:
 
     platform::Rect m_rect;
     double m_scale = 1.0;
+    bool m_shapeValuesToScreenLegible = false;
     int m_mergeRow = 0;
     int m_mergeColumn = 0;
     int m_row = 0;

@@ -441,6 +441,7 @@ template <typename Visit> void CVes_Form::forEachDrawnCell(Visit visit)
         if (!cell || m_columnWidths[size_t(c)] == 0)
             return false;
         cell->setScale(m_scale);
+        cell->setShapeValuesToScreenLegible(m_shapeValuesToScreenLegible);
         extendToMerge(*cell, box);
         if (!cell->isMerged())
             visit(*cell, r, c, box);

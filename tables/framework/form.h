@@ -41,6 +41,9 @@ public:
     int getBorder() const { return m_border; }
     void setScale(double scale) { m_scale = scale; }
     double getScale() const { return m_scale; }
+    // Whether its shapes' values on a screen get as small as a reader reads
+    // there, below what they print at once the page is larger than paper.
+    void setShapeValuesToScreenLegible(bool to) { m_shapeValuesToScreenLegible = to; }
 
     // Layout.
     void setRect(const platform::Rect& rect);
@@ -140,6 +143,7 @@ private:
     void appendRow();
 
     double m_scale = 1.0;
+    bool m_shapeValuesToScreenLegible = false;
     platform::Dc* m_dc = nullptr;
     platform::Rect m_rect;
     int m_rowCount = 1;

@@ -323,6 +323,10 @@ public:
 
     // Flags and accessors
 
+    // Whether a zoom fitted to the page (no zoom chosen) is raised from the
+    // page's width to where the page shown on a screen leaves no value of
+    // its cells out (a sheet of narrow shape cells); else the width alone.
+    virtual bool fitsZoomToEveryValue() const { return false; }
     // The zoom the page is shown at: the one chosen; else, while none is,
     // the one the view fitted to the sheet, or the one read.
     double getScale() const

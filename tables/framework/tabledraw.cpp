@@ -613,6 +613,7 @@ void layOutTablePage(CVes_TableBase& table, platform::Dc* dc, const PageBox& pap
     const int columns = std::max(int(table.m_captions.size()), 1);
     form->SetColumnCount(columns);
     form->setScale(map.scale);
+    form->setShapeValuesToScreenLegible(table.fitsZoomToEveryValue());
     int stretch = table.m_stretchColumn;
     if (stretch < 0 || stretch >= columns)
         stretch = columns - 1;

@@ -24,6 +24,9 @@ class CVes_SortBarSheet;
 
 class CVes_SLTable : public SnapshotSheet<CVes_SLTable, CVes_SLTableLine, RulesSheet> {
 public:
+    // Its shapes stand in rows too low for their values at the page's
+    // width: it opens where each of them reads.
+    bool fitsZoomToEveryValue() const override { return true; }
     // The quantity sheet's part of the file; reading takes versions 1 to this.
     static constexpr int kVersion = 9;
     static constexpr unsigned int kTableType = 3;

@@ -6,6 +6,7 @@
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/framework/form.h"
+#include "tables/framework/cell.h"
 
 #include "core/geometry/text.h"
 #include "envora/usercustom.h"
@@ -13,6 +14,7 @@
 #include "platform/gdi.h"
 #include "platform/hostservices.h"
 #include "platform/painterdc.h"
+#include "platform/recordingdc.h"
 
 #include <QImage>
 #include <QPaintEvent>
@@ -406,6 +408,46 @@ double CVes_TableViewBase::pageWidthZoom(const CVes_TableBase& table, const Rect
     return 1.0;
 }
 
+double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& client,
+                                          const Rect& scrolledClient, double from)
+{
+    CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
+    const std::optional<double> kept = fitted.zoom;
+    // The values the page drawn as the window draws it at a zoom, nothing
+    // shown, leaves out.
+    const auto unreadAt = [&](int percent) {
+        const double zoom = percent / 100.0;
+        fitted.zoom = zoom;
+        platform::RecordingDc dc;
+        setTableMapping(&dc, 1);
+        const ValuesLeftOut tally;
+        table.Draw(&dc, scrollsAt(zoom) ? scrolledClient : client);
+        return tally.count();
+    };
+    // In steps of 5 %: each try draws the page, the first of a shape costs
+    // most, and the window waits.
+    constexpr int kStep = 5;
+    const int first = int(std::lround(from * 100));
+    const int last = int(std::lround(kMaxZoom * 100));
+    int answer = first;
+    if (first < last && unreadAt(first) > 0) {
+        // As few as the largest zoom leaves: a zoom larger reads no more.
+        const int fewest = unreadAt(last);
+        int low = first; // more than the fewest
+        int high = last;
+        while (high - low > kStep) {
+            const int mid = low + std::max(kStep, (high - low) / (2 * kStep) * kStep);
+            if (unreadAt(mid) <= fewest)
+                high = mid;
+            else
+                low = mid;
+        }
+        answer = high;
+    }
+    fitted.zoom = kept;
+    return answer / 100.0;
+}
+
 bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, const Rect& client,
                                        const Rect& scrolledClient)
 {
@@ -416,7 +458,10 @@ bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, const Rect& client
     if (table.isZoomChosen() || (fitted.zoom && fitted.client == size))
         return false;
     const double before = table.getScale();
-    fitted.zoom = pageWidthZoom(table, client, scrolledClient);
+    double zoom = pageWidthZoom(table, client, scrolledClient);
+    if (table.fitsZoomToEveryValue())
+        zoom = everyValueZoom(table, client, scrolledClient, zoom);
+    fitted.zoom = zoom;
     fitted.client = size;
     return *fitted.zoom != before;
 }

@@ -250,6 +250,11 @@ public:
     // side, its shadow too.
     static double pageWidthZoom(const CVes_TableBase& table, const platform::Rect& client,
                                 const platform::Rect& scrolledClient);
+    // The least zoom from `from` up, in whole per cents to kMaxZoom, at
+    // which the page shown of `table` in the client area leaves out no value
+    // (ValuesLeftOut), or as few as kMaxZoom does.
+    static double everyValueZoom(CVes_TableBase& table, const platform::Rect& client,
+                                 const platform::Rect& scrolledClient, double from);
     void OnZoomWin();  // the next two clicks give a zoom window
     void ZoomScale(double zoom);
     void DoZoomOut() { OnZoomOut(); }

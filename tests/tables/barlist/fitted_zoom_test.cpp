@@ -12,6 +12,7 @@
 
 #include "platform/archive.h"
 #include "platform/recordingdc.h"
+#include "tables/framework/cell.h"
 #include "tables/framework/form.h"
 #include "tables/framework/ui/tableview.h"
 #include "tables/processing/processtable.h"
@@ -70,12 +71,15 @@ struct ShownSheet {
 };
 
 // The paper lies across the viewport from side to side: none of it outside,
-// and no more than a tenth of the width left beside it.
+// and no more than a tenth of the width left beside it. A sheet that opens
+// where every value reads may be wider than the window, its left edge in
+// view.
 ::testing::AssertionResult fillsTheWidth(ShownSheet& shown)
 {
     const QRect paper = shown.paper();
     const int width = shown.view.viewport()->width();
-    if (paper.left() < 0 || paper.right() >= width)
+    const bool wider = shown.table.fitsZoomToEveryValue() && paper.right() >= width;
+    if (paper.left() < 0 || (paper.right() >= width && !wider))
         return ::testing::AssertionFailure()
                << "paper " << paper.left() << " to " << paper.right() << " of " << width
                << " at " << shown.table.getScale();
@@ -163,12 +167,14 @@ TEST_P(SheetOpened, ShowsNoNumberCutAndEveryColumnInView)
         }
         const CVes_Form* form = table->getForm();
         ASSERT_TRUE(form);
-        // Every column of the first row and the last (the page's total).
+        // Every column of the first row and the last (the page's total);
+        // a sheet that opens where every value reads, from its left edge.
         for (const int row : {0, form->GetRowCount() - 1}) {
             Rect box = form->rowBox(row);
             dc.LPtoDP(&box);
             box.NormalizeRect();
-            EXPECT_LE(box.right, client.width()) << "page " << page << " row " << row;
+            if (!table->fitsZoomToEveryValue())
+                EXPECT_LE(box.right, client.width()) << "page " << page << " row " << row;
             EXPECT_GE(box.left, 0) << "page " << page << " row " << row;
         }
     }
@@ -181,6 +187,39 @@ INSTANTIATE_TEST_SUITE_P(EverySheet, SheetOpened,
                                            "加工汇总单", "钢筋用量表", "用量表汇总",
                                            "用量表接头", "用量表排序"),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// The quantity sheet's shapes stand in rows too low for their values at the
+// page's width (no hanger's rise, no bent-up bar's top, "4032～…"): it
+// opens where the window shows every value of its page, none left out and
+// no text cut short, in mm and in cm; the page's left edge in view.
+class QuantitySheetOpened : public ::testing::TestWithParam<bool> {};
+
+TEST_P(QuantitySheetOpened, ShowsEveryValueOfItsPage)
+{
+    CVes_SetupTable list;
+    test::fillGradedShapesList(list);
+    addStrainingNumbers(list);
+    if (GetParam())
+        test::toCentimetres(list);
+    test::EverySheet sheets(list);
+    CVes_TableBase* table = sheets.named(QStringLiteral("钢筋用量表"));
+    ASSERT_TRUE(table);
+    table->firstPage();
+    ShownSheet shown(*table);
+    const QRect paper = shown.paper();
+    EXPECT_GE(paper.left(), 0);
+    EXPECT_LT(paper.left(), shown.view.viewport()->width() / 10);
+    ASSERT_GE(table->getPages(), 2);
+    for (int page = 1; page <= table->getPages(); ++page) {
+        shown.view.pageTo(page);
+        const ValuesLeftOut leftOut;
+        shown.view.viewport()->repaint();
+        EXPECT_EQ(leftOut.count(), 0) << "page " << page << " at " << table->getScale();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, QuantitySheetOpened, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "cm" : "mm"; });
 
 // The sorted sheet of bars of every shape graded, opened above 100 %.
 class SortedSheetShown : public ::testing::Test {
