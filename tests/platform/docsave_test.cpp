@@ -360,15 +360,22 @@ TEST_F(DocSave, AFileMovedAwayIsSavedAgainWithoutAQuestion)
 }
 
 // Where the file may not be written, the user is told why before being
-// asked for another place; the file stays as it was.
-TEST_F(DocSave, AReadOnlyFolderIsToldBeforeAnotherPlaceIsAskedFor)
+// asked for another place; the file stays as it was. A file that is gone
+// from a read-only folder could be written itself: the folder tells.
+class DocSaveReadOnly : public DocSave, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DocSaveReadOnly, IsToldBeforeAnotherPlaceIsAskedFor)
 {
+    const bool fileGone = GetParam();
     test::TestDisk disk(dir.filePath(QStringLiteral("disk")));
     if (!disk.mounted())
         GTEST_SKIP() << disk.why().toStdString();
     const QString file = disk.filePath(QStringLiteral("a.num"));
     NumberDoc* doc = open(file, 5);
     ASSERT_TRUE(doc);
+    if (fileGone) {
+        ASSERT_TRUE(QFile::remove(file));
+    }
     ASSERT_TRUE(disk.makeReadOnly());
     doc->edit(6);
     for (const QString& answer : {QString(), path("elsewhere.num")}) {
@@ -377,16 +384,20 @@ TEST_F(DocSave, AReadOnlyFolderIsToldBeforeAnotherPlaceIsAskedFor)
         saveAsAnswer = answer;
         doc->OnFileSave();
         ASSERT_EQ(host->messageTexts().size(), 1);
-        EXPECT_EQ(host->messageTexts().first(),
+        EXPECT_EQ(host->messageTexts().first().toStdString(),
                   QStringLiteral("“%1”不能保存在原来的位置：\n文件所在的磁盘是只读的。\n请选择另一个保存位置。")
-                      .arg(file));
+                      .arg(file)
+                      .toStdString());
         EXPECT_EQ(fileDialogs, 1);
-        EXPECT_EQ(numberIn(file), 5);
+        EXPECT_EQ(numberIn(file), fileGone ? -1 : 5);
     }
     EXPECT_EQ(numberIn(path("elsewhere.num")), 6);
     EXPECT_EQ(doc->GetPathName(), path("elsewhere.num"));
     EXPECT_FALSE(doc->IsModified());
 }
+
+INSTANTIATE_TEST_SUITE_P(Folder, DocSaveReadOnly, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FileGone" : "FileThere"; });
 
 // Edits taken up from an earlier run are saved over the file as over the
 // file that run read (its state kept as text with the edits): a save asks
