@@ -5,7 +5,9 @@
 
 #include "tables/barlist/setuptable.h"
 
+#include "tables/barlist/barentry.h"
 #include "tests/core/model/barcore_shapes.h"
+#include "tests/tables/barlist/barlist_pages.h"
 #include "tests/support/recordinghost.h"
 #include "tests/tables/barlist/summary_support.h"
 
@@ -365,5 +367,67 @@ TEST_F(PageSummary, FramedBlockOnTheLastPage)
         "8=总重： 9=100.99",
         "0=└────────────────────────┤<汇总结束>├────────────────────────┘"}));
 }
+
+// The totals block counts the length every sheet counts, in every unit the
+// shapes are typed in: C10 L = 6000 with a 180° hook at each end is 6156 mm
+// (each hook 78.5 mm, whole millimetres 78), so 100 bars are 615.60 m,
+// 379.83 kg at 0.617 kg/m, as the page's row says (the block counted the
+// hooks' fractions: 615.70 m, 379.89 kg).
+struct TotalsCase {
+    const char* name;
+    int unit;
+    const char* typed;
+};
+
+void PrintTo(const TotalsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TotalsBlockInUnit : public testing::TestWithParam<TotalsCase> {};
+
+TEST_P(TotalsBlockInUnit, CountsWhatThePagesCount)
+{
+    const TotalsCase& c = GetParam();
+    test::HostScope host;
+    test::CacheScope scope;
+    CVes_SetupTable t;
+    t.clearnAllLine();
+    t.m_rowNum = 10;
+    t.setDefaultEleNum(1);
+    t.m_units[CVes_SetupTable::kColShape] = c.unit;
+    t.m_sumJoint = 0;
+    CVes_SetupTableLine* line = test::addBar(t, "1", 3, 10.0f, test::kHooked, {{"L", 1.0}}, 100);
+    t.refreshCurPage();
+    t.setPageTo(1, 1);
+    int row = 1;
+    while (row < 20 && t.getLine(row) != line)
+        ++row;
+    ASSERT_EQ(t.getLine(row), line);
+    barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QStringLiteral("L")};
+    ASSERT_TRUE(barlist::commitEntry(t, row, CVes_SetupTable::kColShape, QString::fromUtf8(c.typed), edited));
+
+    {
+        test::LaidOutPage laid(t, true);
+        EXPECT_EQ(laid.text(row, CVes_SetupTable::kColTotalLength).toStdString(), "615.60");
+        EXPECT_EQ(laid.text(row, CVes_SetupTable::kColTotalWeight).toStdString(), "379.825");
+    }
+    t.Amount();
+    QStringList block;
+    for (CVes_TableBaseLine* base : t.lines()) {
+        auto* added = static_cast<CVes_SetupTableLine*>(base);
+        if (added->isTextLine() && added->GetText(1).startsWith(QStringLiteral("%%")))
+            block << QStringLiteral("1=%1 8=%2 9=%3")
+                         .arg(added->GetText(1), added->GetText(CVes_SetupTable::kColTotalLength),
+                              added->GetText(CVes_SetupTable::kColTotalWeight));
+    }
+    EXPECT_EQ(block.join(u'\n').toStdString(), "1=%%C10 8=615.60 9=379.83");
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, TotalsBlockInUnit,
+                         testing::Values(TotalsCase{"millimetres", CVes_Template::kMillimetre, "6000"},
+                                         TotalsCase{"centimetres", CVes_Template::kCentimetre, "600"},
+                                         TotalsCase{"metres", CVes_Template::kMetre, "6"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

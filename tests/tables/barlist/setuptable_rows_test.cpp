@@ -5,7 +5,10 @@
 #include "tables/barlist/setuptable.h"
 
 #include "envora/usercustom.h"
+#include "tables/barlist/barentry.h"
 #include "tables/framework/tableclipboard.h"
+#include "tests/support/recordinghost.h"
+#include "tests/tables/barlist/barlist_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -645,5 +648,104 @@ TEST_F(SetupTableRows, EightStepsBackAndANewEditEmptiesTheRedo)
     EXPECT_EQ(t.CanRedo(), 0);
     EXPECT_EQ(rows(), "[E1] [A] [E0] a1 a2 a3 a4 [B] b1 b2");
 }
+
+// Rows pasted into a list of another unit keep their lengths: C25 L = 6.5 m,
+// 4 bars in an element of 2 pieces, is 6500 mm a bar, 52.00 m and
+// 200.200 kg at 3.85 kg/m in the list it goes to, typed in any unit (it was
+// read as 6.5 mm, or as 6500 m).
+struct PasteCase {
+    const char* name;
+    int from;
+    const char* typed;  // L in the unit copied from
+    int to;
+    const char* shown;  // the cut length in the unit pasted into
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PasteBetweenUnits : public testing::TestWithParam<PasteCase> {
+protected:
+    void SetUp() override { tableClipboard().clear(); }
+    void TearDown() override { tableClipboard().clear(); }
+
+    static void prepare(CVes_SetupTable& list, int unit)
+    {
+        list.clearnAllLine();
+        list.m_rowNum = 10;
+        list.m_units[CVes_SetupTable::kColShape] = unit;
+        list.m_units[CVes_SetupTable::kColCutLength] = unit;
+        list.getSortRules().m_calcLossBar = 0;
+        list.getSortRules().m_calcLossWire = 0;
+    }
+    // The row of the first page that shows `line`.
+    static int rowOf(CVes_SetupTable& list, const Line* line)
+    {
+        list.refreshCurPage();
+        list.setPageTo(1, 1);
+        int row = 1;
+        while (row < 20 && list.getLine(row) != line)
+            ++row;
+        return row;
+    }
+    // The cut length, metres and kilograms the page shows for `line`.
+    static QString figures(CVes_SetupTable& list, const Line* line)
+    {
+        const int row = rowOf(list, line);
+        EXPECT_EQ(list.getLine(row), line);
+        test::LaidOutPage laid(list, true);
+        return QStringList{laid.text(row, CVes_SetupTable::kColCutLength),
+                           laid.text(row, CVes_SetupTable::kColTotalLength),
+                           laid.text(row, CVes_SetupTable::kColTotalWeight)}
+            .join(u'|');
+    }
+};
+
+TEST_P(PasteBetweenUnits, KeepsEveryLength)
+{
+    const PasteCase& c = GetParam();
+    test::HostScope host;
+    CVes_SetupTable source;
+    prepare(source, c.from);
+    test::addElement(source, "KL1", 2);
+    Line* bar = test::addBar(source, "1", 3, 25.0f, test::kListStraight, {{"L", 1.0}}, 4);
+    const int row = rowOf(source, bar);
+    ASSERT_EQ(source.getLine(row), bar);
+    barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QStringLiteral("L")};
+    ASSERT_TRUE(barlist::commitEntry(source, row, CVes_SetupTable::kColShape, QString::fromUtf8(c.typed), edited));
+    source.clearSelect();
+    source.AddSelect(row - 1, 0);
+    source.AddSelect(row, 0);
+    source.CopyRow();
+
+    CVes_SetupTable target;
+    prepare(target, c.to);
+    test::addElement(target, "KL2", 1);
+    Line* replaced = test::addPlainBar(target, "9", 1000.0f, 1);
+    target.clearSelect();
+    target.AddSelect(rowOf(target, replaced), 0);
+    ASSERT_EQ(target.canPaste(), 1);
+    target.PasteRow();
+    Line* pasted = nullptr;
+    for (CVes_TableBaseLine* line : target.lines()) {
+        auto* l = static_cast<Line*>(line);
+        if (l->isSteelLine() && !l->isNull())
+            pasted = l;
+    }
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->m_steel.number.toStdString(), "1");
+    EXPECT_EQ(figures(target, pasted).toStdString(), std::string(c.shown) + "|52.00|200.200");
+    EXPECT_EQ(target.AmountOfCurPage(1 << 20).toStdString(), source.AmountOfCurPage(1 << 20).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, PasteBetweenUnits,
+    testing::Values(PasteCase{"metresToMillimetres", CVes_Template::kMetre, "6.5", CVes_Template::kMillimetre, "6500"},
+                    PasteCase{"millimetresToMetres", CVes_Template::kMillimetre, "6500", CVes_Template::kMetre, "6.50"},
+                    PasteCase{"centimetresToMetres", CVes_Template::kCentimetre, "650", CVes_Template::kMetre, "6.50"},
+                    PasteCase{"metresToCentimetres", CVes_Template::kMetre, "6.5", CVes_Template::kCentimetre, "650"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/tables/barlist/summary_support.h"
 
 #include "tables/barlist/barentry.h"
+#include "tests/core/model/barcore_shapes.h"
 #include "tests/support/recordinghost.h"
 
 #include <QDir>
@@ -506,5 +507,97 @@ TEST(TypedFormula, IsReadInTheSheetsUnitWhereverItIsEvaluated)
     QFile::remove(first);
     QFile::remove(second);
 }
+
+// A hook of the rule tables is a whole number of millimetres in every unit
+// the shapes are typed in: the tables by diameter give C12's 90° hook, with
+// dimensions inside the bar, 12 + 155 = 167 mm, so a bar L = 6000 with a hook
+// at each end is cut 6334 mm; 100 of them are 633.40 m, 562.459 kg at
+// 0.888 kg/m on every sheet (in centimetres a hook was cut to 166 mm: 6332).
+// The tables by grade give an HPB300 6 mm stirrup of 1500 × 1500, inside
+// dimensions, 6159 mm in every unit (in centimetres and metres it was cut
+// 6158).
+struct HookCase {
+    const char* name;
+    int unit;
+    void (*rules)(envora::Settings&);
+    CSteelRecordId shape;
+    int grade;
+    float d;
+    std::vector<std::pair<const char*, const char*>> typed;  // in the unit
+    const char* cut;      // the tag's cut length, mm
+    const char* metres;   // 100 bars
+    const char* kg;
+};
+
+void PrintTo(const HookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void hookTablesByDiameter(envora::Settings& s)
+{
+    s.steel.adjustType = 2;
+    s.steel.dimType = 1;
+}
+
+void hookTablesByGrade(envora::Settings& s)
+{
+    s.gu.adjustType = 1;
+}
+
+class HookTables : public testing::TestWithParam<HookCase> {};
+
+TEST_P(HookTables, CutTheSameLengthInEveryUnit)
+{
+    const HookCase& c = GetParam();
+    test::HostScope host;
+    test::CacheScope scope;
+    test::CacheScope::resetRules(c.rules);
+    CVes_SetupTable list;
+    prepare(list, c.unit);
+    CVes_SetupTableLine* line = test::addBar(list, "1", c.grade, c.d, c.shape, {}, 100);
+    line->m_steel.setOutDim(0);
+    list.refreshCurPage();
+    list.setPageTo(1, 1);
+    const int row = rowOf(list, line);
+    ASSERT_EQ(list.getLine(row), line);
+    for (const auto& [name, text] : c.typed) {
+        barlist::EditedVariable edited{barlist::EditedVariable::Source::Shape, QString::fromUtf8(name)};
+        ASSERT_TRUE(barlist::commitEntry(list, row, CVes_SetupTable::kColShape, QString::fromUtf8(text),
+                                         edited))
+            << name;
+    }
+    const Figures f = figuresOf(list);
+    EXPECT_EQ(f.pageMetres.toStdString(), c.metres);
+    EXPECT_EQ(f.pageKg.toStdString(), c.kg);
+    EXPECT_TRUE(f.summaryRow.endsWith(QStringLiteral("|%1|%2").arg(c.metres, c.kg)))
+        << f.summaryRow.toStdString();
+    EXPECT_TRUE(f.quantityRow.endsWith(QStringLiteral("|%1|%2").arg(c.metres, c.kg)))
+        << f.quantityRow.toStdString();
+    EXPECT_TRUE(f.processingRow.contains(QStringLiteral("|%1|").arg(c.metres)))
+        << f.processingRow.toStdString();
+    std::unique_ptr<CVes_LiaoPaiTable> tags(list.toLiaoPaiTable(nullptr));
+    ASSERT_EQ(tags->m_lpList.size(), 1u);
+    EXPECT_EQ(tags->m_lpList.front().texts().value(9).toStdString(), c.cut);
+}
+
+const CSteelRecordId kNinetyHooks(190, 4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, HookTables,
+    testing::Values(
+        HookCase{"byDiameterMillimetres", CVes_Template::kMillimetre, hookTablesByDiameter, kNinetyHooks, 3, 12.0f,
+                 {{"L", "6000"}}, "6334", "633.40", "562.459"},
+        HookCase{"byDiameterCentimetres", CVes_Template::kCentimetre, hookTablesByDiameter, kNinetyHooks, 3, 12.0f,
+                 {{"L", "600"}}, "6334", "633.40", "562.459"},
+        HookCase{"byDiameterMetres", CVes_Template::kMetre, hookTablesByDiameter, kNinetyHooks, 3, 12.0f,
+                 {{"L", "6"}}, "6334", "633.40", "562.459"},
+        HookCase{"byGradeMillimetres", CVes_Template::kMillimetre, hookTablesByGrade, test::kHoop, 1, 6.0f,
+                 {{"H", "1500"}, {"B", "1500"}}, "6159", "615.90", "136.730"},
+        HookCase{"byGradeCentimetres", CVes_Template::kCentimetre, hookTablesByGrade, test::kHoop, 1, 6.0f,
+                 {{"H", "150"}, {"B", "150"}}, "6159", "615.90", "136.730"},
+        HookCase{"byGradeMetres", CVes_Template::kMetre, hookTablesByGrade, test::kHoop, 1, 6.0f,
+                 {{"H", "1.5"}, {"B", "1.5"}}, "6159", "615.90", "136.730"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
