@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -112,6 +113,36 @@ inline double loadAverage()
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return file.readLine().split(' ').value(0).toDouble();
+}
+
+// A figure of the process's memory from /proc/self/status, in MB ("VmRSS"
+// resident now, "VmHWM" the peak resident since the start or the last
+// resetPeakMemory); 0 where the system does not tell.
+inline double statusMb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key) && line.mid(qsizetype(qstrlen(key))).startsWith(':'))
+            return line.mid(qsizetype(qstrlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The resident memory of the process, in MB, after freed memory went back.
+inline double residentMb()
+{
+    malloc_trim(0);
+    return statusMb("VmRSS");
+}
+
+// The peak resident memory starts again from what is resident now.
+inline void resetPeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
 }
 
 } // namespace bench

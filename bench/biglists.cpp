@@ -41,8 +41,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -71,20 +69,6 @@ double timed(const std::function<void()>& work, bench::Clock clock = bench::Cloc
     const double start = bench::nowMs(clock);
     work();
     return bench::nowMs(clock) - start;
-}
-
-// The resident memory of the process, in MB, after freed memory went back.
-double residentMb()
-{
-    malloc_trim(0);
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // Parts
@@ -122,12 +106,12 @@ int memoryChild(const QString& home, int rows)
         return 1;
     const QString path = listFile(home, *size);
     Program program;
-    const double base = residentMb();
+    const double base = bench::residentMb();
     OpenList list(program.app, path);
-    const double opened = residentMb();
+    const double opened = bench::residentMb();
     for (int i = 0; i < 10; ++i)
         list.commitTypedCell();
-    const double after = residentMb();
+    const double after = bench::residentMb();
     std::printf("%8d %10.0f MB %10.0f MB %10.0f MB %8.2f %12.2f\n", rows, base, opened, after,
                 after / opened, (after - base) / std::max(1.0, opened - base));
     return 0;

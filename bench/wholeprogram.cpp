@@ -22,6 +22,10 @@
 //
 //   bench_wholeprogram [1000|10000|50000|200000]... [--only ACTION,...]
 //
+// "memory" prints the process's resident memory with the list open and as
+// each derived sheet is opened in turn, and its peak with every sheet
+// opened. bench/README.md says how to run the whole table.
+//
 // The numbers numbering gives are checked against the digests kept in
 // tests/tables/barlist/fixtures/numbering_big.sha1, when that holds the list.
 
@@ -329,6 +333,7 @@ public:
             std::printf("%8d  the list could not be opened\n", m_size.rows);
             return m_figures;
         }
+        memory();
         commits();
         tabs();
         cutting();
@@ -408,6 +413,49 @@ private:
                     "before %.1f ms: %.0fx; from the disk %.1f ms)\n",
                     m_size.rows, openMs, QFileInfo(path).size() / 1e6, fresh, openMs / fresh, used,
                     openMs / used, disk);
+    }
+
+    // The process's memory with the list open and as each derived sheet
+    // is opened in turn, the cutting list last: resident after each (freed
+    // memory given back) and the peak while it was built; the peak of all is
+    // the peak with every sheet of the list opened.
+    void memory()
+    {
+        if (!wanted("memory"))
+            return;
+        ModalAnswer accept([](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || qobject_cast<QProgressDialog*>(modal))
+                return false;
+            dialog->accept();
+            return true;
+        });
+        const std::pair<const char*, int> sheets[] = {
+            {"bar tags", CRODO_SetUpMainView::kTags},
+            {"sorted", CRODO_SetUpMainView::kSort},
+            {"summary", CRODO_SetUpMainView::kSummary},
+            {"joints", CRODO_SetUpMainView::kJoints},
+            {"purchase", CRODO_SetUpMainView::kPurchase},
+            {"contents", CRODO_SetUpMainView::kContents},
+            {"cutting", CRODO_SetUpMainView::kCutting},
+        };
+        std::printf("%8d rows, memory (MB): resident after / peak while made\n", m_size.rows);
+        const double opened = bench::residentMb();
+        double peak = bench::statusMb("VmHWM");
+        std::printf("%8s %-10s %7.0f / %7.0f\n", "", "list open", opened, peak);
+        for (const auto& [name, tab] : sheets) {
+            bench::resetPeakMemory();
+            container()->selectTab(tab);
+            runUntil([&] { return container()->getActiveSheetView() != nullptr; });
+            const double sheetPeak = bench::statusMb("VmHWM");
+            peak = std::max(peak, sheetPeak);
+            std::printf("%8s %-10s %7.0f / %7.0f\n", "", name, bench::residentMb(), sheetPeak);
+        }
+        std::printf("%8d rows, every sheet opened: peak %.0f MB, the list alone %.0f MB\n",
+                    m_size.rows, peak, opened);
+        std::fflush(stdout);
+        container()->selectTab(CRODO_SetUpMainView::kBarList);
+        bench::OpenList::settle();
     }
 
     void commits()
@@ -1058,6 +1106,18 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
 
 } // namespace
 
+constexpr const char* kUsage =
+    "bench_wholeprogram [1000|10000|50000|200000]... [--only ACTION,...]\n"
+    "  Drives the program offscreen over a generated bar list of each size (1,000,\n"
+    "  10,000 and 50,000 without a size) and prints, for every action, the window\n"
+    "  thread's longest stretch without handling events, its processor time and\n"
+    "  its wait for a processor in that stretch, its processor time over the\n"
+    "  action and the machine's load as it ended; \"memory\" the resident memory\n"
+    "  as every derived sheet is opened. ACTION: memory, commit, tabs, cutting,\n"
+    "  sort, find all, replace all, data check, preview, export, save, undo to\n"
+    "  saved, number all, paste undo, undo, paste, exports, sheets, folder.\n"
+    "  The whole table: taskset -c 0-5 bench_wholeprogram 50000 200000\n";
+
 int main(int argc, char** argv)
 {
     QTemporaryDir folder;
@@ -1069,6 +1129,10 @@ int main(int argc, char** argv)
     QStringList only;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--help")) {
+            std::printf("%s", kUsage);
+            return 0;
+        }
         if (args[i] == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i].split(u',');
         else
