@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class CVes_LiaoPaiForm;
@@ -62,8 +63,11 @@ public:
 
     const QStringList& texts() const { return m_texts; }
     // The bar's shape as the bar draws it: with its diameter, so that its
-    // couplers name the bar beyond them as the bar's own sheet does.
-    CVes_BarCore* shape() { return &m_shape; }
+    // couplers name the bar beyond them as the bar's own sheet does. Copies
+    // of a tag share one shape until it is asked for here, when the tag
+    // takes a copy of its own: the tag list and the rows made of it hold
+    // one shape a tag, and a drawing or a change reaches no other tag.
+    CVes_BarCore* shape();
     float diameter() const { return m_diameter; }
     int grade() const { return m_grade; }
     int barType() const { return m_barType; }
@@ -77,7 +81,8 @@ private:
     int m_grade = 0;
     int m_barType = 0;
     float m_length = 0.0f;
-    CVes_BarCore m_shape;
+    // Null until a bar gives it or it is asked for.
+    std::shared_ptr<CVes_BarCore> m_shape;
 };
 
 class CVes_LiaoPaiTable : public CVes_TableBase {

@@ -184,6 +184,25 @@ TEST(LiaoPaiTable, EachRebuildMakesARowOfItsOwnPerTag)
     }
 }
 
+TEST(LiaoPaiTable, AShapeChangedThroughARowOrTheTagListReachesNeitherOther)
+{
+    // The rows are made of the tag list's tags: a shape drawn or changed
+    // through a row stays the row's, and the next rebuild takes the tag's.
+    test::ProcessingShapes shapes;
+    CVes_ProcessSteel bar = test::shapedBar("1", test::kStraight, "L", 2500, 4);
+    CVes_LiaoPaiTable table;
+    table.Add(test::tagRow(11).texts(), &bar);
+    table.sortSteel();
+    auto* row = static_cast<CVes_LiaoPaiTableLine*>(table.lines()[0]);
+    row->shape()->setVarValue("L", 900.0);
+    EXPECT_EQ(table.m_lpList[0].shape()->getVarValue("L"), 2500.0);
+
+    table.sortSteel();
+    row = static_cast<CVes_LiaoPaiTableLine*>(table.lines()[0]);
+    table.m_lpList[0].shape()->setVarValue("L", 700.0);
+    EXPECT_EQ(row->shape()->getVarValue("L"), 2500.0) << "the rebuilt row took the tag's shape";
+}
+
 // A page drawn on the screen at scale 1.0 from (0, 0), for the hit test.
 void drawAtScaleOne(CVes_LiaoPaiTable& table, int layout)
 {
