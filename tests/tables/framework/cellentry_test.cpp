@@ -64,22 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         EndedLengthCase{"BarIgnoresTheStirrupRule", 1201.0, 0, kNone, kUp5, 1201.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Counts: the bar list rounds by the user's digit (5 here: up from a half)
-// and takes a graded bar's lone number as its bars of a group; the
+// Counts: the bar list rounds by the user's digit (5 unless a case says
+// otherwise: up from a half; 1: up from any fraction; 9: up from nine
+// tenths) and takes a graded bar's lone number as its bars of a group; the
 // processing sheet (rows of up to 999,999,999 bars) and the quantity sheet
 // round up from 0.3 and take it as the count. What one sheet refuses, every
 // sheet refuses with the same words.
 enum class EntrySheet { BarList, Processing, Quantity };
-
-cellentry::CountRule ruleOf(EntrySheet sheet)
-{
-    switch (sheet) {
-    case EntrySheet::BarList: return {0.5, &barlimits::kCount, true, true};
-    case EntrySheet::Processing: return {0.7, &barlimits::kRowCount, false};
-    case EntrySheet::Quantity: break;
-    }
-    return {0.7, &barlimits::kCount, false};
-}
 
 struct CountEntryCase {
     const char* name;
@@ -89,7 +80,18 @@ struct CountEntryCase {
     int count;    // -1: left as it is
     int perGroup; // -1: left as it is
     const char* refused = nullptr; // the words the user is told
+    int digit = 5; // the bar list user's digit for counts
 };
+
+cellentry::CountRule ruleOf(const CountEntryCase& c)
+{
+    switch (c.sheet) {
+    case EntrySheet::BarList: return {(10 - c.digit) / 10.0, &barlimits::kCount, true, true};
+    case EntrySheet::Processing: return {0.7, &barlimits::kRowCount, false};
+    case EntrySheet::Quantity: break;
+    }
+    return {0.7, &barlimits::kCount, false};
+}
 
 std::ostream& operator<<(std::ostream& os, const CountEntryCase& c)
 {
@@ -103,7 +105,7 @@ TEST_P(CountEntry, IsReadAndRefusedAlikeOnEverySheet)
     const CountEntryCase& c = GetParam();
     test::HostScope host;
     const std::optional<cellentry::TypedCounts> got =
-        cellentry::countsFor(QString::fromUtf8(c.entry), c.graded, ruleOf(c.sheet));
+        cellentry::countsFor(QString::fromUtf8(c.entry), c.graded, ruleOf(c));
     if (c.refused) {
         EXPECT_FALSE(got.has_value());
         EXPECT_EQ(host->messageTexts(), QStringList{QString::fromUtf8(c.refused)});
@@ -115,7 +117,7 @@ TEST_P(CountEntry, IsReadAndRefusedAlikeOnEverySheet)
     EXPECT_EQ(got->perGroup.value_or(-1), c.perGroup);
     // Read without a word, it says why where it is asked to.
     QString words;
-    cellentry::countsFor(QString::fromUtf8(c.entry), c.graded, ruleOf(c.sheet), &words);
+    cellentry::countsFor(QString::fromUtf8(c.entry), c.graded, ruleOf(c), &words);
     EXPECT_TRUE(words.isEmpty());
 }
 
@@ -184,7 +186,24 @@ INSTANTIATE_TEST_SUITE_P(
         CountEntryCase{"GradedCountAbove", EntrySheet::BarList, true, "1|100000", -1, -1,
                   "[100000] 根数必须是0到99999之间的整数"},
         CountEntryCase{"GradedGarbage", EntrySheet::Processing, true, "x/1", -1, -1,
-                  "[x] 组数必须是0到99999之间的整数"}),
+                  "[x] 组数必须是0到99999之间的整数"},
+        CountEntryCase{"DigitOneUpFromAnyFraction", EntrySheet::BarList, false, "2.1", 3, -1, nullptr, 1},
+        CountEntryCase{"DigitOneKeepsAWholeCount", EntrySheet::BarList, false, "2", 2, -1, nullptr, 1},
+        CountEntryCase{"DigitNineDownBelowNineTenths", EntrySheet::BarList, false, "2.05", 2, -1, nullptr, 9},
+        CountEntryCase{"GradedLeastDigitOne", EntrySheet::BarList, true, "0|0", 0, 0, nullptr, 1},
+        CountEntryCase{"GradedCountBelow", EntrySheet::BarList, true, "1|-1", -1, -1,
+                  "[-1] 根数必须是0到99999之间的整数"},
+        // Rounding up would make these groups 0: below nothing is refused.
+        CountEntryCase{"GradedPerGroupFractionBelow", EntrySheet::BarList, true, "-0.4|1", -1, -1,
+                  "[-0.4] 组数必须是0到99999之间的整数"},
+        CountEntryCase{"IntLimitBarList", EntrySheet::BarList, false, "2147483647", -1, -1,
+                  "[2147483647] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"CommaOnAPlainBarListBar", EntrySheet::BarList, false, "5,16", -1, -1,
+                  "[5,16] 根数必须是0到99999之间的整数"},
+        CountEntryCase{"FormulaProcessing", EntrySheet::Processing, false, "2*3", 6, -1},
+        CountEntryCase{"GradedCountExponent", EntrySheet::Processing, true, "2/1e6", -1, -1,
+                  "[1e6] 根数必须是0到999999999之间的整数"},
+        CountEntryCase{"GradedMostQuantity", EntrySheet::Quantity, true, "99999/99999", 99999, 99999}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A varying bar's cut lengths follow its shape bar by bar: a typed one is
