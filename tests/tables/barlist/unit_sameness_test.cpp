@@ -144,6 +144,27 @@ void fillQuantity(CVes_SetupTable& list, CVes_SLTable& sheet)
     sheet.refreshCurPage();
 }
 
+// What the data checks of the bar list, its processing sheet and its
+// quantity sheet find, by sheet.
+std::map<std::string, std::string> checkFindings(CVes_SetupTable& list)
+{
+    std::map<std::string, std::string> found;
+    QString findings;
+    list.CheckData(findings);
+    found["bar list"] = findings.toStdString();
+    findings.clear();
+    CVes_ProcessTable processing;
+    fillProcessing(list, processing);
+    processing.CheckData(findings);
+    found["processing sheet"] = findings.toStdString();
+    findings.clear();
+    CVes_SLTable quantity;
+    fillQuantity(list, quantity);
+    quantity.CheckData(findings);
+    found["quantity sheet"] = findings.toStdString();
+    return found;
+}
+
 // The total lengths of the bar rows of a sorted sheet, in its order.
 QStringList sortedMetres(CVes_SortBarSheet& sorted)
 {
@@ -219,19 +240,8 @@ TEST_P(TwoLengths, StayTwoBarsOnEverySheet)
     EXPECT_EQ(stdStrings(quantityNumbers), (std::vector<std::string>{"1", "2"})) << "quantity sheet";
 
     // The three data checks name the two lengths of one bar.
-    const QString otherLength = QStringLiteral("长度不同");
-    QString findings;
-    list.CheckData(findings);
-    EXPECT_TRUE(findings.contains(otherLength)) << "bar list: " << findings.toStdString();
-    findings.clear();
-    CVes_ProcessTable processing;
-    fillProcessing(list, processing);
-    processing.CheckData(findings);
-    EXPECT_TRUE(findings.contains(otherLength)) << "processing sheet: " << findings.toStdString();
-    findings.clear();
-    fillQuantity(list, quantity);
-    quantity.CheckData(findings);
-    EXPECT_TRUE(findings.contains(otherLength)) << "quantity sheet: " << findings.toStdString();
+    for (const auto& [sheet, findings] : checkFindings(list))
+        EXPECT_NE(findings.find("长度不同"), std::string::npos) << sheet << ": " << findings;
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, TwoLengths, testing::ValuesIn(kSamenessUnits), samenessUnitName);
@@ -291,20 +301,8 @@ TEST_P(ShortBar, IsNoWrongLength)
     typeInto(list, computed, CVes_SetupTable::kColShape, c.short1, "L");
     typedBar(list, "2", c.short1, c.short1);
     ASSERT_FALSE(HasFatalFailure());
-    const QString wrong = QStringLiteral("【断料长度】错误");
-    QString findings;
-    list.CheckData(findings);
-    EXPECT_FALSE(findings.contains(wrong)) << "bar list: " << findings.toStdString();
-    findings.clear();
-    CVes_ProcessTable processing;
-    fillProcessing(list, processing);
-    processing.CheckData(findings);
-    EXPECT_FALSE(findings.contains(wrong)) << "processing sheet: " << findings.toStdString();
-    findings.clear();
-    CVes_SLTable quantity;
-    fillQuantity(list, quantity);
-    quantity.CheckData(findings);
-    EXPECT_FALSE(findings.contains(wrong)) << "quantity sheet: " << findings.toStdString();
+    for (const auto& [sheet, findings] : checkFindings(list))
+        EXPECT_EQ(findings.find("【断料长度】错误"), std::string::npos) << sheet << ": " << findings;
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, ShortBar, testing::ValuesIn(kSamenessUnits), samenessUnitName);
