@@ -401,8 +401,15 @@ void CVes_FindReplaceDlg::OnReplaceAll()
 {
     readControls();
     CVes_TableBase* sheet = table();
-    if (!sheet || m_listedRows.empty())
+    if (!sheet)
         return;
+    // Only the rows 查找全部 listed are replaced: with none listed, the user
+    // learns why nothing changed.
+    if (m_listedRows.empty()) {
+        platform::showMessage(QStringLiteral("没有替换：列表中没有“查找全部”找到的行。"),
+                              platform::MessageIcon::Information);
+        return;
+    }
     TableLineList rows(m_listedRows.cbegin(), m_listedRows.cend());
     // The bar that takes a row's place has the same shape variables.
     const std::pair<CVes_TableBaseLine*, std::size_t> marked = markedVariablePlace(*sheet);

@@ -298,18 +298,39 @@ TEST_F(FindFixture, ReplaceRefusedInOneRowIsToldAndTheNextIsFound)
     EXPECT_EQ(dialog->currentFoundRow(), row(2));
 }
 
-TEST_F(FindFixture, ReplaceAllWithoutHitsChangesNothing)
+// With no hit listed, found or searched for, nothing is replaced and the
+// user is told so.
+struct NothingListedCase {
+    const char* name;
+    const char* find;
+    bool findAll;
+};
+
+class ReplaceAllNothingListed : public FindFixture,
+                                public ::testing::WithParamInterface<NothingListedCase> {};
+
+TEST_P(ReplaceAllNothingListed, ChangesNothingAndSaysSo)
 {
+    test::HostScope host;
     QSignalSpy modified(&view, &View::modifyRequested);
     CVes_FindReplaceDlg* dialog = open(1);
-    search(dialog, findreplace::kNumber, "Z", "C");
-    dialog->OnFindAll();
+    search(dialog, findreplace::kNumber, QString::fromUtf8(GetParam().find), "C");
+    if (GetParam().findAll)
+        dialog->OnFindAll();
     dialog->OnReplaceAll();
     EXPECT_EQ(numbers(t), "A1 A2 A3 A4 A5 A6 B1");
     EXPECT_EQ(t.isModified(), 0);
     EXPECT_FALSE(t.CanUndo());
     EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(host->messageTexts(),
+              QStringList{QStringLiteral("没有替换：列表中没有“查找全部”找到的行。")});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ReplaceAllNothingListed,
+    ::testing::Values(NothingListedCase{"FindAllFoundNothing", "Z", true},
+                      NothingListedCase{"FindAllNotRun", "A", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FindFixture, ReplaceChangesTheCurrentHitAndFindsTheNext)
 {
