@@ -42,6 +42,7 @@ bool CRODOSetUpDoc::OnOpenDocument(const QString& path)
         m_readWhole = stampOf(path);
         SetModifiedFlag(false);
         tellExtraBytes(path);
+        tellUnknownLengths();
         if (QFileInfo(docfiles::recoveryPath(path)).isFile())
             offerRecovery(path);
         return true;

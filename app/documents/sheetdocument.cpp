@@ -15,6 +15,7 @@
 #include "platform/ui/commandids.h"
 #include "platform/ui/docmanager.h"
 #include "platform/ui/doctemplate.h"
+#include "tables/framework/barcheck.h"
 #include "tables/framework/sharedrows.h"
 #include "tables/framework/tablebase.h"
 #include "tables/quantity/sortbarsheet.h"
@@ -160,7 +161,14 @@ bool SheetDocument::OnOpenDocument(const QString& path)
     if (!platform::Document::OnOpenDocument(path))
         return false;
     tellExtraBytes(path);
+    tellUnknownLengths();
     return true;
+}
+
+void SheetDocument::tellUnknownLengths()
+{
+    if (const QString text = unknownLengthsText(*mainTable()); !text.isEmpty())
+        platform::showMessage(text, platform::MessageIcon::Warning);
 }
 
 void SheetDocument::tellExtraBytes(const QString& path)

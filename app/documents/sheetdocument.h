@@ -132,6 +132,9 @@ protected:
     // told that what follows was not read (and goes at the next save).
     bool OnOpenDocument(const QString& path) override;
     void tellExtraBytes(const QString& path);
+    // Bars whose lengths cannot be worked out without their shapes are
+    // named to the user when the sheet is opened.
+    void tellUnknownLengths();
 
     QString schemaErrorMessage(const QString& path) const override;
     // What the main table held when its bytes were taken for a write is

@@ -75,6 +75,10 @@ public:
     // computed, else the pieces' lengths times their counts; whole
     // millimetres.
     float getLength(unsigned int sel);
+    // A bar whose length follows a shape that no library holds: it cannot
+    // be worked out, and every sheet counts the one length the bar was
+    // saved with (a graded bar's range is lost).
+    bool isLengthUnknown();
     // A length rounded to the nearest whole millimetre, halves away from
     // zero: the one rounding a typed length takes.
     static double wholeMillimetres(double length);

@@ -319,6 +319,11 @@ void CVes_BarCore::setLengthComputed(int computed)
     calcLength = computed;
 }
 
+bool CVes_BarCore::isLengthUnknown()
+{
+    return calcLength && isShapeMissing();
+}
+
 float CVes_BarCore::getLength(unsigned int sel)
 {
     if (!calcLength)

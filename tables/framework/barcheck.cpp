@@ -9,6 +9,8 @@
 #include "platform/gbk.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
+#include "tables/framework/tablebase.h"
+#include "tables/framework/tablebaseline.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -91,6 +93,23 @@ QString varyingLengthEntry(const CheckedBar& c)
                           "<b>断料长度</b>%4与其形状的长度%5～%6不符！")
         .arg(QString::number(c.page), QString::number(c.row), html(bar.number), figure(typed),
              figure(first), figure(last));
+}
+
+// A computed bar whose shape no library holds: its length cannot be worked
+// out (nor a graded bar's range), and every sheet counts the one it was
+// saved with.
+QString unknownLengthEntry(const CheckedBar& c)
+{
+    CVes_BarCore& bar = *c.bar;
+    if (!bar.isLengthUnknown())
+        return {};
+    const CSteelRecordId id = bar.getRecordId();
+    return QStringLiteral("\n\n <LI>第%1页/第%2行 <b>第%3号钢筋</b>的大样%4-%5不在钢筋库中，"
+                          "<b>%6</b>无法计算，各表只按保存的长度%7计！")
+        .arg(QString::number(c.page), QString::number(c.row), html(bar.number),
+             QString::number(id.m_mainId), QString::number(id.m_recordNo),
+             bar.isMultiVal() ? QStringLiteral("变长钢筋的各根长度") : QStringLiteral("断料长度"),
+             figure(bar.length));
 }
 
 // What makes bars of one grade, diameter and shape for the check: the same
@@ -310,9 +329,11 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
                 + barCheckReasonText(c.reason);
             result = 0;
         } else if (isChecked(c)) {
-            if (const QString varying = varyingLengthEntry(c); !varying.isEmpty()) {
-                findings += varying;
-                result = 0;
+            for (const QString& entry : {varyingLengthEntry(c), unknownLengthEntry(c)}) {
+                if (!entry.isEmpty()) {
+                    findings += entry;
+                    result = 0;
+                }
             }
             found.clear();
             kept.findings(i, found);
@@ -329,6 +350,31 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
     }
     findings += QStringLiteral("</UL>");
     return result;
+}
+
+QString unknownLengthsText(const CVes_TableBase& sheet)
+{
+    constexpr qsizetype kNamedBars = 10;
+    std::vector<CVes_TableBaseLine*> unknown;
+    for (CVes_TableBaseLine* line : sheet.lines()) {
+        CVes_BarCore* bar = line->isNull() ? nullptr : line->getSteel();
+        if (bar && bar->isProcess() && bar->isLengthUnknown())
+            unknown.push_back(line);
+    }
+    if (unknown.empty())
+        return {};
+    const QHash<const CVes_TableBaseLine*, QPoint> places = sheet.linePlaces();
+    QString text = QStringLiteral("以下钢筋的大样不在钢筋库中，长度无法计算（变长钢筋的各根长度也是），"
+                                  "各表只按保存的一个长度计算其总长和重量：");
+    for (std::size_t i = 0; i < unknown.size() && qsizetype(i) < kNamedBars; ++i) {
+        const QPoint place = places.value(unknown[i], QPoint(1, 1));
+        text += QStringLiteral("\n第%1页第%2行 %3号钢筋")
+                    .arg(QString::number(place.x()), QString::number(place.y()),
+                         unknown[i]->getSteel()->number);
+    }
+    if (qsizetype(unknown.size()) > kNamedBars)
+        text += QStringLiteral("\n等%1行").arg(unknown.size());
+    return text + QStringLiteral("\n钢筋库恢复后，这些钢筋即按其大样计算。");
 }
 
 CheckReport writeCheckReportFile(const QString& title, const QString& fileName,

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CVes_BarCore;
+class CVes_TableBase;
 
 // One non-empty bar row of a sheet, in table order.
 struct CheckedBar {
@@ -34,8 +35,9 @@ struct BarCheckRules {
 };
 
 // Appends the findings as an HTML list (user texts escaped): an entry for
-// each processed incomplete bar and for each processed varying bar whose
-// one typed length is not the range of lengths its shape gives; each
+// each processed incomplete bar, for each processed varying bar whose one
+// typed length is not the range of lengths its shape gives, and for each
+// computed bar whose length cannot be worked out (its shape missing); each
 // processed complete bar is compared
 // with other bars, as the rules say, for one number given to different bars
 // and, under other numbers, for the same grade, diameter and shape with
@@ -46,6 +48,11 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
 // Each complete bar with the bars before it.
 int checkBarRows(const std::vector<CheckedBar>& bars, bool compareUnprocessed,
                  QString& findings);
+
+// The processed bars of `sheet` whose lengths cannot be worked out
+// (CVes_BarCore::isLengthUnknown), named by page, row and number, for the
+// user to learn before any sheet counts them; empty when there are none.
+QString unknownLengthsText(const CVes_TableBase& sheet);
 
 // A check report as written: its title, the page and where it went (empty
 // when it could not be written; `tried` is where it was to go).

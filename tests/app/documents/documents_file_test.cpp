@@ -8,6 +8,8 @@
 #include "app/documents/documentids.h"
 #include "app/shell/myrdapp.h"
 #include "core/geometry/datafolder.h"
+#include "core/model/modelrecordlib.h"
+#include "core/model/recordcache.h"
 #include "core/model/steelmodeluserid.h"
 #include "platform/profile.h"
 #include "platform/ui/commandids.h"
@@ -18,6 +20,7 @@
 #include "tables/shared/sortrules.h"
 #include "tests/app/support/documents_support.h"
 #include "app/documents/setupmainview.h"
+#include "tests/support/datafolder.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/generatedbarlist.h"
 
@@ -760,7 +763,8 @@ TEST_P(SharedFileInPlace, IsToldAtStartWithWhatIsWrong)
     else
         EXPECT_TRUE(reason.endsWith(u'。')) << said.toStdString();
 
-    // A bar list opened then says nothing more of a file told of already.
+    // A bar list opened then says nothing more of a file told of already
+    // (without the shape library it names the bars it cannot measure).
     host->clear();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.pld"));
@@ -768,7 +772,10 @@ TEST_P(SharedFileInPlace, IsToldAtStartWithWhatIsWrong)
     test::fillDemoList(list);
     ASSERT_EQ(list.SaveFile(file), 1);
     EXPECT_TRUE(app->docManager().OpenDocumentFile(file));
-    EXPECT_TRUE(host->messages().empty());
+    for (const QString& text : host->messageTexts()) {
+        EXPECT_FALSE(text.contains(QDir::toNativeSeparators(target))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("以下钢筋的大样不在钢筋库中"))) << text.toStdString();
+    }
     app->docManager().CloseAllDocuments();
     // What the user may still restore is never written over.
     if (c.how == InPlace::Folder)
@@ -1065,5 +1072,51 @@ TEST_F(DocumentFiles, TheProcessingSheetProposesItsFirstTwoItems)
     EXPECT_EQ(asked[0].proposed, doc->GetTitle() + QStringLiteral(".jgd"));
     EXPECT_EQ(asked[0].title, doc->GetTitle() + QStringLiteral("  保存为"));
 }
+
+// A sheet read where the system library of shapes is missing names, as it
+// opens, the bars whose lengths cannot be worked out without it (the demo
+// list's bars are on its shapes: ten are named, then how many in all).
+enum class MeasuredSheet { BarList, Processing, Quantity };
+
+struct UnknownLengthCase {
+    const char* name;
+    MeasuredSheet kind;
+    const char* file;
+    int bars; // bar rows the sheet has
+};
+
+class UnknownLengthOnOpen : public DocumentFiles,
+                           public ::testing::WithParamInterface<UnknownLengthCase> {};
+
+TEST_P(UnknownLengthOnOpen, NamesTheBarsItCannotMeasure)
+{
+    const UnknownLengthCase& c = GetParam();
+    test::FreshDataFolder folder;
+    const QString file = c.kind == MeasuredSheet::BarList      ? saveBarList(c.file)
+        : c.kind == MeasuredSheet::Processing ? saveProcessSheet(c.file)
+                                          : saveQuantitySheet(c.file);
+    ASSERT_TRUE(QFile::remove(CVes_ModelRecordMainLib::sysLibPath()));
+    clearTheUseRecordArray();
+    host->clear();
+    platform::Document* doc = app->docManager().OpenDocumentFile(file);
+    ASSERT_NE(doc, nullptr);
+    const QStringList told = host->messageTexts();
+    ASSERT_EQ(told.size(), 1);
+    const QStringList lines = told.first().split(u'\n');
+    EXPECT_EQ(lines.first(), QStringLiteral("以下钢筋的大样不在钢筋库中，长度无法计算（变长钢筋的各根长度也是），"
+                                            "各表只按保存的一个长度计算其总长和重量："));
+    EXPECT_EQ(lines.size(), 13) << told.first().toStdString();
+    EXPECT_EQ(lines.value(11), QStringLiteral("等%1行").arg(c.bars));
+    EXPECT_EQ(lines.last(), QStringLiteral("钢筋库恢复后，这些钢筋即按其大样计算。"));
+    app->docManager().CloseAllDocuments();
+    clearTheUseRecordArray();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, UnknownLengthOnOpen,
+    ::testing::Values(UnknownLengthCase{"BarList", MeasuredSheet::BarList, "a.pld", 30},
+                      UnknownLengthCase{"ProcessingSheet", MeasuredSheet::Processing, "a.jgd", 30},
+                      UnknownLengthCase{"QuantitySheet", MeasuredSheet::Quantity, "a.ylb", 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
