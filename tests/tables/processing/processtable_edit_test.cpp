@@ -264,6 +264,41 @@ INSTANTIATE_TEST_SUITE_P(
                        6500.0f, "6500.0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A bar of no count typed shorter than a metre is still a bar of some
+// length in every unit: it keeps its tag, and the bars after it theirs.
+struct ShortUncountedCase {
+    const char* name;
+    int unit;
+    const char* typed; // 800 mm
+};
+
+void PrintTo(const ShortUncountedCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessTableShortUncounted : public ProcessTableEdit,
+                                   public ::testing::WithParamInterface<ShortUncountedCase> {};
+
+TEST_P(ProcessTableShortUncounted, KeepsItsTagAndTheNextBarsTheirs)
+{
+    const ShortUncountedCase& c = GetParam();
+    sheet.m_units[CVes_ProcessTable::kColShape] = c.unit;
+    sheet.m_units[CVes_ProcessTable::kColLength] = c.unit;
+    bar().calcLength = 0;
+    ASSERT_EQ(sheet.commitCell(2, CVes_ProcessTable::kColLength, QString::fromUtf8(c.typed)), 1);
+    ASSERT_EQ(sheet.commitCell(2, CVes_ProcessTable::kColCount, QStringLiteral("0")), 1);
+    ASSERT_EQ(sheet.commitCell(3, CVes_ProcessTable::kColCount, QStringLiteral("7")), 1);
+    EXPECT_FLOAT_EQ(bar(2).length, 800.0f);
+    EXPECT_EQ(bar(2).count, 0);
+    EXPECT_EQ(bar(2).tags.front().mark, 1);
+    EXPECT_EQ(bar(3).tags.front().mark, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, ProcessTableShortUncounted,
+    ::testing::Values(ShortUncountedCase{"mm", CVes_Template::kMillimetre, "800"},
+                      ShortUncountedCase{"cm", CVes_Template::kCentimetre, "80"},
+                      ShortUncountedCase{"m", CVes_Template::kMetre, "0.8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProcessTableEdit, EmptyRowTakesTheBarAboveFirst)
 {
     EXPECT_EQ(sheet.commitCell(3, CVes_ProcessTable::kColCount, QStringLiteral("7")), 1);
