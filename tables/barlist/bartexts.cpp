@@ -2,6 +2,7 @@
 
 #include "platform/saturate.h"
 #include "tables/barlist/setuptable.h"
+#include "tables/framework/lengthtext.h"
 #include "tables/shared/sumhelpers.h"
 
 #include <QStringList>
@@ -153,9 +154,9 @@ BarQuantity barQuantity(const CVes_Steel& bar, const BarLengths& lengths, int pi
 {
     BarQuantity q;
     if (bar.isMultiVal()) {
-        const double first = lengths.first;
-        const double last = lengths.last;
-        q.base = (first + last) * bar.getMultiGroup() * bar.count * pieces * 0.5;
+        const int perGroup = bar.getMultiGroup();
+        q.base = lengthtext::gradedMean(lengths.first, lengths.last, perGroup) * perGroup
+            * bar.count * pieces;
         q.shownLength = q.base * f.lenFactor;
     } else {
         const double length = lengths.first;

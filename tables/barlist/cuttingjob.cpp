@@ -1,6 +1,7 @@
 #include "tables/barlist/cuttingjob.h"
 
 #include "core/model/processsteel.h"
+#include "tables/framework/lengthtext.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/processing/processtablelistline.h"
 #include "tables/quantity/youhuaduanliaotable.h"
@@ -41,10 +42,9 @@ void addPieces(CVes_ProcessSteel& bar, std::vector<CVes_OptimizeUnit>& pieces)
         const int n = bar.getMultiGroup();
         const double first = CVes_BarCore::wholeMillimetres(bar.getLength(0));
         const double last = CVes_BarCore::wholeMillimetres(bar.getLength(1));
-        const double step = n > 1 ? (last - first) / (n - 1) : 0.0;
         for (int i = 0; i < n; ++i)
-            pieces.emplace_back(barsum::truncated(CVes_BarCore::wholeMillimetres(first + i * step)), bar.count,
-                                flag, id);
+            pieces.emplace_back(barsum::truncated(lengthtext::gradedMember(first, last, n, i)),
+                                bar.count, flag, id);
         return;
     }
     const double length = hasShape(bar) ? double(bar.getLength(0))

@@ -95,10 +95,9 @@ QString cutLengthText(const CVes_Steel& bar, const barlist::BarLengths& lengths,
                       const barlist::ColumnFactors& f)
 {
     if (bar.isMultiVal()) {
-        const int perGroup = bar.getMultiGroup();
         const double from = lengths.first;
         const double to = lengths.last;
-        const double step = perGroup > 1 ? std::fabs(to - from) / (perGroup - 1) : 0.0;
+        const double step = lengthtext::gradedStep(from, to, bar.getMultiGroup());
         return lengthtext::rangeText(from, to, step, f.cutUnit);
     }
     return lengthtext::number(double(lengths.first), f.cutUnit);

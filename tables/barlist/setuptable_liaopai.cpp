@@ -46,7 +46,7 @@ QString groupLengthText(CVes_ProcessSteel& bar, int unit)
     for (std::size_t i = 0; i < first.size(); ++i) {
         const double a = first[i];
         const double b = i < last.size() ? last[i] : first[i];
-        const double step = groups > 1 ? std::fabs(b - a) / (groups - 1) : 0.0;
+        const double step = lengthtext::gradedStep(a, b, groups);
         if (step < 0.01)
             parts << lengthtext::number(a, unit);
         else

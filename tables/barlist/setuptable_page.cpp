@@ -11,6 +11,7 @@
 #include "platform/saturate.h"
 #include "tables/barlist/bartexts.h"
 #include "tables/framework/form.h"
+#include "tables/framework/lengthtext.h"
 #include "tables/framework/tablehelpers.h"
 #include "tables/shared/counttext.h"
 #include "tables/shared/sumhelpers.h"
@@ -327,7 +328,7 @@ private:
             const double from = first;
             const double to = last;
             const auto stepOf = [perGroup](double a, double z) {
-                return perGroup > 1 ? std::fabs(z - a) / (perGroup - 1) : 0.0;
+                return lengthtext::gradedStep(a, z, perGroup);
             };
             if (segmented) {
                 const ValueGroups a = valueGroups(bar, 0);

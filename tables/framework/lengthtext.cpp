@@ -1,5 +1,8 @@
 #include "tables/framework/lengthtext.h"
 
+#include "core/model/barcore.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -34,6 +37,35 @@ QString number(double millimetres, int unit)
     else if (part != 0)
         text += QString::asprintf(".%lld", part);
     return mm < 0 ? QLatin1Char('-') + text : text;
+}
+
+double gradedStep(double first, double last, int perGroup)
+{
+    return std::fabs(last - first) / std::max(perGroup - 1, 1);
+}
+
+double gradedMember(double first, double last, int perGroup, int i)
+{
+    const double a = CVes_BarCore::wholeMillimetres(first);
+    if (perGroup <= 1 || i <= 0)
+        return a;
+    // Whole ends: the bar's distance from the first is one division of
+    // whole numbers, so a bar on a half millimetre is exactly on it, and
+    // goes up.
+    const double z = CVes_BarCore::wholeMillimetres(last);
+    return std::floor(a + (z - a) * i / (perGroup - 1) + 0.5);
+}
+
+double gradedMean(double first, double last, int perGroup)
+{
+    if (perGroup <= 1)
+        return CVes_BarCore::wholeMillimetres(first);
+    // Each bar and its mirror from the other end add up to the ends: only
+    // a bar that falls on a half millimetre is cut longer than the mean.
+    double sum = 0.0;
+    for (int i = 0; i < perGroup; ++i)
+        sum += gradedMember(first, last, perGroup, i);
+    return sum / perGroup;
 }
 
 QString rangeText(double first, double last, double step, int unit)

@@ -15,6 +15,16 @@ long long roundHalfUp(double x);
 // "600" in centimetres; in metres two decimals, three where the millimetres
 // need them ("6.00", "6.50", "6.001").
 QString number(double millimetres, int unit);
+// The step between the lengths of a graded bar's group of `perGroup` bars,
+// from its first length to its last; a group of one bar steps from the one
+// to the other.
+double gradedStep(double first, double last, int perGroup);
+// Bar `i` (from 0) of such a group as it is cut, in whole millimetres: the
+// first and last bars are the ends, a group of one bar its first length.
+double gradedMember(double first, double last, int perGroup, int i);
+// The mean length of a bar of such a group: its bars as they are cut, so
+// that every sheet counts what the cutting list cuts.
+double gradedMean(double first, double last, int perGroup);
 // A graded bar's first and last length and the step between them
 // (millimetres), "1000～1400\n等差:200", each as `number` writes it.
 QString rangeText(double first, double last, double step, int unit);

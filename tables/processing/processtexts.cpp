@@ -20,8 +20,7 @@ QString lengthText(CVes_ProcessSteel& bar, int lengthUnit)
     if (bar.isMultiVal()) {
         const double first = bar.getLength(0);
         const double last = bar.getLength(1);
-        const int groups = bar.getMultiGroup();
-        const double step = groups > 1 ? std::fabs(last - first) / (groups - 1) : 0.0;
+        const double step = lengthtext::gradedStep(first, last, bar.getMultiGroup());
         return lengthtext::rangeText(first, last, step, lengthUnit);
     }
     return lengthtext::number(bar.getLength(0), lengthUnit);

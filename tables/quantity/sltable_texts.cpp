@@ -33,9 +33,9 @@ CVes_SLTable::BarTexts CVes_SLTable::barTexts(CVes_BarCore& bar, int pieces,
     double total = 0.0;
     if (varying) {
         const double last = bar.getLength(1);
-        const double step = groups > 1 ? std::fabs(last - first) / (groups - 1) : 0.0;
-        texts.cutLength = lengthtext::rangeText(first, last, step, k4);
-        total = (first + last) * groups * perElement * 0.5;
+        texts.cutLength =
+            lengthtext::rangeText(first, last, lengthtext::gradedStep(first, last, groups), k4);
+        total = lengthtext::gradedMean(first, last, groups) * groups * perElement;
         if (wholeVaryingTotal)
             total = std::trunc(total);
         texts.count = count <= 0 ? QStringLiteral("0")

@@ -242,41 +242,19 @@ void CVes_SortBarSheet::CalSteelZheshu()
 
 double CVes_SortBarSheet::totalLength(CVes_BarCore& bar) const
 {
-    const int cutUnit = m_units.value(kColCutLength, kMillimetre);
-    const double lengthFactor = transUnit(cutUnit, m_units.value(kColTotalLength, kMetre));
-    if (bar.isMultiVal() == 1) {
-        const double first = lengthOf(bar, 0);
-        const double last = lengthOf(bar, 1);
+    // A graded or computed bar keeps its first length, for sorting by length.
+    if (bar.isMultiVal() == 1 || bar.calcLength)
         bar.length = bar.getLength(0);
-        return (first + last) * bar.getMultiGroup() * bar.count * 0.5 * lengthFactor;
-    }
-    return totalOfCut(bar, cutLength(bar));
+    return keptTotal(bar) * transUnit(kMillimetre, m_units.value(kColTotalLength, kMetre));
 }
 
-double CVes_SortBarSheet::totalOfCut(const CVes_BarCore& bar, double cut) const
+double CVes_SortBarSheet::keptTotal(CVes_BarCore& bar) const
 {
-    const double lengthFactor = transUnit(m_units.value(kColCutLength, kMillimetre),
-                                          m_units.value(kColTotalLength, kMetre));
-    return double(bar.count) * cut * lengthFactor;
-}
-
-double CVes_SortBarSheet::lengthOf(CVes_BarCore& bar, unsigned int which) const
-{
-    return double(bar.getLength(which)) * toCutUnit();
-}
-
-double CVes_SortBarSheet::toCutUnit() const
-{
-    return transUnit(kMillimetre, m_units.value(kColCutLength, kMillimetre));
-}
-
-double CVes_SortBarSheet::cutLength(CVes_BarCore& bar) const
-{
-    // A computed bar keeps its length, for sorting by length; a typed one
-    // counts in whole millimetres as the bar list counts it.
-    if (bar.calcLength)
-        bar.length = bar.getLength(0);
-    return lengthOf(bar, 0);
+    // In millimetres, as every sheet counts a row, whatever the columns'
+    // units: the units only show the figures.
+    if (bar.isMultiVal() == 1)
+        return barsum::countedMetres(bar, 1, 1.0);
+    return CVes_BarCore::wholeMillimetres(bar.length) * bar.count;
 }
 
 double CVes_SortBarSheet::weightOf(const CVes_BarCore& bar, double total) const
@@ -405,9 +383,11 @@ void CVes_SortBarSheet::sortSteel()
                             QString::asprintf("%.2f", size.length),
                             QString::asprintf("%.2f", weight)});
         }
+        // The whole weight to the gram, as the bar rows print theirs: the
+        // page's total is not rounded away from the sum of its rows.
         if (weightSum > 0.0)
             Add(QStringList{QString(), QStringLiteral("总重"), QString(), QString(), QString(),
-                            QString(), QString::asprintf("%.2f", weightSum)});
+                            QString(), QString::asprintf("%.3f", weightSum)});
     }
     setModified(1);
     if (m_curPage >= 1)
@@ -423,8 +403,9 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
         const double first = bar.getLength(0);
         const double last = bar.getLength(1);
         const int perGroup = bar.getMultiGroup();
-        const double step = perGroup > 1 ? std::fabs(last - first) / (perGroup - 1) : 0.0;
+        const double step = lengthtext::gradedStep(first, last, perGroup);
         texts.cutLength = lengthtext::rangeText(first, last, step, cutUnit);
+        bar.length = float(first);
         texts.badLength = first < 0.0001 || last < 0.001;
         texts.count = bar.count < 1 ? QStringLiteral("0") : counttext::grouped(perGroup, bar.count);
     } else {
@@ -432,7 +413,7 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
         std::vector<int> counts;
         if (bar.calcLength) {
             // Computed once for every text: the pieces' lengths add up to
-            // the cut length, which the bar keeps as cutLength would.
+            // the cut length, which the bar keeps as totalLength would.
             bar.length = bar.calculateGroupLength(lengths, counts, 0);
         }
         if (lengths.size() > 1) {
@@ -443,18 +424,20 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
         }
         texts.count = bar.count < 1 ? QStringLiteral("0") : QString::number(bar.count);
     }
-    double total = 0.0;
-    if (texts.graded) {
-        total = totalLength(bar);
-    } else {
-        const double cut = bar.calcLength ? double(bar.length) * toCutUnit() : cutLength(bar);
-        total = totalOfCut(bar, cut);
+    const double total = keptTotal(bar);
+    if (!texts.graded) {
         if (texts.cutLength.isEmpty())
-            texts.cutLength = lengthtext::number(bar.getLength(0), cutUnit);
+            texts.cutLength =
+                lengthtext::number(CVes_BarCore::wholeMillimetres(bar.length), cutUnit);
         texts.badLength = bar.length < 0.0001;
     }
-    texts.totalLength = QString::asprintf("%.2f", total);
-    texts.weight = QString::asprintf("%.3f", weightOf(bar, total));
+    // Shown in the columns' units from the millimetres, as the bar list
+    // shows them, so that one row prints the same digits on both.
+    const double toTotal = transUnit(kMillimetre, m_units.value(kColTotalLength, kMetre));
+    texts.totalLength = QString::asprintf("%.2f", total * toTotal);
+    texts.weight = QString::asprintf(
+        "%.3f", barsum::barWeight(bar.grade, bar.DN, total, transUnit(kMillimetre, kMetre),
+                                  transUnit(kKilogram, m_units.value(kColWeight, kKilogram))));
     texts.remark = remarkText(bar.remark);
     return texts;
 }

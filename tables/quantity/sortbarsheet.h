@@ -141,16 +141,9 @@ private:
     // graded bar's stored length becomes its first length, a computed bar's
     // its computed length.
     double totalLength(CVes_BarCore& bar) const;
-    // A bar's total length from its cut length in the cut-length column's unit.
-    double totalOfCut(const CVes_BarCore& bar, double cut) const;
-    // A bar's first (0) or last (1) computed length in the unit of the
-    // cut-length column.
-    double lengthOf(CVes_BarCore& bar, unsigned int which) const;
-    // A bar's cut length in the unit of the cut-length column; a computed
-    // bar's stored length becomes its computed one.
-    double cutLength(CVes_BarCore& bar) const;
-    // What turns millimetres into the unit of the cut-length column.
-    double toCutUnit() const;
+    // The total length in millimetres of a bar whose stored length is
+    // already its first.
+    double keptTotal(CVes_BarCore& bar) const;
     double weightOf(const CVes_BarCore& bar, double total) const;
     void appendSubtotals(const std::vector<CVes_BarCore>& sizes, const std::vector<double>& totals);
     void drawBarRow(CVes_Form& form, int k, CVes_SortBarSheetLine& row, int height, bool screen);

@@ -69,16 +69,16 @@ void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rule
         const int n = bar->getMultiGroup();
         const double a = bar->getLength(0);
         const double z = bar->getLength(1);
-        const double step = n > 1 ? std::fabs(z - a) / (n - 1) : 0.0;
         count = barCount(*bar, pieces);
-        length = (a + z) * k * n * pieces * toMetre * 0.5;
+        length = countedMetres(*bar, pieces, toMetre);
         if (grouped) {
             midFactor = count;
             return;
         }
         if (counting && autoMid) {
             const int na = c->autoCalNum(truncated(a));
-            const int nz = c->autoCalNum(truncated(z));
+            // A group of one bar is its first length.
+            const int nz = n > 1 ? c->autoCalNum(truncated(z)) : na;
             if (na == nz) {
                 if (nz > 1 && reverseSleeve && coupler) {
                     mid = saturatedMul(nz - 1, n);
@@ -87,10 +87,10 @@ void singleSteelAmount(CVes_BarCore* bar, int pieces, const CVes_SortRules& rule
                     mid = saturatedMul(nz, n);
                 }
             } else {
-                const double base = std::min(a, z);
-                for (int i = 1; i <= n - 2; ++i)
-                    mid = saturatedAdd(
-                        mid, couplerRule(c->autoCalNum(truncated(i * step + base))));
+                for (int i = 1; i <= n - 2; ++i) {
+                    const double member = lengthtext::gradedMember(a, z, n, i);
+                    mid = saturatedAdd(mid, couplerRule(c->autoCalNum(truncated(member))));
+                }
                 mid = saturatedAdd(mid, saturatedAdd(couplerRule(na), couplerRule(nz)));
             }
             midFactor = std::int64_t(k) * pieces;

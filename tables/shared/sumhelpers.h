@@ -6,6 +6,7 @@
 #include "core/model/steel.h"
 #include "envora/rules.h"
 #include "envora/steelyuancaidata.h"
+#include "tables/framework/lengthtext.h"
 #include "tables/shared/sortrules.h"
 #include "tables/shared/sumitems.h"
 
@@ -83,13 +84,13 @@ inline double singleLength(CVes_BarCore& bar)
 }
 
 // The length of one bar of a row in millimetres: a graded bar's the mean of
-// its first and last length.
+// its group's lengths (lengthtext::gradedMean).
 inline double meanLength(CVes_BarCore& bar)
 {
     if (bar.isMultiVal())
-        return (CVes_BarCore::wholeMillimetres(bar.getLength(0))
-                + CVes_BarCore::wholeMillimetres(bar.getLength(1)))
-            * 0.5;
+        return lengthtext::gradedMean(CVes_BarCore::wholeMillimetres(bar.getLength(0)),
+                                      CVes_BarCore::wholeMillimetres(bar.getLength(1)),
+                                      bar.getMultiGroup());
     return singleLength(bar);
 }
 
@@ -124,7 +125,7 @@ inline StirrupFee stirrupFee(const CVes_SortRules& rules, std::int64_t counted)
 
 // The length a bar row adds in an element of `pieces` pieces, in the unit
 // `fromMm` converts millimetres to: a graded group bar by the mean of its
-// first and last length, any other bar by its length (see singleLength).
+// group's lengths, any other bar by its length (see singleLength).
 inline double countedMetres(CVes_BarCore& bar, int pieces, double fromMm)
 {
     if (bar.isMultiVal())

@@ -389,7 +389,7 @@ TEST_F(TypedDay, EverySheetPrintsToPdfAndTheListExportsToAWorkbook)
         GTEST_SKIP() << "pdftotext is not installed";
     const PrintedSheet sheets[] = {
         {Tab::kBarList, "barlist", {"钢筋配料单", "KZ1", "4246", "261.554", "9000", "△250", "变长筋", "409.39"}},
-        {Tab::kSort, "sorted", {"钢筋规格排序表", "6000/3000", "277.200", "1345.28"}},
+        {Tab::kSort, "sorted", {"钢筋规格排序表", "6000/3000", "277.200", "1345.275"}},
         {Tab::kSummary, "summary", {"钢筋配料汇总表", "736.424", "199.458", "409.394", "1378.907"}},
         {Tab::kJoints, "joints", {"钢筋接头类型汇总表", "KZ1", "LB1"}},
         {Tab::kPurchase, "purchase", {"钢筋进(提)货单", "盘圆", "1454.672"}},
@@ -432,7 +432,7 @@ TEST_F(TypedDay, EverySheetPrintsToPdfAndTheListExportsToAWorkbook)
         EXPECT_TRUE(listCells.contains(QString::fromUtf8(text))) << text << listCells.join(u"|").toStdString();
     }
     const QStringList sortedCells = cellTexts(test::ExportedBook(workbook, 2));
-    EXPECT_TRUE(sortedCells.contains(QStringLiteral("1345.28"))) << sortedCells.join(u'|').toStdString();
+    EXPECT_TRUE(sortedCells.contains(QStringLiteral("1345.275"))) << sortedCells.join(u'|').toStdString();
     const QStringList summaryCells = cellTexts(test::ExportedBook(workbook, 3));
     for (const char* text : {"736.424", "199.458", "409.394"}) {
         EXPECT_TRUE(summaryCells.contains(QString::fromUtf8(text))) << text << summaryCells.join(u'|').toStdString();

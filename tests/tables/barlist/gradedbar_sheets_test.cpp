@@ -5,6 +5,7 @@
 
 #include "tables/barlist/setuptable.h"
 
+#include "tables/barlist/cuttingjob.h"
 #include "tables/processing/liaopaitable.h"
 #include "tables/processing/processlisttable.h"
 #include "tables/processing/processtable.h"
@@ -265,5 +266,78 @@ TEST_F(GradedBar, TheSortedSheetsSourceNoteCountsBars)
     }
     EXPECT_EQ(notes, QStringList{"1(30根); 2(15根)"});
 }
+
+// Every sheet counts the bars of a graded group as the cutting list cuts
+// them: a group of one bar is its first length whatever the other end of
+// its range, which the sheets step to; a bar that falls on a half
+// millimetre is cut, and counted, a whole millimetre longer.
+struct CutAsCountedCase {
+    const char* name;
+    double first;
+    double last;
+    int perGroup;
+    int groups;
+    const char* range;   // as the sorted and quantity sheets print it
+    const char* metres;
+    long long cutMm;     // what the cutting list cuts
+};
+
+void PrintTo(const CutAsCountedCase& c, std::ostream* os) { *os << c.name; }
+
+class GradedCutAsCounted : public GradedBar, public testing::WithParamInterface<CutAsCountedCase> {
+protected:
+    void SetUp() override
+    {
+        GradedBar::SetUp();
+        const CutAsCountedCase& c = GetParam();
+        CVes_Steel& bar = static_cast<CVes_SetupTableLine*>(list.lines()[1])->m_steel;
+        bar.setMultiGroup(c.perGroup);
+        bar.setVarValue(QStringLiteral("L"), c.first);
+        bar.setVarValueE(QStringLiteral("L"), c.last);
+        bar.count = c.groups;
+        static_cast<CVes_SetupTableLine*>(list.lines()[0])->setEleNum(1);
+    }
+};
+
+TEST_P(GradedCutAsCounted, OnEverySheet)
+{
+    const CutAsCountedCase& c = GetParam();
+    CuttingJob cutting = list.prepareDuanLiao();
+    long long cut = 0;
+    for (const CuttingJob::Group& group : cutting.groups())
+        for (const CVes_OptimizeUnit& piece : group.pieces)
+            cut += (long long)piece.length * piece.count;
+    EXPECT_EQ(cut, c.cutMm);
+
+    list.setPageTo(1, 1);
+    test::LaidOutPage page(list, true);
+    EXPECT_EQ(page.text(2, CVes_SetupTable::kColTotalLength), c.metres);
+
+    std::unique_ptr<CVes_SortBarSheet> sorted(list.SortSteel(nullptr, 0));
+    const CVes_SortBarSheet::BarTexts texts = sorted->barTexts(*sorted->lines()[0]->getSteel());
+    EXPECT_EQ(texts.cutLength, c.range);
+    EXPECT_EQ(texts.totalLength, c.metres);
+
+    CVes_SLTable sheet;
+    sheet.clearnAllLine();
+    for (CVes_SLTableLine* row : list.transformSL(0))
+        sheet.appendLine(row);
+    const CVes_SLTable::BarTexts quantity = sheet.barTexts(*sheet.lineAt(1)->getSLSteel(), 1, false);
+    EXPECT_EQ(quantity.cutLength, c.range);
+    EXPECT_EQ(QString::asprintf("%.2f", quantity.totalLength), c.metres);
+
+    makeProcessing();
+    EXPECT_EQ(processtext::lengthText(*processingBar(), CVes_Template::kMillimetre), c.range);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, GradedCutAsCounted,
+    testing::Values(CutAsCountedCase{"OneBarAGroup", 4000, 5000, 1, 10, "4000～5000\n等差:1000",
+                                     "40.00", 40000},
+                    CutAsCountedCase{"ABarOnAHalfMillimetre", 1000, 1001, 3, 1000,
+                                     "1000～1001\n等差:1", "3002.00", 3002000},
+                    CutAsCountedCase{"ThirdsOfAMillimetre", 13000, 14000, 4, 10,
+                                     "13000～14000\n等差:333", "540.00", 540000}),
+    [](const testing::TestParamInfo<CutAsCountedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -113,8 +113,17 @@ struct Reference {
             double bars = double(bar.count) * pieces;
             double mm = 0.0;
             if (bar.isMultiVal()) {
-                bars *= bar.getMultiGroup();
-                mm = (millimetres(bar.getLength(0)) + millimetres(bar.getLength(1))) * 0.5;
+                // A group's bars as they are cut: each in whole millimetres
+                // on the way from the first length to the last; a group of
+                // one bar is its first length.
+                const int n = bar.getMultiGroup();
+                const double first = millimetres(bar.getLength(0));
+                const double last = millimetres(bar.getLength(1));
+                double group = first;
+                for (int i = 1; i < n; ++i)
+                    group += std::floor(first + (last - first) * i / (n - 1) + 0.5);
+                bars *= n;
+                mm = n > 1 ? group / n : first;
             } else {
                 mm = millimetres(bar.calcLength && !bar.isShapeMissing() ? bar.getLength(0)
                                                                         : bar.length);

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarTextCase{"plain_m", 4, 0, 3000, 3000, 2, "3.00", "4"},
         BarTextCase{"graded", 2, 5, 1000, 1400, 0, "1000～1400\n等差:100", "5支/组\n共2组"},
         BarTextCase{"graded_m", 2, 3, 1000, 1500, 2, "1.00～1.50\n等差:0.25", "3支/组\n共2组"},
-        BarTextCase{"one_group_steps_nothing", 2, 1, 1000, 1400, 0, "1000～1400\n等差:0",
+        BarTextCase{"one_group_steps_to_its_end", 2, 1, 1000, 1400, 0, "1000～1400\n等差:400",
                     "1支/组\n共2组"},
         BarTextCase{"no_bars", 0, 0, 3000, 3000, 0, "3000", "0"}),
     [](const auto& info) { return std::string(info.param.name); });

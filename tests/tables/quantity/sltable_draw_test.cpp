@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bars, Varying,
     testing::Values(
         VaryingCase{"ThreeGroups", 3, 0, "1000～2000\n等差:500", "3支/组\n共2组", "9.00"},
-        VaryingCase{"OneGroup", 1, 0, "1000～2000\n等差:0", "1支/组\n共2组", "3.00"},
+        // One bar a group is its first length, as it is cut, and steps to
+        // the range's other end.
+        VaryingCase{"OneGroup", 1, 0, "1000～2000\n等差:1000", "1支/组\n共2组", "2.00"},
         VaryingCase{"InMetres", 3, 2, "1.00～2.00\n等差:0.50", "3支/组\n共2组", "9.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 

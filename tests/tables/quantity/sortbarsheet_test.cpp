@@ -287,7 +287,7 @@ TEST_F(SortSheetTest, SubtotalsPerSizeAndTotalWeight)
         "|%%A8||||15.00|5.93",
         "|%%C20||||10.00|24.70",
         "|%%C20环||||1.00|2.47",
-        "|总重|||||33.10",
+        "|总重|||||33.095",
     };
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(sheet.isModified(), 1);
