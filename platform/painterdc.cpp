@@ -171,11 +171,14 @@ PainterDc::PainterDc(QPaintDevice* device) : m_own(std::make_unique<QPainter>(de
     readDevice(device);
 }
 
-PainterDc::PainterDc(QPainter* painter) : m_painter(painter), m_borrowed(true)
+PainterDc::PainterDc(QPainter* painter) : PainterDc(painter, painter->device()) {}
+
+PainterDc::PainterDc(QPainter* painter, QPaintDevice* measuredAs)
+    : m_painter(painter), m_borrowed(true)
 {
     m_painter->save();
     m_base = painter->transform();
-    readDevice(painter->device());
+    readDevice(measuredAs);
 }
 
 PainterDc::PainterDc(MemoryTag, int dpiX, int dpiY, qreal pixelRatio)

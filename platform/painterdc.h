@@ -38,6 +38,10 @@ public:
     explicit PainterDc(QPaintDevice* device);
     // Paints through an active painter; its state is given back on destruction.
     explicit PainterDc(QPainter* painter);
+    // Paints through `painter` but measures as `measuredAs` does (its
+    // resolution, size and paper): a printer's page drawn onto an image,
+    // the painter scaling the printer's pixels to the image's.
+    PainterDc(QPainter* painter, QPaintDevice* measuredAs);
     ~PainterDc() override;
 
     void setPrinting(bool printing) { m_printing = printing; }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -24,36 +26,11 @@ constexpr int kMargin = 12;
 constexpr double kMinScale = 0.02;
 constexpr double kMaxScale = 2.0;
 
-// A picture that the drawing code sees as the printer: its resolution, its
-// page size and depth, so that a page is laid out as it is printed.
-class PrinterPicture final : public QPicture {
-public:
-    explicit PrinterPicture(const QPrinter* printer) : m_printer(printer) {}
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_printer->width();
-        case PdmHeight: return m_printer->height();
-        case PdmWidthMM: return m_printer->widthMM();
-        case PdmHeightMM: return m_printer->heightMM();
-        case PdmNumColors: return m_printer->colorCount();
-        case PdmDepth: return m_printer->depth();
-        case PdmDpiX: return m_printer->logicalDpiX();
-        case PdmDpiY: return m_printer->logicalDpiY();
-        case PdmPhysicalDpiX: return m_printer->physicalDpiX();
-        case PdmPhysicalDpiY: return m_printer->physicalDpiY();
-        case PdmDevicePixelRatio: return m_printer->devicePixelRatio();
-        case PdmDevicePixelRatioScaled:
-            return int(m_printer->devicePixelRatioF() * QPaintDevice::devicePixelRatioFScale());
-        default: return QPicture::metric(metric);
-        }
-    }
-
-private:
-    const QPrinter* m_printer;
-};
+// Pages kept drawn, for going back and forth between them; and the most
+// image pixels a page is drawn whole in: zoomed in further, only the part
+// in view and around it is drawn.
+constexpr std::size_t kKeptPages = 3;
+constexpr double kWholePagePixels = 8e6;
 
 } // namespace
 
@@ -66,7 +43,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Dark));
@@ -74,12 +51,17 @@ protected:
         const QRectF sheet(kMargin, kMargin, paper.width(), paper.height());
         painter.fillRect(sheet.translated(3, 3), Qt::black);
         painter.fillRect(sheet, Qt::white);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.translate(sheet.topLeft());
-        painter.scale(m_dialog->scale(), m_dialog->scale());
-        m_dialog->playPage(painter, m_dialog->currentPage());
+        // The part of the paper in view, from its corner.
+        const QPoint corner(kMargin, kMargin);
+        QRect inView = visibleRegion().boundingRect();
+        if (inView.isEmpty()) // grabbed unseen
+            inView = event->rect();
+        inView &= sheet.toAlignedRect();
+        if (inView.isEmpty())
+            return;
+        const ShownPage& shown =
+            m_dialog->shownPage(m_dialog->currentPage(), inView.translated(-corner));
+        painter.drawImage(shown.area.topLeft() + corner, shown.image);
     }
 
 private:
@@ -172,36 +154,58 @@ QSizeF PagePreviewDialog::paperPixels() const
     return m_printer->paperRect(QPrinter::DevicePixel).size();
 }
 
-const QPicture& PagePreviewDialog::page(int page)
+QImage PagePreviewDialog::drawnPage(int page, QSizeF paper, QRect area, qreal pixelRatio)
 {
-    const auto found = m_pages.find(page);
-    if (found != m_pages.end())
-        return found->second;
-    PrinterPicture picture(m_printer);
-    {
-        QPainter painter(&picture);
-        m_drawPage(painter, page);
-    }
-    return m_pages.emplace(page, picture).first->second;
+    QImage image(area.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(-area.topLeft());
+    const QSizeF printer = paperPixels();
+    painter.scale(paper.width() / printer.width(), paper.height() / printer.height());
+    // The page starts at the printable area's corner, as printing does.
+    painter.translate(m_printer->pageRect(QPrinter::DevicePixel).topLeft()
+                      - m_printer->paperRect(QPrinter::DevicePixel).topLeft());
+    m_drawPage(painter, page);
+    return image;
 }
 
-void PagePreviewDialog::playPage(QPainter& painter, int number)
+const PagePreviewDialog::ShownPage& PagePreviewDialog::shownPage(int page, QRect needed)
 {
-    // The picture starts at the printable area's corner, as printing does.
-    const QPointF printable = m_printer->pageRect(QPrinter::DevicePixel).topLeft()
-                              - m_printer->paperRect(QPrinter::DevicePixel).topLeft();
-    painter.drawPicture(printable, page(number));
+    const auto kept = std::find_if(m_shown.begin(), m_shown.end(), [&](const ShownPage& shown) {
+        return shown.page == page && shown.scale == m_scale && shown.area.contains(needed);
+    });
+    if (kept != m_shown.end()) {
+        std::rotate(kept, kept + 1, m_shown.end()); // the newest
+        return m_shown.back();
+    }
+    // Pages at another scale are not shown again; another part of this
+    // page is drawn anew.
+    std::erase_if(m_shown, [&](const ShownPage& shown) {
+        return shown.scale != m_scale || shown.page == page;
+    });
+    if (m_shown.size() >= kKeptPages)
+        m_shown.erase(m_shown.begin());
+    const qreal ratio = m_pageWidget->devicePixelRatioF();
+    const QSizeF paper = paperPixels() * m_scale;
+    const QRect whole(0, 0, int(std::ceil(paper.width())), int(std::ceil(paper.height())));
+    QRect area = whole;
+    if (whole.width() * ratio * whole.height() * ratio > kWholePagePixels) {
+        // Zoomed in: what is in view and half as much again on every side,
+        // so that scrolling a little draws nothing.
+        const int w = needed.width() / 2;
+        const int h = needed.height() / 2;
+        area = needed.adjusted(-w, -h, w, h) & whole;
+    }
+    return m_shown.emplace_back(ShownPage{page, m_scale, area, drawnPage(page, paper, area, ratio)});
 }
 
 QImage PagePreviewDialog::pageImage(int number, QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const QSizeF paper = paperPixels();
-    painter.scale(size.width() / paper.width(), size.height() / paper.height());
-    playPage(painter, number);
-    return image;
+    return drawnPage(number, QSizeF(size), QRect(QPoint(0, 0), size), 1.0);
 }
 
 void PagePreviewDialog::setFit(Fit fit)

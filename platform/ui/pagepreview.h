@@ -1,16 +1,16 @@
 #pragma once
 // A print preview that draws a page only when the user comes to it: a long
 // list opens its preview at once, whatever its page count. Each page is
-// recorded as it would be painted on the printer (its resolution and page
-// size) and shown scaled, one page at a time; the print button prints
-// through the caller: after the printer's dialog, or, when the caller
-// prints on its own, by closing the preview with printChosen() set.
+// laid out as it is printed (the printer's resolution and page size) and
+// drawn straight at the size shown, one page at a time; the print button
+// prints through the caller: after the printer's dialog, or, when the
+// caller prints on its own, by closing the preview with printChosen() set.
 
 #include <QDialog>
-#include <QPicture>
+#include <QImage>
 
 #include <functional>
-#include <map>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -23,8 +23,10 @@ namespace platform {
 class PagePreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // Draws page `page` with `painter`, which paints a device of the
-    // printer's resolution and page size.
+    // Draws page `page` with `painter`, which maps the printer's pixels,
+    // from the corner of its printable area, onto the image shown. The
+    // drawing measures with the printer (platform::PainterDc(painter,
+    // printer)) and so lays the page out as printed.
     using DrawPage = std::function<void(QPainter& painter, int page)>;
 
     // Pages `firstPage` to `lastPage` of `printer`'s layout (its orientation
@@ -39,11 +41,8 @@ public:
     int currentPage() const { return m_current; }
     void setCurrentPage(int page);
 
-    // Page `page` as recorded for the printer; drawn the first time it is
-    // asked for.
-    const QPicture& page(int page);
-    // How many pages were drawn so far.
-    int drawnPages() const { return int(m_pages.size()); }
+    // How many pages are kept drawn at the scale shown.
+    int drawnPages() const { return int(m_shown.size()); }
     // Page `page` painted on white into an image of `size` pixels, the
     // paper filling it.
     QImage pageImage(int page, QSize size);
@@ -76,16 +75,27 @@ private:
     void updateScale();
     void showCurrent();
     QSizeF paperPixels() const;
-    // Plays page `page` with `painter`, scaled to the printer's pixels, at
-    // the paper's corner.
-    void playPage(QPainter& painter, int page);
+    // The part `area` of page `page` on white, the paper filling `paper`
+    // pixels (both from the paper's corner), at `pixelRatio` image pixels a
+    // pixel: the page drawn as printed, from the printable area's corner.
+    QImage drawnPage(int page, QSizeF paper, QRect area, qreal pixelRatio);
+    // Page `page` at the scale shown, holding at least `needed` of it (the
+    // pixels shown, from the paper's corner); drawn when no page kept does.
+    struct ShownPage {
+        int page = 0;
+        double scale = 0;
+        QRect area; // the part drawn, pixels from the paper's corner
+        QImage image;
+    };
+    const ShownPage& shownPage(int page, QRect needed);
 
     QPrinter* m_printer;
     int m_first;
     int m_last;
     int m_current;
     DrawPage m_drawPage;
-    std::map<int, QPicture> m_pages;
+    // The pages drawn last, the newest at the back.
+    std::vector<ShownPage> m_shown;
     Fit m_fit = Fit::Width;
     bool m_printByCaller = false;
     bool m_printChosen = false;

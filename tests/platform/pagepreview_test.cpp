@@ -2,6 +2,8 @@
 
 #include "platform/ui/pagepreview.h"
 
+#include "platform/painterdc.h"
+
 #include <QPainter>
 #include <QPrinter>
 #include <QTest>
@@ -12,10 +14,12 @@
 
 namespace {
 
-// What the drawing code saw of the device it painted.
+// What the drawing code saw of the device it painted for, measuring as the
+// printer, and how far the painter scales the printer's pixels.
 struct Seen {
     int page = 0;
     int dpiX = 0, dpiY = 0, width = 0, height = 0;
+    double scale = 0;
 };
 
 struct Preview {
@@ -25,11 +29,13 @@ struct Preview {
         printer.setPageOrientation(orientation);
         dialog = std::make_unique<platform::PagePreviewDialog>(
             &printer, first, last, current, [this](QPainter& painter, int page) {
-                QPaintDevice* device = painter.device();
-                seen.push_back({page, device->logicalDpiX(), device->logicalDpiY(),
-                                device->width(), device->height()});
+                platform::PainterDc dc(&painter, &this->printer);
+                seen.push_back({page, dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY),
+                                dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES),
+                                painter.transform().m11()});
                 // A page of its own: a bar as far down as the page number.
-                painter.fillRect(QRect(0, 0, device->width() / 2, 100 * page), Qt::black);
+                dc.FillSolidRect(platform::Rect(0, 0, dc.GetDeviceCaps(HORZRES) / 2, 100 * page),
+                                 RGB(0, 0, 0));
             });
     }
     QPrinter printer;
@@ -98,6 +104,7 @@ TEST(PagePreview, PagesAreDrawnForThePrinter)
         EXPECT_EQ(seen.width, preview.printer.width());
         EXPECT_EQ(seen.height, preview.printer.height());
         EXPECT_EQ(seen.width > seen.height, orientation == QPageLayout::Landscape);
+        EXPECT_NEAR(seen.scale * preview.printer.paperRect(QPrinter::DevicePixel).width(), 210, 0.5);
         // The page's own bar is in the image: page 3 reaches further down
         // than page 1.
         const QImage first = preview.dialog->pageImage(1, QSize(210, 297));

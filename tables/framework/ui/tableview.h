@@ -400,9 +400,9 @@ public:
     // each page when the user comes to it; the caller shows it. Null
     // without a table.
     std::unique_ptr<platform::PagePreviewDialog> createPrintPreview(QPrinter* printer);
-    // Draws page `page` of the preview as it is printed, the view keeping
-    // its own page.
-    void drawPreviewPage(QPainter& painter, int page);
+    // Draws page `page` of the preview as it is printed on `printer`, the
+    // view keeping its own page.
+    void drawPreviewPage(QPainter& painter, int page, QPrinter* printer);
     // The print-preview command.
     virtual void OnFilePrintPreview();
 

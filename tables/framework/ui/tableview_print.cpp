@@ -353,11 +353,11 @@ bool CVes_TableViewBase::printPreviewPages(QPrinter* printer)
     return ok;
 }
 
-void CVes_TableViewBase::drawPreviewPage(QPainter& painter, int page)
+void CVes_TableViewBase::drawPreviewPage(QPainter& painter, int page, QPrinter* printer)
 {
     const int shown = m_table->getCurPage();
     {
-        platform::PainterDc dc(&painter);
+        platform::PainterDc dc(&painter, printer);
         dc.setPrinting(true);
         OnPrint(&dc, page, true);
     }
@@ -384,7 +384,8 @@ std::unique_ptr<platform::PagePreviewDialog> CVes_TableViewBase::createPrintPrev
     // Only the pages the user comes to are drawn.
     auto dialog = std::make_unique<platform::PagePreviewDialog>(
         printer, info.minPage, info.maxPage, info.currentPage,
-        [this](QPainter& painter, int page) { drawPreviewPage(painter, page); }, this);
+        [this, printer](QPainter& painter, int page) { drawPreviewPage(painter, page, printer); },
+        this);
     connect(dialog.get(), &platform::PagePreviewDialog::printRequested, this, [this](QPrinter* target) {
         const bool ok = printPreviewPages(target);
         const QPrinter::PrinterState state = target->printerState();
