@@ -63,6 +63,11 @@ RecordingDc::RecordingDc(const Device& device, std::shared_ptr<Log> log, int id)
 
 DcRecord& RecordingDc::record(DcOp op)
 {
+    if (!m_log->keep) {
+        m_log->last = DcRecord{};
+        m_log->last.op = op;
+        return m_log->last;
+    }
     DcRecord r;
     r.op = op;
     r.dc = m_id;

@@ -86,6 +86,10 @@ public:
     std::vector<DcRecord> drawing() const;
     int count(DcOp op) const;
     void clear() { m_log->records.clear(); }
+    // Whether calls are kept (they are unless told): a drawing made only for
+    // what it measures or counts, with the same metrics, keeps none, its
+    // memory contexts neither.
+    void keepRecords(bool keep) { m_log->keep = keep; }
     // One record a line, for failure messages.
     QString dump() const;
 
@@ -179,6 +183,8 @@ private:
     struct Log {
         std::vector<DcRecord> records;
         int nextId = 1;
+        bool keep = true;
+        DcRecord last; // the call not kept, filled in by its caller
     };
     RecordingDc(const Device& device, std::shared_ptr<Log> log, int id);
     DcRecord& record(DcOp op);

@@ -419,6 +419,7 @@ double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& cli
         const double zoom = percent / 100.0;
         fitted.zoom = zoom;
         platform::RecordingDc dc;
+        dc.keepRecords(false);
         setTableMapping(&dc, 1);
         const ValuesLeftOut tally;
         table.Draw(&dc, scrollsAt(zoom) ? scrolledClient : client);
@@ -431,10 +432,24 @@ double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& cli
     const int last = int(std::lround(kMaxZoom * 100));
     int answer = first;
     if (first < last && unreadAt(first) > 0) {
-        // As few as the largest zoom leaves: a zoom larger reads no more.
-        const int fewest = unreadAt(last);
-        int low = first; // more than the fewest
+        // Up in steps that double: the zoom that reads every value mostly
+        // lies a few steps above the page's width.
+        int low = first; // leaves some out
         int high = last;
+        int fewest = 0;
+        for (int step = kStep; low + step < last; step *= 2) {
+            if (unreadAt(low + step) == 0) {
+                high = low + step;
+                break;
+            }
+            low += step;
+        }
+        if (high == last) {
+            // None so far reads every value: as few as the largest zoom
+            // leaves, a zoom larger reads no more.
+            low = first;
+            fewest = unreadAt(last);
+        }
         while (high - low > kStep) {
             const int mid = low + std::max(kStep, (high - low) / (2 * kStep) * kStep);
             if (unreadAt(mid) <= fewest)
