@@ -16,6 +16,7 @@
 #include "tests/tables/barlist/randomlist.h"
 #include "tests/tables/barlist/summary_support.h"
 
+#include "platform/length.h"
 #include "tables/framework/tableclipboard.h"
 #include "tables/quantity/barlistimport.h"
 #include "tests/support/recordinghost.h"
@@ -54,11 +55,12 @@ void setColumnUnit(CVes_TableBase& sheet, int column, int unit)
     sheet.m_units[column] = unit;
 }
 
-// The unit a list's shapes are typed and shown in (本列单位 of its shape
-// column).
+// The unit a list's shapes and cut lengths are typed and shown in (本列单位
+// of its shape and cut-length columns).
 void setListUnit(CVes_SetupTable& list, int unit)
 {
     setColumnUnit(list, CVes_SetupTable::kColShape, unit);
+    setColumnUnit(list, CVes_SetupTable::kColCutLength, unit);
 }
 
 // What the sheets print that says how much steel there is, sheet by sheet:
@@ -120,11 +122,32 @@ void printSummaries(CVes_SetupTable& list, PrintedSheets& printed)
         addPrinted(printed, "sorted sheet", {t.count, t.totalLength, t.weight});
     }
 
+    // A tag shows its cut length in the unit of the list's cut-length
+    // column (a graded tag: its range, then its step); it is compared in
+    // millimetres.
+    const platform::LengthUnit cutUnit = platform::lengthUnitOfColumn(list.m_units[CVes_SetupTable::kColCutLength]);
+    const auto inMm = [cutUnit](const QString& text) {
+        bool isNumber = false;
+        const double value = text.toDouble(&isNumber);
+        return isNumber ? QString::number(platform::Length::fromUnit(value, cutUnit).toMm(), 'f', 1) : text;
+    };
+    const QString stepWord = QStringLiteral("等差:");
     std::unique_ptr<CVes_LiaoPaiTable> tags(list.toLiaoPaiTable(nullptr));
     for (CVes_LiaoPaiTableLine& tag : tags->m_lpList) {
         const QStringList& t = tag.texts();
+        QStringList cut = t.value(9).split(u'\n');
+        for (QString& line : cut) {
+            if (line.startsWith(stepWord)) {
+                line = stepWord + inMm(line.mid(stepWord.size()));
+                continue;
+            }
+            QStringList ends = line.split(u'～');
+            for (QString& end : ends)
+                end = inMm(end);
+            line = ends.join(u'～');
+        }
         // The number, the count, the cut length and the weight.
-        addPrinted(printed, "tags", {t.value(6), t.value(7), t.value(9), t.value(10)});
+        addPrinted(printed, "tags", {t.value(6), t.value(7), cut.join(u'\n'), t.value(10)});
     }
 }
 
