@@ -275,6 +275,17 @@ private:
     QTimer m_timer;
 };
 
+// Accepts a dialog (the cutting list's size) as it proposes; a progress
+// window is left to its work.
+bool acceptAsProposed(QWidget* modal)
+{
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog || qobject_cast<QProgressDialog*>(modal))
+        return false;
+    dialog->accept();
+    return true;
+}
+
 QString numbersOf(CVes_SetupTable& list)
 {
     QStringList numbers;
@@ -423,13 +434,7 @@ private:
     {
         if (!wanted("memory"))
             return;
-        ModalAnswer accept([](QWidget* modal) {
-            auto* dialog = qobject_cast<QDialog*>(modal);
-            if (!dialog || qobject_cast<QProgressDialog*>(modal))
-                return false;
-            dialog->accept();
-            return true;
-        });
+        ModalAnswer accept(acceptAsProposed);
         const std::pair<const char*, int> sheets[] = {
             {"bar tags", CRODO_SetUpMainView::kTags},
             {"sorted", CRODO_SetUpMainView::kSort},
@@ -568,13 +573,7 @@ private:
     {
         if (!wanted("cutting"))
             return;
-        ModalAnswer accept([](QWidget* modal) {
-            auto* dialog = qobject_cast<QDialog*>(modal);
-            if (!dialog || qobject_cast<QProgressDialog*>(modal))
-                return false;
-            dialog->accept();
-            return true;
-        });
+        ModalAnswer accept(acceptAsProposed);
         act("cut: first choice", [&] { setupDoc()->BuildDuanLiao(); }, {}, "cutting");
         act("cut again", [&] { setupDoc()->CutAgain(); }, {}, "cutting");
     }

@@ -54,6 +54,25 @@
 namespace test::sheets {
 
 // The sizes the lists use, with their published unit weights, kg/m.
+// Calls `visit(bar, pieces)` for each bar of a quantity sheet, with the
+// pieces of the element it stands under.
+template <typename Visit>
+void forEachQuantityBar(CVes_SLTable& sheet, Visit visit)
+{
+    int pieces = 1;
+    for (CVes_TableBaseLine* line : sheet.lines()) {
+        auto* row = static_cast<CVes_SLTableLine*>(line);
+        if (row->isNull())
+            continue;
+        if (row->isEleRow()) {
+            pieces = row->getEleNum();
+            continue;
+        }
+        if (CVes_Steel* bar = row->getSLSteel())
+            visit(bar, pieces);
+    }
+}
+
 inline const std::map<float, double> kUnitWeight = {
     {6.0f, 0.222}, {6.5f, 0.260}, {8.0f, 0.395},  {10.0f, 0.617}, {12.0f, 0.888},
     {14.0f, 1.21}, {16.0f, 1.58}, {18.0f, 2.00},  {20.0f, 2.47},  {22.0f, 2.98},
@@ -855,18 +874,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
             sheet.appendLine(row);
         sheet.refreshCurPage();
         BySize rows;
-        int pieces = 1;
-        for (CVes_TableBaseLine* line : sheet.lines()) {
-            auto* row = static_cast<CVes_SLTableLine*>(line);
-            if (row->isNull())
-                continue;
-            if (row->isEleRow()) {
-                pieces = row->getEleNum();
-                continue;
-            }
-            CVes_Steel* bar = row->getSLSteel();
-            if (!bar)
-                continue;
+        forEachQuantityBar(sheet, [&](CVes_Steel* bar, int pieces) {
             const CVes_SLTable::BarTexts texts = sheet.barTexts(*bar, pieces, false);
             Amount& a = rows[{bar->grade, bar->DN, bar->steelType}];
             if (bar->isMultiVal()) {
@@ -878,7 +886,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
             }
             a.metres += texts.totalLength;
             a.kg += texts.weight;
-        }
+        });
         expectBars(ref, rows, "quantity sheet");
         expectMetres(ref, rows, "quantity sheet", 0.0);
 

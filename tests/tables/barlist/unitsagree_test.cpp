@@ -186,23 +186,12 @@ void printProcessing(CVes_SetupTable& list, int unit, PrintedSheets& printed)
 void printQuantity(CVes_SLTable& sheet, PrintedSheets& printed)
 {
     sheet.refreshCurPage();
-    int pieces = 1;
-    for (CVes_TableBaseLine* line : sheet.lines()) {
-        auto* row = static_cast<CVes_SLTableLine*>(line);
-        if (row->isNull())
-            continue;
-        if (row->isEleRow()) {
-            pieces = row->getEleNum();
-            continue;
-        }
-        CVes_Steel* bar = row->getSLSteel();
-        if (!bar)
-            continue;
+    forEachQuantityBar(sheet, [&](CVes_Steel* bar, int pieces) {
         const CVes_SLTable::BarTexts t = sheet.barTexts(*bar, pieces, false);
         addPrinted(printed, "quantity sheet",
             {t.count, t.totalCount, QString::asprintf("%.2f", t.totalLength),
              QString::asprintf("%.3f", t.weight)});
-    }
+    });
     CVes_SLSumaryTable summary;
     sheet.SummarySTeel(&summary);
     addPrintedRows(printed, "quantity summary", summary);
