@@ -263,7 +263,7 @@ thread_local ValuesLeftOut* t_leftOut = nullptr;
 
 } // namespace
 
-ValuesLeftOut::ValuesLeftOut() : m_outer(t_leftOut)
+ValuesLeftOut::ValuesLeftOut(Tally tally) : m_tally(tally), m_outer(t_leftOut)
 {
     t_leftOut = this;
 }
@@ -277,6 +277,11 @@ void ValuesLeftOut::note(int values)
 {
     if (t_leftOut)
         t_leftOut->m_count += values;
+}
+
+ValuesLeftOut* ValuesLeftOut::inForce()
+{
+    return t_leftOut;
 }
 
 CVes_Cell::CVes_Cell(int row, int column)

@@ -37,7 +37,11 @@ struct CellTextRun {
 // text cut short ("…", "#"). A view asks so at what zoom a page shows all.
 class ValuesLeftOut {
 public:
-    ValuesLeftOut();
+    // Every value left out is counted; or only whether one is, a form then
+    // drawing no cell after the first that leaves one out.
+    enum class Tally { Every, First };
+
+    explicit ValuesLeftOut(Tally tally = Tally::Every);
     ~ValuesLeftOut();
     ValuesLeftOut(const ValuesLeftOut&) = delete;
     ValuesLeftOut& operator=(const ValuesLeftOut&) = delete;
@@ -45,9 +49,24 @@ public:
     int count() const { return m_count; }
     // Adds `values` to the tally in force, if any.
     static void note(int values);
+    // The tally in force on this thread; null when none is.
+    static ValuesLeftOut* inForce();
+    // Whether the tally has what it asks for: the first value left out.
+    bool settled() const { return m_tally == Tally::First && m_count > 0; }
+
+    // The cells (column, row) of a form that left values out, as the form
+    // noted them; those of an earlier tally, drawn first by this one (a
+    // cell that left a value out at one zoom mostly does at the next).
+    const std::vector<QPoint>& cellsLeavingOut() const { return m_leaving; }
+    void noteCell(int row, int column) { m_leaving.emplace_back(column, row); }
+    void drawFirst(std::vector<QPoint> cells) { m_first = std::move(cells); }
+    const std::vector<QPoint>& cellsDrawnFirst() const { return m_first; }
 
 private:
+    Tally m_tally;
     int m_count = 0;
+    std::vector<QPoint> m_leaving;
+    std::vector<QPoint> m_first;
     ValuesLeftOut* m_outer;
 };
 

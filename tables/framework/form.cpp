@@ -476,10 +476,34 @@ void CVes_Form::OnDraw(platform::Dc* dc)
         dc->LineTo(m_rect.right, m_rect.top);
         dc->SelectObject(old);
     }
-    forEachDrawnCell([&](CVes_Cell& cell, int r, int c, const Rect& box) {
+    // A tally of what the cells leave out hears which cells do; one that asks
+    // only whether any does has those that did before drawn first, and no
+    // cell drawn once one does.
+    ValuesLeftOut* tally = ValuesLeftOut::inForce();
+    const auto drawCell = [&](CVes_Cell& cell, int r, int c, const Rect& box) {
         cell.SetDrawBorder(m_border);
-        if (shows(cell, box))
-            cell.Draw(dc, r, c, box, 0);
+        if (!shows(cell, box) || (tally && tally->settled()))
+            return;
+        const int before = tally ? tally->count() : 0;
+        cell.Draw(dc, r, c, box, 0);
+        if (tally && tally->count() > before)
+            tally->noteCell(r, c);
+    };
+    const auto drawnFirst = [tally](int r, int c) {
+        if (!tally)
+            return false;
+        const std::vector<QPoint>& first = tally->cellsDrawnFirst();
+        return std::find(first.begin(), first.end(), QPoint(c, r)) != first.end();
+    };
+    if (tally && !tally->cellsDrawnFirst().empty()) {
+        forEachDrawnCell([&](CVes_Cell& cell, int r, int c, const Rect& box) {
+            if (drawnFirst(r, c))
+                drawCell(cell, r, c, box);
+        });
+    }
+    forEachDrawnCell([&](CVes_Cell& cell, int r, int c, const Rect& box) {
+        if (!drawnFirst(r, c))
+            drawCell(cell, r, c, box);
     });
     dc->SelectStockObject(NULL_PEN);
     dc->RestoreDC(saved);

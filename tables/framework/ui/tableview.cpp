@@ -16,6 +16,7 @@
 #include "platform/painterdc.h"
 #include "platform/recordingdc.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace platform::gdi;
 using platform::Rect;
@@ -413,46 +415,71 @@ double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& cli
 {
     CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
     const std::optional<double> kept = fitted.zoom;
-    // The values the page drawn as the window draws it at a zoom, nothing
-    // shown, leaves out.
-    const auto unreadAt = [&](int percent) {
+    // A search that takes long shows the busy cursor while it lasts.
+    constexpr qint64 kQuickMs = 100;
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<platform::WaitCursor> busy;
+    // The page drawn as the window draws it at a zoom, nothing shown, under
+    // the tally in force.
+    const auto drawAt = [&](int percent) {
         const double zoom = percent / 100.0;
         fitted.zoom = zoom;
         platform::RecordingDc dc;
         dc.keepRecords(false);
         setTableMapping(&dc, 1);
-        const ValuesLeftOut tally;
         table.Draw(&dc, scrollsAt(zoom) ? scrolledClient : client);
+        if (!busy && clock.elapsed() >= kQuickMs)
+            busy.emplace();
+    };
+    // Whether the page reads every value at a zoom. Each value a shape lays
+    // out costs, and the window waits: a zoom that does not is told by the
+    // first value left out, the cell that left one out at the zoom tried
+    // last drawn first.
+    std::vector<QPoint> leaving;
+    const auto readsAll = [&](int percent) {
+        ValuesLeftOut tally(ValuesLeftOut::Tally::First);
+        tally.drawFirst(leaving);
+        drawAt(percent);
+        if (tally.count() > 0)
+            leaving = tally.cellsLeavingOut();
+        return tally.count() == 0;
+    };
+    const auto unreadAt = [&](int percent) {
+        const ValuesLeftOut tally;
+        drawAt(percent);
         return tally.count();
     };
-    // In steps of 5 %: each try draws the page, the first of a shape costs
-    // most, and the window waits.
+    // In steps of 5 %: up one step at a time a few steps above the page's
+    // width, where the zoom that reads every value mostly lies, then in
+    // steps that double; the first zoom that reads every value ends the
+    // climb.
     constexpr int kStep = 5;
+    constexpr int kSteadyClimb = 30;
     const int first = int(std::lround(from * 100));
     const int last = int(std::lround(kMaxZoom * 100));
     int answer = first;
-    if (first < last && unreadAt(first) > 0) {
-        // Up in steps that double: the zoom that reads every value mostly
-        // lies a few steps above the page's width.
+    if (first < last && !readsAll(first)) {
         int low = first; // leaves some out
         int high = last;
-        int fewest = 0;
-        for (int step = kStep; low + step < last; step *= 2) {
-            if (unreadAt(low + step) == 0) {
-                high = low + step;
+        int step = kStep;
+        for (int at = first + step; at < last; at += step) {
+            if (readsAll(at)) {
+                high = at;
                 break;
             }
-            low += step;
+            low = at;
+            if (at - first >= kSteadyClimb)
+                step *= 2;
         }
-        if (high == last) {
-            // None so far reads every value: as few as the largest zoom
-            // leaves, a zoom larger reads no more.
+        // None below the largest zoom reads every value: as few as it
+        // leaves, a zoom larger reads no more.
+        const int fewest = high == last ? unreadAt(last) : 0;
+        if (fewest > 0)
             low = first;
-            fewest = unreadAt(last);
-        }
         while (high - low > kStep) {
             const int mid = low + std::max(kStep, (high - low) / (2 * kStep) * kStep);
-            if (unreadAt(mid) <= fewest)
+            if (fewest > 0 ? unreadAt(mid) <= fewest : readsAll(mid))
                 high = mid;
             else
                 low = mid;

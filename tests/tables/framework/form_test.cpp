@@ -698,6 +698,53 @@ INSTANTIATE_TEST_SUITE_P(
         RepaintedPartsCase{"a_row_inside", {Rect(0, 32, 300, 58)}, {"10", "11", "12"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tally of the values the cells leave out on a screen, two cells of
+// the nine with texts too long for them (row 0 column 2, row 2 column 1):
+// it hears which cells left values out; one that asks only whether any is
+// draws no cell after the first that does, the cells it is told of first.
+struct LeftOutCase {
+    const char* name;
+    ValuesLeftOut::Tally tally;
+    std::vector<QPoint> drawnFirst; // (column, row)
+    int count;
+    std::vector<QPoint> leaving;
+    QStringList drawn; // the texts that fit, of the cells drawn
+};
+
+void PrintTo(const LeftOutCase& c, std::ostream* os) { *os << c.name; }
+
+class FormLeavingOut : public FormDrawing, public ::testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(FormLeavingOut, TellsTheCellsAndStopsAtTheFirstWhenAsked)
+{
+    const LeftOutCase& c = GetParam();
+    const QString tooLong(60, QChar(0x94A2));
+    form.setCellText(0, 2, tooLong, 6, 10, QPoint(), QString());
+    form.setCellText(2, 1, tooLong, 6, 10, QPoint(), QString());
+    ValuesLeftOut tally(c.tally);
+    tally.drawFirst(c.drawnFirst);
+    form.OnDraw(&dc);
+    EXPECT_EQ(tally.count(), c.count);
+    EXPECT_EQ(tally.cellsLeavingOut(), c.leaving);
+    QStringList drawn = dc.texts();
+    drawn.removeIf([](const QString& text) { return text.contains(QChar(0x94A2)); });
+    EXPECT_EQ(drawn, c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tallies, FormLeavingOut,
+    ::testing::Values(
+        LeftOutCase{"every", ValuesLeftOut::Tally::Every, {}, 2, {{2, 0}, {1, 2}},
+                    {"00", "01", "10", "11", "12", "20", "22"}},
+        LeftOutCase{"every_told_of_one_first", ValuesLeftOut::Tally::Every, {{1, 2}}, 2,
+                    {{1, 2}, {2, 0}}, {"00", "01", "10", "11", "12", "20", "22"}},
+        LeftOutCase{"first", ValuesLeftOut::Tally::First, {}, 1, {{2, 0}}, {"00", "01"}},
+        LeftOutCase{"first_told_of_one", ValuesLeftOut::Tally::First, {{1, 2}}, 1, {{1, 2}}, {}},
+        // A cell told of that leaves nothing out any more: on to the others.
+        LeftOutCase{"first_told_of_one_that_fits", ValuesLeftOut::Tally::First, {{1, 1}}, 1,
+                    {{2, 0}}, {"11", "00", "01"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
