@@ -92,13 +92,19 @@ inline void fillStrainingList(CVes_SetupTable& list, int elements = 6, int barsP
     list.refreshCurPage();
 }
 
-// The list as a sheet in centimetres shows it: its shapes and cut lengths
-// typed and shown in cm, the lengths the same.
+// The list as a sheet in another unit shows it: its shapes and cut lengths
+// typed and shown in `unit` (CVes_Template::kCentimetre, kMetre), the
+// lengths the same.
+inline void toUnit(CVes_SetupTable& list, int unit)
+{
+    list.m_units[CVes_SetupTable::kColShape] = unit;
+    list.m_units[CVes_SetupTable::kColCutLength] = unit;
+    list.refreshCurPage();
+}
+
 inline void toCentimetres(CVes_SetupTable& list)
 {
-    list.m_units[CVes_SetupTable::kColShape] = CVes_Template::kCentimetre;
-    list.m_units[CVes_SetupTable::kColCutLength] = CVes_Template::kCentimetre;
-    list.refreshCurPage();
+    toUnit(list, CVes_Template::kCentimetre);
 }
 
 // A dimension of a graded bar: its first and last value (degrees for an
@@ -228,7 +234,13 @@ public:
             keep(QStringLiteral("加工料牌%1").arg(layout), tags);
         }
 
+        // The quantity sheet shows its shapes and cut lengths in the list's
+        // units.
         auto* quantity = new CVes_SLTable;
+        quantity->m_units[CVes_SLTable::kColShape] =
+            list.m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
+        quantity->m_units[CVes_SLTable::kColCutLength] =
+            list.m_units.value(CVes_SetupTable::kColCutLength, CVes_Template::kMillimetre);
         auto* type = new CVes_SLTableLine(CVes_SLTableLine::kEleTypeRow);
         type->setNull(0);
         type->setEleType(QStringLiteral("框架梁"));

@@ -698,14 +698,21 @@ bool drewAlike(const RecordingDc& a, const RecordingDc& b)
 // The lists whose sheets are drawn: every default shape plain and graded
 // in each dimension, the generated list that strains every column, and rows
 // of bars graded in all their dimensions.
-// The reported bars also in a sheet in centimetres (the bent-up bar's legs
-// 50, rise 55, top 240).
-enum class ShapeList { EveryShape, Straining, GradedShapes, Reported, ReportedInCm };
+// The reported bars also in sheets in centimetres (the bent-up bar's legs
+// 50, rise 55, top 240) and in metres, the quantity sheet and its sorted
+// sheet too.
+enum class ShapeList { EveryShape, Straining, GradedShapes, Reported, ReportedInCm, ReportedInM };
+
+bool isReported(ShapeList kind)
+{
+    return kind == ShapeList::Reported || kind == ShapeList::ReportedInCm
+           || kind == ShapeList::ReportedInM;
+}
 
 std::string shapeListName(const std::tuple<ShapeList, test::Device>& param)
 {
     static const char* const kLists[] = {"everyShape", "straining", "gradedShapes", "reported",
-                                         "reportedInCm"};
+                                         "reportedInCm", "reportedInM"};
     return std::string(kLists[int(std::get<0>(param))])
            + (std::get<1>(param) == test::Device::Printer ? "Printed" : "OnScreen");
 }
@@ -724,6 +731,10 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
     case ShapeList::ReportedInCm:
         fillReportedList(list);
         test::toCentimetres(list);
+        break;
+    case ShapeList::ReportedInM:
+        fillReportedList(list);
+        test::toUnit(list, CVes_Template::kMetre);
         break;
     }
     test::EverySheet sheets(list);
@@ -750,7 +761,7 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
                 // to stand across the riser: it stands by its box, its
                 // middle never nearer another side (over the next leg), or
                 // it is not drawn.
-                const bool reported = kind == ShapeList::Reported || kind == ShapeList::ReportedInCm;
+                const bool reported = isReported(kind);
                 drawn.middleNearestAlways = reported && device == test::Device::Printer;
                 drawn.middleNeverByAnother = device == test::Device::Screen;
                 const auto* tags = dynamic_cast<const CVes_LiaoPaiTable*>(&table);
@@ -760,7 +771,7 @@ TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
             }
         }
     }
-    EXPECT_GT(drawings, kind == ShapeList::Reported || kind == ShapeList::ReportedInCm ? 20 : 100);
+    EXPECT_GT(drawings, isReported(kind) ? 20 : 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 300).join(u'\n').toStdString();
 }
@@ -769,7 +780,7 @@ INSTANTIATE_TEST_SUITE_P(
     ListsAndDevices, ShapeDimensions,
     ::testing::Combine(::testing::Values(ShapeList::EveryShape, ShapeList::Straining,
                                          ShapeList::GradedShapes, ShapeList::Reported,
-                                         ShapeList::ReportedInCm),
+                                         ShapeList::ReportedInCm, ShapeList::ReportedInM),
                        ::testing::Values(test::Device::Printer, test::Device::Screen)),
     [](const auto& info) { return shapeListName(info.param); });
 
