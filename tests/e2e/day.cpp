@@ -14,6 +14,7 @@
 #include "tables/framework/ui/inplaceedit.h"
 #include "tables/quantity/ui/cutoptimizesizedlg.h"
 #include "tests/app/support/toolbarreach.h"
+#include "tests/support/datafolder.h"
 #include "tests/support/modal.h"
 #include "widgara/commandbar.h"
 #include "widgara/commandbars.h"
@@ -30,6 +31,8 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPointer>
@@ -323,6 +326,9 @@ void Day::SetUp()
     platform::setProfileValue(QStringLiteral("setting"), QStringLiteral("projectPath"), dir.path());
     platform::setHost(&m_desktop);
     dialogs = std::make_unique<DialogAnswers>();
+    beforeStart();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(app->InitInstance({}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
 }
@@ -613,6 +619,86 @@ void Day::startTheDay()
     ASSERT_FALSE(HasFailure()) << "the day could not be typed";
 }
 
+namespace {
+
+// Copies the folder `from` with everything under it to `to`.
+bool copyFolder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString target = QDir(to).filePath(source.relativeFilePath(entry));
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(entry, target))
+            return false;
+    }
+    return true;
+}
+
+// The program of the typed day: it starts with a data folder of its own,
+// types the day, keeps what every sheet shows, saves the list and ends.
+class DayTypist final : public Day {
+public:
+    Day::TypedProject type(const QString& keepIn)
+    {
+        const test::FreshDataFolder home;
+        TypedProject typed;
+        SetUp();
+        if (!HasFatalFailure())
+            startTheDay();
+        if (!HasFatalFailure()) {
+            typed.sheets = everySheet();
+            EXPECT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
+            EXPECT_FALSE(doc->IsModified());
+            const QString kept = QDir(keepIn).filePath(QFileInfo(projectFolder).fileName());
+            if (!HasFailure() && copyFolder(projectFolder, kept))
+                typed.folder = kept;
+        }
+        TearDown();
+        return typed;
+    }
+
+private:
+    void TestBody() override {}
+};
+
+} // namespace
+
+const Day::TypedProject& Day::typedDay()
+{
+    static const QTemporaryDir keep;
+    static const TypedProject typed = DayTypist().type(keep.path());
+    return typed;
+}
+
+QString Day::copyTypedDay()
+{
+    const QString from = typedDay().folder;
+    if (from.isEmpty())
+        return {};
+    const QString copy = dir.filePath(QFileInfo(from).fileName());
+    return copyFolder(from, copy) ? copy : QString();
+}
+
+QString Day::dayListIn(const QString& project)
+{
+    return project + QStringLiteral("/第1层/柱/一层柱梁板.pld");
+}
+
+bool Day::openList(const QString& file, const std::function<void()>& expectAfter)
+{
+    dialogs->expectOpen(file);
+    if (expectAfter)
+        expectAfter();
+    const bool chosen = chooseMenu({QStringLiteral("文件"), QStringLiteral("打开...")});
+    if (!dialogs->allCame() || !chosen)
+        return false;
+    doc = dynamic_cast<CRODOSetUpDoc*>(app->docManager().activeDocument());
+    return doc && doc->GetPathName() == QFileInfo(file).absoluteFilePath();
+}
+
 // the bar list
 
 CRODO_SetUpMainView* Day::container() const
@@ -809,6 +895,50 @@ bool Day::nextPage()
 platform::Document* Day::activeDocument() const
 {
     return app->docManager().activeDocument();
+}
+
+std::vector<QStringList> Day::sheetPages()
+{
+    std::vector<QStringList> pages;
+    CVes_TableBase* table = activeSheet() ? activeSheet()->getTable() : nullptr;
+    if (!table)
+        return pages;
+    showPage(1);
+    if (HasFatalFailure())
+        return pages;
+    pages.push_back(pageTexts(*table));
+    while (table->getCurPage() < table->getPages()) {
+        if (!nextPage()) {
+            ADD_FAILURE() << "后一页 stays on page " << table->getCurPage();
+            break;
+        }
+        pages.push_back(pageTexts(*table));
+    }
+    return pages;
+}
+
+void Day::chooseCuttingTab(const QString& diameter)
+{
+    dialogs->expect<CCutOptimizeSpecDlg>(QStringLiteral("the cutting list's size"),
+                                         [diameter](CCutOptimizeSpecDlg* dialog) {
+                                             chooseCuttingSize(dialog, QStringLiteral("三级钢"), diameter);
+                                         });
+    chooseTab(CRODO_SetUpMainView::kCutting);
+    EXPECT_TRUE(dialogs->allCame());
+}
+
+std::vector<std::vector<QStringList>> Day::everySheet()
+{
+    std::vector<std::vector<QStringList>> sheets;
+    for (int tab = 0; tab < container()->tabCount(); ++tab) {
+        if (tab == CRODO_SetUpMainView::kCutting)
+            chooseCuttingTab(QStringLiteral("25"));
+        else
+            chooseTab(tab);
+        sheets.push_back(sheetPages());
+    }
+    chooseTab(CRODO_SetUpMainView::kBarList);
+    return sheets;
 }
 
 QStringList Day::pageTexts(CVes_TableBase& table)

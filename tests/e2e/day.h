@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CCutOptimizeSpecDlg;
 class QAbstractButton;
@@ -101,6 +102,8 @@ class Day : public test::AppFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What a test sets up before the program starts (its profile is new).
+    virtual void beforeStart() {}
 
     CMainFrame* frame() const { return app->mainFrame(); }
 
@@ -153,6 +156,27 @@ protected:
     // at 100 %, and the three elements typed in.
     void startTheDay();
 
+    // The day as typed once for the whole test program, by the first suite
+    // that needs it, in a program of its own: the project's folder with the
+    // bar list saved in it, and the pages every sheet of the list showed
+    // before it was saved. Typing takes most of a test's time; the tests
+    // that start from the typed day work on copies of it. An empty folder
+    // when the day could not be typed.
+    struct TypedProject {
+        QString folder;
+        std::vector<std::vector<QStringList>> sheets;
+    };
+    static const TypedProject& typedDay();
+    // Copies the typed project into the test's folder; answers the copy's
+    // folder (empty when there is no typed day).
+    QString copyTypedDay();
+    // The day's bar list in the project folder `project`.
+    static QString dayListIn(const QString& project);
+    // 文件 → 打开, the file's path typed into the file dialog; `expectAfter`
+    // says which dialogs opening it brings up then. True when the list
+    // opened.
+    bool openList(const QString& file, const std::function<void()>& expectAfter = {});
+
     // the bar list
 
     CRODO_SetUpMainView* container() const;
@@ -179,6 +203,14 @@ protected:
 
     // The texts the shown page of a sheet draws.
     static QStringList pageTexts(CVes_TableBase& table);
+    // The texts of every page of the sheet shown, page by page.
+    std::vector<QStringList> sheetPages();
+    // The tab of the cutting list: its question is answered with the bars
+    // of grade 三级钢 and the `diameter`.
+    void chooseCuttingTab(const QString& diameter);
+    // What every sheet of the bar list shows (the cutting list of the C25
+    // bars), tab by tab; the bar list is shown again after.
+    std::vector<std::vector<QStringList>> everySheet();
 
     // Clicks the toolbar's 第一页 when the sheet shown is past `page`, then
     // 后一页 until the page is up.

@@ -13,6 +13,7 @@
 #include "app/panes/barpropertyitems.h"
 #include "app/panes/barpropertypanewnd.h"
 #include "app/panes/resourceids.h"
+#include "app/projects/projectprogram.h"
 #include "shapeui/selectshapedlg.h"
 #include "shapeui/shapelistctrl.h"
 #include "shapeui/themedtabctrl.h"
@@ -82,11 +83,26 @@ QStringList cellTexts(const test::ExportedBook& book)
 
 class TypedDay : public Day {
 protected:
+    // The day is typed once; each test works on a copy of it, opened as the
+    // detailer opens it the next morning: the project worked on last comes
+    // back with the program, the list is opened from the file menu.
+    static void SetUpTestSuite() { typedDay(); }
+    void beforeStart() override
+    {
+        const QString copy = copyTypedDay();
+        ASSERT_FALSE(copy.isEmpty()) << "the day could not be typed";
+        platform::RecentFileList recent = readRecentProjects(ProjectProgram::kRecentProjects);
+        recent.Add(copy);
+        recent.WriteList();
+        projectFolder = copy;
+    }
     void SetUp() override
     {
         Day::SetUp();
-        if (!HasFatalFailure())
-            startTheDay();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(openList(dayListIn(projectFolder)));
+        setZoom(QStringLiteral("100%"));
     }
     // The bar lines that hold a bar, in list order.
     std::vector<CVes_SetupTableLine*> bars() const
@@ -97,26 +113,6 @@ protected:
                 line && line->getType() == CVes_SetupTableLine::kSteelLine && !line->isNull())
                 found.push_back(line);
         return found;
-    }
-    // The texts of every page of the sheet shown, page by page.
-    std::vector<QStringList> sheetPages()
-    {
-        std::vector<QStringList> pages;
-        CVes_TableBase* table = activeSheet() ? activeSheet()->getTable() : nullptr;
-        if (!table)
-            return pages;
-        showPage(1);
-        if (HasFatalFailure())
-            return pages;
-        pages.push_back(pageTexts(*table));
-        while (table->getCurPage() < table->getPages()) {
-            if (!nextPage()) {
-                ADD_FAILURE() << "后一页 stays on page " << table->getCurPage();
-                break;
-            }
-            pages.push_back(pageTexts(*table));
-        }
-        return pages;
     }
     QStringList allTexts()
     {
@@ -154,17 +150,6 @@ protected:
         EXPECT_TRUE(dialogs->allCame()) << name.toStdString();
         keepFirstPage(pdf, name);
         return test::pdfText(pdf);
-    }
-    // The tab of the cutting list: its question is answered with the bars
-    // of grade 三级钢 and the `diameter`.
-    void chooseCuttingTab(const QString& diameter)
-    {
-        dialogs->expect<CCutOptimizeSpecDlg>(QStringLiteral("the cutting list's size"),
-                                             [diameter](CCutOptimizeSpecDlg* dialog) {
-                                                 e2e::chooseCuttingSize(dialog, QStringLiteral("三级钢"), diameter);
-                                             });
-        chooseTab(Tab::kCutting);
-        EXPECT_TRUE(dialogs->allCame());
     }
     // `item` of the context menu of the sheet's cell at `row`, `column`
     // (导出到Excel): the save dialog answered with `name`.xlsx in the test's
@@ -445,20 +430,13 @@ namespace {
 
 TEST_F(TypedDay, SavedClosedAndReopenedEverySheetIsTheSame)
 {
-    // What every sheet shows now (the cutting list of the C25 bars).
-    const auto everySheet = [this] {
-        std::vector<std::vector<QStringList>> sheets;
-        for (int tab = 0; tab < container()->tabCount(); ++tab) {
-            if (tab == Tab::kCutting)
-                chooseCuttingTab(QStringLiteral("25"));
-            else
-                chooseTab(tab);
-            sheets.push_back(sheetPages());
-        }
-        chooseTab(Tab::kBarList);
-        return sheets;
-    };
+    // What every sheet shows now is what it showed as typed, before the
+    // list was first saved.
     const auto before = everySheet();
+    ASSERT_EQ(before.size(), typedDay().sheets.size());
+    for (std::size_t tab = 0; tab < before.size(); ++tab) {
+        EXPECT_EQ(before[tab], typedDay().sheets[tab]) << "tab " << tab;
+    }
     const QString path = doc->GetPathName();
     ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     EXPECT_FALSE(doc->IsModified());

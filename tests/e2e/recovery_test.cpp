@@ -43,12 +43,19 @@ constexpr int kEditedCount = 7;
 
 class Recovery : public e2e::Day {
 protected:
+    // The day's list is typed once (the program run as a child is told
+    // which file to open instead).
+    static void SetUpTestSuite()
+    {
+        if (qEnvironmentVariableIsEmpty(kEditFileVariable) && qEnvironmentVariableIsEmpty(kRecoverFileVariable))
+            typedDay();
+    }
     // The child: opens the file, sets the auto-save into a recovery file,
     // types a count, and reports once the recovery file is there.
     void editUntilAutoSaved(const QString& file)
     {
         autoSaveIntoRecoveryFiles();
-        ASSERT_TRUE(open(file));
+        ASSERT_TRUE(openList(file));
         clickCell(kEditedRow, T::kColCount);
         typeEntry(QString::number(kEditedCount));
         const QString recovery = file + QStringLiteral("$$$");
@@ -64,7 +71,7 @@ protected:
         // Each run starts with the settings of a new user, whose auto-save
         // would save the recovered edit into the list itself.
         autoSaveIntoRecoveryFiles();
-        ASSERT_TRUE(open(file, [this] { offeredBackAndTaken(); }));
+        ASSERT_TRUE(openList(file, [this] { offeredBackAndTaken(); }));
         ASSERT_EQ(editedCount(), kEditedCount);
         waitToBeEnded(kRecoveredLine);
     }
@@ -93,30 +100,18 @@ protected:
             QTest::qWait(1000);
     }
 
-    // 文件 → 打开, the file's path typed into the file dialog; `expectAfter`
-    // says which dialogs opening it brings up then.
-    bool open(const QString& file, const std::function<void()>& expectAfter = {})
-    {
-        dialogs->expectOpen(file);
-        if (expectAfter)
-            expectAfter();
-        const bool chosen = chooseMenu({QStringLiteral("文件"), QStringLiteral("打开...")});
-        if (!dialogs->allCame() || !chosen)
-            return false;
-        doc = dynamic_cast<CRODOSetUpDoc*>(app->docManager().activeDocument());
-        return doc && doc->GetPathName() == QFileInfo(file).absoluteFilePath();
-    }
-
-    // Saves the day's list, closes it, and runs the child on it until the
-    // child's auto-save wrote the recovery file; the child is then ended
-    // without saving. Answers the list's path.
+    // Opens a copy of the day's list, closes it, and runs the child on it
+    // until the child's auto-save wrote the recovery file; the child is then
+    // ended without saving. Answers the list's path.
     QString autoSaveAnEditInAChild(const char* test)
     {
-        startTheDay();
-        if (HasFatalFailure())
+        const QString project = copyTypedDay();
+        if (project.isEmpty()) {
+            ADD_FAILURE() << "the day could not be typed";
             return {};
-        EXPECT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
-        const QString file = doc->GetPathName();
+        }
+        const QString file = dayListIn(project);
+        EXPECT_TRUE(openList(file));
         EXPECT_NE(editedCount(), kEditedCount);
         EXPECT_TRUE(chooseMenu({QStringLiteral("文件"), QStringLiteral("关闭")}));
         return runChildUntilEnded(test, kEditFileVariable, file, kAutoSavedLine) ? file : QString();
@@ -171,7 +166,7 @@ TEST_F(Recovery, AnAutoSavedEditIsOfferedBackAfterTheProgramWasEndedWithoutSavin
 
     // The file itself still holds what was saved; opening it offers the
     // edit back.
-    ASSERT_TRUE(open(file, [this] { offeredBackAndTaken(); }));
+    ASSERT_TRUE(openList(file, [this] { offeredBackAndTaken(); }));
     EXPECT_EQ(editedCount(), kEditedCount);
     EXPECT_TRUE(doc->IsModified()) << "what was recovered is not saved yet";
 }
@@ -196,7 +191,7 @@ TEST_F(Recovery, AProgramEndedRightAfterRecoveringOffersTheRecoveryFileAgain)
     ASSERT_TRUE(runChildUntilEnded(test, kRecoverFileVariable, file, kRecoveredLine));
 
     // The third run is offered the edit again.
-    ASSERT_TRUE(open(file, [this] { offeredBackAndTaken(); }));
+    ASSERT_TRUE(openList(file, [this] { offeredBackAndTaken(); }));
     EXPECT_EQ(editedCount(), kEditedCount);
 }
 
@@ -218,7 +213,7 @@ TEST_F(Recovery, ADamagedListOffersItsRecoveryFileInItsPlace)
 
     QString question;
     QStringList buttons;
-    ASSERT_TRUE(open(file, [&] {
+    ASSERT_TRUE(openList(file, [&] {
         dialogs->expect<QMessageBox>(QStringLiteral("the question whether to open the recovery file"),
                                      [&](QMessageBox* box) {
                                          question = box->text();
@@ -236,7 +231,7 @@ TEST_F(Recovery, ADamagedListOffersItsRecoveryFileInItsPlace)
     // Saved, the list is whole again and opens without a question.
     ASSERT_TRUE(test::clickToolbar(frame()->GetCommandBars(), ID_FILE_SAVE));
     ASSERT_TRUE(chooseMenu({QStringLiteral("文件"), QStringLiteral("关闭")}));
-    ASSERT_TRUE(open(file));
+    ASSERT_TRUE(openList(file));
     EXPECT_TRUE(dialogs->unexpected().isEmpty()) << dialogs->unexpected().join(u'|').toStdString();
     EXPECT_EQ(editedCount(), kEditedCount);
 }
