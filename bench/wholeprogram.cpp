@@ -597,7 +597,7 @@ private:
                     view()->EndCellEdit(2, CVes_SetupTable::kColCount, QStringLiteral("3"));
                     bench::OpenList::settle();
                 }
-                const Figure f = measure([&] { container()->selectTab(tab); },
+                const Figure f = measure([&, tab = tab] { container()->selectTab(tab); },
                                          [&] { return container()->getActiveSheetView() != nullptr; });
                 // The longer round's stretch, with its processor time.
                 if (f.longest >= worst.longest) {
@@ -640,7 +640,7 @@ private:
         if (!target)
             return;
         for (const auto& [name, id] : orders)
-            act(name, [&] { target->OnCmdMsg(id, nullptr); }, built, "sort");
+            act(name, [&, id = id] { target->OnCmdMsg(id, nullptr); }, built, "sort");
         // The sorts of a chosen part: every other element, and bar numbers
         // holding "1"; each dialog answered once it is shown.
         act("sort: chosen elements", [&] {

@@ -98,15 +98,22 @@ inline std::vector<CuttingJobInput> shopCuttingJobs(std::mt19937& rng)
 inline CuttingJobInput oneSizeCuttingJob(std::mt19937& rng, int kinds, int lengths)
 {
     CuttingJobInput job{QStringLiteral("one size %1x%2").arg(kinds).arg(lengths), {}, {{12000, -1}}};
-    if (std::uniform_int_distribution(0, 2)(rng) == 0)
-        job.stock.emplace_back(std::uniform_int_distribution(60, 110)(rng) * 100,
-                               std::uniform_int_distribution(0, 30)(rng));
+    if (std::uniform_int_distribution(0, 2)(rng) == 0) {
+        // Drawn one by one: the order a call's arguments are worked out in
+        // is the compiler's choice, and the recorded plans need one order.
+        const int bars = std::uniform_int_distribution(0, 30)(rng);
+        const int length = std::uniform_int_distribution(60, 110)(rng) * 100;
+        job.stock.emplace_back(length, bars);
+    }
     const std::vector<int> cut = distinctCutLengths(rng, lengths);
     std::uniform_int_distribution<std::size_t> which(0, cut.size() - 1);
     std::uniform_int_distribution<int> count(0, 12);
     std::uniform_int_distribution<int> bent(0, 1);
-    for (int id = 1; id <= kinds; ++id)
-        job.pieces.emplace_back(cut[which(rng)], count(rng), bent(rng), id);
+    for (int id = 1; id <= kinds; ++id) {
+        const int isBent = bent(rng);
+        const int pieces = count(rng);
+        job.pieces.emplace_back(cut[which(rng)], pieces, isBent, id);
+    }
     return job;
 }
 

@@ -180,7 +180,7 @@ TEST_F(GradedBar, TheProcessingWorkbook)
     for (const auto& [sheet, column] : {std::pair{1, 'F'}, std::pair{2, 'E'}}) {
         const test::ExportedBook book(path, sheet);
         const std::map<QString, double> numbers = book.numbers();
-        const auto groups = std::find_if(numbers.begin(), numbers.end(), [&](const auto& cell) {
+        const auto groups = std::find_if(numbers.begin(), numbers.end(), [&, column = column](const auto& cell) {
             return cell.first.startsWith(QChar(column)) && book.shown(cell.first) == kGroups;
         });
         ASSERT_NE(groups, numbers.end()) << sheet;

@@ -338,7 +338,7 @@ TEST_P(UnitRow, Text)
     CVes_SetupTable t;
     t.setUnitArray({"1", "2", "3"});
     t.setUnitlocArray({"①", "②", "③", "④"});
-    Line line(int(Line::kUnitLine));
+    Line line{int(Line::kUnitLine)};
     line.m_unitStart = QString::fromUtf8(GetParam().start);
     line.m_unitEnd = QString::fromUtf8(GetParam().end);
     line.m_unitMerged = GetParam().merged;

@@ -313,7 +313,7 @@ TEST_F(SetupTableRows, ElementRowsAndTheirRows)
     t.lineAt(6)->setNull(1);
     EXPECT_EQ(t.getEleSteelList(b).size(), 2);
 
-    Line stranger(int(Line::kElementLine));
+    Line stranger{int(Line::kElementLine)};
     EXPECT_TRUE(t.getEleSteelList(&stranger).isEmpty());
     EXPECT_TRUE(t.getEleSteelList(nullptr).isEmpty());
 

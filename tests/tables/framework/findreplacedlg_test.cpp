@@ -376,7 +376,7 @@ TEST_F(FindFixture, ARowDeletedWhileListedIsNeverFollowed)
     // passed over when chosen and when replacing.
     dialog->OnFindAll();
     ASSERT_EQ(dialog->m_entries->rowCount(), 5);
-    Line gone(int(Line::kSteelLine));
+    Line gone{int(Line::kSteelLine)};
     dialog->m_listedRows[0] = &gone;
     t.setPageTo(1, 1);
     t.AddSelect(3, 1);

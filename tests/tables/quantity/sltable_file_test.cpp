@@ -159,7 +159,7 @@ TEST_P(ReadVersion, RowsScaleAndSettingsFieldByField)
         EXPECT_EQ(r.m_calcLossBar, 1); // the record's own value
         return;
     }
-    const auto moved = [v](int since, double value) { return v >= since && v >= 2 ? value : 99; };
+    const auto moved = [v = v](int since, double value) { return v >= since && v >= 2 ? value : 99; };
     EXPECT_DOUBLE_EQ(r.m_lossBar, v >= 2 ? 3.5 : 9.5);
     EXPECT_DOUBLE_EQ(r.m_lossWire, v >= 2 ? 3.5 : 9.5);
     EXPECT_EQ(r.m_calcLossBar, moved(2, 11));

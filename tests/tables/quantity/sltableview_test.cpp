@@ -520,7 +520,7 @@ protected:
         clip.clear();
         switch (kind) {
         case CVes_TableClipboard::kSetupLines: {
-            CVes_SetupTableLine row(int(CVes_SetupTableLine::kSteelLine));
+            CVes_SetupTableLine row{int(CVes_SetupTableLine::kSteelLine)};
             clip.copyLine(&row, CVes_TableClipboard::kSetupLines, 1);
             break;
         }
