@@ -239,10 +239,14 @@ private:
     // much its middle does.
     void addStrayFromOwnLegs(const QRectF& box, int h, Fault& fault) const;
     // How much nearer its own legs than any other a text has its middle to
-    // read as theirs: two units of the drawing (a place is rounded to one).
-    // A middle nearer by a hair (below the foot of a slope, as near the
-    // next leg) reads as either leg's.
-    static double plainlyNearer(int) { return 2.0; }
+    // read as theirs: two units of the drawing (a place is rounded to one),
+    // and on a screen a third of its height, where a few pixels are little
+    // beside the value (below the foot of a slope, a value nearer by two
+    // pixels stands as near the next leg and reads as either leg's).
+    double plainlyNearer(int h) const
+    {
+        return m_frame.m_leaveOutUnplaced ? std::max(2.0, std::abs(h) / 3.0) : 2.0;
+    }
     // Whether a text's middle lies plainly nearer its own legs than any
     // other.
     bool middlePlainlyNearer(QPointF middle, int h) const

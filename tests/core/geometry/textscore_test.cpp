@@ -265,9 +265,14 @@ namespace {
 // (100, 40), the slope H down to its foot at (140, 80), the leg L3 on to
 // (300, 80), y down. Below the foot, left of it, the rise's value has its
 // middle nearer the slope than L3 by under a unit: it reads "550 500" with
-// L3's value and moves; beside the slope's middle it stays.
+// L3's value and moves; beside the slope's middle it stays. Farther left
+// its middle is nearer the slope by 4.4: plainly on paper, but on a screen,
+// where that is a few pixels beside a value 20 high, it still stands by
+// the foot as near L3 and moves to where its middle lies nearer the slope
+// by a third of its height.
 struct SlopeCase {
     const char* name;
+    bool screen;
     QPoint at; // centred on its baseline: its middle 6 above
     bool stays;
 };
@@ -280,7 +285,8 @@ TEST_P(ValueBesideASlope, HasItsMiddlePlainlyNearerTheSlope)
 {
     const SlopeCase& c = GetParam();
     RecordingDc dc;
-    const ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
+    ShapeTextFrame frame(20, Rect(0, 0, 400, 200));
+    frame.leaveOutUnplaced(c.screen);
     const QPointF topStart(0, 40), top(100, 40), foot(140, 80), end(300, 80);
     ShapeTextFrame::Outline outline;
     outline.lines = {{topStart, top}, {top, foot}, {foot, end}};
@@ -292,11 +298,12 @@ TEST_P(ValueBesideASlope, HasItsMiddlePlainlyNearerTheSlope)
     const ShapeTextFrame::Placed placed = ShapeTextFrame::place(
         dc, c.at, [](int h) { return 2 * h; }, 20, TA_CENTER | TA_BASELINE, 0, QStringLiteral("H"));
     ASSERT_EQ(placed.height, 20);
+    ASSERT_FALSE(placed.leftOut);
     EXPECT_EQ(placed.anchor == c.at, c.stays) << placed.anchor.x() << "," << placed.anchor.y();
     const QPointF middle(placed.anchor.x(), placed.anchor.y() - 6);
     const double own = toSegment(middle, top, foot);
     const double other = std::min(toSegment(middle, topStart, top), toSegment(middle, foot, end));
-    EXPECT_GT(other - own, 1.0) << placed.anchor.x() << "," << placed.anchor.y();
+    EXPECT_GT(other - own, c.screen ? 20 / 3.0 : 1.0) << placed.anchor.x() << "," << placed.anchor.y();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,10 +311,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Its middle (110, 100): 35.4 from the slope, 36.1 from the foot
         // where L3 starts.
-        SlopeCase{"BelowTheFoot", QPoint(110, 106), false},
+        SlopeCase{"BelowTheFoot", false, QPoint(110, 106), false},
         // Its middle (141, 39) 30 out from the slope's middle, 41 from
         // either leg's end.
-        SlopeCase{"BesideTheSlopesMiddle", QPoint(141, 45), true}),
+        SlopeCase{"BesideTheSlopesMiddle", false, QPoint(141, 45), true},
+        // Its middle (90, 100): 49.5 from the slope, 53.9 from the foot.
+        SlopeCase{"LeftOfTheFoot", false, QPoint(90, 106), true},
+        SlopeCase{"LeftOfTheFootOnAScreen", true, QPoint(90, 106), false},
+        SlopeCase{"BesideTheSlopesMiddleOnAScreen", true, QPoint(141, 45), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
