@@ -1035,7 +1035,11 @@ struct NameCase {
     const char* proposed;
 };
 
-class ProposedName : public DocumentFiles, public ::testing::WithParamInterface<NameCase> {};
+class ProposedName : public DocumentFiles, public ::testing::WithParamInterface<NameCase> {
+protected:
+    // An untitled list is numbered 1 in a program started for the case.
+    bool sharesTheProgram() const override { return false; }
+};
 
 TEST_P(ProposedName, FollowsTheTitleBlock)
 {

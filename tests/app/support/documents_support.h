@@ -7,6 +7,9 @@
 #include "app/documents/setupdoc.h"
 #include "app/documents/sheetcontainerview.h"
 #include "app/documents/sldoc.h"
+#include "app/panes/resourceids.h"
+#include "app/projects/projecttreectrl.h"
+#include "app/shell/rodostartdoc.h"
 #include "app/shell/mainframe.h"
 #include "platform/profile.h"
 #include "platform/savefile.h"
@@ -14,11 +17,13 @@
 #include "platform/ui/doctemplate.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/barlist/setuptableline.h"
+#include "tables/framework/tableslibrary.h"
 #include "tables/processing/processtable.h"
 #include "tables/quantity/sltable.h"
 #include "tests/app/support/appfixture.h"
 #include "tests/tables/barlist/barlist_pages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -44,12 +49,38 @@ struct FileQuestion {
     QString proposed;
 };
 
+// The cases of a suite share one started program: starting it (its main
+// window, toolbars and panes) costs a case more than most of its checks.
+// Between cases the program is put back as it started: its documents are
+// closed and the start page opened again, its recent files and projects
+// read again from the profile, which is cleared, and its libraries read
+// from the data folder of the next case. Each case first checks that it
+// starts from such a program, and fails when an earlier case left more
+// behind. A suite whose cases need a program started for them says so with
+// `sharesTheProgram`.
 class DocumentsFixture : public AppFixture {
 protected:
+    static void TearDownTestSuite()
+    {
+        s_started.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    virtual bool sharesTheProgram() const { return true; }
+
     void SetUp() override
     {
-        AppFixture::SetUp();
-        ASSERT_TRUE(app->InitInstance({}));
+        if (s_started && sharesTheProgram()) {
+            platform::openProfile()->clear();
+            app = std::move(s_started);
+            restart();
+            expectAsStarted();
+            if (HasFatalFailure())
+                return;
+        } else {
+            s_started.reset();
+            AppFixture::SetUp();
+            ASSERT_TRUE(app->InitInstance({}));
+        }
         app->docManager().setFileDialog(
             [this](bool open, const QString& title, const QString& filter, const QString& proposed) {
                 asked.push_back({open, title, filter, proposed});
@@ -62,7 +93,12 @@ protected:
     }
     void TearDown() override
     {
-        app->docManager().CloseAllDocuments();
+        if (app) {
+            app->docManager().CloseAllDocuments();
+            app->docManager().setFileDialog({});
+            if (sharesTheProgram() && !HasFailure() && !QApplication::activeModalWidget())
+                s_started = std::move(app);
+        }
         AppFixture::TearDown();
     }
 
@@ -166,6 +202,43 @@ protected:
     QTemporaryDir dir;
     std::deque<QString> fileAnswers;
     std::vector<FileQuestion> asked;
+
+private:
+    // What a program starting with an empty profile and this case's data
+    // folder has and shows, brought back.
+    void restart()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app->docManager().recentFiles().ReadList();
+        if (platform::RecentFileList* projects = app->getRecentProjectList())
+            projects->ReadList();
+        app->setCurrentProjectFolder(QString());
+        tablesLibraryInit();
+        platform::DocTemplate* start = app->docManager().findTemplate(IDR_MAINFRAME);
+        ASSERT_TRUE(start);
+        platform::Document* page = start->OpenDocumentFile(QString());
+        ASSERT_TRUE(page);
+        page->SetTitle(QStringLiteral("开始"));
+    }
+    // Fails when an earlier case left the program otherwise than it starts.
+    void expectAsStarted()
+    {
+        ASSERT_EQ(app->docManager().documents().size(), 1u) << "an earlier case left documents open";
+        ASSERT_TRUE(dynamic_cast<CRODOStartDoc*>(app->docManager().documents().front()));
+        ASSERT_EQ(app->docManager().mdiArea()->subWindowList().size(), 1) << "an earlier case left a window open";
+        ASSERT_FALSE(QApplication::activeModalWidget()) << "an earlier case left a dialog open";
+        ASSERT_FALSE(QApplication::activePopupWidget()) << "an earlier case left a menu open";
+        for (QWidget* window : QApplication::topLevelWidgets())
+            ASSERT_TRUE(!window->isVisible() || window == app->mainFrame())
+                << "an earlier case left a window shown: " << window->metaObject()->className();
+        ASSERT_TRUE(app->docManager().recentFiles().entries().isEmpty());
+        ASSERT_TRUE(app->getRecentProjectList() && app->getRecentProjectList()->entries().isEmpty());
+        ASSERT_TRUE(app->currentProjectFolder().isEmpty());
+        for (const CProjectTreeCtrl* tree : app->mainFrame()->findChildren<CProjectTreeCtrl*>())
+            ASSERT_TRUE(tree->projectFolder().isEmpty()) << "an earlier case left a project open";
+    }
+
+    inline static std::unique_ptr<CMyRdApp> s_started;
 };
 
 } // namespace test
