@@ -130,8 +130,9 @@ endfunction()
 # parsing headers, most of them the same standard, Qt and GoogleTest ones;
 # compiled once into a header that every target of the same flags reuses,
 # they are parsed once for all. The model libraries' header holds no widget
-# header (their guard would stop it); the test programs, built without
-# optimisation, have one of their own.
+# header (their guard would stop it). The test programs go without: compiled
+# sixteen sources to a unit, they read their headers once a unit already,
+# and a header of their own saved less than it cost to build.
 set(RODO_PCH_MODEL
   <algorithm> <array> <atomic> <cmath> <cstdint> <cstdlib> <functional> <limits>
   <map> <memory> <mutex> <optional> <set> <span> <string> <unordered_map>
@@ -144,8 +145,6 @@ set(RODO_PCH_WIDGETS ${RODO_PCH_MODEL}
   <QGridLayout> <QGroupBox> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit>
   <QListWidget> <QMainWindow> <QMenu> <QMouseEvent> <QPushButton>
   <QRadioButton> <QVBoxLayout> <QWidget>)
-set(RODO_PCH_TESTS ${RODO_PCH_WIDGETS}
-  <gtest/gtest.h> <QSignalSpy> <QTemporaryDir> <QTest>)
 
 # rodo_pch(NAME HEADERS header... LINKS target... [OPTIONS option...]
 #          USERS target...): the headers compiled once, in a target of their
