@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 
+#include <bit>
 #include <cstdlib>
 
 namespace platform {
@@ -49,6 +50,30 @@ QString DcRecord::toString() const
     return s + QLatin1Char(' ') + args.join(QLatin1Char(' '));
 }
 
+// Record i is in block b where i + kFirstBlock = (kFirstBlock << b) + offset.
+const DcRecord& DcRecordList::operator[](std::size_t index) const
+{
+    const std::size_t shifted = index + kFirstBlock;
+    const int block = std::bit_width(shifted / kFirstBlock) - 1;
+    return m_blocks[std::size_t(block)][shifted - (kFirstBlock << block)];
+}
+
+DcRecord& DcRecordList::append()
+{
+    if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(kFirstBlock << (m_blocks.size() - 1));
+    }
+    ++m_size;
+    return m_blocks.back().emplace_back();
+}
+
+void DcRecordList::clear()
+{
+    m_blocks.clear();
+    m_size = 0;
+}
+
 RecordingDc::RecordingDc() : RecordingDc(Device()) {}
 
 RecordingDc::RecordingDc(const Device& device)
@@ -63,22 +88,36 @@ RecordingDc::RecordingDc(const Device& device, std::shared_ptr<Log> log, int id)
 
 DcRecord& RecordingDc::record(DcOp op)
 {
-    if (!m_log->keep) {
-        m_log->last = DcRecord{};
+    if (!m_log->kept[std::size_t(op)]) {
+        // Nobody reads it: what an earlier call left in it may stay.
         m_log->last.op = op;
         return m_log->last;
     }
-    DcRecord r;
+    if (!m_recordedState || !(*m_recordedState == m_state))
+        m_recordedState = std::make_shared<const DcState>(m_state);
+    DcRecord& r = m_log->records.append();
     r.op = op;
     r.dc = m_id;
     r.pen = m_state.pen;
     r.brush = m_state.brush;
     r.font = m_state.font;
-    if (!m_recordedState || !(*m_recordedState == m_state))
-        m_recordedState = std::make_shared<const DcState>(m_state);
     r.state = m_recordedState;
-    m_log->records.push_back(std::move(r));
-    return m_log->records.back();
+    return r;
+}
+
+void RecordingDc::keepRecords(bool keep)
+{
+    if (keep)
+        m_log->kept.set();
+    else
+        m_log->kept.reset();
+}
+
+void RecordingDc::keepOnly(std::initializer_list<DcOp> ops)
+{
+    m_log->kept.reset();
+    for (const DcOp op : ops)
+        m_log->kept.set(std::size_t(op));
 }
 
 std::vector<DcRecord> RecordingDc::records(DcOp op) const

@@ -10,6 +10,10 @@
 
 #include <QStringList>
 
+#include <bitset>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -65,6 +69,65 @@ struct DcRecord {
     QString toString() const;
 };
 
+// The calls a context recorded, in order. They are kept in blocks that
+// never move, each twice as large as the one before: a drawing of many
+// thousand calls never copies those it recorded as it grows, and a short
+// one takes little memory.
+class DcRecordList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = DcRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const DcRecord*;
+        using reference = const DcRecord&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*m_list)[m_index]; }
+        pointer operator->() const { return &(*m_list)[m_index]; }
+        const_iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b)
+        {
+            return a.m_index == b.m_index;
+        }
+
+    private:
+        friend class DcRecordList;
+        const_iterator(const DcRecordList* list, std::size_t index) : m_list(list), m_index(index) {}
+        const DcRecordList* m_list = nullptr;
+        std::size_t m_index = 0;
+    };
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const DcRecord& operator[](std::size_t index) const;
+    const DcRecord& front() const { return (*this)[0]; }
+    const DcRecord& back() const { return (*this)[m_size - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_size}; }
+
+    // A new record at the end, default made.
+    DcRecord& append();
+    void clear();
+
+private:
+    // The first block's size; block b holds kFirstBlock << b records.
+    static constexpr std::size_t kFirstBlock = 16;
+    std::vector<std::vector<DcRecord>> m_blocks;
+    std::size_t m_size = 0;
+};
+
 class RecordingDc final : public Dc {
 public:
     struct Device {
@@ -80,7 +143,7 @@ public:
     explicit RecordingDc(const Device& device);
 
     // Every call so far, in order, memory contexts' calls included.
-    const std::vector<DcRecord>& records() const { return m_log->records; }
+    const DcRecordList& records() const { return m_log->records; }
     std::vector<DcRecord> records(DcOp op) const;
     // Only the calls that put something on the surface.
     std::vector<DcRecord> drawing() const;
@@ -89,7 +152,10 @@ public:
     // Whether calls are kept (they are unless told): a drawing made only for
     // what it measures or counts, with the same metrics, keeps none, its
     // memory contexts neither.
-    void keepRecords(bool keep) { m_log->keep = keep; }
+    void keepRecords(bool keep);
+    // Keeps only the calls of `ops` from now on (memory contexts' too): a
+    // drawing read only for its texts need not keep its strokes.
+    void keepOnly(std::initializer_list<DcOp> ops);
     // One record a line, for failure messages.
     QString dump() const;
 
@@ -180,10 +246,11 @@ protected:
     void drawTextLines(const std::vector<TextLine>& lines, const Rect* clip) override;
 
 private:
+    static constexpr std::size_t kOpCount = std::size_t(DcOp::StretchBlt) + 1;
     struct Log {
-        std::vector<DcRecord> records;
+        DcRecordList records;
         int nextId = 1;
-        bool keep = true;
+        std::bitset<kOpCount> kept = std::bitset<kOpCount>().set();
         DcRecord last; // the call not kept, filled in by its caller
     };
     RecordingDc(const Device& device, std::shared_ptr<Log> log, int id);

@@ -21,6 +21,18 @@ const platform::DcRecord* findOp(const platform::RecordingDc& dc, platform::DcOp
     return nullptr;
 }
 
+// Where the first call of `op` stands among the calls, or -1.
+int positionOf(const platform::RecordingDc& dc, platform::DcOp op)
+{
+    int position = 0;
+    for (const platform::DcRecord& r : dc.records()) {
+        if (r.op == op)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
 CVes_TextOnPictrue* makeBanner(QWidget* parent = nullptr)
 {
     auto* banner = new CVes_TextOnPictrue(parent);
@@ -55,7 +67,8 @@ TEST(TextOnPictrue, WritesItsCaptionInItsFontAndColourOnThePicture)
     EXPECT_EQ(text->state->font.logFont().lfFaceName, QStringLiteral("黑体"));
     // 20 points at 96 dots per inch.
     EXPECT_EQ(text->state->font.logFont().lfHeight, -26);
-    EXPECT_LT(blit - dc.records().data(), text - dc.records().data());  // text over the picture
+    // The text over the picture.
+    EXPECT_LT(positionOf(dc, platform::DcOp::StretchBlt), positionOf(dc, platform::DcOp::DrawText));
 
     // The context is left as it was found.
     EXPECT_EQ(dc.state().textColor, RGB(0, 0, 0));

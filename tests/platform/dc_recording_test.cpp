@@ -299,6 +299,74 @@ TEST(RecordingDc, MemoryContextsShareTheRecordList)
     EXPECT_EQ(drawn[1].rect, Rect(5, 5, 45, 35));
 }
 
+// A long drawing's calls, read back in order by position and by walking
+// them, at the edges of the blocks they are kept in; a record already read
+// stays where it was while more are recorded.
+class RecordList : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordList, KeepsEveryCallInOrder)
+{
+    const int calls = GetParam();
+    RecordingDc dc;
+    dc.MoveTo(-1, -1);
+    const DcRecord* first = &dc.records().front();
+    for (int i = 0; i < calls; ++i)
+        dc.LineTo(i, 2 * i);
+    ASSERT_EQ(dc.records().size(), std::size_t(calls) + 1);
+    EXPECT_EQ(&dc.records().front(), first);
+    EXPECT_EQ(first->op, DcOp::MoveTo);
+    int walked = 0;
+    for (const DcRecord& r : dc.records()) {
+        if (walked > 0) {
+            EXPECT_EQ(r.points.at(1), QPoint(walked - 1, 2 * (walked - 1))) << "call " << walked;
+            EXPECT_EQ(&r, &dc.records()[std::size_t(walked)]) << "call " << walked;
+        }
+        ++walked;
+    }
+    EXPECT_EQ(walked, calls + 1);
+    EXPECT_EQ(dc.records().back().points.back(), calls ? QPoint(calls - 1, 2 * (calls - 1)) : QPoint(-1, -1));
+    EXPECT_EQ(dc.count(DcOp::LineTo), calls);
+    dc.clear();
+    EXPECT_TRUE(dc.records().empty());
+    EXPECT_EQ(dc.records().begin(), dc.records().end());
+    dc.LineTo(7, 7);
+    EXPECT_EQ(dc.records().size(), 1u);
+    EXPECT_EQ(dc.records()[0].points.at(1), QPoint(7, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockEdges, RecordList, ::testing::Values(0, 14, 15, 16, 47, 48, 49, 5000));
+
+// A drawing read only for its texts keeps only them, each with the state it
+// was drawn in, its memory contexts' too; keeping all again keeps strokes.
+TEST(RecordingDc, KeepsOnlyTheCallsAskedFor)
+{
+    RecordingDc dc;
+    dc.keepOnly({DcOp::TextOut});
+    dc.SelectObject(Pen(PS_SOLID, 3, RGB(255, 0, 0)));
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 10);
+    dc.SetTextColor(RGB(0, 0, 255));
+    dc.TextOut(5, 6, QStringLiteral("直"));
+    auto memory = dc.CreateCompatibleDC();
+    memory->FillSolidRect(0, 0, 4, 4, RGB(0, 0, 0));
+    memory->TextOut(1, 2, QStringLiteral("锥反"));
+    ASSERT_EQ(dc.records().size(), 2u) << dc.dump().toStdString();
+    EXPECT_EQ(dc.records()[0].text, QStringLiteral("直"));
+    EXPECT_EQ(dc.records()[0].points, std::vector<QPoint>{QPoint(5, 6)});
+    EXPECT_EQ(dc.records()[0].state->textColor, RGB(0, 0, 255));
+    EXPECT_EQ(dc.records()[0].pen.width(), 3);
+    EXPECT_EQ(dc.records()[1].dc, 1);
+    EXPECT_EQ(dc.texts(), (QStringList{QStringLiteral("直"), QStringLiteral("锥反")}));
+
+    dc.keepRecords(true);
+    dc.LineTo(20, 0);
+    ASSERT_EQ(dc.records().size(), 3u);
+    EXPECT_EQ(dc.records().back().points, (std::vector<QPoint>{QPoint(10, 10), QPoint(20, 0)}));
+    dc.keepRecords(false);
+    dc.TextOut(0, 0, QStringLiteral("x"));
+    EXPECT_EQ(dc.records().size(), 3u);
+}
+
 TEST(RecordingDc, ClipBoxFollowsIntersections)
 {
     RecordingDc dc(device(96, 200, 100));

@@ -488,7 +488,7 @@ struct ValueCheck {
 // What fails in the records of one drawing of `shape`: texts under its
 // cell's clip crossed by a stroke drawn under that clip, dimension values
 // nearer another side than their own, dimension values not drawn once.
-QStringList faultsOf(const DrawnShape& shape, const std::vector<DcRecord>& records)
+QStringList faultsOf(const DrawnShape& shape, const auto& records)
 {
     DrawnShape drawn = shape;
     QStringList faults;

@@ -87,8 +87,7 @@ inline platform::RecordingDc printerDc()
 }
 
 // The first TextOut record of a text, or null.
-inline const platform::DcRecord* textRecord(const std::vector<platform::DcRecord>& records,
-                                            const QString& text)
+inline const platform::DcRecord* textRecord(const platform::DcRecordList& records, const QString& text)
 {
     for (const platform::DcRecord& record : records)
         if (record.op == platform::DcOp::TextOut && record.text == text)

@@ -67,7 +67,7 @@ protected:
         sheet->setScale(zoom);
         sheet->firstPage();
         sheet->Draw(&dc, Rect(0, 0, 1200, 900));
-        return dc.records();
+        return {dc.records().begin(), dc.records().end()};
     }
     CVes_Cell* cell(int row, int column) const { return sheet->getForm()->GetCell(row, column); }
 

@@ -41,7 +41,7 @@ protected:
         device.printing = printing;
         platform::RecordingDc dc(device);
         sheet.Draw(&dc, Rect(0, 0, 1600, 1100));
-        records = dc.records();
+        records.assign(dc.records().begin(), dc.records().end());
     }
     QString text(int row, int column) const
     {
