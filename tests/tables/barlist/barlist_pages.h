@@ -112,11 +112,15 @@ inline void fillDemoList(CVes_SetupTable& t)
 }
 
 // A page as a window 1000 × 700 pixels shows it, or as a 600 dpi printer
-// prints it; the context is kept for the drawn records.
+// prints it; the context is kept for the drawn records, which it keeps
+// unless only the cells' texts are read.
 class LaidOutPage {
 public:
-    LaidOutPage(CVes_SetupTable& table, bool printing) : dc(device(printing))
+    enum class Calls { Kept, Dropped };
+    LaidOutPage(CVes_SetupTable& table, bool printing, Calls calls = Calls::Kept)
+        : dc(device(printing))
     {
+        dc.keepRecords(calls == Calls::Kept);
         if (printing) {
             setTableMapping(&dc, 1);
             table.Draw(&dc, platform::Rect(1, 1, 100, 100));

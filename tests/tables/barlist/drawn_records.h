@@ -11,10 +11,12 @@
 
 #include <QImage>
 #include <QPolygon>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace test {
 
@@ -130,6 +132,20 @@ private:
     QImage m_surface{1, 1, QImage::Format_RGB32};
     platform::PainterDc m_dc{&m_surface};
 };
+
+// The labels of joints among the texts drawn: a joint's name ("直", "锥反",
+// "挤", "5 电", …) or the bar beyond a reducing coupler ("→正 10", "20 反←").
+inline std::vector<platform::DcRecord> jointLabels(const platform::RecordingDc& dc)
+{
+    static const QRegularExpression label(QStringLiteral(
+        "^((\\d+ )?(绑|闪|电|单|双|挤|锥|直)反?( \\d+)?|→(正|反) [\\d.]+|[\\d.]+ (正|反)←)$"));
+    std::vector<platform::DcRecord> out;
+    for (const platform::DcRecord& r : dc.records()) {
+        if (r.op == platform::DcOp::TextOut && label.match(r.text).hasMatch())
+            out.push_back(r);
+    }
+    return out;
+}
 
 // Whether the record is the letter a grade symbol carries (drawn right
 // after the symbol's ellipse): part of the symbol, not a text of its own.

@@ -424,29 +424,6 @@ inline constexpr double kMostBarsToCut = 1e6;
 // given, counts the joint kinds the list's cover shows.
 // Joint labels beside the shapes
 
-// The labels of joints among the texts drawn: a joint's name ("直", "锥反",
-// "5 电", …) or the bar beyond a reducing coupler ("→正 10", "20 反←").
-inline std::vector<platform::DcRecord> jointLabelRecords(const platform::RecordingDc& dc)
-{
-    static const QRegularExpression label(QStringLiteral(
-        "^((\\d+ )?(绑|闪|电|单|双|挤|锥|直)反?( \\d+)?|→(正|反) [\\d.]+|[\\d.]+ (正|反)←)$"));
-    std::vector<platform::DcRecord> out;
-    for (const platform::DcRecord& r : dc.records(platform::DcOp::TextOut)) {
-        if (label.match(r.text).hasMatch())
-            out.push_back(r);
-    }
-    return out;
-}
-
-inline platform::RecordingDc paperContext()
-{
-    platform::RecordingDc::Device d;
-    d.printing = true;
-    d.dpiX = d.dpiY = 600;
-    d.width = d.height = 8000;
-    return platform::RecordingDc(d);
-}
-
 // What the bar list's shape cell shows of a bar's end joints, but for a
 // tied lap: the bending shop cuts that end free, and its tag shows none.
 inline std::vector<std::string> listJointLabels(const CVes_Steel& bar)
@@ -456,7 +433,9 @@ inline std::vector<std::string> listJointLabels(const CVes_Steel& bar)
         if (end->type == 1)
             end->type = 0;
     }
-    platform::RecordingDc dc = paperContext();
+    platform::RecordingDc dc = test::deviceFor(test::Device::Printer);
+    // Only its texts are read.
+    dc.keepOnly({platform::DcOp::TextOut});
     setTableMapping(&dc, 1);
     CVes_Cell cell(0, 0);
     cell.SetModel(&shown);
@@ -464,7 +443,7 @@ inline std::vector<std::string> listJointLabels(const CVes_Steel& bar)
     cell.setTxtHigh(40);
     cell.Draw(&dc, 0, 0, platform::Rect(0, 0, 1400, 400), 0);
     std::vector<std::string> out;
-    for (const platform::DcRecord& r : jointLabelRecords(dc))
+    for (const platform::DcRecord& r : test::jointLabels(dc))
         out.push_back(r.text.toStdString());
     return out;
 }
@@ -499,7 +478,8 @@ inline void expectTagJointsAgree(CVes_SetupTable& list, std::map<std::string, in
         tags.sortSteel();
         const int pages = tags.resetPages();
         for (int page = 1; page <= pages; ++page) {
-            platform::RecordingDc dc = paperContext();
+            platform::RecordingDc dc = test::deviceFor(test::Device::Printer);
+            dc.keepOnly({platform::DcOp::TextOut});
             setTableMapping(&dc, 1);
             tags.setPageTo(page, 1);
             tags.Draw(&dc, platform::Rect(1, 1, 100, 100));
@@ -517,7 +497,7 @@ inline void expectTagJointsAgree(CVes_SetupTable& list, std::map<std::string, in
                 want.insert(want.end(), labels.begin(), labels.end());
             }
             std::vector<std::string> got;
-            for (const platform::DcRecord& r : jointLabelRecords(dc)) {
+            for (const platform::DcRecord& r : test::jointLabels(dc)) {
                 got.push_back(r.text.toStdString());
                 if (seen)
                     (*seen)["far bar on a tag"] += r.text.contains(u'←') || r.text.contains(u'→');
@@ -555,7 +535,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
     int pageItems = 0;
     for (int page = 1; page <= list.getPages(); ++page) {
         list.setPageTo(page, 1);
-        test::LaidOutPage laid(list, true);
+        test::LaidOutPage laid(list, true, test::LaidOutPage::Calls::Dropped);
         for (int r = 0; r < list.pageLines().size(); ++r) {
             auto* line = static_cast<CVes_SetupTableLine*>(list.pageLines()[r]);
             // A bar that is not processed shows its row but counts nowhere.

@@ -297,7 +297,7 @@ TEST(TypedDimension, IsKeptInWholeMillimetres)
 QStringList printedTexts(CVes_TableBase& sheet)
 {
     sheet.setPageTo(1, 1);
-    platform::RecordingDc dc = paperContext();
+    platform::RecordingDc dc = test::deviceFor(test::Device::Printer);
     setTableMapping(&dc, 1);
     sheet.Draw(&dc, platform::Rect(1, 1, 100, 100));
     return dc.texts();

@@ -10,15 +10,12 @@
 #include "tables/barlist/setuptable.h"
 #include "tables/barlist/setuptableline.h"
 
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
 
-using platform::DcOp;
 using platform::DcRecord;
 using platform::RecordingDc;
 using Labels = std::vector<std::string>;
@@ -48,21 +45,6 @@ struct CouplerCase {
 void PrintTo(const CouplerCase& c, std::ostream* os) { *os << c.name; }
 
 const CVes_Connect kFree = endJoint(0, 1, 1, 10.0f);
-
-// The labels of joints among the texts of the records: a joint's name
-// ("直", "锥反", "挤", "电 5", …) or the far bar of a coupler ("→正 10",
-// "20 反←").
-std::vector<DcRecord> jointLabels(const RecordingDc& dc)
-{
-    static const QRegularExpression label(QStringLiteral(
-        "^((\\d+ )?(绑|闪|电|单|双|挤|锥|直)反?( \\d+)?|→(正|反) [\\d.]+|[\\d.]+ (正|反)←)$"));
-    std::vector<DcRecord> out;
-    for (const DcRecord& r : dc.records(DcOp::TextOut)) {
-        if (label.match(r.text).hasMatch())
-            out.push_back(r);
-    }
-    return out;
-}
 
 Labels labelTexts(const std::vector<DcRecord>& records)
 {
@@ -114,7 +96,7 @@ protected:
     static std::vector<DcRecord> printed(CVes_TableBase& table, RecordingDc& dc)
     {
         test::drawPage(dc, table, 1, test::Device::Printer);
-        return jointLabels(dc);
+        return test::jointLabels(dc);
     }
 
     // The labels the first page of `tags` prints, each inside the cell its
