@@ -25,30 +25,59 @@ double coveredArea(const QRectF& box, const std::vector<QRectF>& taken,
     return area;
 }
 
-// Whether the segment from `a` to `b` meets the rectangle.
-bool segmentMeets(QPointF a, QPointF b, const QRectF& r)
+// These are weighed millions of times a sheet: they take points by
+// reference or as numbers, work on plain numbers and keep nothing whose
+// address is taken, which under the address sanitizer would cost a frame
+// of its own a call.
+
+// How far the span from `from` to `to` lies outside [low, high]; 0 where
+// they meet.
+double outside(double from, double to, double low, double high)
 {
+    const double below = low - to;
+    const double above = from - high;
+    const double most = below < 0 ? 0 : below;
+    return most < above ? above : most;
+}
+
+double smaller(double a, double b)
+{
+    return b < a ? b : a;
+}
+
+double larger(double a, double b)
+{
+    return a < b ? b : a;
+}
+
+// Whether the segment from `a` to `b` meets the rectangle.
+bool segmentMeets(const QPointF& a, const QPointF& b, const QRectF& r)
+{
+    const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const double left = r.left(), right = r.right(), top = r.top(), bottom = r.bottom();
     // Most segments lie wholly to one side of the rectangle.
-    if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right()
-        || std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom())
+    if (larger(ax, bx) < left || smaller(ax, bx) > right || larger(ay, by) < top
+        || smaller(ay, by) > bottom)
         return false;
-    // The part of the segment within each pair of edges, narrowed in turn.
+    // The part of the segment within each pair of edges, narrowed in turn:
+    // the left, right, top and bottom edge, which the segment runs towards
+    // by `p` from `q` inside it.
     double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    for (int edge = 0; edge < 4; ++edge) {
+        const double p = edge == 0 ? -dx : edge == 1 ? dx : edge == 2 ? -dy : dy;
+        const double q = edge == 0 ? ax - left : edge == 1 ? right - ax : edge == 2 ? ay - top : bottom - ay;
+        if (p == 0) {
+            if (q < 0)
                 return false;
             continue;
         }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
+        const double t = q / p;
+        if (p < 0)
+            t0 = larger(t0, t);
         else
-            t1 = std::min(t1, t);
+            t1 = smaller(t1, t);
         if (t0 > t1)
             return false;
     }
@@ -57,20 +86,27 @@ bool segmentMeets(QPointF a, QPointF b, const QRectF& r)
 
 // Distances are compared squared and rooted once: a shape's texts are
 // weighed against its lines thousands of times a drawing.
-double squaredToRect(QPointF p, const QRectF& r)
+double squaredToRect(const QPointF& p, const QRectF& r)
 {
-    const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
-    const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+    const double dx = outside(p.x(), p.x(), r.left(), r.right());
+    const double dy = outside(p.y(), p.y(), r.top(), r.bottom());
     return dx * dx + dy * dy;
 }
 
-double squaredToSegment(QPointF p, QPointF a, QPointF b)
+// From the point (x, y) to the segment from `a` to `b`.
+double squaredToSegment(double x, double y, const QPointF& a, const QPointF& b)
 {
-    const QPointF d = b - a;
-    const double length2 = QPointF::dotProduct(d, d);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
-    const QPointF q = p - (a + d * t);
-    return QPointF::dotProduct(q, q);
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double length2 = dx * dx + dy * dy;
+    double t = 0.0;
+    if (length2 > 0) {
+        t = ((x - a.x()) * dx + (y - a.y()) * dy) / length2;
+        t = t < 0.0 ? 0.0 : 1.0 < t ? 1.0 : t;
+    }
+    const double qx = x - (a.x() + dx * t);
+    const double qy = y - (a.y() + dy * t);
+    return qx * qx + qy * qy;
 }
 
 // How far the stroke passes from the rectangle; 0 when it meets it.
@@ -80,21 +116,21 @@ double strokeToRect(const StrokePoints& stroke, const QRectF& r)
         return std::sqrt(squaredToRect(stroke.front(), r));
     double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 1; i < stroke.size() && nearest > 0; ++i) {
-        const QPointF a = stroke[i - 1];
-        const QPointF b = stroke[i];
+        const QPointF& a = stroke[i - 1];
+        const QPointF& b = stroke[i];
         // No nearer than the box around the segment: skipped when that is
         // already no nearer than the nearest so far.
-        const double boxDx = std::max({r.left() - std::max(a.x(), b.x()), 0.0,
-                                       std::min(a.x(), b.x()) - r.right()});
-        const double boxDy = std::max({r.top() - std::max(a.y(), b.y()), 0.0,
-                                       std::min(a.y(), b.y()) - r.bottom()});
+        const double boxDx = outside(smaller(a.x(), b.x()), larger(a.x(), b.x()), r.left(), r.right());
+        const double boxDy = outside(smaller(a.y(), b.y()), larger(a.y(), b.y()), r.top(), r.bottom());
         if (boxDx * boxDx + boxDy * boxDy >= nearest)
             continue;
         if (segmentMeets(a, b, r))
             return 0;
-        nearest = std::min({nearest, squaredToRect(a, r), squaredToRect(b, r)});
-        for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
-            nearest = std::min(nearest, squaredToSegment(corner, a, b));
+        nearest = smaller(smaller(nearest, squaredToRect(a, r)), squaredToRect(b, r));
+        nearest = smaller(nearest, squaredToSegment(r.left(), r.top(), a, b));
+        nearest = smaller(nearest, squaredToSegment(r.right(), r.top(), a, b));
+        nearest = smaller(nearest, squaredToSegment(r.left(), r.bottom(), a, b));
+        nearest = smaller(nearest, squaredToSegment(r.right(), r.bottom(), a, b));
     }
     return std::sqrt(nearest);
 }
@@ -121,19 +157,21 @@ double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, cons
 {
     double d = std::numeric_limits<double>::infinity();
     for (const Leg* leg : legs)
-        d = std::min(d, strokeToRect(leg->points, box));
+        d = smaller(d, strokeToRect(leg->points, box));
     return d;
 }
 
-double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, QPointF point)
+double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, const QPointF& point)
 {
+    const double x = point.x();
+    const double y = point.y();
     double d = std::numeric_limits<double>::infinity();
     for (const Leg* leg : legs) {
         const StrokePoints& p = leg->points;
         if (p.size() == 1)
-            d = std::min(d, squaredToSegment(point, p.front(), p.front()));
+            d = smaller(d, squaredToSegment(x, y, p.front(), p.front()));
         for (std::size_t i = 1; i < p.size(); ++i)
-            d = std::min(d, squaredToSegment(point, p[i - 1], p[i]));
+            d = smaller(d, squaredToSegment(x, y, p[i - 1], p[i]));
     }
     return std::sqrt(d);
 }

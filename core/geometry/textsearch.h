@@ -216,7 +216,7 @@ private:
     // How far the nearest of the legs passes from the box.
     static double nearest(const std::vector<const Leg*>& legs, const QRectF& box);
     // How far the nearest of the legs passes from the point.
-    static double nearest(const std::vector<const Leg*>& legs, QPointF point);
+    static double nearest(const std::vector<const Leg*>& legs, const QPointF& point);
     // How far the text lies past the ends of the nearest stretch of its own
     // legs, along it: 0 when it stands beside one (a text beyond a leg's
     // end, off the corner it turns, reads as the next leg's as well).
@@ -280,18 +280,16 @@ private:
             return (box.width() * std::abs(u.y()) + box.height() * std::abs(u.x())) / 2;
         }
         // How far `box` reaches along the stretch from its start: the least
-        // and the most.
+        // and the most of its corners' reaches, each the reach of its
+        // left or right edge plus that of its top or bottom.
         std::pair<double, double> spanAlong(const QRectF& box) const
         {
-            double low = std::numeric_limits<double>::infinity();
-            double high = -low;
-            for (const QPointF& corner :
-                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-                const double t = QPointF::dotProduct(corner - start, u);
-                low = std::min(low, t);
-                high = std::max(high, t);
-            }
-            return {low, high};
+            const double left = (box.left() - start.x()) * u.x();
+            const double right = (box.right() - start.x()) * u.x();
+            const double top = (box.top() - start.y()) * u.y();
+            const double bottom = (box.bottom() - start.y()) * u.y();
+            return {(left < right ? left : right) + (top < bottom ? top : bottom),
+                    (left < right ? right : left) + (top < bottom ? bottom : top)};
         }
     };
     // Calls `visit` with every stretch of the own legs, in order, until it
