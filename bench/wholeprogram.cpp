@@ -15,10 +15,10 @@
 // workbook exports of a quantity sheet, a processing sheet and a processing
 // summary made of the same list, and choosing the processing summary's tab;
 // "sheets", closing a processing sheet made of the list and turning the
-// pages of a quantity sheet made of it. Replace all and a paste of a
-// thousand rows go with the list's actions. "folder", 本目录下汇总 in the
-// project tree over a folder of 50 lists holding the size's rows between
-// them, made whole and cancelled at its progress window.
+// pages of a quantity sheet made of it. Replace all (and its undo) and a
+// paste of a thousand rows go with the list's actions. "folder", 本目录下汇总
+// in the project tree over a folder of 50 lists holding the size's rows
+// between them, made whole and cancelled at its progress window.
 //
 //   bench_wholeprogram [1000|10000|50000|200000]... [--only ACTION,...]
 //
@@ -731,8 +731,7 @@ private:
         const QString replaced = numbersOf(*list());
         dialog->close();
         bench::OpenList::settle();
-        view()->OnUndo();
-        bench::OpenList::settle();
+        act("undo replace all", [&] { view()->OnUndo(); }, {}, "replace all");
         // The numbers replaced, and those the undo gives back.
         std::printf("%8d rows, bar numbers after replace all: %s; after its undo: %s\n", m_size.rows,
                     qPrintable(replaced),

@@ -357,6 +357,8 @@ bool ReplaceAll::run(const TableLineList& rows)
         }
         while (!putSome()) {
         }
+        while (!recordSome()) {
+        }
         return true;
     }
     platform::ProgressJob job;
@@ -365,7 +367,13 @@ bool ReplaceAll::run(const TableLineList& rows)
     job.work = [](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
         return !cancel;
     };
-    job.give = [this] { return putSome(); };
+    job.give = [this] {
+        if (!m_allPut) {
+            m_allPut = putSome();
+            return false;
+        }
+        return recordSome();
+    };
     const bool done = platform::runWithProgress(QStringLiteral("正在替换……"), true, job);
     if (!done && m_replaced.isEmpty())
         m_refused.clear();
@@ -470,6 +478,25 @@ bool ReplaceAll::putSome()
         m_table.putRowInPlace(row.index, std::move(row.copy));
         m_replaced.insert(row.row, copy);
     }
+    return true;
+}
+
+bool ReplaceAll::recordSome()
+{
+    if (m_replaced.isEmpty())
+        return true;
+    // The marks are cleared and the undo step taken each in parts of their
+    // own: at 200,000 rows either holds the window for tens of
+    // milliseconds.
+    if (!m_marked) {
+        m_marked = true;
+        m_table.setModified(1);
+        m_table.keepEditMarkOnCurrentCell();
+        return false;
+    }
+    if (!m_table.takeUndoStepSome(kPartTime))
+        return false;
+    m_table.AddUndo();
     return true;
 }
 

@@ -113,8 +113,9 @@ public:
     ReplaceAll(const ReplaceAll&) = delete;
     ReplaceAll& operator=(const ReplaceAll&) = delete;
 
-    // Replaces in `rows`; answers whether it ran to its end (false: the user
-    // cancelled and no row changed).
+    // Replaces in `rows` and, when a row changed, marks the table changed
+    // and records the replacement as one undo step; answers whether it ran
+    // to its end (false: the user cancelled and no row changed).
     bool run(const TableLineList& rows);
     // Each row replaced and the row that took its place in the table.
     const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced() const { return m_replaced; }
@@ -130,9 +131,10 @@ private:
         QString words; // why it was refused
     };
     // The steps of the progress window: replacing in copies, then putting
-    // the copies that changed in.
+    // the copies that changed in and taking the undo step.
     bool replaceSome();
     bool putSome();
+    bool recordSome();
     void findRows();
     void replaceIn(Row& row);
     void placeRefusals();
@@ -146,6 +148,8 @@ private:
     std::vector<Row> m_rows;
     QHash<CVes_TableBaseLine*, std::size_t> m_rowOf; // into m_rows
     std::size_t m_nextPut = 0;
+    bool m_allPut = false;
+    bool m_marked = false;
     QHash<CVes_TableBaseLine*, CVes_TableBaseLine*> m_replaced;
     QList<RefusedRow> m_refused;
 };

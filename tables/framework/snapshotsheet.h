@@ -63,7 +63,7 @@ public:
     // must stay as it is from the first part to AddUndo (the window keeps
     // the user from it); AddUndo takes a step anew when the rows, their
     // count or the current page differ.
-    bool takeUndoStepSome(std::chrono::nanoseconds budget)
+    bool takeUndoStepSome(std::chrono::nanoseconds budget) override
     {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();

@@ -189,6 +189,10 @@ public:
     virtual void Undo() {}
     virtual void Redo() {}
     virtual void AddUndo() {}
+    // The undo step of a change of thousands of rows, taken a part at a
+    // time before AddUndo records it (SnapshotSheet); a sheet without undo
+    // has none to take.
+    virtual bool takeUndoStepSome(std::chrono::nanoseconds) { return true; }
     virtual int CanUndo() { return 0; }
     virtual int CanRedo() { return 0; }
     // Runs `edit`, which may record several undo steps (one a setter), and

@@ -379,6 +379,11 @@ void CVes_FindReplaceDlg::recordReplacement(CVes_TableBase& sheet)
 {
     sheet.setModified(1);
     sheet.AddUndo();
+    showReplacement();
+}
+
+void CVes_FindReplaceDlg::showReplacement()
+{
     m_view->setModify(true);
     m_view->repaintView();
     // The panes show the replaced values, as after any other edit.
@@ -421,7 +426,8 @@ void CVes_FindReplaceDlg::OnReplaceAll()
         const CVes_BarCore* bar = row ? row->getSteel() : nullptr;
         if (bar && marked.second < bar->getVarArray().size())
             m_view->setMarkedVar(bar->getVarArray()[marked.second].get());
-        recordReplacement(*sheet);
+        // Replacing recorded the undo step.
+        showReplacement();
     }
     // Nothing is edited after replacing them all: no value stays marked
     // but the one the next keys go to.

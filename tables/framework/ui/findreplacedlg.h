@@ -114,6 +114,8 @@ private:
     void showFound();
     // The changed flags, one undo step and the document's modified mark.
     void recordReplacement(CVes_TableBase& table);
+    // The document's modified mark, and the replaced values shown.
+    void showReplacement();
     // Rows replaced by others (a replacement made in copies): the entries
     // and the row found follow them.
     void followReplacedRows(const QHash<CVes_TableBaseLine*, CVes_TableBaseLine*>& replaced);

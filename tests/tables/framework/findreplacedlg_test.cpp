@@ -471,11 +471,17 @@ TEST_F(LongList, ReplaceAllGoesInPartsAndIsOneUndoStep)
     EXPECT_EQ(number(2398), "C23971");
     EXPECT_EQ(t.getCurPage(), 600);
 
+    // The step taken behind the window takes the list back to the state
+    // saved, which no longer counts as changed, and forward again.
     t.Undo();
     EXPECT_EQ(numbers(t), before);
     EXPECT_FALSE(t.CanUndo());
+    EXPECT_TRUE(t.atSavedState());
+    EXPECT_EQ(t.isModified(), 0);
     t.Redo();
     EXPECT_EQ(numbers(t), replacedNumbers());
+    EXPECT_FALSE(t.atSavedState());
+    EXPECT_EQ(t.isModified(), 1);
 }
 
 // The entries of a long list of hits are written behind the progress
