@@ -95,17 +95,55 @@ struct SizeTotal {
 
 // Rows
 
-CVes_SortBarSheetLine::CVes_SortBarSheetLine(const CVes_BarCore& bar) : m_steel(bar) {}
+CVes_SortBarSheetLine::CVes_SortBarSheetLine() : m_steel(std::make_shared<CVes_BarCore>()) {}
+
+CVes_SortBarSheetLine::CVes_SortBarSheetLine(const CVes_BarCore& bar)
+    : m_steel(std::make_shared<CVes_BarCore>(bar))
+{
+}
+
+CVes_SortBarSheetLine::CVes_SortBarSheetLine(std::shared_ptr<CVes_BarCore> bar)
+    : m_steel(std::move(bar))
+{
+}
 
 CVes_SortBarSheetLine::CVes_SortBarSheetLine(const QStringList& texts)
+    : CVes_SortBarSheetLine()
 {
     setStringArray(texts);
 }
 
+CVes_SortBarSheetLine::CVes_SortBarSheetLine(const CVes_SortBarSheetLine& other)
+    : CVes_TableBaseLine(other),
+      m_steel(std::make_shared<CVes_BarCore>(*other.m_steel)),
+      m_strArray(other.m_strArray),
+      m_isString(other.m_isString)
+{
+}
+
+CVes_SortBarSheetLine& CVes_SortBarSheetLine::operator=(const CVes_SortBarSheetLine& other)
+{
+    if (this == &other)
+        return *this;
+    CVes_TableBaseLine::operator=(other);
+    m_steel = std::make_shared<CVes_BarCore>(*other.m_steel);
+    m_strArray = other.m_strArray;
+    m_isString = other.m_isString;
+    return *this;
+}
+
+void CVes_SortBarSheetLine::ownBar()
+{
+    m_steel = std::make_shared<CVes_BarCore>(*m_steel);
+}
+
 void CVes_SortBarSheetLine::setSteel(const CVes_Steel* bar)
 {
-    if (bar)
-        m_steel.set(bar);
+    if (!bar)
+        return;
+    if (!ownsBar())
+        ownBar();
+    m_steel->set(bar);
 }
 
 void CVes_SortBarSheetLine::setStringArray(const QStringList& texts)
@@ -122,7 +160,7 @@ bool CVes_SortBarSheetLine::lessthan(CVes_TableBaseLine* const& other) const
 
 bool CVes_SortBarSheetLine::operator<(const CVes_SortBarSheetLine& other) const
 {
-    return m_steel < other.m_steel;
+    return *m_steel < *other.m_steel;
 }
 
 // The sheet
@@ -183,7 +221,7 @@ void CVes_SortBarSheet::Add(CVes_BarCore* bar)
 {
     if (!bar || !passes(*bar))
         return;
-    auto copy = std::make_unique<CVes_BarCore>(*bar);
+    auto copy = std::make_shared<CVes_BarCore>(*bar);
     if (m_rules.m_mergeSame) {
         const SameBarIndex::Key key = SameBarIndex::keyOf(*copy);
         // A row stands for no more bars than a row holds: beyond, the bar
@@ -236,25 +274,28 @@ unsigned int CVes_SortBarSheet::sortKey(const CVes_SortRules& rules)
 
 void CVes_SortBarSheet::CalSteelZheshu()
 {
-    for (const std::unique_ptr<CVes_BarCore>& bar : m_barList)
+    for (const std::shared_ptr<CVes_BarCore>& bar : m_barList)
         bar->getZheshu();
 }
 
 double CVes_SortBarSheet::totalLength(CVes_BarCore& bar) const
 {
-    // A graded or computed bar keeps its first length, for sorting by length.
-    if (bar.isMultiVal() == 1 || bar.calcLength)
-        bar.length = bar.getLength(0);
-    return keptTotal(bar) * transUnit(kMillimetre, m_units.value(kColTotalLength, kMetre));
+    return keptTotal(bar, shownLength(bar))
+         * transUnit(kMillimetre, m_units.value(kColTotalLength, kMetre));
 }
 
-double CVes_SortBarSheet::keptTotal(CVes_BarCore& bar) const
+float CVes_SortBarSheet::shownLength(CVes_BarCore& bar)
+{
+    return bar.isMultiVal() == 1 || bar.calcLength ? bar.getLength(0) : bar.length;
+}
+
+double CVes_SortBarSheet::keptTotal(CVes_BarCore& bar, float length) const
 {
     // In millimetres, as every sheet counts a row, whatever the columns'
     // units: the units only show the figures.
     if (bar.isMultiVal() == 1)
         return barsum::countedMetres(bar, 1, 1.0);
-    return CVes_BarCore::wholeMillimetres(bar.length) * bar.count;
+    return CVes_BarCore::wholeMillimetres(length) * bar.count;
 }
 
 double CVes_SortBarSheet::weightOf(const CVes_BarCore& bar, double total) const
@@ -272,8 +313,13 @@ bool CVes_SortBarSheet::sortSteelAway()
     twin.m_rules = m_rules;
     std::vector<CVes_BarCore*> order;
     order.reserve(m_barList.size());
-    for (const std::unique_ptr<CVes_BarCore>& bar : m_barList)
+    for (const std::shared_ptr<CVes_BarCore>& bar : m_barList)
         order.push_back(bar.get());
+    // The rows shown meanwhile are drawn on this thread: those sharing a bar
+    // the worker sorts take copies of their own.
+    for (CVes_TableBaseLine* shown : std::as_const(m_pageLines))
+        if (auto* row = dynamic_cast<CVes_SortBarSheetLine*>(shown); row && !row->ownsBar())
+            row->ownBar();
     twin.m_barList = std::exchange(m_barList, {});
     const bool sorted = platform::runWithProgress(
         QStringLiteral("正在排序钢筋……"), true,
@@ -286,8 +332,8 @@ bool CVes_SortBarSheet::sortSteelAway()
     } else {
         // The bars come back in the order they were lent in, which a later
         // stable sort starts from.
-        std::unordered_map<const CVes_BarCore*, std::unique_ptr<CVes_BarCore>> lent;
-        for (std::unique_ptr<CVes_BarCore>& bar : twin.m_barList)
+        std::unordered_map<const CVes_BarCore*, std::shared_ptr<CVes_BarCore>> lent;
+        for (std::shared_ptr<CVes_BarCore>& bar : twin.m_barList)
             lent.emplace(bar.get(), std::move(bar));
         for (CVes_BarCore* bar : order)
             m_barList.push_back(std::move(lent[bar]));
@@ -326,24 +372,28 @@ void CVes_SortBarSheet::sortSteel()
     forgetSameBars();
     if (m_barList.size() >= 2) {
         std::stable_sort(m_barList.begin(), m_barList.end(),
-                         [key](const std::unique_ptr<CVes_BarCore>& a,
-                               const std::unique_ptr<CVes_BarCore>& b) {
+                         [key](const std::shared_ptr<CVes_BarCore>& a,
+                               const std::shared_ptr<CVes_BarCore>& b) {
                              return CVes_BarCore::lessThan(*a, *b, key);
                          });
     }
 
     clearnAllLineOnly();
     std::vector<SizeTotal> sizes;
-    for (const std::unique_ptr<CVes_BarCore>& bar : m_barList) {
+    for (const std::shared_ptr<CVes_BarCore>& bar : m_barList) {
         if (!m_rules.m_showZeroNum && bar->count == 0)
             continue;
-        auto added = std::make_unique<CVes_SortBarSheetLine>(*bar);
+        // A row shows the bar of the list, unless it shows its remark of
+        // several origins as one word.
+        const bool severalOrigins = bar->remark.indexOf(u';') > 0;
+        auto added = severalOrigins ? std::make_unique<CVes_SortBarSheetLine>(*bar)
+                                    : std::make_unique<CVes_SortBarSheetLine>(bar);
         CVes_SortBarSheetLine* row = added.get();
         appendLine(std::move(added));
-        CVes_BarCore& shown = row->m_steel;
+        CVes_BarCore& shown = *row->m_steel;
         // A remark listing several origins ("…; …") is shown as one word, and
         // the origins in a row of their own when asked.
-        if (shown.remark.indexOf(u';') > 0) {
+        if (severalOrigins) {
             const QString origins = shown.remark;
             shown.remark = QStringLiteral("多项归并");
             if (m_rules.m_guibingShow > 0)
@@ -398,6 +448,8 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
 {
     BarTexts texts;
     const int cutUnit = m_units.value(kColCutLength, kMillimetre);
+    // The bar may be the list's own: its stored length stays as it is.
+    float length = bar.length;
     if (bar.isMultiVal() == 1) {
         texts.graded = true;
         const double first = bar.getLength(0);
@@ -405,7 +457,7 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
         const int perGroup = bar.getMultiGroup();
         const double step = lengthtext::gradedStep(first, last, perGroup);
         texts.cutLength = lengthtext::rangeText(first, last, step, cutUnit);
-        bar.length = float(first);
+        length = float(first);
         texts.badLength = first < 0.0001 || last < 0.001;
         texts.count = bar.count < 1 ? QStringLiteral("0") : counttext::grouped(perGroup, bar.count);
     } else {
@@ -413,23 +465,22 @@ CVes_SortBarSheet::BarTexts CVes_SortBarSheet::barTexts(CVes_BarCore& bar) const
         std::vector<int> counts;
         if (bar.calcLength) {
             // Computed once for every text: the pieces' lengths add up to
-            // the cut length, which the bar keeps as totalLength would.
-            bar.length = bar.calculateGroupLength(lengths, counts, 0);
+            // the cut length.
+            length = bar.calculateGroupLength(lengths, counts, 0);
         }
         if (lengths.size() > 1) {
             QStringList parts;
-            for (float length : lengths)
-                parts << lengthtext::number(length, cutUnit);
+            for (float piece : lengths)
+                parts << lengthtext::number(piece, cutUnit);
             texts.cutLength = parts.join(u'/');
         }
         texts.count = bar.count < 1 ? QStringLiteral("0") : QString::number(bar.count);
     }
-    const double total = keptTotal(bar);
+    const double total = keptTotal(bar, length);
     if (!texts.graded) {
         if (texts.cutLength.isEmpty())
-            texts.cutLength =
-                lengthtext::number(CVes_BarCore::wholeMillimetres(bar.length), cutUnit);
-        texts.badLength = bar.length < 0.0001;
+            texts.cutLength = lengthtext::number(CVes_BarCore::wholeMillimetres(length), cutUnit);
+        texts.badLength = length < 0.0001;
     }
     // Shown in the columns' units from the millimetres, as the bar list
     // shows them, so that one row prints the same digits on both.
@@ -481,7 +532,7 @@ void CVes_SortBarSheet::Draw(platform::Dc* dc, const platform::Rect& rect)
 void CVes_SortBarSheet::drawBarRow(CVes_Form& form, int k, CVes_SortBarSheetLine& row, int height,
                                    bool screen)
 {
-    CVes_BarCore& bar = row.m_steel;
+    CVes_BarCore& bar = *row.m_steel;
     const BarTexts texts = barTexts(bar);
     const auto put = [&](int column, const QString& text, int textHeight, bool red) {
         if (m_widths.value(column, 0) <= 0)
@@ -590,7 +641,7 @@ int CVes_SortBarSheet::fillExcel(platform::xlsx::Worksheet& sheet)
                 sheet.merge(sheetRow, kColSize + 1, kColRemark + 1);
             continue;
         }
-        CVes_BarCore& bar = row->m_steel;
+        CVes_BarCore& bar = *row->m_steel;
         const BarTexts texts = barTexts(bar);
         put(kColNumber, bar.number);
         put(kColSize, Steel_GradeDNToExcelString(bar.grade, bar.DN, bar.steelType == 1 ? 1 : 0));

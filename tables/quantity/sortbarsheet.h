@@ -24,11 +24,18 @@ class CVes_Steel;
 // A row: a bar, or a row of cell texts (subtotals, merge notes).
 class CVes_SortBarSheetLine : public CVes_TableBaseLine {
 public:
-    CVes_SortBarSheetLine() = default;
+    CVes_SortBarSheetLine();
+    // A row of a copy of the bar.
     explicit CVes_SortBarSheetLine(const CVes_BarCore& bar);
+    // A row that shows a bar of the sheet's bar list as the list holds it:
+    // it shares the bar rather than hold a second copy of it.
+    explicit CVes_SortBarSheetLine(std::shared_ptr<CVes_BarCore> bar);
     explicit CVes_SortBarSheetLine(const QStringList& texts);
+    // A copy of a row holds a copy of its bar.
+    CVes_SortBarSheetLine(const CVes_SortBarSheetLine& other);
+    CVes_SortBarSheetLine& operator=(const CVes_SortBarSheetLine& other);
 
-    CVes_BarCore* getSteel() override { return m_isString ? nullptr : &m_steel; }
+    CVes_BarCore* getSteel() override { return m_isString ? nullptr : m_steel.get(); }
     int isSteelLine() override { return m_isString ? 0 : 1; }
     void setSteel(const CVes_Steel* bar);
     // Makes the row a text row holding the texts.
@@ -37,8 +44,13 @@ public:
     bool lessthan(CVes_TableBaseLine* const& other) const override;
     bool operator<(const CVes_SortBarSheetLine& other) const;
     bool isUp(const CVes_SortBarSheetLine& other) const { return *this < other; }
+    // Whether the row's bar is its own, not one of the sheet's bar list.
+    bool ownsBar() const { return m_steel.use_count() == 1; }
+    // The row takes a copy of its bar of its own.
+    void ownBar();
 
-    CVes_BarCore m_steel;
+    // Never null.
+    std::shared_ptr<CVes_BarCore> m_steel;
     QStringList m_strArray;
     int m_isString = 0;
 };
@@ -80,7 +92,7 @@ public:
         m_barList.clear();
         forgetSameBars();
     }
-    const std::vector<std::unique_ptr<CVes_BarCore>>& bars() const { return m_barList; }
+    const std::vector<std::shared_ptr<CVes_BarCore>>& bars() const { return m_barList; }
 
     // Orders the bar list by the rules and rebuilds every row: the bars, the
     // merge notes, the subtotals by bar size and the total weight.
@@ -123,7 +135,8 @@ public:
     };
     BarTexts barTexts(CVes_BarCore& bar) const;
 
-    std::vector<std::unique_ptr<CVes_BarCore>> m_barList;
+    // The bars; a row that shows a bar as the list holds it shares it.
+    std::vector<std::shared_ptr<CVes_BarCore>> m_barList;
 
 private:
     // Takes the rows and bars of `twin`, which the sheet shows from now on.
@@ -137,13 +150,13 @@ private:
         m_sameBars.clear();
         m_indexedBars = 0;
     }
-    // The bar's total length in the unit of the total-length column; a
-    // graded bar's stored length becomes its first length, a computed bar's
-    // its computed length.
+    // The bar's total length in the unit of the total-length column.
     double totalLength(CVes_BarCore& bar) const;
-    // The total length in millimetres of a bar whose stored length is
-    // already its first.
-    double keptTotal(CVes_BarCore& bar) const;
+    // The length a row counts a bar at: a graded bar's first length, a
+    // computed bar's computed one, any other its stored one.
+    static float shownLength(CVes_BarCore& bar);
+    // The total length in millimetres of a bar counted at `length`.
+    double keptTotal(CVes_BarCore& bar, float length) const;
     double weightOf(const CVes_BarCore& bar, double total) const;
     void appendSubtotals(const std::vector<CVes_BarCore>& sizes, const std::vector<double>& totals);
     void drawBarRow(CVes_Form& form, int k, CVes_SortBarSheetLine& row, int height, bool screen);

@@ -734,7 +734,7 @@ std::string sortedRows(const CVes_SortBarSheet& sheet)
             rows << row->m_strArray.join(u'|');
             continue;
         }
-        const CVes_BarCore& bar = row->m_steel;
+        const CVes_BarCore& bar = *row->m_steel;
         rows << QStringLiteral("%1|%2|%3|%4|%5")
                     .arg(bar.number)
                     .arg(bar.DN)

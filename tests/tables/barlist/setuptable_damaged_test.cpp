@@ -375,7 +375,7 @@ TEST(DefaultPieces, BeyondTheFieldTheFileIsRefusedAtItsTopEverySheetCountsExactl
     for (CVes_TableBaseLine* base : sorted->lines()) {
         auto* sortedRow = static_cast<CVes_SortBarSheetLine*>(base);
         if (!sortedRow->m_isString)
-            sortedBars += sortedRow->m_steel.count;
+            sortedBars += sortedRow->m_steel->count;
     }
     EXPECT_EQ(sortedBars, kBars);
 

@@ -59,7 +59,7 @@ std::vector<std::string> sheetRows(CVes_SortBarSheet& sheet)
             rows.push_back(row->m_strArray.join(u'|').toStdString());
             continue;
         }
-        CVes_BarCore& bar = row->m_steel;
+        CVes_BarCore& bar = *row->m_steel;
         rows.push_back(QStringLiteral("%1|%2|%3|%4")
                            .arg(bar.number)
                            .arg(bar.DN)

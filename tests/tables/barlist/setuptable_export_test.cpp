@@ -311,7 +311,7 @@ TEST_F(BarListExport, TheSortedSheetHoldsTheBarsInOrderWithTheirShapes)
         auto* row = dynamic_cast<CVes_SortBarSheetLine*>(built->lines()[i]);
         if (!row || row->isNull() || row->m_isString)
             continue;
-        numbers << row->m_steel.number;
+        numbers << row->m_steel->number;
         pictures << QStringLiteral("C%1").arg(i + 6);
     }
     ASSERT_GE(numbers.size(), 10);

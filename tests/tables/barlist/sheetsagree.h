@@ -710,7 +710,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
                 }
                 continue;
             }
-            CVes_BarCore& bar = row->m_steel;
+            CVes_BarCore& bar = *row->m_steel;
             const CVes_SortBarSheet::BarTexts texts = sorted->barTexts(bar);
             Amount& a = rows[{bar.grade, bar.DN, bar.steelType}];
             const double bars = bar.isMultiVal() ? double(bar.getMultiGroup()) * bar.count : bar.count;

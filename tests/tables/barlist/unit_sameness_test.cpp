@@ -172,7 +172,7 @@ QStringList sortedMetres(CVes_SortBarSheet& sorted)
     for (CVes_TableBaseLine* line : sorted.lines()) {
         auto* row = static_cast<CVes_SortBarSheetLine*>(line);
         if (!row->m_isString)
-            metres << sorted.barTexts(row->m_steel).totalLength;
+            metres << sorted.barTexts(*row->m_steel).totalLength;
     }
     return metres;
 }

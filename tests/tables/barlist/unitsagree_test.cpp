@@ -118,7 +118,7 @@ void printSummaries(CVes_SetupTable& list, PrintedSheets& printed)
             addPrinted(printed, "sorted sheet", row->m_strArray);
             continue;
         }
-        const CVes_SortBarSheet::BarTexts t = sorted->barTexts(row->m_steel);
+        const CVes_SortBarSheet::BarTexts t = sorted->barTexts(*row->m_steel);
         addPrinted(printed, "sorted sheet", {t.count, t.totalLength, t.weight});
     }
 

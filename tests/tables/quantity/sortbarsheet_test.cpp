@@ -9,6 +9,7 @@
 #include "tests/support/recordinghost.h"
 #include "tests/tables/quantity/derived_shapes.h"
 
+#include "core/model/steel.h"
 #include "envora/rules.h"
 #include "platform/recordingdc.h"
 #include "platform/xlsx/workbook.h"
@@ -18,6 +19,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,8 +70,8 @@ protected:
                 out.push_back(row->m_strArray.join(u'|').toStdString());
                 continue;
             }
-            const auto texts = sheet.barTexts(row->m_steel);
-            const QString text = row->m_steel.number + u'|' + QString::number(row->m_steel.DN)
+            const auto texts = sheet.barTexts(*row->m_steel);
+            const QString text = row->m_steel->number + u'|' + QString::number(row->m_steel->DN)
                                  + u'|' + texts.totalLength;
             out.push_back(text.toStdString());
         }
@@ -331,7 +333,7 @@ TEST_F(SortSheetTest, GradedBarTotalsItsGroups)
     EXPECT_EQ(texts.totalLength, "9.00");
     EXPECT_EQ(texts.cutLength, "1000～2000\n等差:500");
     EXPECT_EQ(texts.count, "3支/组\n共2组");
-    EXPECT_FLOAT_EQ(shown->length, 1000.0f) << "the stored length becomes the first length";
+    EXPECT_EQ(shown, sheet.bars()[0].get()) << "the row shows the list's bar, not a copy of it";
     EXPECT_EQ(rows()[2].substr(0, 13), "|%%C20||||9.0");
 }
 
@@ -462,7 +464,7 @@ TEST_P(SortSheetMergeNote, OriginsOfMergedBars)
     for (CVes_TableBaseLine* line : sheet.lines()) {
         auto* row = dynamic_cast<CVes_SortBarSheetLine*>(line);
         got.push_back(row->m_isString ? row->m_strArray.join(u'|').toStdString()
-                                      : row->m_steel.remark.toStdString());
+                                      : row->m_steel->remark.toStdString());
         if (got.size() == c.firstRows.size())
             break;
     }
@@ -734,6 +736,65 @@ TEST_F(SortSheetAway, ATakenBuildKeepsTheRowsAndBarsShownBefore)
     EXPECT_EQ(now, made);
     EXPECT_EQ(left, before);
     EXPECT_EQ(built.lines(), shownRows);
+}
+
+// A row shows a bar of the list without a copy of its own: a bar put in a
+// row's place, or a row copied, leaves the list's bar and the next sort as
+// they were.
+TEST_F(SortSheetTest, ARowGivenAnotherBarLeavesTheListsBar)
+{
+    fill({bar("1", 3, 20, 2, 3000), bar("2", 3, 25, 1, 4000)});
+    const std::vector<std::string> shown = rows();
+    auto* row = dynamic_cast<CVes_SortBarSheetLine*>(sheet.lines()[0]);
+    ASSERT_TRUE(row && row->getSteel());
+    const std::string number = row->getSteel()->number.toStdString();
+    CVes_SortBarSheetLine copy(*row);
+    copy.getSteel()->count = 77;
+    CVes_Steel other;
+    other.number = QStringLiteral("9");
+    other.count = 5;
+    row->setSteel(&other);
+    EXPECT_EQ(row->getSteel()->number, QStringLiteral("9"));
+    for (const auto& b : sheet.bars())
+        EXPECT_NE(b->number, QStringLiteral("9"));
+    sheet.sortSteel();
+    EXPECT_EQ(rows(), shown);
+    EXPECT_EQ(dynamic_cast<CVes_SortBarSheetLine*>(sheet.lines()[0])->getSteel()->number.toStdString(),
+              number);
+}
+
+// A computed bar's stored length is not the length its row shows; rows that
+// show the list's own bars, drawn and written to a workbook, leave the list
+// sorting by length as it sorted before.
+TEST_F(SortSheetTest, RowsShownAndWrittenLeaveTheNextSortAsItWas)
+{
+    const auto computed = [](const char* number, double length, float stored) {
+        CVes_BarCore b = bar(number, 3, 20, 1, stored);
+        b.calcLength = 1;
+        b.setVarValue(QStringLiteral("A"), length);
+        return b;
+    };
+    sheet.m_rules.m_lenOrder = 1;
+    fill({computed("long", 1500, 9000), bar("typed", 3, 20, 1, 3000), computed("short", 4000, 100)});
+    const std::vector<std::string> first = rows();
+    ASSERT_EQ(barNumbers(), (std::vector<std::string>{"short", "typed", "long"}));
+    for (CVes_TableBaseLine* line : sheet.lines()) {
+        if (CVes_BarCore* shown = line->getSteel()) {
+            const bool listsOwn = std::any_of(sheet.bars().begin(), sheet.bars().end(),
+                                              [shown](const auto& b) { return b.get() == shown; });
+            EXPECT_TRUE(listsOwn) << shown->number.toStdString() << " holds a copy of its bar";
+        }
+    }
+    sheet.firstPage();
+    platform::RecordingDc::Device device;
+    platform::RecordingDc dc(device);
+    sheet.Draw(&dc, Rect(0, 0, 1200, 1600));
+    platform::xlsx::Worksheet book(platform::xlsx::SheetTemplate{QStringLiteral("S"), false, {}});
+    sheet.fillExcel(book);
+    EXPECT_EQ(book.text(6, 4), "4000");
+    sheet.sortSteel();
+    EXPECT_EQ(barNumbers(), (std::vector<std::string>{"short", "typed", "long"}));
+    EXPECT_EQ(rows(), first);
 }
 
 TEST_F(SortSheetAway, ACancelledSortChangesNothing)
