@@ -4,17 +4,24 @@
 
 #include <QPointer>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <mutex>
 
 namespace {
 
 // What one kind of build shares in the whole program: the lock its workers
-// take, the builds running, and the busy window shown while any runs.
+// take, the builds running, the build started last and those waiting for it,
+// and the busy window shown while any runs.
 struct KindState {
     std::mutex lock;
-    int running = 0;    // user-interface thread only
-    int busyUsers = 0;  // user-interface thread only
+    int running = 0;    // user-interface thread only, as every member below
+    SheetBuild* active = nullptr;
+    std::deque<SheetBuild*> waiting;
+    int busyUsers = 0;
     QPointer<CBusyDlg> busy;
 };
 
@@ -84,12 +91,35 @@ void SheetBuild::request(Prepare prepare, QWidget* busyParent)
         m_pendingBusyParent = busyParent;
         return;
     }
+    KindState& state = stateOf(m_kind);
+    if (state.active || !state.waiting.empty()) {
+        // Nothing is taken until the builds before it have ended.
+        m_pending = std::move(prepare);
+        m_pendingBusyParent = busyParent;
+        m_waiting = true;
+        state.waiting.push_back(this);
+        Q_EMIT started();
+        return;
+    }
     start(std::move(prepare), busyParent);
 }
 
-void SheetBuild::start(Prepare prepare, QWidget* busyParent)
+void SheetBuild::startNextWaiting(Kind kind)
+{
+    KindState& state = stateOf(kind);
+    if (state.active || state.waiting.empty())
+        return;
+    SheetBuild* next = state.waiting.front();
+    state.waiting.pop_front();
+    next->m_waiting = false;
+    Prepare prepare = std::exchange(next->m_pending, nullptr);
+    next->start(std::move(prepare), next->m_pendingBusyParent, false);
+}
+
+void SheetBuild::start(Prepare prepare, QWidget* busyParent, bool announce)
 {
     KindState& state = stateOf(m_kind);
+    state.active = this;
     Job job = prepare();
     m_done = std::move(job.done);
     m_busy = busyParent != nullptr;
@@ -99,7 +129,8 @@ void SheetBuild::start(Prepare prepare, QWidget* busyParent)
     m_work = std::move(job.work);
     m_take = std::move(job.take);
     m_taking = true;
-    Q_EMIT started();
+    if (announce)
+        Q_EMIT started();
     takeMore(g_takeBudget);
 }
 
@@ -157,6 +188,12 @@ bool SheetBuild::join()
         m_thread.join();
     KindState& state = stateOf(m_kind);
     --state.running;
+    if (state.active == this) {
+        state.active = nullptr;
+        // The next build starts once this one's end is delivered, which may
+        // ask for one more of this sheet first.
+        QTimer::singleShot(0, [kind = m_kind] { startNextWaiting(kind); });
+    }
     if (m_busy)
         hideBusy(state);
     m_busy = false;
@@ -186,6 +223,14 @@ void SheetBuild::complete(bool ok)
 
 void SheetBuild::finish()
 {
+    // The builds of the kind asked for before this one end first.
+    while (m_waiting) {
+        KindState& state = stateOf(m_kind);
+        if (state.active)
+            state.active->finish();
+        else
+            startNextWaiting(m_kind);
+    }
     // Each end delivered starts the build waiting after it, if any.
     while (isRunning()) {
         takeMore(std::chrono::milliseconds(-1));
@@ -197,6 +242,11 @@ void SheetBuild::finish()
 void SheetBuild::cancel()
 {
     m_pending = nullptr;
+    if (m_waiting) {
+        std::deque<SheetBuild*>& waiting = stateOf(m_kind).waiting;
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
+        m_waiting = false;
+    }
     if (!isRunning())
         return;
     join();

@@ -5,9 +5,11 @@
 // which nothing shows while it runs. A long copy is taken a part at a time,
 // one part per turn of the event loop, so that the user-interface thread
 // is never held up long. Its end is delivered on the user-interface thread,
-// which looks every 10 ms whether the worker is done. Workers of one kind
-// (bar lists, quantity sheets) run one at a time in the whole program.
-// While any build of a kind runs, a small busy window says so.
+// which looks every 10 ms whether the worker is done. Builds of one kind
+// (bar lists, quantity sheets) run one at a time in the whole program: a
+// build asked for while another of its kind runs waits, taking nothing,
+// until that one has ended, so that no two copies of a list are held at
+// once. While any build of a kind runs, a small busy window says so.
 //
 // A build that is cancelled (its document closes) is waited for, and its
 // end is never delivered.
@@ -50,15 +52,18 @@ public:
     // Cancels a build that still runs.
     ~SheetBuild() override;
 
-    // Starts a build now, or, while one runs, once more after it (a later
-    // request replaces one that waits). With `busyParent` the busy window of
-    // the kind shows over it.
+    // Starts a build now; while one runs, once more after it (a later
+    // request replaces one that waits); while a build of another sheet of
+    // the kind runs, once that one and those asked for before have ended.
+    // With `busyParent` the busy window of the kind shows over it.
     void request(Prepare prepare, QWidget* busyParent = nullptr);
-    // Whether a build has started and its end is not delivered yet (what
-    // it reads being taken, or its worker running).
-    bool isRunning() const { return m_taking || m_thread.joinable(); }
+    // Whether a build is asked for and its end is not delivered yet (it
+    // waits for another of its kind, what it reads is being taken, or its
+    // worker runs).
+    bool isRunning() const { return m_waiting || m_taking || m_thread.joinable(); }
     // Waits for the running build and delivers its end at once; a build
-    // waiting to start then runs, and is waited for as well.
+    // waiting to start then runs, and is waited for as well (one waiting
+    // for other builds of its kind first waits for those).
     void finish();
     // Waits for the running build and drops its end and any waiting build.
     void cancel();
@@ -85,7 +90,10 @@ Q_SIGNALS:
     void finished(bool ok);
 
 private:
-    void start(Prepare prepare, QWidget* busyParent);
+    // `announce`: says started() (a build that waited said it already).
+    void start(Prepare prepare, QWidget* busyParent, bool announce = true);
+    // Starts the build of the kind that waited longest, once none runs.
+    static void startNextWaiting(Kind kind);
     // Takes the next part of what the work reads; starts the worker once
     // all is taken.
     void takeMore(std::chrono::milliseconds budget);
@@ -105,6 +113,7 @@ private:
     std::atomic<bool> m_workDone{false}; // set by the worker as it ends
     QTimer m_poll;
     bool m_busy = false;                // this build shows the busy window
+    bool m_waiting = false;             // waits for another build of the kind
     bool m_taking = false;              // what the work reads is being taken
     Take m_take;
     Work m_work;                        // the work, until its worker starts

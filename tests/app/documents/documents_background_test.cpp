@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <new>
@@ -181,6 +182,78 @@ TEST(SheetBuildWork, WorkersOfOneKindRunOneAtATime)
     first.finish();
     second.finish();
     EXPECT_EQ(most.load(), 1);
+}
+
+// Builds of two sheets of one kind, the second asked for while the first
+// runs: what each does, in order.
+struct TwoSheets {
+    SheetBuild first{SheetBuild::Kind::BarList};
+    SheetBuild second{SheetBuild::Kind::BarList};
+    Gate gate;
+    std::vector<std::string> events;
+
+    void request(SheetBuild& build, const std::string& name)
+    {
+        build.request([this, name] {
+            events.push_back("take " + name);
+            return SheetBuild::Job{[this, name] {
+                                       if (name == "first")
+                                           gate.wait();
+                                   },
+                                   [this, name](bool) { events.push_back("end " + name); }};
+        });
+    }
+};
+
+// Each build takes a copy of what it reads: two taken at once hold two
+// copies of a list.
+TEST(SheetBuildWork, ABuildOfAnotherSheetTakesNothingUntilTheRunningOneEnded)
+{
+    TwoSheets two;
+    QSignalSpy secondStarted(&two.second, &SheetBuild::started);
+    QSignalSpy secondFinished(&two.second, &SheetBuild::finished);
+    two.request(two.first, "first");
+    two.request(two.second, "second");
+    EXPECT_TRUE(two.second.isRunning()) << "the second sheet is being built: no view shows it";
+    EXPECT_EQ(secondStarted.size(), 1);
+    processEventsFor(30);
+    EXPECT_EQ(two.events, (std::vector<std::string>{"take first"}));
+    EXPECT_EQ(SheetBuild::running(SheetBuild::Kind::BarList), 1);
+    two.gate.open();
+    ASSERT_TRUE(secondFinished.wait(5000));
+    EXPECT_EQ(two.events,
+              (std::vector<std::string>{"take first", "end first", "take second", "end second"}));
+    EXPECT_EQ(secondStarted.size(), 1);
+    EXPECT_EQ(SheetBuild::running(SheetBuild::Kind::BarList), 0);
+}
+
+TEST(SheetBuildWork, FinishingAWaitingBuildEndsTheOneBeforeItFirst)
+{
+    TwoSheets two;
+    two.request(two.first, "first");
+    two.request(two.second, "second");
+    two.gate.open();
+    two.second.finish();
+    EXPECT_FALSE(two.first.isRunning());
+    EXPECT_FALSE(two.second.isRunning());
+    EXPECT_EQ(two.events,
+              (std::vector<std::string>{"take first", "end first", "take second", "end second"}));
+}
+
+TEST(SheetBuildWork, AWaitingBuildCancelledNeverStarts)
+{
+    TwoSheets two;
+    QSignalSpy secondFinished(&two.second, &SheetBuild::finished);
+    two.request(two.first, "first");
+    two.request(two.second, "second");
+    two.second.cancel();
+    EXPECT_FALSE(two.second.isRunning());
+    two.gate.open();
+    two.first.finish();
+    processEventsFor(30);
+    EXPECT_EQ(two.events, (std::vector<std::string>{"take first", "end first"}));
+    EXPECT_EQ(secondFinished.size(), 0);
+    EXPECT_EQ(SheetBuild::running(SheetBuild::Kind::BarList), 0);
 }
 
 // What the work reads taken a part at a time
@@ -362,6 +435,44 @@ TEST_P(LargeDocument, ClosingDuringARebuildCancelsItAndWaits)
             EXPECT_NE(open->GetPathName(), file);
         EXPECT_EQ(SheetBuild::running(SheetBuild::Kind::BarList), 0);
     }
+}
+
+// A tab chosen while the sheet of another is built waits for that build:
+// never two copies of the list at once; both sheets are built in the end.
+using LargeDocumentTabs = test::DocumentsFixture;
+
+TEST_F(LargeDocumentTabs, ATabChosenWhileASheetIsBuiltWaitsForIt)
+{
+    const QString file = saveBarList("两表.pld", [](CVes_SetupTable& list) {
+        test::fillGeneratedList(list, 200, 50);
+    });
+    auto* doc = open<CRODOSetUpDoc>(file);
+    ASSERT_TRUE(doc);
+    auto* view = dynamic_cast<CRODO_SetUpMainView*>(containerOf(doc));
+    ASSERT_TRUE(view);
+    view->selectTab(CRODO_SetUpMainView::kTags);
+    view->selectTab(CRODO_SetUpMainView::kSummary);
+    CVes_TableBase* tags = LargeDocument::sheetOf(*doc, CRODO_SetUpMainView::kTags);
+    CVes_TableBase* summary = LargeDocument::sheetOf(*doc, CRODO_SetUpMainView::kSummary);
+    EXPECT_TRUE(doc->isBuilding(tags));
+    EXPECT_TRUE(doc->isBuilding(summary));
+    EXPECT_EQ(view->getActiveSheetView(), nullptr) << "the summary is not shown half-built";
+    int most = 0;
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    while ((doc->isBuilding(tags) || doc->isBuilding(summary)) && Clock::now() < end) {
+        most = std::max(most, SheetBuild::running(SheetBuild::Kind::BarList));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(most, 1);
+    ASSERT_FALSE(doc->isBuilding(summary));
+    EXPECT_NE(view->getActiveSheetView(), nullptr);
+    EXPECT_FALSE(summary->lines().isEmpty());
+    view->selectTab(CRODO_SetUpMainView::kTags);
+    EXPECT_FALSE(doc->isBuilding(tags)) << "built already: kept";
+    EXPECT_NE(view->getActiveSheetView(), nullptr);
+    EXPECT_FALSE(tags->lines().isEmpty());
+    doc->OnCmdMsg(ID_FILE_CLOSE, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, LargeDocument,
