@@ -47,6 +47,7 @@
 #include "tables/barlist/ui/keywordhuizongdlg.h"
 #include "tables/barlist/ui/selecteledlg.h"
 #include "tables/barlist/ui/setupview2.h"
+#include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
 #include "platform/ui/qthostservices.h"
@@ -427,9 +428,10 @@ private:
     }
 
     // The process's memory with the list open and as each derived sheet
-    // is opened in turn, the cutting list last: resident after each (freed
-    // memory given back) and the peak while it was built; the peak of all is
-    // the peak with every sheet of the list opened.
+    // is opened in turn, the cutting list last: resident after each, as the
+    // program keeps it once what the build freed is freed and then with all
+    // freed memory given back, and the peak while it was built; the peak of
+    // all is the peak with every sheet of the list opened.
     void memory()
     {
         if (!wanted("memory"))
@@ -444,17 +446,25 @@ private:
             {"contents", CRODO_SetUpMainView::kContents},
             {"cutting", CRODO_SetUpMainView::kCutting},
         };
-        std::printf("%8d rows, memory (MB): resident after / peak while made\n", m_size.rows);
-        const double opened = bench::residentMb();
+        std::printf("%8d rows, memory (MB): resident after (kept / all freed given back) / peak "
+                    "while made\n",
+                    m_size.rows);
+        const auto resident = [] {
+            platform::waitForDisposals();
+            const double kept = bench::statusMb("VmRSS");
+            return std::pair(kept, bench::residentMb());
+        };
+        const auto [openedKept, opened] = resident();
         double peak = bench::statusMb("VmHWM");
-        std::printf("%8s %-10s %7.0f / %7.0f\n", "", "list open", opened, peak);
+        std::printf("%8s %-10s %7.0f / %7.0f / %7.0f\n", "", "list open", openedKept, opened, peak);
         for (const auto& [name, tab] : sheets) {
             bench::resetPeakMemory();
             container()->selectTab(tab);
             runUntil([&] { return container()->getActiveSheetView() != nullptr; });
+            const auto [kept, trimmed] = resident();
             const double sheetPeak = bench::statusMb("VmHWM");
             peak = std::max(peak, sheetPeak);
-            std::printf("%8s %-10s %7.0f / %7.0f\n", "", name, bench::residentMb(), sheetPeak);
+            std::printf("%8s %-10s %7.0f / %7.0f / %7.0f\n", "", name, kept, trimmed, sheetPeak);
         }
         std::printf("%8d rows, every sheet opened: peak %.0f MB, the list alone %.0f MB\n",
                     m_size.rows, peak, opened);

@@ -1,5 +1,9 @@
 #include "platform/disposal.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,6 +12,16 @@
 namespace platform {
 
 namespace {
+
+// The allocator keeps what was freed for later use, a list's worth of it
+// after every sheet built from a copy of the list: it goes back to the
+// system.
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // The thread starts with the first object handed over and finishes what it
 // holds before the program ends.
@@ -56,6 +70,12 @@ private:
             drop();
             drop = nullptr;
             lock.lock();
+            if (m_queue.empty()) {
+                // All handed over is freed.
+                lock.unlock();
+                giveBackFreedMemory();
+                lock.lock();
+            }
             m_busy = false;
             m_done.notify_all();
         }
