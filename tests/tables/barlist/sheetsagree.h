@@ -53,7 +53,6 @@
 
 namespace test::sheets {
 
-// The sizes the lists use, with their published unit weights, kg/m.
 // Calls `visit(bar, pieces)` for each bar of a quantity sheet, with the
 // pieces of the element it stands under.
 template <typename Visit>
@@ -73,6 +72,7 @@ void forEachQuantityBar(CVes_SLTable& sheet, Visit visit)
     }
 }
 
+// The sizes the lists use, with their published unit weights, kg/m.
 inline const std::map<float, double> kUnitWeight = {
     {6.0f, 0.222}, {6.5f, 0.260}, {8.0f, 0.395},  {10.0f, 0.617}, {12.0f, 0.888},
     {14.0f, 1.21}, {16.0f, 1.58}, {18.0f, 2.00},  {20.0f, 2.47},  {22.0f, 2.98},
