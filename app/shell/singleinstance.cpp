@@ -83,6 +83,8 @@ bool SingleInstance::claim(const QStringList& files)
     if (m_lock->error() == QLockFile::NoError)
         return listen();
     const bool held = m_lock->error() == QLockFile::LockFailedError;
+    if (held && takeOverUnnamedLock())
+        return listen();
     m_lock.reset();
     if (held && handOver(files))
         return false;
@@ -92,6 +94,23 @@ bool SingleInstance::claim(const QStringList& files)
     platform::showMessage(QStringLiteral("Rodo表已在运行，但没有回应，不能把文件交给它打开。"),
                           platform::MessageIcon::Warning);
     return false;
+}
+
+// A lock that still names no process after a copy taking it has had time to
+// write its name was left by a copy killed in between: nobody will ever
+// answer for it, so it is taken over (left alone, it would keep every later
+// start out).
+bool SingleInstance::takeOverUnnamedLock()
+{
+    qint64 pid = 0;
+    QString hostName;
+    QString application;
+    for (int look = 0; look < 5; ++look) {
+        if (m_lock->getLockInfo(&pid, &hostName, &application))
+            return false;
+        QThread::msleep(100);
+    }
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(100);
 }
 
 bool SingleInstance::listen()

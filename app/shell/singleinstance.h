@@ -44,6 +44,7 @@ Q_SIGNALS:
 
 private:
     bool listen();
+    bool takeOverUnnamedLock();
     bool handOver(const QStringList& files);
     void onConnection();
     void onReadable(QLocalSocket* socket);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -117,6 +118,31 @@ TEST_F(TwoCopies, ALockLeftByAKilledCopyDoesNotBlockTheNextStart)
     ASSERT_TRUE(app->InitInstance({}));
     EXPECT_TRUE(host->messageTexts().isEmpty());
 }
+
+// A copy killed between making its lock and writing its name into it leaves
+// a lock that names no process: nobody answers for it, and the next start
+// takes it over instead of refusing to run.
+class UnnamedLock : public TwoCopies, public ::testing::WithParamInterface<QByteArray> {};
+
+TEST_P(UnnamedLock, DoesNotBlockTheNextStart)
+{
+    QFile lock(SingleInstance::lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_EQ(lock.write(GetParam()), GetParam().size());
+    lock.close();
+
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+    qint64 pid = 0;
+    QString hostName;
+    QString application;
+    QLockFile taken(SingleInstance::lockPath());
+    ASSERT_TRUE(taken.getLockInfo(&pid, &hostName, &application));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(runSecondCopy({}), 0) << "the copy that took the lock over answers the next one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, UnnamedLock, ::testing::Values(QByteArray(), QByteArray("x\n")));
 
 TEST_F(TwoCopies, AfterTheRunningCopyEndsANewOneMayRun)
 {
