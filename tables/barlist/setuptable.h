@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CuttingJob;
@@ -368,6 +369,12 @@ public:
     // piece) choose them. Every bar registers its raw stock in the list's own
     // library first. The arguments are not used. The caller owns the rows.
     TableLineList transformProcess(int merge = 0, int unused = 0);
+    // The same rows handed to `take` a part at a time, in order, each part
+    // once no later bar can join a row of it (an element with its bars):
+    // `take` keeps the rows it moves out of the part, and the rows left in
+    // it are deleted, so that a caller that only reads them never holds the
+    // whole list's.
+    void transformProcessInParts(const std::function<void(TableLineList&)>& take);
     // The rows of transformProcess joined into processing summary rows (equal
     // bars into one when the sort rules join them), numbered 1, 2, …; with
     // `keepEditLines` set, the processing rows themselves, carrying those

@@ -80,9 +80,28 @@ struct Walk {
 
 TableLineList CVes_SetupTable::transformProcess(int, int)
 {
+    TableLineList all;
+    transformProcessInParts([&all](TableLineList& part) {
+        all.append(part);
+        part.clear();
+    });
+    return all;
+}
+
+void CVes_SetupTable::transformProcessInParts(const std::function<void(TableLineList&)>& take)
+{
     const CVes_SteelYuanCaiDataLib stockFile = barsum::userStockFile();
 
+    // The rows made since the last part was handed over; a bar joins only
+    // rows of its own element.
     TableLineList rows;
+    const auto handOver = [&] {
+        if (rows.isEmpty())
+            return;
+        take(rows);
+        qDeleteAll(rows);
+        rows.clear();
+    };
     // A title text of blanks names nothing.
     const auto titleRow = [&](int text, unsigned int kind) {
         const QString value = m_texts[std::size_t(text)].m_formula;
@@ -107,6 +126,7 @@ TableLineList CVes_SetupTable::transformProcess(int, int)
             walk.pieces = line->getEleNum();
             walk.element = line->getElement();
             walk.elementBars.clear();
+            handOver();
             rows.append(headingRow(EditLine::kEleRow, walk.element));
             continue;
         }
@@ -175,54 +195,58 @@ TableLineList CVes_SetupTable::transformProcess(int, int)
             walk.elementBars.push_back(out);
         }
     }
-    return rows;
+    handOver();
 }
 
 TableLineList CVes_SetupTable::transformProcessList(int, int, int keepEditLines)
 {
-    const TableLineList rows = transformProcess();
     std::vector<std::unique_ptr<ListLine>> summary;
     SameBarIndex joinable;
-    for (CVes_TableBaseLine* row : rows) {
-        auto* line = static_cast<EditLine*>(row);
-        CVes_ProcessSteel* bar = line->getProcessSteel();
-        if (line->isNull() || bar->isNull())
-            continue;
-        // The earlier rows are tried in order; only rows of the same joining
-        // key can take the bar.
-        const SameBarIndex::Key key = SameBarIndex::keyOf(*bar);
-        bool taken = false;
-        if (m_rules.m_mergeSame) {
-            for (const std::size_t earlier : joinable.candidates(key)) {
-                CVes_ProcessSteel* into = summary[earlier]->getProcessSteel();
-                if (into->join(*bar)) {
-                    bar->setPID(into->getPID());
-                    taken = true;
-                    break;
+    const auto join = [&](const TableLineList& rows) {
+        for (CVes_TableBaseLine* row : rows) {
+            auto* line = static_cast<EditLine*>(row);
+            CVes_ProcessSteel* bar = line->getProcessSteel();
+            if (line->isNull() || bar->isNull())
+                continue;
+            // The earlier rows are tried in order; only rows of the same
+            // joining key can take the bar.
+            const SameBarIndex::Key key = SameBarIndex::keyOf(*bar);
+            bool taken = false;
+            if (m_rules.m_mergeSame) {
+                for (const std::size_t earlier : joinable.candidates(key)) {
+                    CVes_ProcessSteel* into = summary[earlier]->getProcessSteel();
+                    if (into->join(*bar)) {
+                        bar->setPID(into->getPID());
+                        taken = true;
+                        break;
+                    }
                 }
             }
+            if (taken)
+                continue;
+            auto made = std::make_unique<ListLine>();
+            made->setSteel(*bar);
+            made->getProcessSteel()->setPID(int(summary.size()) + 1);
+            bar->setPID(int(summary.size()) + 1);
+            joinable.add(key, summary.size());
+            summary.push_back(std::move(made));
         }
-        if (taken)
-            continue;
-        auto made = std::make_unique<ListLine>();
-        made->setSteel(*bar);
-        made->getProcessSteel()->setPID(int(summary.size()) + 1);
-        bar->setPID(int(summary.size()) + 1);
-        joinable.add(key, summary.size());
-        summary.push_back(std::move(made));
+    };
+    if (keepEditLines) {
+        const TableLineList rows = transformProcess();
+        join(rows);
+        return rows;
     }
+    // Each part is joined as it comes, and let go: no more than an
+    // element's processing rows are held beside the summary rows.
+    transformProcessInParts([&](TableLineList& part) { join(part); });
     // A row prints one row for every three of its tags, those it took in
     // included.
-    for (auto& line : summary)
-        line->setRows(line->getProcessSteel()->resetRows());
-
     TableLineList result;
-    if (keepEditLines) {
-        result = rows;
-    } else {
-        qDeleteAll(rows);
-        for (auto& line : summary)
-            result.append(line.release());
+    result.reserve(qsizetype(summary.size()));
+    for (auto& line : summary) {
+        line->setRows(line->getProcessSteel()->resetRows());
+        result.append(line.release());
     }
     return result;
 }

@@ -132,6 +132,39 @@ TEST_F(SetupTableTransform, MergingWithTheSplitAddsToEveryPiece)
     EXPECT_EQ(test::lineTexts(rows.rows), (Rows{"E:KL1", "1x8", "1x8"}));
 }
 
+// The rows come a part at a time, as a sheet built from them reads them
+// without holding the whole list's: a part is handed over once no later bar
+// can join one of its rows, and together the parts are the rows of the
+// conversion. Rows the taker keeps are its own; the rest go with the part.
+TEST_F(SetupTableTransform, PartsComeAnElementAtATimeAndFinished)
+{
+    list.m_texts[2].m_formula = QStringLiteral("综合楼");
+    list.setLiaoPaiGuibing(1);
+    element("KL1", 2);
+    bar("1", 3);
+    bar("2", 1, 2000);
+    bar("3", 5);
+    element("KL2", 1);
+    bar("1", 3);
+    bar("4", 2);
+    const Converted whole(list.transformProcess());
+
+    std::vector<Rows> parts;
+    TableLineList kept;
+    list.transformProcessInParts([&](TableLineList& part) {
+        parts.push_back(test::lineTexts(part));
+        kept.append(part.takeFirst());
+    });
+    const Converted taken(kept);
+    EXPECT_EQ(parts, (std::vector<Rows>{{"P:综合楼"}, {"E:KL1", "1x16", "2x2"}, {"E:KL2", "1x5"}}))
+        << "each element whole, its bars joined before it is handed over";
+    EXPECT_EQ(test::lineTexts(taken.rows), (Rows{"P:综合楼", "E:KL1", "E:KL2"}));
+    Rows joined;
+    for (const Rows& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    EXPECT_EQ(joined, test::lineTexts(whole.rows));
+}
+
 struct SourceCase {
     const char* name;
     int mode;
