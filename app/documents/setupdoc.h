@@ -124,6 +124,10 @@ public:
     // it was last built; otherwise it stays as it is, and the user does not
     // wait.
     void BuildOnChoice(CVes_TableBase* sheet, QWidget* busyParent = nullptr);
+    // A row of the list as the table of contents' build reads it: an
+    // element line whole, any other row as a plain row of its kind that
+    // takes as many printed rows.
+    static std::unique_ptr<CVes_TableBaseLine> contentsRowCopy(const CVes_TableBaseLine& row);
 
     // The sorted sheet rebuilt on a worker from a copy of the bar list; a
     // request while one runs makes one more after it.

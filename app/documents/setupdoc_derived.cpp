@@ -88,17 +88,33 @@ void CRODOSetUpDoc::selectAllForSummary(const CVes_TableBase* sheet)
         m_pSetupTable->getHuizongRules().m_mode = 0;
 }
 
+std::unique_ptr<CVes_TableBaseLine> CRODOSetUpDoc::contentsRowCopy(const CVes_TableBaseLine& row)
+{
+    const auto* line = dynamic_cast<const CVes_SetupTableLine*>(&row);
+    if (line && line->isElementLine()) {
+        auto element = std::make_unique<CVes_SetupTableLine>();
+        element->copy(line);
+        return element;
+    }
+    auto plain = std::make_unique<CVes_TableBaseLine>();
+    *plain = row;
+    return plain;
+}
+
 void CRODOSetUpDoc::BuildOnChoice(CVes_TableBase* sheet, QWidget* busyParent)
 {
     const Builder builder = builderOf(sheet);
     if (!builder)
         return;
     selectAllForSummary(sheet);
+    // The table of contents reads no bar: its copy of the list holds none.
+    const auto copier = sheet == m_pContentsTable.get() ? &contentsRowCopy : nullptr;
     buildOnChoice(
         sheet,
-        [this, sheet, builder] {
+        [this, sheet, builder, copier] {
             SheetBuild::Job job = copyingJob<CVes_SetupTable>(
-                *m_pSetupTable, builder, [this](CVes_SetupTable& copy) { adoptPurchaseTexts(copy); });
+                *m_pSetupTable, builder, [this](CVes_SetupTable& copy) { adoptPurchaseTexts(copy); },
+                copier);
             // The selection the copy takes with the last part.
             job.take = [this, sheet, take = job.take](std::chrono::milliseconds budget) {
                 selectAllForSummary(sheet);

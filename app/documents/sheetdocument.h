@@ -27,6 +27,7 @@
 
 class CVes_SortBarSheet;
 class CVes_TableBase;
+class CVes_TableBaseLine;
 class RowCopies;
 class SheetContainerView;
 class StoredRows;
@@ -228,17 +229,20 @@ protected:
     // through gives `own` the raw stock the copy registered, then runs
     // `adopt` on the copy. The end lets the copy go to be freed on the
     // disposal thread: freeing a long list takes longer than the window may
-    // stand still.
+    // stand still. With `copier` the rows are copied as it copies them (a
+    // build that reads less of them than a whole copy holds).
     template <typename Table>
     static SheetBuild::Job copyingJob(Table& own, const std::function<void(Table&)>& build,
-                                      const std::function<void(Table&)>& adopt = {})
+                                      const std::function<void(Table&)>& adopt = {},
+                                      std::unique_ptr<CVes_TableBaseLine> (*copier)(
+                                          const CVes_TableBaseLine&) = nullptr)
     {
         struct Taken {
             std::unique_ptr<RowCopies> rows;
             std::shared_ptr<Table> copy;
         };
         auto taken = std::make_shared<Taken>();
-        taken->rows = own.rowCopies();
+        taken->rows = copier ? std::make_unique<RowCopies>(own, copier) : own.rowCopies();
         return {[taken, build] { build(*taken->copy); },
                 [taken, &own, adopt](bool ok) {
                     if (ok) {

@@ -193,6 +193,41 @@ public:
 constexpr int kDerivedTabs[] = {Tab::kSummary, Tab::kJoints, Tab::kPurchase, Tab::kTags,
                                 Tab::kContents};
 
+// The table of contents is built from a copy of the list that holds no bar:
+// each row of it takes the printed rows its row takes, so that the pages
+// the contents name are the list's, rows of several printed rows among
+// them.
+TEST_F(DerivedSheets, TheContentsBuildCopiesNoBarAndPagesAsTheList)
+{
+    int tall = 0;
+    for (CVes_TableBaseLine* row : list->lines()) {
+        if (row->getSteel() && tall++ % 2 == 0) {
+            CVes_TableBase::beforeRowChange(row);
+            row->setRows(5);
+        }
+    }
+    ASSERT_GT(tall, 2);
+    int elements = 0;
+    for (CVes_TableBaseLine* row : list->lines()) {
+        const std::unique_ptr<CVes_TableBaseLine> copy = CRODOSetUpDoc::contentsRowCopy(*row);
+        EXPECT_EQ(copy->getRows(), row->getRows());
+        EXPECT_EQ(copy->getType(), row->getType());
+        EXPECT_EQ(copy->getSteel(), nullptr);
+        const auto* element = dynamic_cast<const CVes_SetupTableLine*>(copy.get());
+        if (element && element->isElementLine()) {
+            ++elements;
+            EXPECT_EQ(element->getElement(),
+                      static_cast<const CVes_SetupTableLine*>(row)->getElement());
+        }
+    }
+    EXPECT_GT(elements, 1);
+    choose(Tab::kContents);
+    const std::string built = builtNow(Tab::kContents);
+    EXPECT_EQ(shownRows(*doc->contentsTable()), built);
+    ASSERT_NE(built.rfind('|'), std::string::npos);
+    EXPECT_NE(built.substr(built.rfind('|')), "|1") << "the last element on a later page:\n" << built;
+}
+
 TEST_F(DerivedSheets, ASecondChoiceWithoutAChangeBuildsNothing)
 {
     // Each sheet built, and shown once more after the bar list was drawn
