@@ -15,7 +15,8 @@
 // workbook exports of a quantity sheet, a processing sheet and a processing
 // summary made of the same list, and choosing the processing summary's tab;
 // "sheets", closing a processing sheet made of the list and turning the
-// pages of a quantity sheet made of it. Replace all (and its undo) and a
+// pages of a quantity sheet made of it; "import", 导入钢筋配料单 of the list
+// into an empty processing sheet. Replace all (and its undo) and a
 // paste of a thousand rows go with the list's actions. "folder", 本目录下汇总
 // in the project tree over a folder of 50 lists holding the size's rows
 // between them, made whole and cancelled at its progress window.
@@ -63,6 +64,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -859,6 +861,49 @@ public:
         summaryTab(figures);
     }
 
+    // 导入钢筋配料单 of the generated list into an empty processing sheet,
+    // from the sheet's menu: the file chosen in the program's file window,
+    // its bars merged as the question proposes, until every row stands in
+    // the sheet.
+    void processingImport(Figures& figures)
+    {
+        const QString into = m_home + QStringLiteral("import%1.jgd").arg(m_size.rows);
+        QFile::remove(into);
+        CVes_ProcessTable().SaveFile(into);
+        const QString list = bench::listFile(m_home, m_size);
+        platform::Document* doc = nullptr;
+        auto* container = openSheet<CRODO_ProcessMainView>(into, doc);
+        CVes_TableViewBase* view = container ? container->sheetView(CRODO_ProcessMainView::kDetail) : nullptr;
+        if (view && view->getTable()) {
+            container->selectTab(CRODO_ProcessMainView::kDetail);
+            bench::OpenList::settle();
+            CVes_TableBase* sheet = view->getTable();
+            const qsizetype before = sheet->lines().size();
+            std::fprintf(stderr, "%d rows: import: processing\n", m_size.rows);
+            figures.emplace_back("import: processing", measure([&] {
+                ModalAnswer choose([&](QWidget* window) {
+                    auto* dialog = qobject_cast<QFileDialog*>(window);
+                    if (!dialog)
+                        return false;
+                    // The file's path typed into the window's name box.
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!name)
+                        return false;
+                    name->setText(list);
+                    static_cast<QDialog*>(dialog)->accept();
+                    return !dialog->isVisible();
+                });
+                container->OnCmdMsg(ID_IMPORT_SETUP, nullptr);
+            }));
+            std::fprintf(stderr, "  %lld rows imported\n", (long long)(sheet->lines().size() - before));
+        }
+        if (doc) {
+            doc->SetModifiedFlag(false);
+            doc->OnFileClose();
+        }
+        bench::OpenList::settle();
+    }
+
     // Closing a processing sheet, and turning the pages of a quantity sheet.
     void sheets(Figures& figures)
     {
@@ -1123,7 +1168,8 @@ constexpr const char* kUsage =
     "  action and the machine's load as it ended; \"memory\" the resident memory\n"
     "  as every derived sheet is opened. ACTION: memory, commit, tabs, cutting,\n"
     "  sort, find all, replace all, data check, preview, export, save, undo to\n"
-    "  saved, number all, paste undo, undo, paste, exports, sheets, folder.\n"
+    "  saved, number all, paste undo, undo, paste, exports, import, sheets,\n"
+    "  folder.\n"
     "  The whole table: taskset -c 0-5 bench_wholeprogram 50000 200000\n";
 
 int main(int argc, char** argv)
@@ -1178,6 +1224,8 @@ int main(int argc, char** argv)
             runs.emplace_back(rows, Session(program, home, *size, only).run());
             if (only.isEmpty() || only.contains(QStringLiteral("exports")))
                 SheetExports(program, home, *size).run(runs.back().second);
+            if (only.isEmpty() || only.contains(QStringLiteral("import")))
+                SheetExports(program, home, *size).processingImport(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("sheets")))
                 SheetExports(program, home, *size).sheets(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("folder")))
