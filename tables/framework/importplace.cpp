@@ -198,6 +198,10 @@ QStringList heldAlready(const TableLineList& lines, const Plan& plan, const Tabl
 {
     const std::vector<Element> held =
         elementsOf(Context(headings.top + 1, nullptr), lines, headings);
+    // A sheet of no element holds none of them: a long list brought into
+    // a new sheet is not walked for its elements.
+    if (held.empty())
+        return {};
     const std::vector<Element> coming =
         elementsOf(contextBefore(lines, plan.at, headings), plan.before + rows, headings);
     QStringList names;

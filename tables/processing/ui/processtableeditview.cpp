@@ -6,6 +6,7 @@
 #include "core/model/processsteel.h"
 #include "envora/usercustom.h"
 #include "platform/archive.h"
+#include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "shapeui/bendkitexports.h"
 #include "tables/barlist/setuptable.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QMouseEvent>
@@ -450,7 +452,11 @@ bool CVes_ProcessTableEditView::openImport(CVes_TableBase& source, const QString
 void CVes_ProcessTableEditView::importSteelFromSetUp()
 {
     CVes_ProcessTable* table = processTable();
-    CVes_SetupTable list;
+    // A long list takes longer to free than the window may stand still: it
+    // goes on the disposal thread.
+    auto read = std::make_unique<CVes_SetupTable>();
+    const auto freeRead = qScopeGuard([&read] { platform::disposeInBackground(read); });
+    CVes_SetupTable& list = *read;
     if (!table
         || !openImport(list, QStringLiteral("钢筋配料单(*.pld)"), QStringLiteral("*.pld")))
         return;
@@ -558,7 +564,9 @@ void CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLi
                                               const QString& edit)
 {
     CVes_ProcessTable* table = processTable();
-    if (!table)
+    // No tag was numbered before the edit: none moved (and a long sheet's
+    // tags are not looked up).
+    if (!table || before.isEmpty())
         return;
     // The tags follow the sheet's order: a bar put before others moves
     // their tag numbers on, which the user should not find out only from

@@ -1068,6 +1068,41 @@ TEST_F(ProcessEditViewImport, AnImportThatMovesTagsSaysSo)
         << view.notice().toStdString();
 }
 
+// A list brought into a new sheet: no element is there to be held
+// already and no tag to move, so the merge question is the only one and
+// no notice is shown; one undo step takes the whole list back out.
+TEST_F(ProcessEditViewImport, AListIntoANewSheetIsOneStep)
+{
+    CVes_ProcessTable fresh;
+    fresh.firstPage();
+    fresh.resetUndo();
+    view.setTable(&fresh);
+    const auto rows = [&fresh] {
+        std::vector<std::string> texts;
+        for (const std::string& row : test::lineTexts(fresh))
+            if (row != "-")
+                texts.push_back(row);
+        return texts;
+    };
+    const std::vector<std::string> before = rows();
+    view.importFile = barList();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    EXPECT_EQ(host->messageTexts(), QStringList{"配料单中相同钢筋是否归并为一种加工钢筋？"});
+    EXPECT_EQ(rows(), (std::vector<std::string>{"E:KZ1", "1x12"}));
+    EXPECT_FALSE(view.noticeShown());
+    EXPECT_EQ(fresh.isModified(), 1);
+
+    fresh.Undo();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(fresh.isModified(), 0);
+    EXPECT_EQ(fresh.CanUndo(), 0);
+    fresh.Redo();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"E:KZ1", "1x12"}));
+    EXPECT_EQ(fresh.isModified(), 1);
+    view.setTable(&sheet);
+}
+
 TEST_F(ProcessEditViewImport, CancelledFileDialogDoesNothing)
 {
     view.importSteelFromSetUp();
