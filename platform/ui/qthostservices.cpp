@@ -103,6 +103,22 @@ private:
     QPointer<QWidget> m_focus;
 };
 
+// A message of more lines than a screen holds (every piece a cutting list
+// could not place, on a big list) would push the box's buttons off the
+// screen: the box shows its first lines, and the whole text lies under its
+// details, where it scrolls.
+constexpr int kMostLinesShown = 20;
+constexpr qsizetype kMostCharactersShown = 1200;
+
+QString shownPartOf(const QString& text)
+{
+    const QStringList lines = text.split(u'\n');
+    QString shown = lines.mid(0, kMostLinesShown).join(u'\n');
+    if (shown.size() > kMostCharactersShown)
+        shown.truncate(kMostCharactersShown);
+    return shown == text ? text : shown + QStringLiteral("\n……（全文见详情）");
+}
+
 } // namespace
 
 Answer QtHostServices::message(const QString& text, MessageIcon icon, Buttons buttons,
@@ -112,8 +128,11 @@ Answer QtHostServices::message(const QString& text, MessageIcon icon, Buttons bu
     if (!onUiThread())
         return safeAnswer(buttons);
     const KeyboardGivenBack keyboard;
+    const QString shown = shownPartOf(text);
     QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                    text, toQt(buttons), QApplication::activeWindow());
+                    shown, toQt(buttons), QApplication::activeWindow());
+    if (shown != text)
+        box.setDetailedText(text);
     setChineseButtonTexts(box);
     switch (box.exec()) {
     case QMessageBox::Yes:

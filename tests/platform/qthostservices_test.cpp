@@ -450,4 +450,63 @@ TEST(DesktopBoxes, GiveTheKeyboardBackToTheWindowBefore)
     expectGivenBack("a progress window");
 }
 
+// A message longer than a screen keeps its box, and the box's buttons, on
+// the screen: the box shows the first lines, and the whole text lies in its
+// details. A short message is shown whole, with no details.
+struct LongMessage {
+    const char* name;
+    QString text;
+    bool cut;
+};
+
+void PrintTo(const LongMessage& message, std::ostream* out)
+{
+    *out << message.name;
+}
+
+class DesktopMessage : public ::testing::TestWithParam<LongMessage> {};
+
+TEST_P(DesktopMessage, StaysOnTheScreenWithTheWholeTextInItsDetails)
+{
+    const QString text = GetParam().text;
+    platform::QtHostServices host;
+    QString shown;
+    QString details;
+    int height = 0;
+    test::onNextModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        details = box->detailedText();
+        height = box->sizeHint().height();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(host.message(text, platform::MessageIcon::Warning, platform::Buttons::Ok, QString()),
+              platform::Answer::Ok);
+    EXPECT_LE(height, 768) << "the box is taller than a 1366×768 screen";
+    if (GetParam().cut) {
+        EXPECT_EQ(details, text);
+        EXPECT_TRUE(text.startsWith(shown.section(QStringLiteral("\n……"), 0, 0))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("……（全文见详情）")));
+    } else {
+        EXPECT_EQ(shown, text);
+        EXPECT_TRUE(details.isEmpty());
+    }
+}
+
+QString manyLines(int count, const QString& line)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << line.arg(i);
+    return lines.join(u'\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DesktopMessage,
+    ::testing::Values(LongMessage{"short", QStringLiteral("钢筋行数据检查通过！"), false},
+                      LongMessage{"twenty_lines", manyLines(20, QStringLiteral("第%1行")), false},
+                      LongMessage{"cutting_pieces",
+                                  manyLines(5000, QStringLiteral("C25 第%1根 长13.50m，长于原材9m，无法下料")), true},
+                      LongMessage{"one_long_line", QString(6000, QChar(u'钢')), true}),
+    [](const ::testing::TestParamInfo<LongMessage>& info) { return std::string(info.param.name); });
+
 } // namespace
