@@ -130,6 +130,14 @@ void TagSheetBuilder::closeElement(bool byProject)
 {
     if (m_pending < 0)
         return;
+    // An element with no bar tagged (a list's heading row, an element whose
+    // bars are not processed) gets no tag: a range of no tags would send
+    // the shop looking for bundles that do not exist.
+    if (m_first <= 0) {
+        m_table.m_lpList.erase(m_table.m_lpList.begin() + m_pending);
+        m_pending = -1;
+        return;
+    }
     // An element of one tag names that tag alone.
     const QString range = m_first > 0 && m_first == m_last
         ? QString::asprintf("%s料牌%d", qUtf8Printable(m_options.prefix), m_first)

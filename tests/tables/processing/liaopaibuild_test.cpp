@@ -103,20 +103,41 @@ TEST_F(ProcessTags, ElementTagsStandBeforeTheirBarsWithTheRangeAndTheClosingCapt
     heading(EditLine::kEleRow, "KZ2");
     bar("D", 9);
     build();
+    // KZ1, with no bar of its own, gets no tag: a range of no tags.
     EXPECT_EQ(textOfTags(tags, 3),
               (Texts{"JG01-料牌3～7", "JG01-料牌3", "JG01-料牌4", "JG01-料牌5", "JG01-料牌6",
-                     "JG01-料牌7", "JG01-料牌8", "JG01-料牌8", "JG01-料牌-1～-1",
-                     "JG01-料牌9", "JG01-料牌9"}));
+                     "JG01-料牌7", "JG01-料牌8", "JG01-料牌8", "JG01-料牌9", "JG01-料牌9"}));
     EXPECT_EQ(textOfTags(tags, 4)[0], kElementCaption) << "closed by the next element";
     EXPECT_EQ(textOfTags(tags, 4)[6], kTotalCaption) << "closed by a project row";
-    EXPECT_EQ(textOfTags(tags, 4)[8], kElementCaption);
-    EXPECT_EQ(textOfTags(tags, 4)[9], kElementCaption) << "closed by the end of the sheet";
+    EXPECT_EQ(textOfTags(tags, 4)[8], kElementCaption) << "closed by the end of the sheet";
+    EXPECT_EQ(textOfTags(tags, 5)[8], "KZ2");
     EXPECT_EQ(tags.m_lpList[0].texts().size(), 6);
     EXPECT_EQ(textOfTags(tags, 5)[0], "KL1\nKL2");
     EXPECT_EQ(textOfTags(tags, 5)[1], "KL1\nKL2");
-    EXPECT_EQ(textOfTags(tags, 0)[9], "车库");
+    EXPECT_EQ(textOfTags(tags, 0)[8], "车库");
     EXPECT_EQ(tags.m_lpList[0].diameter(), 0.0f) << "an element tag has no bar";
-    EXPECT_EQ(tags.lines().size(), 11);
+    EXPECT_EQ(tags.lines().size(), 10);
+}
+
+// An element whose rows hold no bar that is tagged (a list's heading row
+// brought in by an import, an element of unprocessed bars only) prints no
+// tag; the elements around it keep theirs.
+TEST_F(ProcessTags, AnElementWithNoTaggedBarGetsNoTag)
+{
+    heading(EditLine::kProjectRow, "综合楼");
+    heading(EditLine::kEleRow, "第1层_柱_C1");
+    heading(EditLine::kEleRow, "KZ1");
+    bar("A", 1);
+    heading(EditLine::kEleRow, "KZ2");
+    bar("B", 2).setProcess(0);
+    heading(EditLine::kEleRow, "KZ3");
+    bar("C", 3);
+    heading(EditLine::kEleRow, "KZ4");
+    build();
+    EXPECT_EQ(textOfTags(tags, 3),
+              (Texts{"JG01-料牌1", "JG01-料牌1", "JG01-料牌3", "JG01-料牌3"}));
+    EXPECT_EQ(textOfTags(tags, 5), (Texts{"KZ1", "KZ1", "KZ3", "KZ3"}));
+    EXPECT_EQ(tags.lines().size(), 4);
 }
 
 struct TypeCase {
