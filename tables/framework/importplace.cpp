@@ -51,12 +51,15 @@ bool sameHeading(const Context& a, const Context& b, unsigned int kind, const He
     return headings.text(kind, a[kind]) == headings.text(kind, b[kind]);
 }
 
-// The first of the headings that stand one above the other, each of a lower
-// kind than the one before it, down to the heading at `row`.
+// The first of the headings that stand one above the other, down to the
+// heading at `row`: each of a higher kind than the one below it, or an
+// element with no bars (the title a list brings in before its elements):
+// rows put below that would stand under another list's headings.
 qsizetype runStart(const TableLineList& lines, qsizetype row, const Headings& headings)
 {
     while (row > 0 && isHeading(lines[row - 1])
-           && kindOf(lines[row - 1], headings) > kindOf(lines[row], headings))
+           && (kindOf(lines[row - 1], headings) > kindOf(lines[row], headings)
+               || kindOf(lines[row - 1], headings) == 1))
         --row;
     return row;
 }

@@ -226,6 +226,97 @@ TEST(ProcessImportEveryPlace, KeepsElementsWithTheirBarsAndTags)
     }
 }
 
+// A sheet of two lists as imports make it, each with its project, storey
+// and title rows (the title an element row of no bars): 二层 KZ1 and KZ2,
+// then 三层 KL1.
+void fillListsSheet(CVes_ProcessTable& sheet)
+{
+    const auto heading = [&](unsigned int kind, const char* text) {
+        sheet.appendLine(test::headingRow(kind, QString::fromUtf8(text)));
+    };
+    heading(EditLine::kProjectRow, "XX");
+    heading(EditLine::kStoryRow, "二层");
+    heading(EditLine::kEleRow, "第2层_柱");
+    heading(EditLine::kEleRow, "KZ1");
+    sheet.appendLine(test::barRow(test::processBar("1", 3, 20.0f, 4, 3000.0f)));
+    sheet.appendLine(test::barRow(test::processBar("2", 3, 12.0f, 4, 1200.0f)));
+    heading(EditLine::kEleRow, "KZ2");
+    sheet.appendLine(test::barRow(test::processBar("3", 3, 25.0f, 2, 3946.0f)));
+    heading(EditLine::kProjectRow, "XX");
+    heading(EditLine::kStoryRow, "三层");
+    heading(EditLine::kEleRow, "第3层_梁");
+    heading(EditLine::kEleRow, "KL1");
+    sheet.appendLine(test::barRow(test::processBar("5", 3, 22.0f, 1, 6000.0f)));
+    sheet.appendLine(test::emptyRow());
+    sheet.regenData();
+    sheet.firstPage();
+    sheet.resetUndo();
+}
+
+// The row after each heading, empty rows passed over (null for none).
+std::map<const CVes_TableBaseLine*, const CVes_TableBaseLine*> rowsAfterHeadings(
+    const TableLineList& rows)
+{
+    std::map<const CVes_TableBaseLine*, const CVes_TableBaseLine*> after;
+    const CVes_TableBaseLine* heading = nullptr;
+    for (CVes_TableBaseLine* row : rows) {
+        if (row->isNull())
+            continue;
+        if (heading)
+            after[heading] = row;
+        heading = row->getType() != 0 ? row : nullptr;
+        if (heading)
+            after[heading] = nullptr;
+    }
+    return after;
+}
+
+// Whatever row the cursor is on, a list brought in never stands under
+// another list's headings: every heading of the sheet keeps the row that
+// followed it (a list's title its first element, an element its first
+// bar), every bar its place, and the tags their ranges.
+TEST(ProcessImportEveryPlace, NeverGoesUnderAnotherListsHeadings)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable original;
+    fillListsSheet(original);
+    const int rows = int(original.lines().size());
+    for (int row = 0; row <= rows; ++row) {
+        SCOPED_TRACE(row);
+        CVes_ProcessTable sheet;
+        fillListsSheet(sheet);
+        const auto places = placesOfBars(sheet.lines());
+        const auto followers = rowsAfterHeadings(sheet.lines());
+        if (row > 0)
+            sheet.AddSelect(row, 0);
+        TableLineList list = listRows("YY");
+        list.insert(2, test::headingRow(EditLine::kEleRow, QStringLiteral("第1层_柱_C1")));
+        const CVes_TableBaseLine* importedBar = list.last();
+        sheet.import(list);
+
+        const auto followersAfter = rowsAfterHeadings(sheet.lines());
+        for (const auto& [heading, next] : followers)
+            EXPECT_EQ(followersAfter.at(heading), next)
+                << static_cast<const EditLine*>(heading)->getEle().toStdString() << " "
+                << static_cast<const EditLine*>(heading)->getStory().toStdString();
+        const auto placesAfter = placesOfBars(sheet.lines());
+        for (const auto& [bar, place] : places)
+            EXPECT_EQ(placesAfter.at(bar), place);
+        EXPECT_EQ(placesAfter.at(importedBar), "YY|一层||C1");
+
+        sheet.m_liaoPaiType = 0;
+        std::unique_ptr<CVes_LiaoPaiTable> tags(sheet.toLiaoPaiTable(nullptr));
+        QStringList ranges;
+        for (const CVes_LiaoPaiTableLine& tag : tags->m_lpList) {
+            if (tag.texts().value(4).contains(QStringLiteral("构件")))
+                ranges << tag.texts().value(5) + u' ' + tag.texts().value(3);
+        }
+        EXPECT_EQ(ranges.size(), 4) << ranges.join(u',').toStdString();
+        for (const QString& range : ranges)
+            EXPECT_FALSE(range.contains(QStringLiteral("-1"))) << range.toStdString();
+    }
+}
+
 // Elements held already
 
 struct HeldCase {
