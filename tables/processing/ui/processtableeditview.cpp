@@ -483,7 +483,7 @@ void CVes_ProcessTableEditView::importSteelFromSetUp()
     const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
     table->import(rows);
     importTail();
-    tellMovedTags(tags, QStringLiteral("已导入钢筋配料单"));
+    tellImported(tags, QStringLiteral("已导入钢筋配料单"));
 }
 
 void CVes_ProcessTableEditView::importSteelFromProcess()
@@ -493,9 +493,11 @@ void CVes_ProcessTableEditView::importSteelFromProcess()
     if (!table
         || !openImport(other, QStringLiteral("钢筋加工明细单(*.jgd)"), QStringLiteral("*.jgd")))
         return;
+    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
     table->clearNullLineOfEnd();
     table->append(&other);
     importTail();
+    tellImported(tags, QStringLiteral("已导入加工单"));
 }
 
 void CVes_ProcessTableEditView::importTail()
@@ -560,14 +562,14 @@ void CVes_ProcessTableEditView::clearNumbers()
     hideNotice();
 }
 
-void CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before,
-                                              const QString& edit)
+int CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before,
+                                             const QString& edit)
 {
     CVes_ProcessTable* table = processTable();
     // No tag was numbered before the edit: none moved (and a long sheet's
     // tags are not looked up).
     if (!table || before.isEmpty())
-        return;
+        return 0;
     // The tags follow the sheet's order: a bar put before others moves
     // their tag numbers on, which the user should not find out only from
     // the printed tags.
@@ -585,7 +587,7 @@ void CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLi
             by = *now - it.value();
     }
     if (moved == 0)
-        return;
+        return 0;
     const QString change = by > 0 ? QStringLiteral("依次加 %1").arg(by)
                                    : QStringLiteral("依次减 %1").arg(-by);
     showNotice(QStringLiteral("%1：其后 %2 根钢筋的料牌编号%3。已打印的料牌与本表不再相符："
@@ -593,6 +595,16 @@ void CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLi
                    .arg(edit)
                    .arg(moved)
                    .arg(change));
+    return moved;
+}
+
+void CVes_ProcessTableEditView::tellImported(const QHash<const CVes_TableBaseLine*, int>& before,
+                                             const QString& edit)
+{
+    if (tellMovedTags(before, edit) == 0 && noticeShown())
+        showNotice(QStringLiteral("%1：已有钢筋的料牌编号未变。此前的改动已使料牌编号与已打印的料牌"
+                                  "不符：撤销（Ctrl+Z）可复原，或执行“钢筋编号”后重新打印料牌。")
+                       .arg(edit));
 }
 
 void CVes_ProcessTableEditView::showNotice(const QString& text)

@@ -147,7 +147,12 @@ private:
     // Tells the user, when the edit just made moved the tag numbers of bars
     // that were there before it (`before`, from tagNumbers), how many moved
     // and by how much: tags printed already no longer match the sheet.
-    void tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before, const QString& edit);
+    // Answers how many moved.
+    int tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before, const QString& edit);
+    // The same after an import: one that moved no tag says so where the
+    // strip still shows an earlier edit's notice, which would otherwise be
+    // read as this import's.
+    void tellImported(const QHash<const CVes_TableBaseLine*, int>& before, const QString& edit);
 
     QString m_editVariable;
     QString m_notice;

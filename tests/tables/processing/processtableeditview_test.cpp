@@ -1103,6 +1103,40 @@ TEST_F(ProcessEditViewImport, AListIntoANewSheetIsOneStep)
     view.setTable(&sheet);
 }
 
+// An import that moves no tag after one that did: the strip says what this
+// import did, not what the last one did, and still warns of the tags moved.
+TEST_F(ProcessEditViewImport, AnImportThatMovesNoTagSaysSoOverTheLastNotice)
+{
+    sheet.regenData();
+    sheet.clearSelect();
+    sheet.AddSelect(2, 0);
+    view.importFile = barList();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    ASSERT_TRUE(view.notice().startsWith(QStringLiteral("已导入钢筋配料单：其后 2 根")));
+
+    sheet.clearSelect(); // at the end: no tag moves
+    host->script({platform::Answer::Yes, platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    ASSERT_EQ(shown(), (std::vector<std::string>{"E:KZ1", "1x12", "E:KL1", "5x4", "6x2", "E:KZ1",
+                                                 "1x12"}));
+    EXPECT_TRUE(view.noticeShown());
+    EXPECT_EQ(view.notice(), QStringLiteral("已导入钢筋配料单：已有钢筋的料牌编号未变。此前的改动已使"
+                                            "料牌编号与已打印的料牌不符：撤销（Ctrl+Z）可复原，"
+                                            "或执行“钢筋编号”后重新打印料牌。"));
+}
+
+// With no notice shown, an import that moves no tag shows none.
+TEST_F(ProcessEditViewImport, AnImportThatMovesNoTagShowsNoNoticeOfItsOwn)
+{
+    sheet.regenData();
+    sheet.clearSelect();
+    view.importFile = barList();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    EXPECT_FALSE(view.noticeShown());
+}
+
 TEST_F(ProcessEditViewImport, CancelledFileDialogDoesNothing)
 {
     view.importSteelFromSetUp();
