@@ -176,12 +176,12 @@ double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, cons
     return std::sqrt(d);
 }
 
-bool ShapeTextFrame::Search::middleCanBeNearest(bool besideArcs) const
+bool ShapeTextFrame::Search::middleCanBeNearest() const
 {
     const QRectF& box = formAt(m_heights.back()).box;
     bool can = false;
     forEachOwnStretch([&](const Stretch& s) {
-        can = (besideArcs && s.chord) || s.halfAcross(box) < s.length;
+        can = s.chord || s.halfAcross(box) < s.length;
         return !can;
     });
     return can;

@@ -28,15 +28,7 @@ ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QP
     // to whole pixels.
     const double pixels = 2 * std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
     m_edgeGap = std::max(1.0, std::isfinite(pixels) ? pixels : 0.0);
-    // On a screen a value that can have its middle beside a straight
-    // stretch of its own legs has it there, even where the frame weighs the
-    // other values by their box (their places in a low row): by its box
-    // only, a bent-up bar's rise stood off the top of its slope, over the
-    // end of the leg below, and read with that leg's value ("50 ⁵⁵"). One
-    // with no such place is left out, and a sheet that opens where its
-    // values read opens larger.
-    m_middleNearest = (frame.m_middleNearest && middleCanBeNearest(true))
-                      || (frame.m_leaveOutUnplaced && middleCanBeNearest(false));
+    m_middleNearest = frame.m_middleNearest && middleCanBeNearest();
     m_best = placedAt(insideFrame(anchor, formAt(full)), full);
 }
 

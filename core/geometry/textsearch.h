@@ -225,9 +225,8 @@ private:
     // its own legs than the legs its own turn into: beside an arc, or beside
     // a straight stretch longer than half the text's extent across it (a
     // value much wider than the short side it measures cannot, and is
-    // weighed by its box alone); or, not `besideArcs`, beside a straight
-    // stretch only.
-    bool middleCanBeNearest(bool besideArcs) const;
+    // weighed by its box alone).
+    bool middleCanBeNearest() const;
     // What a place `h` high with the box `box` fails of against the bounds,
     // the texts placed before it and the lines: all but its straying.
     Fault overlapsAt(const QRectF& box, int h) const;

@@ -37,7 +37,6 @@ CVes_SortBarSheet* CVes_SLTable::SortSteel(CVes_SortBarSheet* target)
         target = new CVes_SortBarSheet();
     }
     takeSettings(*target, *this);
-    target->fitZoomToEveryValue();
     if (m_lines.isEmpty())
         return target;
     target->initTableCover();

@@ -405,11 +405,6 @@ struct DrawnShape {
     // Every value, however wide, has its middle no nearer another side than
     // its own (on a screen, where one that has no such place is left out).
     bool middleNeverByAnother = false;
-    // Every value no wider than its longest side has its middle plainly
-    // nearer its own sides, by a third of its height (on a screen: a few
-    // pixels nearer, at the top of a bent-up bar's slope, its rise reads
-    // with the leg's value beside it, "50 ⁵⁵").
-    bool middlePlainlyNearerOnScreen = false;
     // The unit the sheet shows its shapes' lengths in.
     platform::LengthUnit shownIn = platform::LengthUnit::Millimetre;
 };
@@ -479,13 +474,8 @@ struct ValueCheck {
             // another side (below the foot of a slope, beside the next
             // leg's value) reads as that side's as well.
             const bool plainly = drawn.middleNearestAlways && area.width() == 0;
-            // Half a pixel of the third is the rounding of both distances.
-            const bool plainlyOnScreen = drawn.middlePlainlyNearerOnScreen && area.width() == 0
-                                         && box.width() <= longestOwn;
-            const double nearer = plainly ? 1.5
-                                  : plainlyOnScreen ? std::max(2.0, pixels / 3) - 0.5
-                                                    : -1.5;
-            if (std::isfinite(ownDistance) && otherDistance < ownDistance + nearer)
+            if (std::isfinite(ownDistance)
+                && (plainly ? otherDistance < ownDistance + 1.5 : otherDistance + 1.5 < ownDistance))
                 faults << QStringLiteral("%1: %2 \"%3\" %4 %5 from another side and %6 from its own")
                               .arg(drawn.where, v.m_text, value, what)
                               .arg(otherDistance, 0, 'f', 1)
@@ -727,8 +717,12 @@ std::string shapeListName(const std::tuple<ShapeList, test::Device>& param)
            + (std::get<1>(param) == test::Device::Printer ? "Printed" : "OnScreen");
 }
 
-void fillList(ShapeList kind, CVes_SetupTable& list)
+class ShapeDimensions : public ::testing::TestWithParam<std::tuple<ShapeList, test::Device>> {};
+
+TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
 {
+    const auto [kind, device] = GetParam();
+    CVes_SetupTable list;
     switch (kind) {
     case ShapeList::EveryShape: fillEveryShapeList(list); break;
     case ShapeList::Straining: test::fillStrainingList(list); break;
@@ -743,25 +737,11 @@ void fillList(ShapeList kind, CVes_SetupTable& list)
         test::toUnit(list, CVes_Template::kMetre);
         break;
     }
-}
-
-// What fails of the dimension values every sheet of the list `kind` draws
-// on `device`, each sheet at the zoom it opens with or at `zoom`; counts
-// the drawings of shapes in `drawings`.
-QStringList dimensionFaults(ShapeList kind, test::Device device, std::optional<double> zoom,
-                            int& drawings)
-{
-    CVes_SetupTable list;
-    fillList(kind, list);
     test::EverySheet sheets(list);
     QStringList faults;
+    int drawings = 0;
     for (const test::NamedSheet& sheet : sheets.sheets()) {
         CVes_TableBase& table = *sheet.table;
-        // Only the sheets of rows at the zoom given (tags are no rows).
-        if (zoom && dynamic_cast<const CVes_LiaoPaiTable*>(&table))
-            continue;
-        if (zoom)
-            table.setScale(*zoom);
         for (int page = 1; page <= table.getPages(); ++page) {
             RecordingDc dc = test::deviceFor(device);
             test::drawPage(dc, table, page, device);
@@ -780,12 +760,10 @@ QStringList dimensionFaults(ShapeList kind, test::Device device, std::optional<d
                 // at the width-fitted zoom are too low for a riser's range
                 // to stand across the riser: it stands by its box, its
                 // middle never nearer another side (over the next leg), or
-                // it is not drawn; one no wider than its side has its
-                // middle plainly nearer it, or it is not drawn.
+                // it is not drawn.
                 const bool reported = isReported(kind);
                 drawn.middleNearestAlways = reported && device == test::Device::Printer;
                 drawn.middleNeverByAnother = device == test::Device::Screen;
-                drawn.middlePlainlyNearerOnScreen = zoom.has_value() && reported;
                 const auto* tags = dynamic_cast<const CVes_LiaoPaiTable*>(&table);
                 drawn.shownIn = tags ? tags->m_shapeUnit : table.shapeLengthUnit();
                 faults += faultsOf(drawn, dc.records());
@@ -793,16 +771,6 @@ QStringList dimensionFaults(ShapeList kind, test::Device device, std::optional<d
             }
         }
     }
-    return faults;
-}
-
-class ShapeDimensions : public ::testing::TestWithParam<std::tuple<ShapeList, test::Device>> {};
-
-TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
-{
-    const auto [kind, device] = GetParam();
-    int drawings = 0;
-    const QStringList faults = dimensionFaults(kind, device, std::nullopt, drawings);
     EXPECT_GT(drawings, isReported(kind) ? 20 : 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 300).join(u'\n').toStdString();
@@ -815,34 +783,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          ShapeList::ReportedInCm, ShapeList::ReportedInM),
                        ::testing::Values(test::Device::Printer, test::Device::Screen)),
     [](const auto& info) { return shapeListName(info.param); });
-
-// The reported bars on every sheet of a screen at zooms that leave their
-// rows 16 to 24 pixels high, as the quantity sheet of five lists opens at
-// 130 %: a value with no place that reads as its own side's is left out,
-// none stands where it reads with another (the bent-up bar's rise in cm
-// once stood over the top of its slope, beside the leg's "50").
-class ShapeDimensionsInLowRows
-    : public ::testing::TestWithParam<std::tuple<ShapeList, double>> {};
-
-TEST_P(ShapeDimensionsInLowRows, StandBesideTheirOwnSidesOnEverySheet)
-{
-    const auto [kind, zoom] = GetParam();
-    int drawings = 0;
-    const QStringList faults = dimensionFaults(kind, test::Device::Screen, zoom, drawings);
-    EXPECT_GT(drawings, 20);
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
-                                  << faults.mid(0, 300).join(u'\n').toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ListsAndZooms, ShapeDimensionsInLowRows,
-    ::testing::Combine(::testing::Values(ShapeList::Reported, ShapeList::ReportedInCm,
-                                         ShapeList::ReportedInM),
-                       ::testing::Values(1.3, 1.35, 1.5, 1.7)),
-    [](const auto& info) {
-        return shapeListName({std::get<0>(info.param), test::Device::Screen})
-               + std::to_string(int(std::lround(std::get<1>(info.param) * 100)));
-    });
 
 QString barNumber(CVes_ModelReference& shape)
 {
