@@ -63,10 +63,14 @@ void failOnSharedRowMessages(QtMsgType type, const QMessageLogContext& context, 
 // Runtime options of the sanitizer builds (scripts/sanitize), also when a
 // test program is run by hand: stop at the first finding, so that the test
 // fails, and leave alone what the suppression files name in libraries that
-// are not ours. Options in the environment still come on top.
+// are not ours. Options in the environment still come on top. Freed memory
+// stays in the process rather than going back to the system every second:
+// giving it back costs the sheets' suites thousands of madvise calls a
+// minute, and checks nothing.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1";
+    return "detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+           ":allocator_release_to_os_interval_ms=-1";
 }
 
 extern "C" const char* __lsan_default_options()
