@@ -5,6 +5,7 @@
 #include "tables/framework/importplace.h"
 #include "tables/framework/sheetsetup.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/framework/undoinparts.h"
 #include "tables/processing/processtableeditline.h"
 
 #include <QSet>
@@ -205,7 +206,7 @@ void CVes_ProcessTable::import(const TableLineList& rows)
     refreshCurPage();
     clearSelect();
     markEdited();
-    AddUndo();
+    addUndoBehindProgress(*this, QStringLiteral("正在导入钢筋……"));
 }
 
 void CVes_ProcessTable::regenData()

@@ -1137,6 +1137,40 @@ TEST_F(ProcessEditViewImport, AnImportThatMovesNoTagShowsNoNoticeOfItsOwn)
     EXPECT_FALSE(view.noticeShown());
 }
 
+// Into a long sheet the undo step that holds the rows brought in is taken
+// behind a progress window, a part at a time: still one step, which gives
+// the sheet back as it was, saved mark and all, and takes the rows again.
+TEST_F(ProcessEditViewImport, AListIntoALongSheetIsOneStepTakenBehindProgress)
+{
+    for (int i = 0; i < 20000; ++i)
+        sheet.appendLine(test::barRow(test::processBar("7", 2, 12.0f, 2, 1500.0f)));
+    sheet.firstPage();
+    sheet.resetUndo();
+    sheet.setModified(0);
+    sheet.clearSelect();
+    const std::vector<std::string> before = shown();
+    view.importFile = barList();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    const auto runs = host->progressRuns();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().text, QStringLiteral("正在导入钢筋……"));
+    EXPECT_FALSE(runs.back().cancellable) << "the rows are in: the step is taken whole";
+    const std::vector<std::string> after = shown();
+    ASSERT_EQ(after.size(), before.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
+              (std::vector<std::string>{"E:KZ1", "1x12"}));
+    EXPECT_EQ(sheet.isModified(), 1);
+
+    sheet.Undo();
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(sheet.isModified(), 0);
+    EXPECT_EQ(sheet.CanUndo(), 0);
+    sheet.Redo();
+    EXPECT_EQ(shown(), after);
+    EXPECT_EQ(sheet.isModified(), 1);
+}
+
 TEST_F(ProcessEditViewImport, CancelledFileDialogDoesNothing)
 {
     view.importSteelFromSetUp();
