@@ -95,9 +95,9 @@ QByteArray CRODOProcessDoc::tableStoredWithoutRows() const
     return m_pProcessTable->storedWithoutRows();
 }
 
-void CRODOProcessDoc::markTableSaved()
+void CRODOProcessDoc::markTableSaved(std::uint64_t mark)
 {
-    m_pProcessTable->setSaved();
+    m_pProcessTable->setSaved(mark);
 }
 
 bool CRODOProcessDoc::BuildListSheet()

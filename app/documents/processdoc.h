@@ -31,7 +31,7 @@ public:
     void BuildLiaoPai();
 
 protected:
-    void markTableSaved() override;
+    void markTableSaved(std::uint64_t mark) override;
     std::uint64_t tableSavedMark() const override;
     void markTableSavedAt(std::uint64_t mark) override;
     bool tableAtSavedState() const override;

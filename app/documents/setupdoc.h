@@ -167,7 +167,7 @@ protected:
     // The timer's save that waited for a write to end is an auto-save
     // again, as the timer would make it.
     void saveInTurn(bool automatic) override;
-    void markTableSaved() override;
+    void markTableSaved(std::uint64_t mark) override;
     std::uint64_t tableSavedMark() const override;
     void markTableSavedAt(std::uint64_t mark) override;
     bool tableAtSavedState() const override;

@@ -65,14 +65,14 @@ QString unwritableReason(const QString& path)
 
 } // namespace
 
-void CRODOSetUpDoc::markTableSaved()
+void CRODOSetUpDoc::markTableSaved(std::uint64_t mark)
 {
     // An automatic save leaves Undo and Redo as they were; a save the user
     // asks for makes the saved state the only undo step.
     if (m_writeIsAutomatic)
-        m_pSetupTable->setAutoSaved();
+        m_pSetupTable->setAutoSaved(mark);
     else
-        m_pSetupTable->setSaved();
+        m_pSetupTable->setSaved(mark);
 }
 
 QString CRODOSetUpDoc::saveChangesQuestion() const

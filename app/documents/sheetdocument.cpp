@@ -209,7 +209,7 @@ void SheetDocument::afterWrite(const QString& path)
         // saved, and the edits since keep the table changed.
         markTableSavedAt(m_writeMark);
     } else {
-        markTableSaved();
+        markTableSaved(m_writeMark);
     }
     m_savedFile = QFileInfo(path).absoluteFilePath();
     m_savedRest = m_writeRest;

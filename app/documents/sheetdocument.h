@@ -145,9 +145,10 @@ protected:
     void aboutToWrite(const QString& path) override;
     void afterWrite(const QString& path) override;
     bool changedSinceWrite() const override;
-    // The main table is saved: its changed flag is cleared and the saved
-    // state becomes its only undo step.
-    virtual void markTableSaved() = 0;
+    // The main table is saved, unchanged since its contents were taken
+    // with the mark `mark` (tableSavedMark): its changed flag is cleared and
+    // the saved state becomes its only undo step.
+    virtual void markTableSaved(std::uint64_t mark) = 0;
     // The main table's marks of the state a file holds (SnapshotSheet):
     // the mark of the state shown now, taken when a file is written; the
     // state of that mark made the saved one; whether the state shown is the

@@ -93,9 +93,9 @@ QByteArray CRODOSLDoc::tableStoredWithoutRows() const
     return m_pSLTable->storedWithoutRows();
 }
 
-void CRODOSLDoc::markTableSaved()
+void CRODOSLDoc::markTableSaved(std::uint64_t mark)
 {
-    m_pSLTable->setSaved();
+    m_pSLTable->setSaved(mark);
 }
 
 QByteArray CRODOSLDoc::derivedSettings() const

@@ -43,7 +43,7 @@ public:
     // request while one runs makes one more after it.
     void StartSortBuild(QWidget* busyParent = nullptr);
 protected:
-    void markTableSaved() override;
+    void markTableSaved(std::uint64_t mark) override;
     std::uint64_t tableSavedMark() const override;
     void markTableSavedAt(std::uint64_t mark) override;
     bool tableAtSavedState() const override;

@@ -19,6 +19,8 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+
 using projects::joinPath;
 
 namespace {
@@ -101,29 +103,49 @@ platform::Document* CProjectTreeCtrl::summarise(const SummarySources& sources, c
                                                 QTreeWidgetItem* headerItem)
 {
     // The lists are read before the summary is made: cancelled, it leaves
-    // no document and no file.
+    // no document and no file. Once read, the summary is made behind the
+    // same progress window, a step a turn of the window's events: the new
+    // document, its rows, and its undo state, which shares the rows the
+    // save then writes.
+    constexpr std::chrono::milliseconds kSlice{20};
     BarListImport lists(sources.paths, sources.elementTypes);
-    if (!lists.readWithProgress())
+    enum class Step { Document, Rows, UndoState } step = Step::Document;
+    platform::Document* document = nullptr;
+    CVes_SLTable* sheet = nullptr;
+    const auto make = [&] {
+        switch (step) {
+        case Step::Document: {
+            CVes_TableBase* table = nullptr;
+            document = newDocument(IDR_SLTYPE, &table);
+            if (!document)
+                return true;
+            fillHeader(table, IDR_SLTYPE, headerItem, {});
+            // The summary's range names what was summed, whatever item was
+            // current.
+            if (const SheetKind* kind = sheetKindOfTemplate(IDR_SLTYPE); kind && table)
+                table->m_texts[size_t(kind->placementText)].m_formula = sources.scope();
+            sheet = dynamic_cast<CVes_SLTable*>(table);
+            step = Step::Rows;
+            return !sheet;
+        }
+        case Step::Rows:
+            // Lists kept in element-type folders count under their type.
+            sheet->takeBarLists(lists);
+            // The rows come in before the empty page a new sheet starts
+            // with; those empty rows would make a page of their own.
+            sheet->clearNullLineOfEnd();
+            sheet->firstPage();
+            step = Step::UndoState;
+            return false;
+        case Step::UndoState:
+            return sheet->resetUndoSome(kSlice);
+        }
+        return true;
+    };
+    if (!lists.readWithProgress(make) || !document)
         return nullptr;
     // Two summaries made within the same minute get names of their own.
     const QString name = projects::freeFileName(folder, summaryStem(stem), QStringLiteral(".ylb"));
-    CVes_TableBase* table = nullptr;
-    platform::Document* document = newDocument(IDR_SLTYPE, &table);
-    if (!document)
-        return nullptr;
-    fillHeader(table, IDR_SLTYPE, headerItem, {});
-    // The summary's range names what was summed, whatever item was current.
-    if (const SheetKind* kind = sheetKindOfTemplate(IDR_SLTYPE); kind && table)
-        table->m_texts[size_t(kind->placementText)].m_formula = sources.scope();
-    if (auto* sheet = dynamic_cast<CVes_SLTable*>(table)) {
-        platform::WaitCursor wait;
-        // Lists kept in element-type folders count under their type.
-        sheet->takeBarLists(lists);
-        // The rows come in before the empty page a new sheet starts with;
-        // those empty rows would make a page of their own.
-        sheet->clearNullLineOfEnd();
-        sheet->firstPage();
-    }
     saveNewDocument(document, joinPath(folder, name), folderItem);
     return document;
 }

@@ -192,8 +192,9 @@ QByteArray SharedRow::fingerprint(const CVes_TableBaseLine& row)
 }
 
 StoredRows::StoredRows(QByteArray rest, qsizetype rowsAt,
-                       std::vector<std::shared_ptr<const SharedRow>> rows, platform::LengthUnit unit)
-    : m_rest(std::move(rest)), m_rowsAt(rowsAt), m_rows(std::move(rows)), m_unit(unit)
+                       std::vector<std::shared_ptr<const SharedRowRun>> runs, qsizetype count,
+                       platform::LengthUnit unit)
+    : m_rest(std::move(rest)), m_rowsAt(rowsAt), m_runs(std::move(runs)), m_count(count), m_unit(unit)
 {
 }
 
@@ -205,17 +206,24 @@ bool StoredRows::storeSome(std::chrono::nanoseconds budget)
     const Clock::time_point start = Clock::now();
     platform::Archive ar;
     ar.setSheetLengthUnit(m_unit);
-    while (m_next < m_rows.size()) {
+    while (m_written < m_count && m_run < m_runs.size()) {
+        const std::vector<std::shared_ptr<const SharedRow>>& rows = m_runs[m_run]->rows;
+        if (m_inRun >= rows.size()) {
+            ++m_run;
+            m_inRun = 0;
+            continue;
+        }
         // Writing a row reads it only.
-        const_cast<CVes_TableBaseLine&>(m_rows[m_next]->row()).Serialize(ar);
-        ++m_next;
-        if (budget.count() >= 0 && m_next % 32 == 0 && Clock::now() - start >= budget)
+        const_cast<CVes_TableBaseLine&>(rows[m_inRun]->row()).Serialize(ar);
+        ++m_inRun;
+        ++m_written;
+        if (budget.count() >= 0 && m_written % 32 == 0 && Clock::now() - start >= budget)
             break;
     }
     // Each part's bytes are kept apart: one buffer grown to the size of a
     // long list would now and then be copied whole on this thread.
     m_stored.push_back(ar.data());
-    return m_next == m_rows.size();
+    return m_written == m_count || m_run >= m_runs.size();
 }
 
 QByteArray StoredRows::bytes() const
@@ -223,7 +231,7 @@ QByteArray StoredRows::bytes() const
     QByteArray count;
     {
         platform::Archive ar;
-        ar << std::int32_t(m_rows.size());
+        ar << std::int32_t(m_written);
         count = ar.data();
     }
     qsizetype size = m_rest.size();

@@ -107,6 +107,12 @@ private:
     QByteArray m_fingerprint;
 };
 
+// Consecutive rows of an undo snapshot, shared whole by the snapshots that
+// hold them all as they are.
+struct SharedRowRun {
+    std::vector<std::shared_ptr<const SharedRow>> rows;
+};
+
 // A sheet's file as it was at one moment, written out later a part at a
 // time: what the sheet stores besides its rows (with a count of 0 where
 // the rows go), and its rows as an undo snapshot shares them, which stay
@@ -114,8 +120,11 @@ private:
 // the sheet's thread; the bytes may be put together on any thread.
 class StoredRows {
 public:
-    // The rows' lengths are written in `unit`, the sheet's.
-    StoredRows(QByteArray rest, qsizetype rowsAt, std::vector<std::shared_ptr<const SharedRow>> rows,
+    // The first `count` rows of the runs are stored (the snapshot's runs
+    // themselves, so that taking them costs a pointer a run); their
+    // lengths are written in `unit`, the sheet's.
+    StoredRows(QByteArray rest, qsizetype rowsAt,
+               std::vector<std::shared_ptr<const SharedRowRun>> runs, qsizetype count,
                platform::LengthUnit unit);
     ~StoredRows();
     // Writes rows for about `budget` (a negative one: all that are left);
@@ -128,8 +137,12 @@ public:
 private:
     QByteArray m_rest;
     qsizetype m_rowsAt;
-    std::vector<std::shared_ptr<const SharedRow>> m_rows;
+    std::vector<std::shared_ptr<const SharedRowRun>> m_runs;
+    qsizetype m_count;
     platform::LengthUnit m_unit;
-    std::size_t m_next = 0;
+    // The next row to write: its run, and its place in the run.
+    std::size_t m_run = 0;
+    std::size_t m_inRun = 0;
+    qsizetype m_written = 0;
     std::vector<QByteArray> m_stored; // the rows written, a part each
 };

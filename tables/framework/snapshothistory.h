@@ -31,6 +31,14 @@ public:
         m_redo.clear();
         m_undo.push_front(entry(std::move(now)));
     }
+    // Drops every state but the newest, which stays as it is, its number
+    // included.
+    void keepNewestOnly()
+    {
+        m_redo.clear();
+        while (m_undo.size() > 1)
+            m_undo.pop_back();
+    }
     // `now` becomes the newest state.
     void add(std::unique_ptr<State> now)
     {
@@ -109,6 +117,7 @@ public:
     }
     // The state now shown (the newest undo state), or null before the first.
     const State* newest() const { return m_undo.empty() ? nullptr : m_undo.front().state.get(); }
+    State* newest() { return m_undo.empty() ? nullptr : m_undo.front().state.get(); }
     std::size_t undoCount() const { return m_undo.size(); }
     std::size_t redoCount() const { return m_redo.size(); }
     // The steps added so far: a command that added one changed the sheet.

@@ -113,6 +113,25 @@ public:
         m_history.reset(snapshot());
         m_history.markSaved();
     }
+    // Records the current state as the only snapshot, as resetUndo does,
+    // but taken for about `budget` a call (a negative one: all that is left)
+    // until it answers that all is taken, and not marked as the state a file
+    // holds: a long sheet made anew (a summary) keeps the window's events
+    // going meanwhile. The sheet must stay as it is from the first call to
+    // the last (the window keeps the user from it); it is taken anew when it
+    // did not.
+    bool resetUndoSome(std::chrono::nanoseconds budget)
+    {
+        if (!takeUndoStepSome(budget))
+            return false;
+        const std::unique_ptr<StepInParts> taken = std::move(m_stepInParts);
+        taken->state->header.reset(new Sheet(typename Sheet::Bare{}));
+        taken->state->header->takeUndoState(static_cast<const Sheet&>(*this));
+        if (SharedRow::checking())
+            checkTaken(*taken);
+        m_history.reset(std::move(taken->state));
+        return true;
+    }
     // Marks the sheet as saved: the changed flag is cleared and the current
     // state becomes the only undo snapshot, so that the first edit after a
     // save can be undone. SaveFile does it; a document that writes the
@@ -122,13 +141,38 @@ public:
         this->m_modified = 0;
         resetUndo();
     }
+    // The same, once a file was written with the state of `mark` (what
+    // savedMarkNow answered as the file's contents were taken) and the
+    // sheet has not changed since: the newest state, which holds the rows
+    // written, becomes the only snapshot with its rows as they are, without
+    // taking them anew (a pass over every row of a long list). A row of the
+    // page shown again meanwhile may store values worked out since; the
+    // state keeps the row as the file holds it. What the state holds
+    // besides the rows is taken anew: a title set since the newest step
+    // (the property pane makes none) is the one saved.
+    void setSaved(std::uint64_t mark)
+    {
+        if (mark == 0 || mark != m_history.newestSerial()) {
+            setSaved();
+            return;
+        }
+        this->m_modified = 0;
+        m_stepInParts.reset();
+        m_history.keepNewestOnly();
+        m_history.newest()->header->takeUndoState(static_cast<const Sheet&>(*this));
+        m_history.markSaved();
+    }
     // Marks the sheet as saved by an automatic save: the changed flag is
     // cleared, and Undo and Redo keep every step they had; a step away from
     // the state saved makes the sheet changed again.
-    void setAutoSaved()
+    void setAutoSaved() { setAutoSaved(savedMarkNow()); }
+    // The same, once a file was written with the state of `mark` (what
+    // savedMarkNow answered as its contents were taken), the sheet not
+    // changed since.
+    void setAutoSaved(std::uint64_t mark)
     {
         this->m_modified = 0;
-        m_history.markSaved(savedMarkNow());
+        m_history.markSaved(mark);
     }
     // What marks the state shown now as the one a file holds, taken when
     // the file is written: the number of the newest undo state when it
@@ -152,17 +196,8 @@ public:
         qsizetype stored = this->m_lines.size();
         while (stored > 0 && this->m_lines[stored - 1]->isNull())
             --stored;
-        const std::unique_ptr<State> now = snapshot();
-        std::vector<std::shared_ptr<const SharedRow>> rows;
-        rows.reserve(std::size_t(stored));
-        for (const std::shared_ptr<const RowRun>& run : now->runs) {
-            for (const std::shared_ptr<const SharedRow>& row : run->rows) {
-                if (qsizetype(rows.size()) == stored)
-                    break;
-                rows.push_back(row);
-            }
-        }
-        return std::make_unique<StoredRows>(std::move(rest), rowsAt, std::move(rows),
+        std::unique_ptr<State> now = snapshot();
+        return std::make_unique<StoredRows>(std::move(rest), rowsAt, std::move(now->runs), stored,
                                             shapeLengthUnit());
     }
     // Everything the sheet's file holds but its rows, as bytes: equal
@@ -231,9 +266,7 @@ public:
     // A run of consecutive rows of a state. A state taken while none of a
     // run's rows changed or moved holds the run of the state before, so that
     // taking a state costs what changed, not every row of a long sheet.
-    struct RowRun {
-        std::vector<std::shared_ptr<const SharedRow>> rows;
-    };
+    using RowRun = SharedRowRun;
     // Rows a run holds, but for the last of a state.
     static constexpr qsizetype kRunRows = 256;
     // One state of the sheet: what it holds besides the rows, in a sheet of

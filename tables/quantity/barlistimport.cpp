@@ -24,15 +24,19 @@ void BarListImport::clear()
     m_lists.clear();
 }
 
-bool BarListImport::readWithProgress()
+bool BarListImport::readWithProgress(const platform::UiSlices& give)
 {
-    if (m_paths.isEmpty())
+    if (m_paths.isEmpty()) {
+        while (give && !give()) {
+        }
         return true;
-    return platform::runWithProgress(
-        QStringLiteral("正在读取钢筋配料单……"), true,
-        [this](const std::atomic<bool>& cancel, const platform::WorkProgress& progress) {
-            return read(cancel, progress);
-        });
+    }
+    platform::ProgressJob job;
+    job.work = [this](const std::atomic<bool>& cancel, const platform::WorkProgress& progress) {
+        return read(cancel, progress);
+    };
+    job.give = give;
+    return platform::runWithProgress(QStringLiteral("正在读取钢筋配料单……"), true, job);
 }
 
 bool BarListImport::read(const std::atomic<bool>& cancel, const platform::WorkProgress& progress)

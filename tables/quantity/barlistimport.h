@@ -24,8 +24,11 @@ public:
     BarListImport& operator=(const BarListImport&) = delete;
 
     // Reads the lists behind the progress window, which the user may
-    // cancel; false when cancelled (then nothing is kept).
-    bool readWithProgress();
+    // cancel; false when cancelled (then nothing is kept). Once they are
+    // read, `give` (when set) runs a slice at a time behind the same window,
+    // which can no longer be cancelled, until it answers that it is done:
+    // what the caller makes of the lists, with the user kept from it.
+    bool readWithProgress(const platform::UiSlices& give = {});
     // Reads the lists in turn on the calling thread, stopping when `cancel`
     // is set; false when cancelled (then nothing is kept).
     bool read(const std::atomic<bool>& cancel, const platform::WorkProgress& progress);

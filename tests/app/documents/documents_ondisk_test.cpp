@@ -6,16 +6,19 @@
 // document's close.
 
 #include "app/documents/documentframe.h"
+#include "platform/archive.h"
 #include "platform/ui/commandids.h"
 #include "tables/framework/ui/tableview.h"
 #include "tests/app/support/documents_support.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,44 @@ TEST_F(OnDisk, ABackgroundSaveMarksTheDocumentSavedWhenTheWriteEnds)
     EXPECT_EQ(onDiskCountInFile(file), 7);
     EXPECT_TRUE(host->messageTexts().isEmpty());
 }
+
+// The file a save writes is the list as it stood when Save was pressed,
+// byte for byte, with a title set in the property pane after the last edit;
+// the state saved is then the only undo step, and an edit after the save is
+// undone back to it, title and all. On a worker or not.
+class OnDiskSaved : public OnDisk, public testing::WithParamInterface<bool> {};
+
+TEST_P(OnDiskSaved, TheFileHoldsTheListAsItStoodAndUndoComesBackToIt)
+{
+    platform::Document::setWritesInBackground(GetParam());
+    type(7);
+    type(8);
+    CVes_SetupTable& list = *doc->setupTable();
+    const QString title = QStringLiteral("二号楼钢筋表");
+    list.m_texts[0].m_formula = title;
+    list.setModified(1);
+    platform::Archive asItStood;
+    list.Serialize(asItStood);
+    runCommand(doc, ID_FILE_SAVE);
+    waitForWrite();
+    ASSERT_FALSE(HasFatalFailure());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == asItStood.data());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(list.CanUndo(), 0);
+    type(9);
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(app->mainFrame()->routeCommand(ID_EDIT_UNDO, nullptr));
+    EXPECT_EQ(onDiskCountIn(list), 8);
+    EXPECT_EQ(list.m_texts[0].m_formula, title);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(list.CanUndo(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, OnDiskSaved, testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "OnAWorker" : "AtOnce");
+});
 
 TEST_F(OnDisk, AFailedBackgroundWriteIsToldAndKeepsTheDocumentModified)
 {

@@ -5,10 +5,12 @@
 #include "app/documents/documentids.h"
 #include "app/documents/sheetcontainer.h"
 #include "app/documents/sheetcontainerview.h"
+#include "app/documents/sheetdocument.h"
 #include "app/panes/barpropertyitems.h"
 #include "app/panes/barpropertypanewnd.h"
 #include "app/projects/inputnamedlg.h"
 #include "app/projects/projectids.h"
+#include "platform/archive.h"
 #include "platform/ui/view.h"
 #include "tables/framework/tabletextline.h"
 #include "tables/framework/ui/tableview.h"
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
@@ -792,8 +795,20 @@ TEST_F(ProjectTree, AFolderSummaryIsWrittenBesideTheWindowsEvents)
     ASSERT_FALSE(summary->isWriting());
     EXPECT_FALSE(summary->IsModified());
     EXPECT_TRUE(host->messageTexts().isEmpty());
+    const QString path = at("一号楼/第1层/") + QString::fromUtf8(name);
+    // The file holds the summary as it stands, byte for byte, and the state
+    // saved is its only undo step.
+    auto* made = dynamic_cast<CVes_SLTable*>(dynamic_cast<SheetDocument&>(*summary).mainTable());
+    ASSERT_TRUE(made);
+    platform::Archive asItStands;
+    made->Serialize(asItStands);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == asItStands.data());
+    EXPECT_EQ(made->CanUndo(), 0);
+    EXPECT_TRUE(made->atSavedState());
     CVes_SLTable sheet;
-    ASSERT_EQ(sheet.OpenFile(at("一号楼/第1层/") + QString::fromUtf8(name)), 1);
+    ASSERT_EQ(sheet.OpenFile(path), 1);
     QStringList elements;
     for (CVes_TableBaseLine* row : sheet.lines())
         if (auto* line = static_cast<CVes_SLTableLine*>(row); line->isEleRow())

@@ -582,4 +582,147 @@ TEST(SnapshotStoredRows, ThePartsMakeTheFileAsItWasWhenTaken)
     EXPECT_EQ(stored->bytes(), then.data());
 }
 
+// A save the user asked for leaves the state it wrote as the only undo
+// step: kept as it is when it is still the newest state (its runs of rows
+// are not taken anew), taken anew when the mark is of another state or of
+// none. Either way an edit after the save is undone back to what was saved,
+// and the sheet is unchanged there.
+struct SavedMarkCase {
+    const char* name;
+    // Edits the sheet and answers the mark taken as its file was written.
+    std::function<std::uint64_t(ValueSheet&)> write;
+    bool keepsTheNewestState;
+};
+
+void PrintTo(const SavedMarkCase& c, std::ostream* os) { *os << c.name; }
+
+class SnapshotSavedMark : public testing::TestWithParam<SavedMarkCase> {};
+
+TEST_P(SnapshotSavedMark, TheStateSavedIsTheOnlyStepAndAnEditIsUndoneBackToIt)
+{
+    const SavedMarkCase& c = GetParam();
+    ValueSheet sheet(3 * int(ValueSheet::kRunRows));
+    const auto runsOf = [&sheet] {
+        std::vector<const void*> runs;
+        for (const auto& run : sheet.m_history.newest()->runs)
+            runs.push_back(run.get());
+        return runs;
+    };
+    const std::uint64_t mark = c.write(sheet);
+    const QList<int> saved = sheet.values();
+    const std::vector<const void*> runsBefore = runsOf();
+    sheet.setSaved(mark);
+    EXPECT_EQ(runsOf() == runsBefore, c.keepsTheNewestState);
+    EXPECT_EQ(sheet.isModified(), 0);
+    EXPECT_TRUE(sheet.atSavedState());
+    EXPECT_EQ(sheet.CanUndo(), 0);
+    EXPECT_EQ(sheet.CanRedo(), 0);
+
+    sheet.addToRow(600, 7);
+    sheet.AddSelect(2, 1);
+    sheet.setSelLineTextColor(0x00FF00);
+    EXPECT_FALSE(sheet.atSavedState());
+    sheet.Undo();
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), saved);
+    EXPECT_TRUE(sheet.atSavedState());
+    EXPECT_EQ(sheet.CanUndo(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, SnapshotSavedMark,
+    testing::Values(
+        SavedMarkCase{"TheNewestState",
+                      [](ValueSheet& sheet) {
+                          sheet.addToRow(300, 5);
+                          sheet.addToRow(3, 5);
+                          sheet.addToRow(301, 5);
+                          sheet.Undo();
+                          return sheet.savedMarkNow();
+                      },
+                      true},
+        SavedMarkCase{"AStateSinceDropped",
+                      [](ValueSheet& sheet) {
+                          sheet.addToRow(300, 5);
+                          const std::uint64_t mark = sheet.savedMarkNow();
+                          sheet.addToRow(500, 5);
+                          return mark;
+                      },
+                      false},
+        SavedMarkCase{"RowsChangedWithoutAStep",
+                      [](ValueSheet& sheet) {
+                          sheet.addToRow(300, 5);
+                          static_cast<ValueLine*>(sheet.getLine(2))->value = 99;
+                          return sheet.savedMarkNow();
+                      },
+                      false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The rows a save takes are written as a file of the sheet holds them: the
+// empty rows at the end left out, across the runs of rows the snapshots
+// share and at their ends.
+struct StoredCase {
+    int rows;
+    int emptyAtEnd;
+};
+
+class SnapshotStoredRowsOf : public testing::TestWithParam<StoredCase> {};
+
+TEST_P(SnapshotStoredRowsOf, ThePartsMakeTheFileTheSheetWrites)
+{
+    ValueSheet sheet(GetParam().rows);
+    for (int i = 0; i < GetParam().emptyAtEnd; ++i) {
+        auto empty = std::make_unique<ValueLine>(0);
+        empty->setNull(1);
+        sheet.appendLine(std::move(empty));
+    }
+    sheet.AddUndo();
+    platform::Archive whole;
+    sheet.Serialize(whole);
+    const std::unique_ptr<StoredRows> stored = sheet.storedNow();
+    while (!stored->storeSome(std::chrono::nanoseconds(0))) {
+    }
+    EXPECT_EQ(stored->bytes(), whole.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SnapshotStoredRowsOf,
+                         testing::Values(StoredCase{0, 0}, StoredCase{0, 3}, StoredCase{1, 0},
+                                         StoredCase{256, 0}, StoredCase{256, 1}, StoredCase{257, 0},
+                                         StoredCase{700, 300}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.rows) + "RowsAnd"
+                                    + std::to_string(info.param.emptyAtEnd) + "EmptyAtTheEnd";
+                         });
+
+// A sheet made anew records its state as the only undo step a part at a
+// time: undo has nothing to go back to, an edit after is undone to it, and
+// the state is not the one a file holds. Changed between the parts, the
+// state is taken anew.
+TEST(SnapshotUndoSteps, AStateResetInPartsIsTheOnlyStep)
+{
+    ValueSheet sheet(2000);
+    sheet.addToRow(1500, 3);
+    const QList<int> made = sheet.values();
+    int parts = 1;
+    while (!sheet.resetUndoSome(std::chrono::nanoseconds(0)))
+        ++parts;
+    EXPECT_GT(parts, 4);
+    EXPECT_EQ(sheet.CanUndo(), 0);
+    EXPECT_FALSE(sheet.atSavedState());
+    sheet.addToRow(1800, 1);
+    sheet.Undo();
+    EXPECT_EQ(sheet.values(), made);
+    EXPECT_EQ(sheet.CanUndo(), 0);
+
+    ValueSheet grown(2000);
+    EXPECT_FALSE(grown.resetUndoSome(std::chrono::nanoseconds(0)));
+    grown.appendLine(std::make_unique<ValueLine>(5));
+    while (!grown.resetUndoSome(std::chrono::nanoseconds(0))) {
+    }
+    const QList<int> withIt = grown.values();
+    grown.addToRow(10, 1);
+    grown.Undo();
+    EXPECT_EQ(grown.values(), withIt);
+}
+
 } // namespace
