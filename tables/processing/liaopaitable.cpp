@@ -49,24 +49,14 @@ void CVes_LiaoPaiTableLine::setData(const QStringList& texts, CVes_ProcessSteel*
         m_length = 0.0f;
         return;
     }
-    m_shape = std::make_shared<CVes_BarCore>();
-    m_shape->set(static_cast<const CVes_BarCore*>(bar));
+    // Packed as the bar's sheet would draw it: a bar core set from the bar.
+    CVes_BarCore shape;
+    shape.set(static_cast<const CVes_BarCore*>(bar));
+    m_shape = PackedBar(shape);
     m_diameter = bar->DN;
     m_grade = bar->grade;
     m_barType = bar->steelType;
     m_length = bar->length;
-}
-
-CVes_BarCore* CVes_LiaoPaiTableLine::shape()
-{
-    if (!m_shape) {
-        m_shape = std::make_shared<CVes_BarCore>();
-    } else if (m_shape.use_count() > 1) {
-        auto own = std::make_shared<CVes_BarCore>();
-        own->set(m_shape.get());
-        m_shape = std::move(own);
-    }
-    return m_shape.get();
 }
 
 bool CVes_LiaoPaiTableLine::operator<(const CVes_LiaoPaiTableLine& other) const

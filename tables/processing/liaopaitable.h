@@ -11,6 +11,7 @@
 // are never stored.
 
 #include "core/model/barcore.h"
+#include "core/model/packedbar.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablebaseline.h"
 #include "tables/shared/sortrules.h"
@@ -62,12 +63,12 @@ public:
     bool isGreat(const CVes_TableBaseLine&) override { return false; }
 
     const QStringList& texts() const { return m_texts; }
-    // The bar's shape as the bar draws it: with its diameter, so that its
-    // couplers name the bar beyond them as the bar's own sheet does. Copies
-    // of a tag share one shape until it is asked for here, when the tag
-    // takes a copy of its own: the tag list and the rows made of it hold
-    // one shape a tag, and a drawing or a change reaches no other tag.
-    CVes_BarCore* shape();
+    // The bar's shape as the bar draws it, made anew from what the tag
+    // keeps: with its diameter, so that its couplers name the bar beyond
+    // them as the bar's own sheet does. A tag keeps its bar packed (a sheet
+    // holds a tag for every bar tag of the list); nothing done to the shape
+    // made reaches the tag or its copies. An empty bar for a tag without one.
+    std::unique_ptr<CVes_BarCore> shape() const { return m_shape.unpack(); }
     float diameter() const { return m_diameter; }
     int grade() const { return m_grade; }
     int barType() const { return m_barType; }
@@ -81,8 +82,8 @@ private:
     int m_grade = 0;
     int m_barType = 0;
     float m_length = 0.0f;
-    // Null until a bar gives it or it is asked for.
-    std::shared_ptr<CVes_BarCore> m_shape;
+    // Shared by the copies of the tag.
+    PackedBar m_shape;
 };
 
 class CVes_LiaoPaiTable : public CVes_TableBase {
@@ -171,6 +172,11 @@ public:
     // What tells one layout's pages from another's (liaopaitable_draw.cpp).
     struct PageLayout;
 
+    // The shapes the page last drawn shows, by the tag's place on the page
+    // (null where a tag shows none): made for the drawing, they hold what
+    // it worked out (the drawn box) until the next one.
+    const std::vector<std::unique_ptr<CVes_BarCore>>& pageShapes() const { return m_pageShapes; }
+
 private:
     void drawPage(platform::Dc* dc, const PageLayout& layout);
     void drawTags(platform::Dc* dc, const PageLayout& layout, double s, int dx, int dy);
@@ -178,4 +184,6 @@ private:
     void syncRowsToLayout();
     // The rows become copies of the tag list, paged from page 1.
     void rebuildRows();
+
+    std::vector<std::unique_ptr<CVes_BarCore>> m_pageShapes;
 };

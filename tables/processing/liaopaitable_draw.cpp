@@ -85,8 +85,10 @@ struct Mapping {
 };
 
 // The tag form's texts from a row: a full tag, an element tag (six texts),
-// or a blank tag.
-void fillForm(CVes_LiaoPaiForm& form, CVes_LiaoPaiTableLine* row, const PageLayoutSpec& layout)
+// or a blank tag. A full tag's shape is made into `shape`, which the form
+// draws.
+void fillForm(CVes_LiaoPaiForm& form, CVes_LiaoPaiTableLine* row, const PageLayoutSpec& layout,
+              std::unique_ptr<CVes_BarCore>& shape)
 {
     const QString none;
     form.setData(none, none, none, none, none, none, none, none, none, none, nullptr);
@@ -95,7 +97,8 @@ void fillForm(CVes_LiaoPaiForm& form, CVes_LiaoPaiTableLine* row, const PageLayo
         return;
     const QStringList& t = row->texts();
     if (t.size() >= layout.fullTexts) {
-        form.setData(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], row->shape());
+        shape = row->shape();
+        form.setData(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], shape.get());
         if (layout.weight && t.size() > 10)
             form.m_weight = t[10];
     } else if (t.size() >= 6) {
@@ -243,6 +246,8 @@ void CVes_LiaoPaiTable::drawTags(platform::Dc* dc, const PageLayout& layout, dou
     if (layout.lengthUnit)
         form.m_lengthUnit = m_lengthUnit;
     form.m_shapeUnit = m_shapeUnit;
+    m_pageShapes.clear();
+    m_pageShapes.resize(std::size_t(layout.rows * layout.columns));
     for (int r = 0; r < layout.rows; ++r) {
         const int y = kGridTop + kTagInset - dy + layout.height * r;
         for (int c = 0; c < layout.columns; ++c) {
@@ -270,7 +275,7 @@ void CVes_LiaoPaiTable::drawTags(platform::Dc* dc, const PageLayout& layout, dou
             form.m_drawBk = !printing && index == m_curRow ? 1 : 0;
             if (form.m_drawBk)
                 form.setbkColor(kCurrentTagColour);
-            fillForm(form, row, layout);
+            fillForm(form, row, layout, m_pageShapes[std::size_t(index)]);
             (form.*layout.draw)(dc);
         }
     }

@@ -654,10 +654,9 @@ std::vector<CVes_ModelReference*> shapesOnPage(CVes_TableBase& table)
     std::vector<CVes_ModelReference*> out;
     if (auto* tags = dynamic_cast<CVes_LiaoPaiTable*>(&table)) {
         // A tag of a layout that draws no shape for it keeps none drawn.
-        for (CVes_TableBaseLine* base : tags->pageLines()) {
-            auto* row = static_cast<CVes_LiaoPaiTableLine*>(base);
-            if (row && row->shape()->getRecord() && !row->shape()->drawnRect().IsRectNull())
-                out.push_back(row->shape());
+        for (const std::unique_ptr<CVes_BarCore>& shape : tags->pageShapes()) {
+            if (shape && shape->getRecord() && !shape->drawnRect().IsRectNull())
+                out.push_back(shape.get());
         }
         return out;
     }

@@ -64,9 +64,37 @@ TEST(LiaoPaiTableLine, CopiesAreWholeAndOwnTheirShape)
     CVes_LiaoPaiTableLine copy(eleven);
     EXPECT_EQ(copy.texts(), eleven.texts());
     EXPECT_EQ(copy.diameter(), eleven.diameter());
-    EXPECT_NE(copy.shape(), eleven.shape());
-    copy.shape()->setVarValue("L", 900.0);
+    std::unique_ptr<CVes_BarCore> drawn = copy.shape();
+    drawn->setVarValue("L", 900.0);
+    EXPECT_EQ(copy.shape()->getVarValue("L"), 2500.0) << "a shape made is the caller's";
     EXPECT_EQ(eleven.shape()->getVarValue("L"), 2500.0);
+}
+
+TEST(LiaoPaiTableLine, ItsShapeIsTheBarsAsItWasWhateverTheBarDoesLater)
+{
+    // A tag keeps its bar packed: the shape it draws has the bar's key,
+    // values, ends and figures as they were when the tag was made.
+    test::ProcessingShapes shapes;
+    CVes_ProcessSteel bar = test::shapedBar("1", test::kStraight, "L", 2500, 4, 3, 20.0f);
+    bar.getLConnect()->type = 2;
+    bar.bendMult90 = 7.0f;
+    bar.ownBendDiameters = 1;
+    CVes_BarCore expected;
+    expected.set(static_cast<const CVes_BarCore*>(&bar));
+    const CVes_LiaoPaiTableLine row(QStringList{"a"}, &bar);
+    bar.setVarValue("L", 900.0);
+    bar.DN = 8.0f;
+    bar.getLConnect()->type = 0;
+
+    const std::unique_ptr<CVes_BarCore> shape = row.shape();
+    EXPECT_EQ(shape->getRecordId(), test::kStraight);
+    EXPECT_EQ(shape->getVarValue("L"), 2500.0);
+    EXPECT_EQ(shape->DN, 20.0f);
+    EXPECT_EQ(shape->grade, 3);
+    EXPECT_EQ(shape->bendMult90, 7.0f);
+    EXPECT_EQ(shape->getLConnect()->type, 2);
+    EXPECT_EQ(shape->getLength(0), expected.getLength(0));
+    EXPECT_EQ(shape->getZheshu(), expected.getZheshu());
 }
 
 TEST(LiaoPaiTable, NewSheetDefaults)
@@ -186,8 +214,8 @@ TEST(LiaoPaiTable, EachRebuildMakesARowOfItsOwnPerTag)
 
 TEST(LiaoPaiTable, AShapeChangedThroughARowOrTheTagListReachesNeitherOther)
 {
-    // The rows are made of the tag list's tags: a shape drawn or changed
-    // through a row stays the row's, and the next rebuild takes the tag's.
+    // The rows are made of the tag list's tags: a shape made of a row and
+    // changed stays the caller's, and the next rebuild takes the tag's.
     test::ProcessingShapes shapes;
     CVes_ProcessSteel bar = test::shapedBar("1", test::kStraight, "L", 2500, 4);
     CVes_LiaoPaiTable table;
@@ -196,11 +224,11 @@ TEST(LiaoPaiTable, AShapeChangedThroughARowOrTheTagListReachesNeitherOther)
     auto* row = static_cast<CVes_LiaoPaiTableLine*>(table.lines()[0]);
     row->shape()->setVarValue("L", 900.0);
     EXPECT_EQ(table.m_lpList[0].shape()->getVarValue("L"), 2500.0);
+    EXPECT_EQ(row->shape()->getVarValue("L"), 2500.0);
 
     table.sortSteel();
     row = static_cast<CVes_LiaoPaiTableLine*>(table.lines()[0]);
-    table.m_lpList[0].shape()->setVarValue("L", 700.0);
-    EXPECT_EQ(row->shape()->getVarValue("L"), 2500.0) << "the rebuilt row took the tag's shape";
+    EXPECT_EQ(row->shape()->getRecordId(), test::kStraight) << "the rebuilt row took the tag's shape";
 }
 
 // A page drawn on the screen at scale 1.0 from (0, 0), for the hit test.
