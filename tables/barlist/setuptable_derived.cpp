@@ -90,7 +90,7 @@ CVes_SortBarSheet* CVes_SetupTable::SortSteel(CVes_SortBarSheet* sheet, unsigned
 
     ProcessRows processing{transformProcessList(m_rules.m_mergeSame, 1, 0)};
     sortRows(processing.rows, CVes_SortBarSheet::sortKey(m_rules));
-    for (CVes_TableBaseLine* base : std::as_const(processing.rows)) {
+    for (CVes_TableBaseLine*& base : processing.rows) {
         auto* line = dynamic_cast<CVes_ProcessTableListLine*>(base);
         if (!line || line->isNull() || line->getProcessSteel()->isNull())
             continue;
@@ -99,6 +99,10 @@ CVes_SortBarSheet* CVes_SetupTable::SortSteel(CVes_SortBarSheet* sheet, unsigned
         bar.number = QString::asprintf("%d", source.getPID());
         bar.remark = originsText(source);
         sheet->Add(&bar);
+        // The row goes as soon as its bar is in: the sheet's bars take the
+        // room it leaves, rather than lie among rows all freed at the end,
+        // whose room a long list's sheet would keep long after.
+        delete std::exchange(base, nullptr);
     }
     sheet->sortSteel();
     return sheet;
