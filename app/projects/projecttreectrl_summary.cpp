@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <utility>
 
 using projects::joinPath;
 
@@ -105,14 +106,21 @@ platform::Document* CProjectTreeCtrl::summarise(const SummarySources& sources, c
     // The lists are read before the summary is made: cancelled, it leaves
     // no document and no file. Once read, the summary is made behind the
     // same progress window, a step a turn of the window's events: the new
-    // document, its rows, and its undo state, which shares the rows the
-    // save then writes.
-    constexpr std::chrono::milliseconds kSlice{20};
+    // document, its rows, its first page, and its undo state, which shares
+    // the rows the save then writes. The window paints what a step showed
+    // before the next step runs, with no turn of its other events between:
+    // after the new window and its first page a turn does nothing, so that
+    // the paint is held up by the step before it only, and the slices of
+    // the undo state are kept short.
+    constexpr std::chrono::milliseconds kSlice{8};
     BarListImport lists(sources.paths, sources.elementTypes);
-    enum class Step { Document, Rows, UndoState } step = Step::Document;
+    enum class Step { Document, Rows, Page, UndoState } step = Step::Document;
+    bool painting = false;
     platform::Document* document = nullptr;
     CVes_SLTable* sheet = nullptr;
     const auto make = [&] {
+        if (std::exchange(painting, false))
+            return false;
         switch (step) {
         case Step::Document: {
             CVes_TableBase* table = nullptr;
@@ -126,16 +134,21 @@ platform::Document* CProjectTreeCtrl::summarise(const SummarySources& sources, c
                 table->m_texts[size_t(kind->placementText)].m_formula = sources.scope();
             sheet = dynamic_cast<CVes_SLTable*>(table);
             step = Step::Rows;
+            painting = true;
             return !sheet;
         }
         case Step::Rows:
             // Lists kept in element-type folders count under their type.
             sheet->takeBarLists(lists);
+            step = Step::Page;
+            return false;
+        case Step::Page:
             // The rows come in before the empty page a new sheet starts
             // with; those empty rows would make a page of their own.
             sheet->clearNullLineOfEnd();
             sheet->firstPage();
             step = Step::UndoState;
+            painting = true;
             return false;
         case Step::UndoState:
             return sheet->resetUndoSome(kSlice);
