@@ -539,12 +539,17 @@ void CVes_Cell::drawLinesOfText(platform::Dc* dc, const Rect& rect, int ySign)
         ValuesLeftOut::note(1);
     const int h = layout.height;
     const qsizetype n = layout.lines.size();
-    int step = lineStep(rect.Height(), n);
+    const int sign = rect.Height() < 0 ? -1 : 1;
+    // The lines keep to the height given them where it holds them a line's
+    // height apart, else share the cell.
+    const bool given = m_linesHeight > 0 && m_linesHeight < std::abs(rect.Height())
+                       && lineStep(m_linesHeight, n) >= std::abs(h);
+    const int shared = given ? sign * m_linesHeight : rect.Height();
+    int step = lineStep(shared, n);
     int first = int(0.8 * step);
     if (layout.spread) {
-        const int sign = rect.Height() < 0 ? -1 : 1;
         step = sign * h;
-        first = sign * ((std::abs(rect.Height()) - int(n) * h) / 2 + h / 2);
+        first = sign * ((std::abs(shared) - int(n) * h) / 2 + h / 2);
     }
 
     int x = rect.left;

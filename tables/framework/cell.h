@@ -97,6 +97,10 @@ public:
     void setTextAligh(unsigned align) { m_txtAlign = align; }
     void setTxtHigh(int height) { m_txtHigh = height; }
     int getTxtHigh() const { return m_txtHigh; }
+    // The height, from the cell's top, that its lines of text share where it
+    // holds them a line's height apart; 0 (or one no less than the cell's)
+    // for the whole cell.
+    void setLinesHeight(int height) { m_linesHeight = height; }
     // The legible minimum at the cell's scale, in logical units of `dc`; on
     // a screen no smaller than a reader reads there, whatever the page's
     // size in the window.
@@ -206,6 +210,7 @@ private:
     int m_drawBorder = 1;
     int m_drawBk = 0;
     int m_txtHigh = 10;
+    int m_linesHeight = 0;
     int m_txtWeight = 0;
     QString m_fontName;
     unsigned m_txtAlign = kAlignCentre;

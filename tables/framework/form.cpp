@@ -280,6 +280,12 @@ int CVes_Form::setRowTxtColor(int row, COLORREF colour)
     return forRow(row, &CVes_Form::setCellTxtColor, colour);
 }
 
+void CVes_Form::setRowLinesHeight(int row, int height)
+{
+    for (int column = 0; column < GetColumnCount(); ++column)
+        applyToCell(row, column, [&](CVes_Cell& c) { c.setLinesHeight(height); });
+}
+
 void CVes_Form::setAllCellTxtHigh(int height)
 {
     for (auto& cells : m_rows)

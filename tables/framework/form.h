@@ -92,6 +92,9 @@ public:
     int setRowBkColor(int row, platform::COLORREF colour);
     int setColumnBkColor(int column, platform::COLORREF colour);
     int setRowTxtColor(int row, platform::COLORREF colour);
+    // The height, from the row's top, that the lines of text of each of its
+    // cells share (CVes_Cell::setLinesHeight).
+    void setRowLinesHeight(int row, int height);
     void setAllCellTxtHigh(int height);
 
     // Ranges, both corners inclusive.

@@ -644,6 +644,11 @@ void layOutTablePage(CVes_TableBase& table, platform::Dc* dc, const PageBox& pap
     }
     form->setRowBkColor(0, Info_UserCustomGetTitleBk());
     form->setRowDrawBk(0, table.m_titleColorBk);
+    // The captions keep to the reserved height from the table's top: the
+    // caption row also takes the rows' rounding remainder, which differs
+    // with the paper, and spread over it they stood higher on an A3 page
+    // than on A4, nearer the heading above.
+    form->setRowLinesHeight(0, deviceCoordinate(captionHeight));
     if (!dc->IsPrinting() && table.m_curRow == 0 && table.m_curCol >= 0
         && table.m_curCol < columns - 1) {
         form->setCellBkColor(0, table.m_curCol, kCurrentCaptionColour);

@@ -4,6 +4,7 @@
 
 #include "barlist_pages.h"
 #include "drawn_records.h"
+#include "every_sheet.h"
 
 #include "fuzz/pagelayoutvalues.h"
 
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -709,5 +711,65 @@ TEST_F(PageLayout, CoverTotalsFollowEveryEdit)
     EXPECT_NE(t.m_cover.m_barSummaryTexts, before);
     EXPECT_EQ(t.m_cover.m_barSummaryTexts.size(), before.size());
 }
+
+} // namespace
+
+namespace {
+
+// The column captions of a printed page stand as far below the table's top
+// rule on every paper: the caption row takes the rows' rounding remainder,
+// which differs with the paper's height, and once spread its lines with it
+// (on an A3 page 0.84 pt higher than on A4, nearer the heading above).
+struct CaptionPaper {
+    const char* name;
+    int paper;
+    int orientation;
+};
+
+class CaptionsOnPaper : public ::testing::TestWithParam<CaptionPaper> {};
+
+// From the table's top to the top of its first column's caption, in device
+// units of a 600 dpi printer.
+int captionDrop(int paper, int orientation)
+{
+    CVes_SetupTable list;
+    test::fillStrainingList(list, 2, 6);
+    list.m_paper = paper;
+    list.m_orientation = orientation;
+    platform::RecordingDc::Device d;
+    d.printing = true;
+    d.dpiX = d.dpiY = 600;
+    d.width = d.height = 12000; // an A3 page either way round
+    platform::RecordingDc dc(d);
+    test::drawPage(dc, list, 1, test::Device::Printer);
+    const platform::Rect first = list.getForm()->GetCellRect(0, 0);
+    int drop = std::numeric_limits<int>::max();
+    for (const platform::DcRecord& r : dc.records(platform::DcOp::TextOut)) {
+        if (!r.state->clip)
+            continue;
+        platform::Rect caption = first;
+        test::mappingOf(r)->LPtoDP(&caption);
+        caption.NormalizeRect();
+        const platform::Rect box = test::textBox(r);
+        if (box.top >= caption.top && box.bottom <= caption.bottom && !r.text.trimmed().isEmpty())
+            drop = std::min(drop, box.top - caption.top);
+    }
+    return drop;
+}
+
+TEST_P(CaptionsOnPaper, StandAsFarBelowTheTopRuleAsOnA4)
+{
+    const int onA4 = captionDrop(CVes_Template::kA4, CVes_Template::kLandscape);
+    ASSERT_LT(onA4, 200);
+    // Within the rounding of one logical unit (0.1 mm) to the device.
+    EXPECT_NEAR(captionDrop(GetParam().paper, GetParam().orientation), onA4, 600 / 254.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, CaptionsOnPaper,
+    ::testing::Values(CaptionPaper{"A4Portrait", CVes_Template::kA4, CVes_Template::kPortrait},
+                      CaptionPaper{"A3Portrait", CVes_Template::kA3, CVes_Template::kPortrait},
+                      CaptionPaper{"A3Landscape", CVes_Template::kA3, CVes_Template::kLandscape}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
