@@ -24,6 +24,7 @@
 #include "tests/support/recordinghost.h"
 
 #include <QImage>
+#include <QFile>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>

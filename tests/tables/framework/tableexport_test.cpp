@@ -7,6 +7,7 @@
 #include "tables/framework/tableexport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>

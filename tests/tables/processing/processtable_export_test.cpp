@@ -11,6 +11,7 @@
 #include "tests/support/exportedbook.h"
 #include "tests/support/recordinghost.h"
 
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 
