@@ -92,7 +92,9 @@ void CVes_SetupTable::PasteRow()
         return;
     m_huizong.forgetElements();
     replaceLines(selected, copies);
-    reselectAfterEdit(first, column);
+    // Rows pasted high in a long list move every row after them: the undo
+    // step then takes long enough to want the progress window.
+    reselectAfterEdit(first, column, QStringLiteral("正在粘贴……"));
 }
 
 void CVes_SetupTable::InsertClip()

@@ -475,8 +475,9 @@ public:
     void replaceLines(const TableLineList& rows, const TableLineList& copies);
     // Ends an edit that removed or replaced rows: row `first` is selected
     // and current again, in `column`, when it still has content; then the
-    // table is marked and records an undo step.
-    void reselectAfterEdit(int first, int column);
+    // table is marked and records an undo step, on a long sheet behind a
+    // progress window saying `progressText` when one is given.
+    void reselectAfterEdit(int first, int column, const QString& progressText = {});
     // Appends a page of empty rows made by `makeEmpty` and goes to the last
     // page, with an undo step.
     void appendEmptyPage(const std::function<CVes_TableBaseLine*()>& makeEmpty);

@@ -4,6 +4,7 @@
 #include "tables/framework/tablebase.h"
 
 #include "tables/framework/tablebaseline.h"
+#include "tables/framework/undoinparts.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -100,7 +101,7 @@ void CVes_TableBase::replaceLines(const TableLineList& rows, const TableLineList
     clearSelect();
 }
 
-void CVes_TableBase::reselectAfterEdit(int first, int column)
+void CVes_TableBase::reselectAfterEdit(int first, int column, const QString& progressText)
 {
     if (haveContent(first)) {
         AddSelect(first, 1);
@@ -108,7 +109,10 @@ void CVes_TableBase::reselectAfterEdit(int first, int column)
         m_curRow = first;
     }
     markEdited();
-    AddUndo();
+    if (progressText.isEmpty())
+        AddUndo();
+    else
+        addUndoBehindProgress(*this, progressText);
 }
 
 void CVes_TableBase::appendEmptyPage(const std::function<CVes_TableBaseLine*()>& makeEmpty)

@@ -24,9 +24,10 @@ void addUndoBehindProgress(CVes_TableBase& sheet, const QString& text)
         return;
     }
     bool marked = false;
+    bool recorded = false;
     platform::ProgressJob job;
     job.work = [](const std::atomic<bool>&, const platform::WorkProgress&) { return true; };
-    job.give = [&sheet, &marked] {
+    job.give = [&sheet, &marked, &recorded] {
         // The marks are cleared in a part of their own: at 200,000 rows
         // that alone takes tens of milliseconds.
         if (!marked) {
@@ -37,8 +38,13 @@ void addUndoBehindProgress(CVes_TableBase& sheet, const QString& text)
         if (!sheet.takeUndoStepSome(kPart))
             return false;
         sheet.AddUndo();
+        recorded = true;
         return true;
     };
-    if (!platform::runWithProgress(text, false, job))
+    platform::runWithProgress(text, false, job);
+    // A window that closed before the last part (or a host without one
+    // that never gives) leaves the step to be taken at once: once, never
+    // a second time.
+    if (!recorded)
         sheet.AddUndo();
 }

@@ -449,6 +449,43 @@ TEST_F(SetupTableRows, PastingRowsReplacesTheSelectedRows)
     EXPECT_EQ(clipboardRows(), (QStringList{"a1", "a2"}));
 }
 
+// Rows pasted into a long list: the undo step, which every row after them
+// moved for, is taken behind a progress window, a part at a time. Still one
+// step, which gives the list back as it was, saved mark and all, and takes
+// the paste again; a short list shows no window.
+TEST_F(SetupTableRows, PastingIntoALongListIsOneStepTakenBehindProgress)
+{
+    test::HostScope host;
+    for (int i = 0; i < 20000; ++i)
+        bar(QStringLiteral("c"));
+    t.firstPage();
+    t.setModified(0);
+    t.resetUndo();
+    const QString before = rows();
+    select({2, 3});
+    t.CopyRow();
+    select({4});
+    const std::size_t steps = t.undoStepsRecorded();
+    t.PasteRow();
+    const auto runs = host->progressRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs.back().text, QStringLiteral("正在粘贴……"));
+    EXPECT_FALSE(runs.back().cancellable) << "the rows are in: the step is taken whole";
+    EXPECT_EQ(t.undoStepsRecorded(), steps + 1);
+    const QString after = rows();
+    EXPECT_TRUE(after.startsWith("[A] a1 a2 a1 a2 a4 [B] b1 b2 c c")) << after.left(60).toStdString();
+    EXPECT_EQ(t.getSelection(), (QList<int>{4}));
+    expectMarked();
+
+    t.Undo();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(t.isModified(), 0);
+    EXPECT_EQ(t.CanUndo(), 0);
+    t.Redo();
+    EXPECT_EQ(rows(), after);
+    EXPECT_EQ(t.isModified(), 1);
+}
+
 TEST_F(SetupTableRows, InsertingFromTheClipboardKeepsTheSelectedRows)
 {
     select({2});
