@@ -20,6 +20,7 @@
 #include "core/geometry/text.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablebaseline.h"
+#include "tables/framework/undoinparts.h"
 
 #include "platform/archive.h"
 
@@ -94,8 +95,16 @@ public:
     // it are stale; it counts as changed unless the state is the one last
     // saved or read (whether what else it holds is as saved, only the
     // document can tell, against its file).
-    void Undo() override { stepTo(m_history.undo()); }
-    void Redo() override { stepTo(m_history.redo()); }
+    void Undo() override
+    {
+        const State* shown = m_history.newest();
+        stepTo(m_history.undo(), shown, QStringLiteral("正在撤销……"));
+    }
+    void Redo() override
+    {
+        const State* shown = m_history.newest();
+        stepTo(m_history.redo(), shown, QStringLiteral("正在重做……"));
+    }
     int CanUndo() override { return m_history.canUndo() ? 1 : 0; }
     int CanRedo() override { return m_history.canRedo() ? 1 : 0; }
     std::size_t undoStepsRecorded() const override { return m_history.added(); }
@@ -545,16 +554,52 @@ private:
         return true;
     }
 
-    void stepTo(const State* state)
+    // Takes the sheet to `state`. A step that gives back thousands of rows
+    // of the state `shown` goes behind a progress window saying `text`,
+    // the rows and their edit marks each in a part of its own.
+    void stepTo(const State* state, const State* shown = nullptr, const QString& text = {})
     {
         if (!state)
             return;
-        restoreFrom(*state);
+        if (text.isEmpty() || rowsGivenBack(shown, *state) < kRowsAtOnce) {
+            restoreFrom(*state);
+            endStep();
+            return;
+        }
+        int part = 0;
+        runPartsBehindProgress(text, [&] {
+            switch (part++) {
+            case 0:
+                restoreFrom(*state);
+                return false;
+            case 1:
+                // The long pass over the rows given back; endStep's is short.
+                this->keepEditMarkOnCurrentCell();
+                return false;
+            default:
+                endStep();
+                return true;
+            }
+        });
+    }
+    void endStep()
+    {
         // A state keeps the marks its rows had when it was recorded.
         this->keepEditMarkOnCurrentCell();
         this->markEdited();
         if (m_history.atSaved())
             this->m_modified = 0;
+    }
+    // The rows of the runs of `to` that `from` does not share: the rows a
+    // step from one state to the other gives back (all, without `from`).
+    static qsizetype rowsGivenBack(const State* from, const State& to)
+    {
+        qsizetype rows = 0;
+        for (std::size_t i = 0; i < to.runs.size(); ++i) {
+            if (!from || i >= from->runs.size() || from->runs[i] != to.runs[i])
+                rows += qsizetype(to.runs[i]->rows.size());
+        }
+        return rows;
     }
 
     // The sheet takes the state back: the rows the state shares with the

@@ -9,13 +9,21 @@
 
 namespace {
 
-// Below this many rows the whole step takes less than the window may stand
-// still, and a progress window would only flash.
-constexpr qsizetype kRowsAtOnce = 20000;
 // The time a part of the step takes, about.
 constexpr std::chrono::milliseconds kPart{15};
 
 } // namespace
+
+void runPartsBehindProgress(const QString& text, const std::function<bool()>& part)
+{
+    bool done = false;
+    platform::ProgressJob job;
+    job.work = [](const std::atomic<bool>&, const platform::WorkProgress&) { return true; };
+    job.give = [&] { return done = part(); };
+    platform::runWithProgress(text, false, job);
+    while (!done)
+        done = part();
+}
 
 void addUndoBehindProgress(CVes_TableBase& sheet, const QString& text)
 {
@@ -24,10 +32,7 @@ void addUndoBehindProgress(CVes_TableBase& sheet, const QString& text)
         return;
     }
     bool marked = false;
-    bool recorded = false;
-    platform::ProgressJob job;
-    job.work = [](const std::atomic<bool>&, const platform::WorkProgress&) { return true; };
-    job.give = [&sheet, &marked, &recorded] {
+    runPartsBehindProgress(text, [&sheet, &marked] {
         // The marks are cleared in a part of their own: at 200,000 rows
         // that alone takes tens of milliseconds.
         if (!marked) {
@@ -38,13 +43,6 @@ void addUndoBehindProgress(CVes_TableBase& sheet, const QString& text)
         if (!sheet.takeUndoStepSome(kPart))
             return false;
         sheet.AddUndo();
-        recorded = true;
         return true;
-    };
-    platform::runWithProgress(text, false, job);
-    // A window that closed before the last part (or a host without one
-    // that never gives) leaves the step to be taken at once: once, never
-    // a second time.
-    if (!recorded)
-        sheet.AddUndo();
+    });
 }

@@ -5,7 +5,18 @@
 
 #include <QString>
 
+#include <functional>
+
 class CVes_TableBase;
+
+// Below this many rows a change, and its undo step, takes less than the
+// window may stand still.
+inline constexpr qsizetype kRowsAtOnce = 20000;
+
+// Runs `part` until it answers that all is done, behind a progress window
+// saying `text` that has no cancel (the window keeps the user from the
+// sheet meanwhile); what a window that gave back early left runs at once.
+void runPartsBehindProgress(const QString& text, const std::function<bool()>& part);
 
 // Records the undo step of a change made to `sheet`: a long sheet's behind
 // the progress window, `text` in it, the edit marks cleared and the step

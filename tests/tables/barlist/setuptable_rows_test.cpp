@@ -486,6 +486,51 @@ TEST_F(SetupTableRows, PastingIntoALongListIsOneStepTakenBehindProgress)
     EXPECT_EQ(t.isModified(), 1);
 }
 
+// Undo and redo of a change to every row of a long list give thousands of
+// rows back: behind a progress window, each still one step, the saved mark
+// with it. Undo of a change to one row of the same list shows no window.
+TEST_F(SetupTableRows, UndoOfAChangeToEveryRowOfALongListGoesBehindProgress)
+{
+    test::HostScope host;
+    for (int i = 0; i < 20000; ++i)
+        bar(QStringLiteral("c"));
+    t.firstPage();
+    t.setModified(0);
+    t.resetUndo();
+    const auto locked = [this] {
+        qsizetype count = 0;
+        for (CVes_TableBaseLine* row : t.lines())
+            count += row->getLock() ? 1 : 0;
+        return count;
+    };
+    t.lockAllRow();
+    ASSERT_EQ(locked(), t.lines().size());
+    ASSERT_TRUE(host->progressRuns().empty());
+
+    t.Undo();
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_EQ(host->progressRuns().back().text, QStringLiteral("正在撤销……"));
+    EXPECT_FALSE(host->progressRuns().back().cancellable);
+    EXPECT_EQ(locked(), 0);
+    EXPECT_EQ(t.isModified(), 0);
+    EXPECT_EQ(t.CanUndo(), 0);
+    t.Redo();
+    ASSERT_EQ(host->progressRuns().size(), 2u);
+    EXPECT_EQ(host->progressRuns().back().text, QStringLiteral("正在重做……"));
+    EXPECT_EQ(locked(), t.lines().size());
+    EXPECT_EQ(t.isModified(), 1);
+    EXPECT_EQ(t.CanRedo(), 0);
+
+    t.Undo();
+    select({2});
+    t.lockRow();
+    ASSERT_EQ(locked(), 1);
+    t.Undo();
+    EXPECT_EQ(locked(), 0);
+    EXPECT_EQ(host->progressRuns().size(), 3u) << "one row given back: no window";
+    EXPECT_EQ(t.isModified(), 0);
+}
+
 TEST_F(SetupTableRows, InsertingFromTheClipboardKeepsTheSelectedRows)
 {
     select({2});
