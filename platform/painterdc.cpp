@@ -214,6 +214,19 @@ Rect PainterDc::deviceBounds() const
 {
     if (isMemoryDc() || !m_device)
         return Dc::deviceBounds();
+    // A page reaches the whole sheet of paper, not only the part a printer
+    // reaches: a page is drawn from the paper's corner, to the left of and
+    // above the device's origin, so that what a clip keeps in the paper's
+    // margins (a column caption at a margin of none) stays on it.
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(m_device)) {
+        const QPageLayout layout = paged->pageLayout();
+        const int left = layout.paintRectPixels(m_dpiX).left();
+        const int top = layout.paintRectPixels(m_dpiY).top();
+        const int width = layout.fullRectPixels(m_dpiX).width();
+        const int height = layout.fullRectPixels(m_dpiY).height();
+        if (width > 0 && height > 0)
+            return Rect(-left, -top, width - left, height - top);
+    }
     return Rect(0, 0, m_device->width(), m_device->height());
 }
 

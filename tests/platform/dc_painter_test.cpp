@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -631,4 +633,56 @@ TEST(PainterDc, PrintedNumbersReadBackFromThePdfInEveryFace)
     const QString text = test::pdfText(path);
     for (int y = 100; y < 100 + 200 * 6; y += 200)
         EXPECT_TRUE(text.contains(QStringLiteral("L%1 A1B2 x 400 第12页 φ25@200").arg(y))) << text.toStdString();
+}
+
+// A page is drawn from the paper's corner, which lies left of and above the
+// printable corner where a paged device's origin is (6 and 5 mm for a
+// file). What a clip keeps there is printed: a column caption clipped to its
+// cell at a margin of none lost the part within 6 mm of the paper's edge.
+TEST(PainterDc, ClipOnAPageKeepsThePaperOutsideThePrintableArea)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("corner.pdf"));
+    constexpr int kDpi = 600;
+    const auto pixels = [](double mm) { return int(std::lround(mm / 25.4 * kDpi)); };
+    Rect cell;
+    Rect clipBox;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(kDpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(6, 5, 0, 0), QPageLayout::Millimeter);
+        PainterDc dc(&writer);
+        // The paper's corner and the 20 mm square from it, as a cell at a
+        // margin of none.
+        const QPoint corner = -writer.pageLayout().paintRectPixels(kDpi).topLeft();
+        cell = Rect(corner.x(), corner.y(), corner.x() + pixels(20), corner.y() + pixels(20));
+        dc.IntersectClipRect(cell);
+        clipBox = dc.GetClipBox();
+        dc.FillSolidRect(cell, RGB(0, 0, 0));
+    }
+    EXPECT_LT(cell.left, -pixels(5));
+    EXPECT_LT(cell.top, -pixels(4));
+    EXPECT_EQ(clipBox.left, cell.left);
+    EXPECT_EQ(clipBox.top, cell.top);
+    EXPECT_EQ(clipBox.right, cell.right);
+    EXPECT_EQ(clipBox.bottom, cell.bottom);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    // Read back at 2 pixels a millimetre (50.8 dpi).
+    const QString stem = dir.filePath(QStringLiteral("corner"));
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50.8"),
+                                                   QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                                   path, stem});
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const auto at = [&page](double xMm, double yMm) { return inked(page, int(xMm * 2), int(yMm * 2)); };
+    // Inside the printable area, and in the strips left of and above it.
+    EXPECT_TRUE(at(10, 10));
+    EXPECT_TRUE(at(2, 10)) << "the left 6 mm of the paper is cut";
+    EXPECT_TRUE(at(10, 2)) << "the top 5 mm of the paper is cut";
+    EXPECT_TRUE(at(1, 1));
+    // The clip still holds at the cell's edge.
+    EXPECT_FALSE(at(25, 10));
+    EXPECT_FALSE(at(10, 25));
 }
