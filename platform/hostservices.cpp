@@ -54,7 +54,12 @@ bool HostServices::runWithProgress(const QString& text, bool cancellable, const 
 {
     while (job.take && !job.take()) {
     }
-    if (!runWithProgress(text, cancellable, job.work))
+    // A job of slices alone still shows its window (and a recorder sees
+    // it), with nothing to run meanwhile.
+    const BackgroundWork nothing = [](const std::atomic<bool>&, const WorkProgress&) {
+        return true;
+    };
+    if (!runWithProgress(text, cancellable, job.work ? job.work : nothing))
         return false;
     while (job.give && !job.give()) {
     }

@@ -36,8 +36,8 @@ using UiSlices = std::function<bool()>;
 // back on the user-interface thread a slice at a time (`give`). The window
 // is up and modal all along and the event loop turns between slices, so
 // nothing the user does changes what is taken or given. The user can
-// cancel until the work has ended; `give` then never starts. Either slice
-// step may be left empty.
+// cancel until the work has ended; `give` then never starts. Any step may
+// be left empty: a job of slices alone starts no worker and waits for none.
 struct ProgressJob {
     UiSlices take;
     BackgroundWork work;

@@ -271,6 +271,14 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
             if (cancel) {
                 step = Step::End;
             } else if (!job.take || job.take()) {
+                if (!job.work) {
+                    // Nothing to run on a worker: the slices go on at once,
+                    // with no wait for a worker's end.
+                    step = Step::Give;
+                    if (job.give && cancellable)
+                        progress.setCancelButtonText(QString());
+                    break;
+                }
                 step = Step::Work;
                 slices.stop();
                 worker = std::thread([&] {

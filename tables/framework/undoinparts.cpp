@@ -4,25 +4,29 @@
 
 #include "platform/hostservices.h"
 
-#include <atomic>
-#include <chrono>
-
-namespace {
-
-// The time a part of the step takes, about.
-constexpr std::chrono::milliseconds kPart{15};
-
-} // namespace
-
 void runPartsBehindProgress(const QString& text, const std::function<bool()>& part)
 {
     bool done = false;
     platform::ProgressJob job;
-    job.work = [](const std::atomic<bool>&, const platform::WorkProgress&) { return true; };
     job.give = [&] { return done = part(); };
     platform::runWithProgress(text, false, job);
     while (!done)
         done = part();
+}
+
+bool UndoStepParts::operator()()
+{
+    // The marks are cleared in a part of their own: at 200,000 rows that
+    // alone takes tens of milliseconds.
+    if (!m_marked) {
+        m_marked = true;
+        m_sheet.keepEditMarkOnCurrentCell();
+        return false;
+    }
+    if (!m_sheet.takeUndoStepSome(kPartTime))
+        return false;
+    m_sheet.AddUndo();
+    return true;
 }
 
 void addUndoBehindProgress(CVes_TableBase& sheet, const QString& text)
@@ -31,18 +35,6 @@ void addUndoBehindProgress(CVes_TableBase& sheet, const QString& text)
         sheet.AddUndo();
         return;
     }
-    bool marked = false;
-    runPartsBehindProgress(text, [&sheet, &marked] {
-        // The marks are cleared in a part of their own: at 200,000 rows
-        // that alone takes tens of milliseconds.
-        if (!marked) {
-            marked = true;
-            sheet.keepEditMarkOnCurrentCell();
-            return false;
-        }
-        if (!sheet.takeUndoStepSome(kPart))
-            return false;
-        sheet.AddUndo();
-        return true;
-    });
+    UndoStepParts parts(sheet);
+    runPartsBehindProgress(text, std::ref(parts));
 }

@@ -220,4 +220,25 @@ TEST(HostDialogs, AJobsStepsRunInTurnWithoutAWindow)
     EXPECT_EQ(steps, (QStringList{"take", "take", "work"}));
 }
 
+// A job of slices alone, with no work for a worker, runs them behind the
+// one window the recorder sees.
+TEST(HostDialogs, AJobOfSlicesAloneRunsThemBehindOneWindow)
+{
+    int gives = 0;
+    platform::ProgressJob job;
+    job.give = [&] { return ++gives == 3; };
+    platform::HostServices* recorder = &platform::host();
+    platform::setHost(nullptr);
+    EXPECT_TRUE(platform::runWithProgress(QStringLiteral("导入"), false, job));
+    platform::setHost(recorder);
+    EXPECT_EQ(gives, 3);
+
+    test::HostScope host;
+    gives = 0;
+    EXPECT_TRUE(platform::runWithProgress(QStringLiteral("导入"), false, job));
+    EXPECT_EQ(gives, 3);
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_EQ(host->progressRuns().front().text, QStringLiteral("导入"));
+}
+
 } // namespace

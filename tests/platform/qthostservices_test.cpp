@@ -354,6 +354,33 @@ TEST(DesktopProgressJob, TakesAndGivesASliceATurnOnTheWindowThreadWithTheWindowU
     EXPECT_EQ(progressWindow(), nullptr);
 }
 
+// A job of slices alone (no work for a worker) gives them with the window
+// up and no cancel: the slices change what the user sees, whole.
+TEST(DesktopProgressJob, AJobOfSlicesAloneGivesThemWithTheWindowUpAndNoCancel)
+{
+    platform::QtHostServices host;
+    const std::thread::id windowThread = std::this_thread::get_id();
+    int gives = 3;
+    bool windowUp = true;
+    bool cancelShown = false;
+    bool onWindowThread = true;
+    platform::ProgressJob job;
+    job.give = [&] {
+        windowUp = windowUp && progressWindow() && progressWindow()->isVisible();
+        const QPushButton* button =
+            progressWindow() ? progressWindow()->findChild<QPushButton*>() : nullptr;
+        cancelShown = cancelShown || (button && button->isVisible());
+        onWindowThread = onWindowThread && std::this_thread::get_id() == windowThread;
+        return --gives == 0;
+    };
+    EXPECT_TRUE(host.runWithProgress(QStringLiteral("正在导入钢筋……"), true, job));
+    EXPECT_EQ(gives, 0);
+    EXPECT_TRUE(windowUp);
+    EXPECT_FALSE(cancelShown);
+    EXPECT_TRUE(onWindowThread);
+    EXPECT_EQ(progressWindow(), nullptr);
+}
+
 struct JobCase {
     const char* name;
     const char* cancelIn; // the step during which the user cancels, or ""
