@@ -6,7 +6,8 @@
 // after all that, undoing it and closing the list.
 // For lists of 1,000, 10,000 and 50,000 rows each action prints what the
 // user-interface thread spent on it: the longest stretch it went without
-// handling events (a timer on that thread probes it every 2 ms), its
+// handling events (a timer on that thread probes it every 2 ms, and the
+// events the loop hands out end a stretch), its
 // processor time and its wait for a processor in that stretch (the rest of
 // the stretch it waited for something else: a lock, the disk), and its
 // processor time over the action; and how the processor time grows from
@@ -139,16 +140,31 @@ private:
 };
 
 // The longest the user-interface thread went without handling its events:
-// the longest gap between two ticks of a 2 ms timer of that thread. Its
+// the longest gap between two ticks of a 2 ms timer of that thread, or
+// between two events it handled (work done a slice at a time behind a
+// progress window keeps a zero timer going, which holds back the probe's
+// timer while the window's own events are handled between the slices). Its
 // processor time in that stretch, and its wait for a processor, tell work
 // and a busy machine from a wait for something else (a lock, the disk).
-class StretchProbe {
+class StretchProbe : public QObject {
 public:
     StretchProbe()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(2);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Events the loop hands out (a repaint asked for, a timer, a queued
+        // call), not those work sends on its way (a window shown); a tick
+        // reads the thread's times, no more often than the timer's.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::MetaCall)
+            && m_timer.isActive() && wallMs() - m_last >= 2)
+            tick();
+        return false;
     }
     void start()
     {
@@ -961,6 +977,10 @@ public:
                     else
                         view->OnPrvPage();
                 });
+                // Each turn: a page's first drawing lays out its shapes'
+                // texts, a drawing again finds them laid out.
+                std::fprintf(stderr, "  to page %d: %.1f ms (%.1f ms processor) / %.1f ms\n",
+                             view->getTable()->getCurPage(), f.longest, f.longestCpu, f.cpu);
                 if (!worst.ran || f.longest > worst.longest)
                     worst = f;
             }
