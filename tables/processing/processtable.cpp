@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -184,6 +185,50 @@ QStringList CVes_ProcessTable::heldAlready(const TableLineList& rows)
 
 void CVes_ProcessTable::import(const TableLineList& rows)
 {
+    // A long sheet takes the rows a part at a time behind the progress
+    // window: placing them, numbering its bars a stretch at a time, then
+    // its undo step. The rows are in from the first part: the window has
+    // no cancel.
+    const bool inParts = m_lines.size() + rows.size() >= kRowsAtOnce;
+    enum class Part { Place, Number, Page, Undo } part = Part::Place;
+    Numbering numbering;
+    UndoStepParts undo(*this);
+    const auto next = [&] {
+        switch (part) {
+        case Part::Place:
+            placeImported(rows);
+            part = Part::Number;
+            return false;
+        case Part::Number:
+            if (numberSome(numbering, inParts ? kPartTime : std::chrono::nanoseconds::max()))
+                part = Part::Page;
+            return false;
+        case Part::Page:
+            clearNullLineOfEnd();
+            refreshCurPage();
+            clearSelect();
+            markEdited();
+            part = Part::Undo;
+            return false;
+        case Part::Undo:
+            break;
+        }
+        if (!inParts) {
+            AddUndo();
+            return true;
+        }
+        return undo();
+    };
+    if (inParts) {
+        runPartsBehindProgress(QStringLiteral("正在导入钢筋……"), next);
+        return;
+    }
+    while (!next()) {
+    }
+}
+
+void CVes_ProcessTable::placeImported(const TableLineList& rows)
+{
     if (getSelectRow() < 1)
         clearNullLineOfEnd();
     // Rows the sheet holds already are not taken twice; looked up in sets,
@@ -201,35 +246,42 @@ void CVes_ProcessTable::import(const TableLineList& rows)
     }
     const importplace::Plan plan = importPlan(taken);
     insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(taken));
-    regenData();
-    clearNullLineOfEnd();
-    refreshCurPage();
-    clearSelect();
-    markEdited();
-    addUndoBehindProgress(*this, QStringLiteral("正在导入钢筋……"));
 }
 
 void CVes_ProcessTable::regenData()
 {
-    int number = 1;
-    for (CVes_TableBaseLine* row : std::as_const(m_lines)) {
-        auto* line = EditLine::of(row);
-        if (!line || line->getProcessSteel()->isNull())
-            continue;
-        CVes_ProcessSteel* bar = line->getProcessSteel();
-        // Rows on every page are numbered again; one that keeps its number
-        // stays shared with the undo snapshots.
-        changeRow(line, [&] {
-            if (bar->isAvailable())
-                line->setID(number++, 1);
-            else
-                line->setID(-1, 1);
-            // The rows follow the tags just numbered; a row always shows.
-            line->setRows(std::max(bar->resetRows(), 1));
-        });
-    }
+    Numbering numbering;
+    numberSome(numbering, std::chrono::nanoseconds::max());
     if (m_curPage >= 0)
         refreshCurPage();
+}
+
+bool CVes_ProcessTable::numberSome(Numbering& numbering, std::chrono::nanoseconds time)
+{
+    // The clock is read every so many rows: a row takes a microsecond or so.
+    constexpr qsizetype kRowsBetweenLooks = 512;
+    const auto start = std::chrono::steady_clock::now();
+    const qsizetype count = m_lines.size();
+    for (qsizetype& i = numbering.next; i < count;) {
+        auto* line = EditLine::of(m_lines[i++]);
+        if (line && !line->getProcessSteel()->isNull()) {
+            CVes_ProcessSteel* bar = line->getProcessSteel();
+            // Rows on every page are numbered again; one that keeps its
+            // number stays shared with the undo snapshots.
+            changeRow(line, [&] {
+                if (bar->isAvailable())
+                    line->setID(numbering.number++, 1);
+                else
+                    line->setID(-1, 1);
+                // The rows follow the tags just numbered; a row always shows.
+                line->setRows(std::max(bar->resetRows(), 1));
+            });
+        }
+        if (i % kRowsBetweenLooks == 0 && i < count
+            && std::chrono::steady_clock::now() - start >= time)
+            return false;
+    }
+    return true;
 }
 
 void CVes_ProcessTable::getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* line)

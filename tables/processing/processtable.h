@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class CVes_Variable;
@@ -84,7 +85,8 @@ public:
     // them (importplace.h); without a selection at the end, after dropping
     // the empty rows there. Copies of the sheet's own project, storey or
     // element-type rows follow the rows where the rows after them need
-    // them. Numbers the bars and records one undo step.
+    // them. Numbers the bars and records one undo step; into a long sheet
+    // a part at a time behind the progress window.
     void import(const TableLineList& rows);
     // The elements of `rows` that the sheet holds already, under the same
     // headings with the same bars, as import would place them.
@@ -226,6 +228,17 @@ private:
     struct Bare {};
     // Where import puts `rows` at the current selection.
     importplace::Plan importPlan(const TableLineList& rows);
+    // Puts the rows import takes where importPlan places them.
+    void placeImported(const TableLineList& rows);
+    // How far regenData has numbered the rows: the next row and the next
+    // tag number.
+    struct Numbering {
+        qsizetype next = 0;
+        int number = 1;
+    };
+    // Numbers the rows on from where `numbering` stands, for about `time`;
+    // true once every row is numbered.
+    bool numberSome(Numbering& numbering, std::chrono::nanoseconds time);
     // The sheet without an undo snapshot: for snapshots and for reading.
     explicit CVes_ProcessTable(Bare);
     // What an undo snapshot holds besides the rows: title texts and design

@@ -1173,6 +1173,34 @@ TEST_F(ProcessEditViewImport, AListIntoALongSheetIsOneStepTakenBehindProgress)
     EXPECT_EQ(sheet.isModified(), 1);
 }
 
+// Into a long sheet the rows are placed and numbered a part at a time
+// behind the progress window: the tags come out numbered as a numbering of
+// the whole sheet at once numbers them, each bar row as high as its tags.
+TEST_F(ProcessEditViewImport, ALongImportNumbersItsBarsAsANumberingAtOnce)
+{
+    for (int i = 0; i < 30000; ++i)
+        sheet.appendLine(test::barRow(test::processBar("7", 2, 12.0f, 1 + i % 5, 1500.0f)));
+    sheet.firstPage();
+    sheet.resetUndo();
+    sheet.clearSelect();
+    view.importFile = barList();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    ASSERT_EQ(host->progressRuns().back().text, QStringLiteral("正在导入钢筋……"));
+    const auto rowsOf = [&] {
+        std::vector<int> rows;
+        for (const CVes_TableBaseLine* row : sheet.lines())
+            rows.push_back(row->getRows());
+        return rows;
+    };
+    const QHash<const CVes_TableBaseLine*, int> tags = sheet.tagNumbers();
+    const std::vector<int> rows = rowsOf();
+    ASSERT_GT(tags.size(), 30000);
+    sheet.regenData();
+    EXPECT_EQ(sheet.tagNumbers(), tags);
+    EXPECT_EQ(rowsOf(), rows);
+}
+
 TEST_F(ProcessEditViewImport, CancelledFileDialogDoesNothing)
 {
     view.importSteelFromSetUp();
