@@ -398,6 +398,9 @@ private:
     std::map<QString, Placed> m_acrossFirst;
     // Those of m_acrossFirst that took their places in the layout under way.
     QStringList m_acrossTaken;
+    // The boxes of the values of sloped legs placed on a screen since the
+    // layout began: the other texts keep farther from them along a line.
+    std::vector<QRectF> m_slopeValues;
     // The texts placed so far, as a layout starts: `placed` and the places
     // kept for m_acrossFirst.
     void startLayout(const std::vector<QRectF>& placed);

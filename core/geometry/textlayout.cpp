@@ -271,6 +271,7 @@ ShapeTextFrame::Crowding ShapeTextFrame::rehearse(const std::function<void()>& d
 void ShapeTextFrame::startLayout(const std::vector<QRectF>& placed)
 {
     m_taken = placed;
+    m_slopeValues.clear();
     for (const auto& [owner, across] : m_acrossFirst)
         m_taken.push_back(QRectF(*across.acrossLeg));
     m_acrossTaken.clear();

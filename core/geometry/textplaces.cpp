@@ -109,7 +109,7 @@ const std::vector<QPoint>& ShapeTextFrame::Search::besideOwnLegs(int h) const
     std::vector<QPointF> moves;
     const QRectF box = boxAt(m_anchor, h);
     const QPointF centre = box.center();
-    const double gap = gapAt(h) + 1;
+    const double gap = lineGapAt(h) + 1;
     // From a point of a leg to the centre of the box beside it in the
     // direction `n`: as far out as the box's own half-extent, and a gap.
     const auto outwards = [&](QPointF n) {

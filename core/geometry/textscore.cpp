@@ -176,6 +176,18 @@ double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, cons
     return std::sqrt(d);
 }
 
+bool ShapeTextFrame::Search::ownLegsSloped() const
+{
+    // Off level or upright by more than a few degrees.
+    constexpr double kLeast = 0.05;
+    bool sloped = false;
+    forEachOwnStretch([&](const Stretch& s) {
+        sloped = !s.chord && std::abs(s.u.x()) > kLeast && std::abs(s.u.y()) > kLeast;
+        return sloped;
+    });
+    return sloped;
+}
+
 bool ShapeTextFrame::Search::middleCanBeNearest() const
 {
     const QRectF& box = formAt(m_heights.back()).box;
@@ -214,7 +226,8 @@ std::optional<ShapeTextFrame::Search::Fault>
 ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten) const
 {
     const double gap = gapAt(h);
-    const QRectF spaced = box.adjusted(-gap, -gap, gap, gap);
+    const double lineGap = lineGapAt(h);
+    const QRectF spaced = box.adjusted(-lineGap, -lineGap, lineGap, lineGap);
     Fault fault;
     const platform::Rect& bounds = m_frame.m_bounds;
     fault.spilt = std::max(0.0, box.width() + 2 * m_edgeGap - bounds.Width())
@@ -234,6 +247,14 @@ ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten
     const QRectF fromTexts = box.adjusted(-apart, -apart, apart, apart);
     fault.covered = coveredArea(fromTexts, m_frame.m_taken,
                                 beaten ? beaten->covered : std::numeric_limits<double>::infinity());
+    // A value of a sloped leg and the other texts keep a text's height
+    // apart along their line, as two numbers of a row are read apart.
+    if (m_frame.m_leaveOutUnplaced && (m_bySlope || !m_frame.m_slopeValues.empty())) {
+        const double ax = std::abs(m_along.x()) * h;
+        const double ay = std::abs(m_along.y()) * h;
+        const QRectF inLine = fromTexts.adjusted(-ax, -ay, ax, ay);
+        fault.covered += coveredArea(inLine, m_bySlope ? m_frame.m_taken : m_frame.m_slopeValues);
+    }
     if (beaten && fault.covered != beaten->covered) {
         if (fault.covered > beaten->covered)
             return std::nullopt;
@@ -251,7 +272,7 @@ ShapeTextFrame::Search::Fault ShapeTextFrame::Search::acrossFault(const QRectF& 
                                                                   QPointF start, QPointF end) const
 {
     Fault fault = overlapsAt(box, h);
-    const double gap = gapAt(h);
+    const double gap = lineGapAt(h);
     if (segmentMeets(start, end, box.adjusted(-gap, -gap, gap, gap)))
         fault.crossed = std::max(0, fault.crossed - 1);
     return fault;

@@ -26,9 +26,11 @@ ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QP
     }
     // A border is at least a pixel wide, and a text's place is rounded
     // to whole pixels.
-    const double pixels = 2 * std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
-    m_edgeGap = std::max(1.0, std::isfinite(pixels) ? pixels : 0.0);
-    m_middleNearest = frame.m_middleNearest && middleCanBeNearest();
+    const double pixel = std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
+    m_pixel = std::isfinite(pixel) ? pixel : 0.0;
+    m_edgeGap = std::max(1.0, 2 * m_pixel);
+    m_bySlope = frame.m_leaveOutUnplaced && !m_otherLegs.empty() && ownLegsSloped();
+    m_middleNearest = (frame.m_middleNearest && middleCanBeNearest()) || m_bySlope;
     m_best = placedAt(insideFrame(anchor, formAt(full)), full);
 }
 
@@ -169,6 +171,8 @@ bool ShapeTextFrame::Search::tryPlace(QPoint at, int h)
             m_frame.m_wantsAcross.emplace(m_owner, *across);
     }
     m_frame.m_taken.push_back(box);
+    if (m_bySlope)
+        m_frame.m_slopeValues.push_back(box);
     m_best = placedAt(at, h);
     return true;
 }

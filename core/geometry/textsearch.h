@@ -174,6 +174,13 @@ private:
     }
     // Texts keep a little space between them and from the lines.
     static double gapAt(int h) { return std::max(1.0, h / 8.0); }
+    // The space a text `h` high keeps from the shape's lines: on a screen
+    // no less than two pixels (one is lost to the eye: "5610" reads as
+    // touching its leg).
+    double lineGapAt(int h) const
+    {
+        return m_frame.m_leaveOutUnplaced ? std::max(gapAt(h), 2 * m_pixel) : gapAt(h);
+    }
     // Where a text `h` high tried at `tried` goes to lie within the frame's
     // bounds, short of its left and right edges by half the space it keeps
     // from the shape's lines, and no less than a border: flush with a
@@ -213,6 +220,9 @@ private:
                    < std::tie(o.spilt, o.covered, o.crossed, o.stray);
         }
     };
+    // Whether every stretch of the text's own legs is sloped: neither
+    // level nor upright, nor a chord of an arc.
+    bool ownLegsSloped() const;
     // How far the nearest of the legs passes from the box.
     static double nearest(const std::vector<const Leg*>& legs, const QRectF& box);
     // How far the nearest of the legs passes from the point.
@@ -345,8 +355,15 @@ private:
     Placed m_best;
     QRectF m_bestBox;
     std::optional<Fault> m_bestFault;
+    // A device pixel in the frame's units.
+    double m_pixel = 1;
     // The least room a text keeps from the frame's left and right edges.
     double m_edgeGap = 0;
+    // On a screen, a value measuring only sloped legs: it stands with its
+    // middle plainly nearer its own slope and clear of the other texts in
+    // line with it, or it is left out (a rise set beside another leg's
+    // value reads as a part of it: "50 55", "240 55").
+    bool m_bySlope = false;
     // Whether its middle is to lie nearer its own legs than any other.
     bool m_middleNearest = false;
 };

@@ -37,6 +37,7 @@ CVes_SortBarSheet* CVes_SLTable::SortSteel(CVes_SortBarSheet* target)
         target = new CVes_SortBarSheet();
     }
     takeSettings(*target, *this);
+    target->fitZoomToEveryValue();
     if (m_lines.isEmpty())
         return target;
     target->initTableCover();

@@ -57,6 +57,10 @@ public:
 
 class CVes_SortBarSheet : public RulesSheet {
 public:
+    // Sorted from the quantity sheet, its shapes stand in rows as low as
+    // that sheet's: it opens where each of their values reads.
+    bool fitsZoomToEveryValue() const override { return m_fitsEveryValue; }
+    void fitZoomToEveryValue() { m_fitsEveryValue = true; }
     platform::LengthUnit shapeLengthUnit() const override
     {
         return platform::lengthUnitOfColumn(m_units.value(kColShape, kMillimetre));
@@ -166,4 +170,5 @@ private:
     // m_indexedBars bars in their present order.
     SameBarIndex m_sameBars;
     std::size_t m_indexedBars = 0;
+    bool m_fitsEveryValue = false;
 };

@@ -421,14 +421,27 @@ double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& cli
     clock.start();
     std::optional<platform::WaitCursor> busy;
     // The page drawn as the window draws it at a zoom, nothing shown, under
-    // the tally in force.
+    // the tally in force: measured by the recording context's even metrics
+    // and by the window's own fonts. A value whose place is found by a
+    // pixel or two (by its slope, clear of the next value) may find it
+    // measured one way and not the other.
+    QImage surface(1, 1, QImage::Format_RGB32);
     const auto drawAt = [&](int percent) {
         const double zoom = percent / 100.0;
         fitted.zoom = zoom;
-        platform::RecordingDc dc;
-        dc.keepRecords(false);
-        setTableMapping(&dc, 1);
-        table.Draw(&dc, scrollsAt(zoom) ? scrolledClient : client);
+        const Rect& area = scrollsAt(zoom) ? scrolledClient : client;
+        {
+            platform::RecordingDc dc;
+            dc.keepRecords(false);
+            setTableMapping(&dc, 1);
+            table.Draw(&dc, area);
+        }
+        const ValuesLeftOut* tally = ValuesLeftOut::inForce();
+        if (!tally || !tally->settled()) {
+            platform::PainterDc dc(&surface);
+            setTableMapping(&dc, 1);
+            table.Draw(&dc, area);
+        }
         if (!busy && clock.elapsed() >= kQuickMs)
             busy.emplace();
     };

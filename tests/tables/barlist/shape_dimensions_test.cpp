@@ -1,7 +1,7 @@
 // Every default shape, plain and graded in each of its dimensions, as every
 // sheet draws it (printed and on screen at the zoom a sheet opens with) and as
 // a workbook's pictures show it: no text of a shape is crossed by a line of
-// the shape, no dimension value lies nearer another leg than its own nor
+// the shape (on a screen none comes within two pixels of one), no dimension value lies nearer another leg than its own nor
 // (where it is no wider than its longest leg) has its middle nearer another,
 // and none is printed below the legible 2 mm or shown below 8 pixels (on a
 // screen at the zoom a sheet opens with, and in a picture). On a screen a
@@ -418,6 +418,11 @@ double legiblePixels(test::Device device)
     return device == test::Device::Printer ? 2.0 / 25.4 * 600 : kScreenLegiblePixels;
 }
 
+// The least distance, in pixels, from a text of a shape on a screen to the
+// shape's lines. Both are rounded to whole pixels where they are measured,
+// which may take a pixel off it.
+constexpr double kScreenLineGap = 2.0;
+
 // What fails of one dimension value drawn as `text`: below the legible
 // height, past its cell, nearer another side than its own or its middle
 // nearer another side.
@@ -543,6 +548,20 @@ QStringList faultsOf(const DrawnShape& shape, const auto& records)
         for (const auto& [strokeAt, s] : strokes) {
             if (distance(s, box) == 0 && !hidden(strokeAt)) {
                 faults << QStringLiteral("%1: \"%2\" is crossed by a line").arg(drawn.where, text->text);
+                break;
+            }
+        }
+        // On a screen a text a pixel from a line reads as touching it
+        // ("5610" on its leg): it keeps a gap a reader sees, but from a
+        // line broken behind it (a value set across its own leg).
+        if (!drawn.middleNeverByAnother)
+            continue;
+        for (const auto& [strokeAt, s] : strokes) {
+            const double apart = distance(s, boxOf(*text));
+            if (apart < kScreenLineGap - 1 && !hidden(strokeAt)) {
+                faults << QStringLiteral("%1: \"%2\" stands %3 px from a line")
+                              .arg(drawn.where, text->text)
+                              .arg(apart, 0, 'f', 1);
                 break;
             }
         }
@@ -782,6 +801,106 @@ INSTANTIATE_TEST_SUITE_P(
                                          ShapeList::ReportedInCm, ShapeList::ReportedInM),
                        ::testing::Values(test::Device::Printer, test::Device::Screen)),
     [](const auto& info) { return shapeListName(info.param); });
+
+// The bent-up bar of the reported list (legs 50, rise 55 at 45°, top 240
+// in cm) on a screen, on the quantity sheet and its sorted sheet: at the
+// zoom the sheet opens with, every one of its values is drawn, the rise
+// with its middle plainly nearer a slope than any other leg and clear of
+// the other values along its line; at any zoom below, the rise is so or
+// not drawn at all, never set beside "50" or "240" (read "50 55").
+TEST(ShapeDimensionsOnScreen, BentUpRiseStandsByItsSlopeOrIsLeftOut)
+{
+    CVes_SetupTable list;
+    fillReportedList(list);
+    test::toCentimetres(list);
+    test::EverySheet sheets(list);
+    const CSteelRecordId bentUp{191, 5};
+    for (const char* name : {"钢筋用量表", "用量表排序"}) {
+        CVes_TableBase& table = *sheets.named(QString::fromUtf8(name));
+        RecordingDc opened = test::deviceFor(test::Device::Screen);
+        test::drawPage(opened, table, 1, test::Device::Screen);
+        const double openedAt = table.getScale();
+        int leftOut = 0;
+        for (double zoom = openedAt; zoom > 0.99; zoom -= 0.05) {
+            if (zoom != openedAt)
+                table.setScale(zoom);
+            RecordingDc dc = test::deviceFor(test::Device::Screen);
+            test::drawPage(dc, table, 1, test::Device::Screen);
+            const QString where = QStringLiteral("%1 at %2 %").arg(QString::fromUtf8(name)).arg(std::lround(zoom * 100));
+            CVes_ModelReference* bar = nullptr;
+            for (CVes_ModelReference* shape : shapesOnPage(table)) {
+                if (shape->getRecordId() == bentUp)
+                    bar = shape;
+            }
+            ASSERT_TRUE(bar) << where.toStdString();
+            // The texts drawn in the bar's cell.
+            std::vector<const DcRecord*> texts;
+            for (const DcRecord& r : dc.records()) {
+                if (r.op != DcOp::TextOut || !r.state->clip || r.text.trimmed().isEmpty())
+                    continue;
+                Rect area = bar->drawnRect();
+                test::mappingOf(r)->LPtoDP(&area);
+                area.NormalizeRect();
+                if (r.state->clip->PtInRect(area.CenterPoint()))
+                    texts.push_back(&r);
+            }
+            ASSERT_FALSE(texts.empty()) << where.toStdString();
+            QStringList shown;
+            for (const DcRecord* r : texts)
+                shown << r->text;
+            const auto rise = std::find_if(texts.begin(), texts.end(),
+                                           [](const DcRecord* r) { return r->text == QStringLiteral("55"); });
+            if (zoom == openedAt) {
+                EXPECT_EQ(shown.count(QStringLiteral("50")), 2) << where.toStdString();
+                EXPECT_TRUE(shown.contains(QStringLiteral("240"))) << where.toStdString();
+                ASSERT_NE(rise, texts.end()) << where.toStdString() << ": " << shown.join(u' ').toStdString();
+            }
+            if (rise == texts.end()) {
+                ++leftOut;
+                continue;
+            }
+            const QRectF box = boxOf(**rise);
+            const QPointF middle = box.center();
+            // Its middle plainly nearer a slope than the level legs.
+            const CVes_ModelRecord* record = bar->getRecord();
+            const DrawnShape drawn = drawnShape(where, *bar, test::Device::Screen);
+            const CVes_Variable* riseVariable = nullptr;
+            for (const auto& v : record->m_arrVar) {
+                if (v->m_text == QStringLiteral("H"))
+                    riseVariable = v.get();
+            }
+            ASSERT_TRUE(riseVariable);
+            const std::vector<bool> own = ownSides(*record, *riseVariable);
+            const std::unique_ptr<RecordingDc> mapping = test::mappingOf(**rise);
+            double ownDistance = std::numeric_limits<double>::infinity();
+            double otherDistance = ownDistance;
+            for (std::size_t i = 0; i < record->m_arrSide.size(); ++i) {
+                const auto& side = record->m_arrSide[i];
+                if (side->isConnect())
+                    continue;
+                double& d = own[i] ? ownDistance : otherDistance;
+                d = std::min(d, distance(toDevice(sidePoints(*side, drawn.at), *mapping),
+                                         QRectF(middle, middle)));
+            }
+            EXPECT_GT(otherDistance - ownDistance, box.height() / 4)
+                << where.toStdString() << ": the rise's middle " << ownDistance
+                << " px from a slope and " << otherDistance << " px from a level leg";
+            // Clear of the other values in line with it by a text's height.
+            for (const DcRecord* other : texts) {
+                if (other == *rise)
+                    continue;
+                const QRectF b = boxOf(*other);
+                const bool level = std::min(b.bottom(), box.bottom()) - std::max(b.top(), box.top()) > 0;
+                const double apart = std::max(b.left(), box.left()) - std::min(b.right(), box.right());
+                EXPECT_FALSE(level && apart < box.height())
+                    << where.toStdString() << ": the rise stands " << apart << " px beside \""
+                    << other->text.toStdString() << "\"";
+            }
+        }
+        // Below the zoom it opens with, the rise is left out at some zoom.
+        EXPECT_GT(leftOut, 0) << name;
+    }
+}
 
 QString barNumber(CVes_ModelReference& shape)
 {
