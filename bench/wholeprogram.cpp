@@ -1,7 +1,8 @@
 // The whole program with a generated bar list open, offscreen, driven as a
 // user drives it: opening the list, typing into a cell, choosing each
 // derived sheet's tab, the cutting list and cutting again, find all, the
-// data check, print preview, the workbook export, saving (the Save command and the timer's save, and each
+// data check, locking every row and undoing it, print preview, the
+// workbook export, saving (the Save command and the timer's save, and each
 // asked for again while a write of the file runs), numbering every bar
 // after all that, undoing it and closing the list.
 // For lists of 1,000, 10,000 and 50,000 rows each action prints what the
@@ -371,6 +372,7 @@ public:
         findAll();
         replaceAll();
         act("data check", [&] { setupView()->checkTable(); });
+        lockAll();
         closeWindows();
         preview();
         act("export", [&] { static_cast<platform::ChildFrame*>(frame())->OnCmdMsg(ID_EXPORT_EXCEL, nullptr); });
@@ -553,6 +555,15 @@ private:
     {
         static int count = 0;
         view()->EndCellEdit(2, CVes_SetupTable::kColCount, QString::number(2 + count++ % 7));
+    }
+
+    // Every row locked, and the lock undone: the list as it was.
+    void lockAll()
+    {
+        if (!wanted("lock all"))
+            return;
+        act("lock all", [&] { view()->OnRowLockAll(); });
+        act("undo lock all", [&] { view()->OnUndo(); }, {}, "lock all");
     }
 
     // One edit, then Undo back to the state the file holds.
@@ -1187,9 +1198,9 @@ constexpr const char* kUsage =
     "  its wait for a processor in that stretch, its processor time over the\n"
     "  action and the machine's load as it ended; \"memory\" the resident memory\n"
     "  as every derived sheet is opened. ACTION: memory, commit, tabs, cutting,\n"
-    "  sort, find all, replace all, data check, preview, export, save, undo to\n"
-    "  saved, number all, paste undo, undo, paste, exports, import, sheets,\n"
-    "  folder.\n"
+    "  sort, find all, replace all, data check, lock all, preview, export, save,\n"
+    "  undo to saved, number all, paste undo, undo, paste, exports, import,\n"
+    "  sheets, folder.\n"
     "  The whole table: taskset -c 0-5 bench_wholeprogram 50000 200000\n";
 
 int main(int argc, char** argv)
