@@ -13,10 +13,12 @@
 #include "tables/framework/rowsplice.h"
 #include "tables/framework/sharedrows.h"
 #include "tables/framework/tablebaseline.h"
+#include "tables/framework/undoinparts.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <typeinfo>
 #include <utility>
 
@@ -899,14 +901,44 @@ void CVes_TableBase::lockSelected(int lock)
 
 void CVes_TableBase::lockAll(int lock)
 {
-    for (CVes_TableBaseLine* row : std::as_const(m_lines)) {
-        if (row->getLock() != lock) {
-            beforeRowChange(row);
-            row->setLock(lock);
+    // The rows from `next` on, for about `time`; true once all are done.
+    qsizetype next = 0;
+    const auto lockSome = [&](std::chrono::nanoseconds time) {
+        // The clock is read every so many rows.
+        constexpr qsizetype kRowsBetweenLooks = 512;
+        const auto start = std::chrono::steady_clock::now();
+        const qsizetype count = m_lines.size();
+        while (next < count) {
+            CVes_TableBaseLine* row = m_lines[next++];
+            if (row->getLock() != lock) {
+                beforeRowChange(row);
+                row->setLock(lock);
+            }
+            if (next % kRowsBetweenLooks == 0 && next < count
+                && std::chrono::steady_clock::now() - start >= time)
+                return false;
         }
+        return true;
+    };
+    if (m_lines.size() < kRowsAtOnce) {
+        lockSome(std::chrono::nanoseconds::max());
+        markEdited();
+        AddUndo();
+        return;
     }
-    markEdited();
-    AddUndo();
+    // A long sheet's rows a part at a time behind the progress window, then
+    // its undo step in parts; the window has no cancel.
+    bool locked = false;
+    UndoStepParts undo(*this);
+    runPartsBehindProgress(lock ? QStringLiteral("正在锁定……") : QStringLiteral("正在解除锁定……"),
+                           [&] {
+                               if (locked)
+                                   return undo();
+                               locked = lockSome(kPartTime);
+                               if (locked)
+                                   markEdited();
+                               return false;
+                           });
 }
 
 void CVes_TableBase::lockRow()

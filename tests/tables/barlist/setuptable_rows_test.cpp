@@ -503,19 +503,22 @@ TEST_F(SetupTableRows, UndoOfAChangeToEveryRowOfALongListGoesBehindProgress)
             count += row->getLock() ? 1 : 0;
         return count;
     };
+    // The lock of every row of a long list goes behind its own window.
     t.lockAllRow();
     ASSERT_EQ(locked(), t.lines().size());
-    ASSERT_TRUE(host->progressRuns().empty());
+    ASSERT_EQ(host->progressRuns().size(), 1u);
+    EXPECT_EQ(host->progressRuns().back().text, QStringLiteral("正在锁定……"));
+    EXPECT_FALSE(host->progressRuns().back().cancellable);
 
     t.Undo();
-    ASSERT_EQ(host->progressRuns().size(), 1u);
+    ASSERT_EQ(host->progressRuns().size(), 2u);
     EXPECT_EQ(host->progressRuns().back().text, QStringLiteral("正在撤销……"));
     EXPECT_FALSE(host->progressRuns().back().cancellable);
     EXPECT_EQ(locked(), 0);
     EXPECT_EQ(t.isModified(), 0);
     EXPECT_EQ(t.CanUndo(), 0);
     t.Redo();
-    ASSERT_EQ(host->progressRuns().size(), 2u);
+    ASSERT_EQ(host->progressRuns().size(), 3u);
     EXPECT_EQ(host->progressRuns().back().text, QStringLiteral("正在重做……"));
     EXPECT_EQ(locked(), t.lines().size());
     EXPECT_EQ(t.isModified(), 1);
@@ -527,7 +530,7 @@ TEST_F(SetupTableRows, UndoOfAChangeToEveryRowOfALongListGoesBehindProgress)
     ASSERT_EQ(locked(), 1);
     t.Undo();
     EXPECT_EQ(locked(), 0);
-    EXPECT_EQ(host->progressRuns().size(), 3u) << "one row given back: no window";
+    EXPECT_EQ(host->progressRuns().size(), 4u) << "one row given back: no window";
     EXPECT_EQ(t.isModified(), 0);
 }
 

@@ -233,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                      s.Redo();
                  }},
         EditCase{"ARowInTheSecondRunOfALongSheet", 600, [](ValueSheet& s) { s.addToRow(400, 7); }},
-        EditCase{"EveryRowOfALongSheetLocked", 600, [](ValueSheet& s) { s.lockAllRow(); }}),
+        EditCase{"EveryRowOfALongSheetLocked", 600, [](ValueSheet& s) { s.lockAllRow(); }},
+        // Locked a part at a time behind the progress window: still one step.
+        EditCase{"EveryRowLockedInParts", int(kRowsAtOnce) + 600,
+                 [](ValueSheet& s) { s.lockAllRow(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row changed off the page in two steps comes back one step at a time.
