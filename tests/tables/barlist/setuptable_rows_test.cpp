@@ -63,6 +63,17 @@ protected:
         return t.Add(b);
     }
 
+    // The list made long enough for its edits to go behind progress (20,000
+    // bars "c" after the elements), as saved and with nothing to undo.
+    void growLong()
+    {
+        for (int i = 0; i < 20000; ++i)
+            bar(QStringLiteral("c"));
+        t.firstPage();
+        t.setModified(0);
+        t.resetUndo();
+    }
+
     // The rows of the table in order: a bar by its number, an element by
     // its name, "-" an empty row; trailing empty rows are left out.
     static QString rowsOf(const CVes_SetupTable& table)
@@ -456,11 +467,7 @@ TEST_F(SetupTableRows, PastingRowsReplacesTheSelectedRows)
 TEST_F(SetupTableRows, PastingIntoALongListIsOneStepTakenBehindProgress)
 {
     test::HostScope host;
-    for (int i = 0; i < 20000; ++i)
-        bar(QStringLiteral("c"));
-    t.firstPage();
-    t.setModified(0);
-    t.resetUndo();
+    growLong();
     const QString before = rows();
     select({2, 3});
     t.CopyRow();
@@ -492,11 +499,7 @@ TEST_F(SetupTableRows, PastingIntoALongListIsOneStepTakenBehindProgress)
 TEST_F(SetupTableRows, UndoOfAChangeToEveryRowOfALongListGoesBehindProgress)
 {
     test::HostScope host;
-    for (int i = 0; i < 20000; ++i)
-        bar(QStringLiteral("c"));
-    t.firstPage();
-    t.setModified(0);
-    t.resetUndo();
+    growLong();
     const auto locked = [this] {
         qsizetype count = 0;
         for (CVes_TableBaseLine* row : t.lines())
