@@ -337,22 +337,43 @@ void drawCover(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
 // this share of its height with the leading under them.
 constexpr double kBelowBaseline = 0.3;
 
+// How far above the table's top the anchor of the heading line just above
+// it stands, the line `height` high, the table's top rule `rule` wide: the
+// line stands with half its height below its anchor, and keeps a quarter
+// of its height clear of the rule's upper edge (as the continued element's
+// name above the rule and the page number under the footer do), so that
+// its characters never sit on the rule.
+int headingClearance(int height, double rule)
+{
+    return height / 2 + height / 4 + int(std::ceil(std::max(rule, 0.0) / 2));
+}
+
+// The width of the table's top rule in 0.1 mm of paper.
+double ruleWidth(const CVes_TableBase& table)
+{
+    return std::isfinite(table.m_formFactor) ? std::clamp(table.m_formFactor, 0.0, 1000.0) : 0.0;
+}
+
 // The title and the heading lines under it (texts 0, 2, 3 and 4), set from
 // their baselines above the table's top: on a screen each line from the
-// last up goes up until a little leading parts it from the line or the
-// table below, so that none is drawn over another while the table keeps
-// its place.
+// last up goes up until a little leading parts it from the line below, and
+// the last heading line keeps its clearance from the table's top rule, so
+// that none is drawn over another while the table keeps its place.
 void keepHeadingLinesApart(QPoint* anchor, const bool* drawn,
                            const std::array<int, TemplateLayout::kTitleTextCount>& heights,
-                           int tableTop)
+                           int tableTop, double rule)
 {
     double limit = tableTop;
+    bool lowest = true;
     for (int i : {4, 3, 2, 0}) {
         if (!drawn[i])
             continue;
         const int height = heights[std::size_t(i)];
-        anchor[i].setY(std::min(anchor[i].y(), int(limit - kBelowBaseline * height)));
+        const double below = lowest && i != 0 ? headingClearance(height, rule)
+                                              : kBelowBaseline * height;
+        anchor[i].setY(std::min(anchor[i].y(), int(limit - below)));
         limit = anchor[i].y() - height;
+        lowest = false;
     }
 }
 
@@ -376,6 +397,7 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         anchor[i] = QPoint(x, y);
     };
 
+    const double rule = ruleWidth(table);
     int y = page.top;
     if (table.m_showTitle) {
         place(0, left + width / 2, page.top + heights[0]);
@@ -392,8 +414,29 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         place(i, left, y);
         last = i;
     }
-    if (last >= 0)
+    if (last >= 0) {
         y += heights[std::size_t(last)] / 2;
+        // The last heading line stands clear of the table's top rule. The
+        // title block goes up for it, as far as the top margin leaves room
+        // above its first line, and keeps its lines as they were apart; the
+        // table goes down for the rest. The table keeps its place, and the
+        // rows on a page their heights, where the margin has room.
+        const int up = std::max(headingClearance(heights[std::size_t(last)], rule)
+                                    - heights[std::size_t(last)] / 2,
+                                0);
+        int first = last;
+        for (int i : {4, 3, 2, 0}) {
+            if (drawn[i])
+                first = i;
+        }
+        const int room = anchor[first].y() - heights[std::size_t(first)] / 2 - page.top;
+        const int shift = std::clamp(room, 0, up);
+        for (int i : {0, 2, 3, 4}) {
+            if (drawn[i])
+                anchor[i].ry() -= shift;
+        }
+        y += up - shift;
+    }
 
     footerHeight = 0;
     if (named(5)) {
@@ -420,7 +463,7 @@ int drawTitleBlock(CVes_TableBase& table, platform::Dc* dc, const PageBox& page,
         for (int i = 0; i < TemplateLayout::kTitleTextCount; ++i)
             drawnHeights[std::size_t(i)] =
                 std::max(heights[std::size_t(i)], int(std::ceil(onScreen / map.scale)));
-        keepHeadingLinesApart(anchor, drawn, drawnHeights, y);
+        keepHeadingLinesApart(anchor, drawn, drawnHeights, y, rule);
     }
 
     const bool printing = dc->IsPrinting();

@@ -142,7 +142,11 @@ TEST(PageDrawing, PrintedTitleBlockSitsAtItsPaperPlacesLessThePrintOffset)
     EXPECT_EQ(dc.count(DcOp::FillRect), 0);
 
     // Title at (L + UW / 2, T + h0); texts 2 and 3 one height below each
-    // other under the title's 40 of space; footer on the bottom margin.
+    // other under the title's 40 of space; footer on the bottom margin. The
+    // title and the heading lines stand 12 higher (a quarter of text 3's
+    // height and half the table's rule of 4), so that "施工部位" keeps that
+    // clear of the table's top rule, which stays half a height below it.
+    constexpr int up = 40 / 4 + 4 / 2;
     const auto drawn = [&](int i) -> const CVes_Variable& {
         static const CVes_Variable none;
         const CVes_Variable* text = sheet.drawnTitle(i);
@@ -150,11 +154,11 @@ TEST(PageDrawing, PrintedTitleBlockSitsAtItsPaperPlacesLessThePrintOffset)
         return text ? *text : none;
     };
     const auto position = [&](int i) { return drawn(i).m_position.ToPoint(); };
-    EXPECT_EQ(position(0), printed(250 + 875, 200 + 80));
+    EXPECT_EQ(position(0), printed(250 + 875, 200 + 80 - up));
     // Text 1 stands above the top margin at the right.
     EXPECT_EQ(position(1), printed(2000, 200 - 30));
-    EXPECT_EQ(position(2), printed(250, 200 + 80 + 40 + 40));
-    EXPECT_EQ(position(3), printed(250, 200 + 80 + 40 + 40 + 40));
+    EXPECT_EQ(position(2), printed(250, 200 + 80 + 40 + 40 - up));
+    EXPECT_EQ(position(3), printed(250, 200 + 80 + 40 + 40 + 40 - up));
     EXPECT_EQ(position(5), printed(250, 2970 - 150));
     EXPECT_EQ(position(6), printed(250 + 875, 2970 - 150));
     EXPECT_EQ(position(7), printed(2000, 2970 - 150));
@@ -228,8 +232,10 @@ TEST(PageDrawing, ScreenPlacesTheSameTextsThroughOriginAndScale)
     const double scale = 762.0 / 2970;
     ASSERT_NE(sheet.drawnTitle(0), nullptr);
     ASSERT_NE(sheet.drawnTitle(7), nullptr);
+    // The title stands 12 above its paper place, to leave the heading room
+    // above the table's top rule.
     EXPECT_EQ(sheet.drawnTitle(0)->m_position.ToPoint(),
-              paperToDevicePoint(234, 19, 1125, 280, scale));
+              paperToDevicePoint(234, 19, 1125, 280 - 12, scale));
     EXPECT_EQ(sheet.drawnTitle(7)->m_position.ToPoint(),
               paperToDevicePoint(234, 19, 2000, 2820, scale));
     EXPECT_EQ(sheet.drawnTitle(0)->m_height, int(80 * scale));
@@ -312,6 +318,72 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawnLook{"ZoomedAndScrolled", false, 1366, 700, 2.0, 15, 60, false},
                       DrawnLook{"Printed", true, 0, 0, 1.0, 0, 0, false},
                       DrawnLook{"Cover", false, 1000, 800, 1.0, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The last heading line ("施工部位") keeps a quarter of its height clear of
+// the upper edge of the table's top rule, as the texts around the table keep
+// clear of one another: printed, and on a screen, where a page drawn small
+// sets its lines larger than paper does. The title block goes up for it and
+// the table keeps its place where the top margin leaves the block room;
+// where it does not (no title, no margin, a rule 4 mm wide), the table goes
+// down for the rest.
+struct HeadingCase {
+    const char* name;
+    bool printing;
+    double zoom;
+    int topMargin;
+    bool title;
+    double formFactor;
+    int tableTop; // printed, in paper units; 0 where not asked
+};
+
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadingOverTheTable : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(HeadingOverTheTable, LastLineStandsClearOfTheTopRule)
+{
+    const HeadingCase& c = GetParam();
+    test::DrawSheet sheet;
+    sheet.m_topMargin = c.topMargin;
+    sheet.m_showTitle = c.title ? 1 : 0;
+    sheet.m_formFactor = c.formFactor;
+    sheet.setScale(c.zoom);
+    platform::RecordingDc dc = c.printing ? test::printerDc() : platform::RecordingDc();
+    sheet.Draw(&dc, c.printing ? Rect(1, 1, 100, 100) : Rect(0, 0, 1000, 800));
+
+    const DcRecord* line = test::textRecord(dc.records(), QStringLiteral("施工部位：一层"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_FALSE(line->points.empty());
+    const int height = std::abs(line->font.logFont().lfHeight);
+    // The recording context's characters reach a fifth of their height
+    // below the baseline.
+    const double bottom = line->points[0].y() + height / 5.0;
+    const Rect table = sheet.getForm()->getRect();
+    const double ruleTop = table.top - sheet.getForm()->getBorderWidth() / 2.0;
+    // A unit of rounding.
+    EXPECT_GE(ruleTop - bottom, height / 4.0 - 1) << "height " << height;
+    // The line above it stays apart as it was.
+    const DcRecord* above = test::textRecord(dc.records(), QStringLiteral("工程名称：综合楼"));
+    ASSERT_NE(above, nullptr);
+    EXPECT_GE(line->points[0].y() - above->points[0].y(), height);
+    if (c.tableTop)
+        EXPECT_EQ(table.top, printed(0, c.tableTop).y());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadingOverTheTable,
+    ::testing::Values(
+        // Texts 2 and 3 (40 high) under the title (80) from the 20 mm margin:
+        // the table at 200 + 80 + 40 + 40 + 40 + 20, where it was.
+        HeadingCase{"Printed", true, 1.0, 20, true, 4.0, 420},
+        HeadingCase{"PrintedWithoutMargin", true, 1.0, 0, true, 4.0, 220},
+        // The first line's box begins 20 below the paper's edge: of the
+        // 10 + 20 of clearance, the block goes 20 up and the table (at
+        // 40 + 40 + 20) 10 down.
+        HeadingCase{"NoRoomForAThickRule", true, 1.0, 0, false, 40.0, 110},
+        HeadingCase{"ScreenWholePage", false, 1.0, 20, true, 4.0, 0},
+        HeadingCase{"ScreenZoomed", false, 2.5, 20, true, 4.0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageDrawing, TitleBlockWithoutTitleOrHeadingTextsStartsTheTableAtTheTopMargin)
