@@ -39,6 +39,12 @@ platform::Pen borderPen(double scale)
 // drawn at least this share of the cell's text height.
 constexpr double kShapeTextShare = 0.75;
 
+// On a screen a shape's values keep this many pixels off the border's ink
+// above and below them, as they keep off the shape's lines: a value a pixel
+// from its row's line reads as struck through, or as the next row's. The
+// frame keeps them as far off its left and right edges itself.
+constexpr double kScreenBorderGap = 2;
+
 // A line of text keeps this much of its height clear on either side within
 // its cell.
 constexpr double kSideRoom = 0.2;
@@ -434,6 +440,30 @@ void CVes_Cell::drawOutline(platform::Dc* dc, const Rect& rect)
     dc->SelectObject(old);
 }
 
+Rect CVes_Cell::screenValueBounds(const platform::Dc& dc, const Rect& rect) const
+{
+    Rect bounds = rect;
+    bounds.NormalizeRect();
+    const double pixelX = 1 / std::abs(dc.scaleX());
+    const double pixelY = 1 / std::abs(dc.scaleY());
+    if (!std::isfinite(pixelX) || !std::isfinite(pixelY))
+        return bounds;
+    // How far the border's ink reaches into `rect`: half its pen, at least
+    // half a pixel, from the cell's edge a unit outside.
+    const auto reach = [&](double pixel) {
+        if (!m_drawBorder)
+            return 0.0;
+        return std::max(std::max(borderPen(m_scale).width(), 0) / 2.0, pixel / 2) - 1;
+    };
+    const int across = std::max(int(std::ceil(reach(pixelX))), 0);
+    const int upright = std::max(int(std::ceil(reach(pixelY) + kScreenBorderGap * pixelY)), 0);
+    // A cell too small for that keeps what it has.
+    if (bounds.Width() <= 2 * across || bounds.Height() <= 2 * upright)
+        return bounds;
+    bounds.DeflateRect(across, upright);
+    return bounds;
+}
+
 void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
 {
     // The values are lengths in the unit of the sheet's shape column.
@@ -464,7 +494,8 @@ void CVes_Cell::drawModel(platform::Dc* dc, const Rect& rect, int ySign)
     const int onScreen =
         screen && m_shapeValuesToScreenLegible ? screenLegibleHeight(*dc) : 0;
     const int smallest = onScreen > 0 ? std::min(legible, onScreen) : legible;
-    ShapeTextFrame frame(start, rect, smallest, screen ? smallest : legibleHeight(nullptr));
+    ShapeTextFrame frame(start, screen ? screenValueBounds(*dc, rect) : rect, smallest,
+                         screen ? smallest : legibleHeight(nullptr));
     frame.leaveOutUnplaced(screen);
     Rect box = rect;
     if (m_txtAlign == kAlignCentre) {

@@ -193,6 +193,9 @@ public:
 private:
     void drawOutline(platform::Dc* dc, const platform::Rect& rect);
     void drawModel(platform::Dc* dc, const platform::Rect& rect, int ySign);
+    // Where a shape's values may stand in `rect`, the cell's box inside its
+    // border, on a screen.
+    platform::Rect screenValueBounds(const platform::Dc& dc, const platform::Rect& rect) const;
     void drawText(platform::Dc* dc, const platform::Rect& rect, int ySign);
     void drawDiagonalText(platform::Dc* dc, const platform::Rect& rect);
     void drawLinesOfText(platform::Dc* dc, const platform::Rect& rect, int ySign);

@@ -449,6 +449,17 @@ struct ValueCheck {
         // set on two lines, never cut.
         if (!cell.adjusted(1, -1, -1, 1).contains(box))
             faults << QStringLiteral("%1: %2 \"%3\" runs onto its cell's edge").arg(drawn.where, v.m_text, value);
+        // On a screen it keeps off its cell's border as it keeps off the
+        // shape's lines: a value a pixel from its row's line reads as struck
+        // through or as the next row's.
+        if (drawn.mayLeaveOut) {
+            const double fromBorder = std::min({box.left() - cell.left(), cell.right() - box.right(),
+                                                box.top() - cell.top(), cell.bottom() - box.bottom()});
+            if (fromBorder < kScreenLineGap)
+                faults << QStringLiteral("%1: %2 \"%3\" stands %4 px from its cell's border")
+                              .arg(drawn.where, v.m_text, value)
+                              .arg(fromBorder, 0, 'f', 1);
+        }
         // Its box, and its middle (a reader takes a value for the side its
         // middle lies nearest), no nearer another side than its own. A value
         // wider than the longest of its own sides has no place with its
@@ -843,6 +854,12 @@ TEST(ShapeDimensionsOnScreen, BentUpRiseStandsByItsSlopeOrIsLeftOut)
                 area.NormalizeRect();
                 if (r.state->clip->PtInRect(area.CenterPoint()))
                     texts.push_back(&r);
+            }
+            // A row too low for any value to keep clear of its borders
+            // shows none: the rise is left out with the others.
+            if (texts.empty() && zoom != openedAt) {
+                ++leftOut;
+                continue;
             }
             ASSERT_FALSE(texts.empty()) << where.toStdString();
             QStringList shown;
