@@ -1,8 +1,8 @@
 // The whole program with a generated bar list open, offscreen, driven as a
 // user drives it: opening the list, typing into a cell, choosing each
 // derived sheet's tab, the cutting list and cutting again, find all, the
-// data check, locking every row and undoing it, print preview, the
-// workbook export, saving (the Save command and the timer's save, and each
+// data check, locking every row and undoing it, deleting a row and undoing
+// it, print preview, the workbook export, saving (the Save command and the timer's save, and each
 // asked for again while a write of the file runs), numbering every bar
 // after all that, undoing it and closing the list.
 // For lists of 1,000, 10,000 and 50,000 rows each action prints what the
@@ -18,7 +18,8 @@
 // summary made of the same list, and choosing the processing summary's tab;
 // "sheets", closing a processing sheet made of the list and turning the
 // pages of a quantity sheet made of it; "import", 导入钢筋配料单 of the list
-// into an empty processing sheet. Replace all (and its undo) and a
+// into an empty processing sheet and into one that holds the list already,
+// and the same into a quantity sheet. Replace all (and its undo) and a
 // paste of a thousand rows go with the list's actions. "folder", 本目录下汇总
 // in the project tree over a folder of 50 lists holding the size's rows
 // between them, made whole and cancelled at its progress window.
@@ -373,6 +374,7 @@ public:
         replaceAll();
         act("data check", [&] { setupView()->checkTable(); });
         lockAll();
+        deleteRow();
         closeWindows();
         preview();
         act("export", [&] { static_cast<platform::ChildFrame*>(frame())->OnCmdMsg(ID_EXPORT_EXCEL, nullptr); });
@@ -564,6 +566,21 @@ private:
             return;
         act("lock all", [&] { view()->OnRowLockAll(); });
         act("undo lock all", [&] { view()->OnUndo(); }, {}, "lock all");
+    }
+
+    // One row deleted, and the delete undone: the list as it was.
+    void deleteRow()
+    {
+        if (!wanted("delete row"))
+            return;
+        const qsizetype before = list()->lines().size();
+        list()->clearSelect();
+        list()->AddSelect(5, 1);
+        act("delete row", [&] { view()->OnDeleteRow(); });
+        const qsizetype deleted = before - list()->lines().size();
+        act("undo delete row", [&] { view()->OnUndo(); }, {}, "delete row");
+        std::fprintf(stderr, "  %lld rows deleted, %lld given back\n", (long long)deleted,
+                     (long long)(list()->lines().size() - before + deleted));
     }
 
     // One edit, then Undo back to the state the file holds.
@@ -888,26 +905,52 @@ public:
         summaryTab(figures);
     }
 
-    // 导入钢筋配料单 of the generated list into an empty processing sheet,
-    // from the sheet's menu: the file chosen in the program's file window,
-    // its bars merged as the question proposes, until every row stands in
-    // the sheet.
-    void processingImport(Figures& figures)
+    // 导入钢筋配料单 of the generated list from the sheet's menu: into an
+    // empty processing sheet, into one that holds the list already (every
+    // element found on the sheet, the question answered yes), and the same
+    // two into a quantity sheet; the file chosen in the program's file
+    // window, its bars merged as the question proposes, until every row
+    // stands in the sheet.
+    void imports(Figures& figures)
     {
-        const QString into = m_home + QStringLiteral("import%1.jgd").arg(m_size.rows);
-        QFile::remove(into);
-        CVes_ProcessTable().SaveFile(into);
+        const QString empty = m_home + QStringLiteral("import%1.jgd").arg(m_size.rows);
+        QFile::remove(empty);
+        CVes_ProcessTable().SaveFile(empty);
+        importInto<CRODO_ProcessMainView>(empty, "import: processing", figures);
+        importInto<CRODO_ProcessMainView>(copyOf(processingFile(m_home, m_size), "held%1.jgd"),
+                                          "import: processing, held", figures);
+        const QString emptyQuantity = m_home + QStringLiteral("import%1.ylb").arg(m_size.rows);
+        QFile::remove(emptyQuantity);
+        CVes_SLTable().SaveFile(emptyQuantity);
+        importInto<CRODO_SLMainView>(emptyQuantity, "import: quantity", figures);
+        importInto<CRODO_SLMainView>(copyOf(quantityFile(m_home, m_size), "held%1.ylb"),
+                                     "import: quantity, held", figures);
+    }
+
+    // A sheet's file copied anew under `name`, so that each run imports
+    // into the sheet as it was made.
+    QString copyOf(const QString& path, const char* name) const
+    {
+        const QString copy = m_home + QString::fromLatin1(name).arg(m_size.rows);
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        return copy;
+    }
+
+    template <class Container>
+    void importInto(const QString& into, const char* name, Figures& figures)
+    {
         const QString list = bench::listFile(m_home, m_size);
         platform::Document* doc = nullptr;
-        auto* container = openSheet<CRODO_ProcessMainView>(into, doc);
-        CVes_TableViewBase* view = container ? container->sheetView(CRODO_ProcessMainView::kDetail) : nullptr;
+        auto* container = openSheet<Container>(into, doc);
+        CVes_TableViewBase* view = container ? container->sheetView(Container::kDetail) : nullptr;
         if (view && view->getTable()) {
-            container->selectTab(CRODO_ProcessMainView::kDetail);
+            container->selectTab(Container::kDetail);
             bench::OpenList::settle();
             CVes_TableBase* sheet = view->getTable();
             const qsizetype before = sheet->lines().size();
-            std::fprintf(stderr, "%d rows: import: processing\n", m_size.rows);
-            figures.emplace_back("import: processing", measure([&] {
+            std::fprintf(stderr, "%d rows: %s\n", m_size.rows, name);
+            figures.emplace_back(name, measure([&] {
                 ModalAnswer choose([&](QWidget* window) {
                     auto* dialog = qobject_cast<QFileDialog*>(window);
                     if (!dialog)
@@ -1198,9 +1241,9 @@ constexpr const char* kUsage =
     "  its wait for a processor in that stretch, its processor time over the\n"
     "  action and the machine's load as it ended; \"memory\" the resident memory\n"
     "  as every derived sheet is opened. ACTION: memory, commit, tabs, cutting,\n"
-    "  sort, find all, replace all, data check, lock all, preview, export, save,\n"
-    "  undo to saved, number all, paste undo, undo, paste, exports, import,\n"
-    "  sheets, folder.\n"
+    "  sort, find all, replace all, data check, lock all, delete row, preview,\n"
+    "  export, save, undo to saved, number all, paste undo, undo, paste,\n"
+    "  exports, import, sheets, folder.\n"
     "  The whole table: taskset -c 0-5 bench_wholeprogram 50000 200000\n";
 
 int main(int argc, char** argv)
@@ -1256,7 +1299,7 @@ int main(int argc, char** argv)
             if (only.isEmpty() || only.contains(QStringLiteral("exports")))
                 SheetExports(program, home, *size).run(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("import")))
-                SheetExports(program, home, *size).processingImport(runs.back().second);
+                SheetExports(program, home, *size).imports(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("sheets")))
                 SheetExports(program, home, *size).sheets(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("folder")))
