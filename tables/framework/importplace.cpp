@@ -2,8 +2,13 @@
 
 #include "platform/hostservices.h"
 #include "tables/framework/tablebaseline.h"
+#include "tables/framework/undoinparts.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace importplace {
@@ -16,7 +21,9 @@ using Context = std::vector<CVes_TableBaseLine*>;
 
 bool isHeading(CVes_TableBaseLine* row)
 {
-    return row && row->isNull() == 0 && row->getType() > 0;
+    // The kind first: telling a bar row empty costs more, and a long
+    // sheet's walks meet mostly bars.
+    return row && row->getType() > 0 && row->isNull() == 0;
 }
 
 bool isBar(CVes_TableBaseLine* row)
@@ -196,28 +203,94 @@ Plan plan(const TableLineList& lines, qsizetype cursor, const TableLineList& row
     return plan;
 }
 
+namespace {
+
+// The elements brought in compared with those the sheet holds, a part at a
+// time: each element held is compared bar by bar, so a list brought in
+// twice costs a comparison of every bar.
+class HeldCheck {
+public:
+    HeldCheck(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
+              const Headings& headings)
+        : m_headings(headings), m_held(elementsOf(Context(headings.top + 1, nullptr), lines, headings))
+    {
+        // A sheet of no element holds none of them: a long list brought
+        // into a new sheet is not walked for its elements.
+        if (m_held.empty())
+            return;
+        m_coming = elementsOf(contextBefore(lines, plan.at, headings), plan.before + rows, headings);
+        // Only elements under the same headings can be the same: each
+        // element brought in is compared with those of its key, not with
+        // every element on the sheet.
+        for (const Element& element : m_held)
+            m_byKey[element.key].push_back(&element);
+    }
+
+    // Compares for about `time`; true once every element is compared.
+    bool compareSome(std::chrono::nanoseconds time)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (m_next < m_coming.size()) {
+            const Element& element = m_coming[m_next++];
+            compare(element);
+            if (std::chrono::steady_clock::now() - start >= time)
+                return m_next == m_coming.size();
+        }
+        return true;
+    }
+    const QStringList& names() const { return m_names; }
+
+private:
+    void compare(const Element& element)
+    {
+        if (element.bars.isEmpty() || m_named.contains(element.name))
+            return;
+        const auto candidates = m_byKey.constFind(element.key);
+        if (candidates == m_byKey.cend())
+            return;
+        const bool found =
+            std::any_of(candidates->cbegin(), candidates->cend(), [&](const Element* other) {
+                return sameElement(element, *other, m_headings);
+            });
+        if (found) {
+            m_names << element.name;
+            m_named.insert(element.name);
+        }
+    }
+
+    const Headings& m_headings;
+    std::vector<Element> m_held;
+    std::vector<Element> m_coming;
+    QHash<QString, std::vector<const Element*>> m_byKey;
+    std::size_t m_next = 0;
+    QStringList m_names;
+    QSet<QString> m_named;
+};
+
+} // namespace
+
 QStringList heldAlready(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
                         const Headings& headings)
 {
-    const std::vector<Element> held =
-        elementsOf(Context(headings.top + 1, nullptr), lines, headings);
-    // A sheet of no element holds none of them: a long list brought into
-    // a new sheet is not walked for its elements.
-    if (held.empty())
-        return {};
-    const std::vector<Element> coming =
-        elementsOf(contextBefore(lines, plan.at, headings), plan.before + rows, headings);
-    QStringList names;
-    for (const Element& element : coming) {
-        if (element.bars.isEmpty() || names.contains(element.name))
-            continue;
-        const bool found = std::any_of(held.cbegin(), held.cend(), [&](const Element& other) {
-            return sameElement(element, other, headings);
-        });
-        if (found)
-            names << element.name;
+    HeldCheck check(lines, plan, rows, headings);
+    check.compareSome(std::chrono::nanoseconds::max());
+    return check.names();
+}
+
+bool confirmHeld(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
+                 const Headings& headings, const QString& text)
+{
+    HeldCheck check(lines, plan, rows, headings);
+    if (lines.size() + rows.size() < kRowsAtOnce) {
+        check.compareSome(std::chrono::nanoseconds::max());
+    } else {
+        // The user may cancel: nothing is brought in then.
+        platform::ProgressJob job;
+        job.take = [&] { return check.compareSome(kPartTime); };
+        if (!platform::runWithProgress(text, true, job))
+            return false;
     }
-    return names;
+    return confirmHeld(check.names());
 }
 
 bool confirmHeld(const QStringList& elements)

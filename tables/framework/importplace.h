@@ -64,4 +64,11 @@ QStringList heldAlready(const TableLineList& lines, const Plan& plan, const Tabl
 // there are none or the user says yes.
 bool confirmHeld(const QStringList& elements);
 
+// Finds the elements heldAlready names and asks about them as above. On a
+// long sheet they are compared a part at a time behind a progress window
+// saying `text`, which the user may cancel: false then, and nothing is to
+// be brought in.
+bool confirmHeld(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
+                 const Headings& headings, const QString& text);
+
 } // namespace importplace

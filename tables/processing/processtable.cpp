@@ -183,6 +183,15 @@ QStringList CVes_ProcessTable::heldAlready(const TableLineList& rows)
     return held;
 }
 
+bool CVes_ProcessTable::confirmImport(const TableLineList& rows)
+{
+    importplace::Plan plan = importPlan(rows);
+    const bool go = importplace::confirmHeld(m_lines, plan, rows, headings(),
+                                             QStringLiteral("正在导入钢筋……"));
+    qDeleteAll(plan.before + plan.after);
+    return go;
+}
+
 void CVes_ProcessTable::import(const TableLineList& rows)
 {
     // A long sheet takes the rows a part at a time behind the progress

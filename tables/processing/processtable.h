@@ -91,6 +91,10 @@ public:
     // The elements of `rows` that the sheet holds already, under the same
     // headings with the same bars, as import would place them.
     QStringList heldAlready(const TableLineList& rows);
+    // Whether `rows` may be brought in: asks about the elements the sheet
+    // holds already, found behind a progress window on a long sheet; false
+    // when the user says no or cancels.
+    bool confirmImport(const TableLineList& rows);
     // Numbers the tags of the available bars 1, 2, …; other bars' tags get
     // -1. Every bar row then takes the rows its tags need, at least one.
     void regenData();

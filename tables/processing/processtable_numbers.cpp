@@ -85,6 +85,8 @@ void CVes_ProcessTable::finishNumbering(bool changed)
 QHash<const CVes_TableBaseLine*, int> CVes_ProcessTable::tagNumbers() const
 {
     QHash<const CVes_TableBaseLine*, int> numbers;
+    // A long sheet's table is made once, not grown in steps.
+    numbers.reserve(m_lines.size());
     for (CVes_TableBaseLine* row : m_lines) {
         auto* line = EditLine::of(row);
         if (!line || line->getType() != EditLine::kSteelRow)

@@ -177,6 +177,10 @@ public:
     // element type with the same pieces and bars, as import would place
     // them.
     QStringList heldAlready(const QList<CVes_SLTableLine*>& lines);
+    // Whether `lines` may be brought in: asks about the elements the sheet
+    // holds already, found behind a progress window on a long sheet; false
+    // when the user says no or cancels.
+    bool confirmImport(const QList<CVes_SLTableLine*>& lines);
 
     // Numbering and check (sltable_check.cpp)
 

@@ -65,7 +65,7 @@ int CVes_SLTable::importFolder(const QString& folder)
     lines.reserve(rows.size());
     for (CVes_TableBaseLine* row : rows)
         lines.append(static_cast<CVes_SLTableLine*>(row));
-    if (!importplace::confirmHeld(heldAlready(lines))) {
+    if (!confirmImport(lines)) {
         qDeleteAll(rows);
         return 0;
     }

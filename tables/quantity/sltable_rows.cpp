@@ -7,6 +7,7 @@
 #include "tables/framework/importplace.h"
 #include "tables/framework/tableclipboard.h"
 #include "tables/framework/tablehelpers.h"
+#include "tables/framework/undoinparts.h"
 
 namespace {
 
@@ -239,6 +240,17 @@ QStringList CVes_SLTable::heldAlready(const QList<CVes_SLTableLine*>& lines)
     return held;
 }
 
+bool CVes_SLTable::confirmImport(const QList<CVes_SLTableLine*>& lines)
+{
+    const TableLineList rows(lines.cbegin(), lines.cend());
+    importplace::Plan plan =
+        importplace::plan(m_lines, m_lines.indexOf(getLine(getSelectRow())), rows, headings());
+    const bool go = importplace::confirmHeld(m_lines, plan, rows, headings(),
+                                             QStringLiteral("正在导入钢筋……"));
+    qDeleteAll(plan.before + plan.after);
+    return go;
+}
+
 void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
 {
     const TableLineList rows(lines.cbegin(), lines.cend());
@@ -249,5 +261,7 @@ void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
     refreshCurPage();
     clearSelect();
     markEdited();
-    AddUndo();
+    // A long sheet's undo step is taken a part at a time behind the
+    // progress window; the rows are in, so the window has no cancel.
+    addUndoBehindProgress(*this, QStringLiteral("正在导入钢筋……"));
 }

@@ -476,7 +476,7 @@ void CVes_ProcessTableEditView::importSteelFromSetUp()
         qDeleteAll(rows);
         return;
     }
-    if (!importplace::confirmHeld(table->heldAlready(rows))) {
+    if (!table->confirmImport(rows)) {
         qDeleteAll(rows);
         return;
     }

@@ -5,6 +5,7 @@
 #include "envora/rules.h"
 #include "envora/usercustom.h"
 #include "platform/archive.h"
+#include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "shapeui/bendkitexports.h"
 #include "tables/barlist/quantityrows.h"
@@ -16,8 +17,12 @@
 #include "tables/quantity/sltable.h"
 
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <atomic>
+#include <memory>
 
 const QString CVes_SLTableView::kEleTypeText = QStringLiteral("构件类型");
 const QString CVes_SLTableView::kEleText = QStringLiteral("构件编号");
@@ -518,7 +523,7 @@ QString CVes_SLTableView::askFolder()
 
 void CVes_SLTableView::importRows(const QList<CVes_SLTableLine*>& rows)
 {
-    if (!rows.isEmpty() && !importplace::confirmHeld(slTable()->heldAlready(rows)))
+    if (!rows.isEmpty() && !slTable()->confirmImport(rows))
         qDeleteAll(rows);
     else if (!rows.isEmpty())
         slTable()->import(rows);
@@ -530,23 +535,66 @@ namespace {
 
 // Opens a sheet file the user chose; false (with the reason shown) when it
 // cannot be read.
+// Says why a file the user chose could not be read.
+void tellUnread(const QString& path, bool newer)
+{
+    // Only a later version's number sends the user to upgrade; any other
+    // is a damaged file.
+    if (newer) {
+        platform::showMessage(QStringLiteral("此文件版本与您使用的程序版本不符，无法正常显示。\n"
+                                             "若想正常显示表格内容，请升级Rodo表到最新版本！"),
+                              platform::MessageIcon::Stop);
+        return;
+    }
+    platform::showMessage(QStringLiteral("无法读取文件：%1").arg(path), platform::MessageIcon::Stop);
+}
+
 bool openChosen(CVes_TableBase& sheet, const QString& path)
 {
     try {
         if (sheet.OpenFile(path))
             return true;
     } catch (const platform::SchemaError& e) {
-        // Only a later version's number sends the user to upgrade; any
-        // other is a damaged file.
-        if (e.isNewer()) {
-            platform::showMessage(QStringLiteral("此文件版本与您使用的程序版本不符，无法正常显示。\n"
-                                                 "若想正常显示表格内容，请升级Rodo表到最新版本！"),
-                                  platform::MessageIcon::Stop);
-            return false;
-        }
+        tellUnread(path, e.isNewer());
+        return false;
     }
-    platform::showMessage(QStringLiteral("无法读取文件：%1").arg(path), platform::MessageIcon::Stop);
+    tellUnread(path, false);
     return false;
+}
+
+// The quantity rows of a bar list the user chose, under its element type:
+// a long list takes seconds to read and convert, so both run on a worker
+// behind the progress window, on a list nothing else sees, which is then
+// freed on the disposal thread. Empty when it cannot be read (the reason
+// shown) or the user cancels.
+QList<CVes_SLTableLine*> readBarList(const QString& path)
+{
+    auto list = std::make_unique<CVes_SetupTable>();
+    const auto freeRead = qScopeGuard([&list] { platform::disposeInBackground(list); });
+    bool read = false;
+    bool newer = false;
+    QList<CVes_SLTableLine*> rows;
+    const bool ran = platform::runWithProgress(
+        QStringLiteral("正在读取文件……"), true,
+        [&](const std::atomic<bool>& cancel, const platform::WorkProgress&) {
+            try {
+                read = list->OpenFile(path) != 0;
+            } catch (const platform::SchemaError& e) {
+                newer = e.isNewer();
+            }
+            if (read && !cancel)
+                rows = quantityRowsOf(*list);
+            return !cancel;
+        });
+    if (!ran) {
+        qDeleteAll(rows);
+        return {};
+    }
+    if (!read) {
+        tellUnread(path, newer);
+        return {};
+    }
+    return CVes_SLTable::underElementType(elementTypeOfList(path), rows);
 }
 
 } // namespace
@@ -559,12 +607,9 @@ void CVes_SLTableView::importSteelFromSetUp()
     const QString path = askOpenPath(QStringLiteral("钢筋配料单(*.pld)|*.pld||"));
     if (path.isEmpty())
         return;
-    CVes_SetupTable list;
     // A list of an element-type folder comes under its type, as the
     // folder's import brings it.
-    if (openChosen(list, path))
-        importRows(CVes_SLTable::underElementType(elementTypeOfList(path),
-                                                  quantityRowsOf(list)));
+    importRows(readBarList(path));
     repaintView();
 }
 

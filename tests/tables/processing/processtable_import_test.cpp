@@ -7,10 +7,12 @@
 #include "tests/tables/processing/processing_support.h"
 
 #include "tables/processing/liaopaitable.h"
+#include "tests/support/recordinghost.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -357,5 +359,102 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{"another_element", "二层", "KZ3", 2, {}},
                       HeldCase{"other_counts", "二层", "KZ2", 4, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a long sheet the elements brought in are compared with those held
+// behind a progress window the user may cancel, which brings nothing in
+// and asks nothing; a short sheet compares them at once.
+TEST(ProcessImportHeldOnALongSheet, IsComparedBehindACancellableWindow)
+{
+    test::ProcessingShapes shapes;
+    test::HostScope host;
+    const struct {
+        const char* name;
+        int padding;
+        bool cancel;
+        platform::Answer answer;
+        bool imports;
+        bool asked;
+    } cases[] = {
+        {"short", 0, false, platform::Answer::Yes, true, true},
+        {"long_yes", 20000, false, platform::Answer::Yes, true, true},
+        {"long_no", 20000, false, platform::Answer::No, false, true},
+        {"long_cancelled", 20000, true, platform::Answer::Yes, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVes_ProcessTable sheet;
+        fillStoreySheet(sheet);
+        for (int i = 0; i < c.padding; ++i)
+            sheet.appendLine(test::barRow(test::processBar("7", 2, 12.0f, 2, 1500.0f)));
+        sheet.clearSelect();
+        const TableLineList rows{
+            test::headingRow(EditLine::kProjectRow, QStringLiteral("XX")),
+            test::headingRow(EditLine::kStoryRow, QStringLiteral("二层")),
+            test::headingRow(EditLine::kEleRow, QStringLiteral("KZ2")),
+            test::barRow(test::shapedBar("3", test::kStraight, "L", 3946, 2, 3, 25.0f)),
+            test::barRow(test::shapedBar("4", test::kStirrup, "A", 400, 2, 3, 10.0f))};
+        host->clear();
+        if (c.cancel)
+            host->scriptProgressCancel();
+        host->script({c.answer});
+        const qsizetype before = sheet.lines().size();
+        EXPECT_EQ(sheet.confirmImport(rows), c.imports);
+        EXPECT_EQ(sheet.lines().size(), before);
+        const QStringList asked = host->messageTexts();
+        ASSERT_EQ(asked.size(), c.asked ? 1 : 0);
+        if (c.asked)
+            EXPECT_TRUE(asked.first().contains(QStringLiteral("XX 二层 KZ2")))
+                << asked.first().toStdString();
+        const auto runs = host->progressRuns();
+        if (c.padding > 0) {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs.front().text, QStringLiteral("正在导入钢筋……"));
+            EXPECT_TRUE(runs.front().cancellable);
+        } else {
+            EXPECT_TRUE(runs.empty());
+        }
+        qDeleteAll(rows);
+    }
+}
+
+// A sheet holding one element's name twice with other bars: an element
+// brought in is held when any of them has its bars, and is named once
+// however often it comes.
+TEST(ProcessImportHeldTwice, EveryElementOfTheNameIsCompared)
+{
+    test::ProcessingShapes shapes;
+    const auto kz2 = [](int count) {
+        return TableLineList{
+            test::headingRow(EditLine::kEleRow, QStringLiteral("KZ2")),
+            test::barRow(test::shapedBar("3", test::kStraight, "L", 3946, count, 3, 25.0f))};
+    };
+    CVes_ProcessTable sheet;
+    sheet.appendLine(test::headingRow(EditLine::kProjectRow, QStringLiteral("XX")));
+    sheet.appendLine(test::headingRow(EditLine::kStoryRow, QStringLiteral("二层")));
+    for (const int count : {2, 4, 6})
+        for (CVes_TableBaseLine* row : kz2(count))
+            sheet.appendLine(row);
+    sheet.regenData();
+    sheet.firstPage();
+    sheet.resetUndo();
+    sheet.clearSelect();
+    const struct {
+        std::vector<int> counts;
+        QStringList expected;
+    } cases[] = {
+        {{6}, {QStringLiteral("XX 二层 KZ2")}},
+        {{4, 6, 2}, {QStringLiteral("XX 二层 KZ2")}},
+        {{5, 6}, {QStringLiteral("XX 二层 KZ2")}},
+        {{5, 3}, {}},
+    };
+    for (const auto& c : cases) {
+        TableLineList rows{test::headingRow(EditLine::kProjectRow, QStringLiteral("XX")),
+                           test::headingRow(EditLine::kStoryRow, QStringLiteral("二层"))};
+        for (const int count : c.counts)
+            rows += kz2(count);
+        EXPECT_EQ(sheet.heldAlready(rows), c.expected) << c.counts.size() << " elements";
+        qDeleteAll(rows);
+    }
+}
 
 } // namespace

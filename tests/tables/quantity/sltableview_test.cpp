@@ -17,6 +17,7 @@
 #include "tests/tables/barlist/sheetsagree.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -634,6 +635,95 @@ TEST_F(Imports, ABarListGoesBeforeTheSelectedElement)
     EXPECT_EQ(t.lineAt(1)->getElement(), "KL1");
     EXPECT_EQ(t.lineAt(2)->m_steel.number, "A1");
     EXPECT_EQ(t.CanUndo(), 1);
+}
+
+// A bar list is read and converted behind a progress window that can be
+// cancelled; one that cannot be read, or whose reading is cancelled, leaves
+// the sheet as it was with no undo step, the reason said when there is one.
+TEST_F(Imports, ABarListNotReadLeavesTheSheet)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes; // empty: a list saved by the program
+        bool cancel;
+        bool told;
+    } cases[] = {
+        {"damaged", QByteArray("\x05\x00\x00\x00damaged", 11), false, true},
+        {"cancelled", {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.path = dir.filePath(QString::fromLatin1(c.name) + ".pld");
+        if (c.bytes.isEmpty()) {
+            CVes_SetupTable list;
+            ASSERT_EQ(list.SaveFile(view.path), 1);
+        } else {
+            QFile file(view.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        host->clear();
+        if (c.cancel)
+            host->scriptProgressCancel();
+        const qsizetype rows = t.lines().size();
+        view.importSteelFromSetUp();
+        const auto runs = host->progressRuns();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs.front().text, QStringLiteral("正在读取文件……"));
+        EXPECT_TRUE(runs.front().cancellable);
+        EXPECT_EQ(host->messageTexts(),
+                  c.told ? QStringList{QStringLiteral("无法读取文件：%1").arg(view.path)}
+                         : QStringList{});
+        EXPECT_EQ(t.lines().size(), rows);
+        EXPECT_EQ(t.CanUndo(), 0);
+        EXPECT_EQ(t.isModified(), 0);
+    }
+}
+
+// Into a long sheet the rows brought in are one undo step, taken a part at
+// a time behind a progress window without cancel (the rows are in): undo
+// gives the sheet back as it was, redo takes the rows again.
+TEST_F(Imports, ABarListIntoALongSheetIsOneStepTakenBehindProgress)
+{
+    for (int i = 0; i < 20000; ++i)
+        t.appendLine(test::slBar("B", 3, 12.0f, 2, 1500.0f));
+    t.setPageTo(1, 1);
+    t.resetUndo();
+    t.setModified(0);
+    const auto shown = [&] {
+        QStringList rows;
+        for (qsizetype i = 0; i < t.lines().size(); ++i)
+            rows << t.lineAt(int(i))->getElement() + u'|' + t.lineAt(int(i))->m_steel.number;
+        return rows;
+    };
+    const QStringList before = shown();
+    CVes_SetupTable list;
+    view.path = dir.filePath("long.pld");
+    ASSERT_EQ(list.SaveFile(view.path), 1);
+    view.importSteelFromSetUp();
+    const auto runs = host->progressRuns();
+    // Read, compared with the elements held (which may be cancelled),
+    // then the step taken.
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, QStringLiteral("正在读取文件……"));
+    EXPECT_EQ(runs[1].text, QStringLiteral("正在导入钢筋……"));
+    EXPECT_TRUE(runs[1].cancellable);
+    EXPECT_EQ(runs[2].text, QStringLiteral("正在导入钢筋……"));
+    EXPECT_FALSE(runs[2].cancellable);
+    const QStringList after = shown();
+    ASSERT_GT(after.size(), before.size());
+    // Before KL1, whose bar the cursor is on.
+    EXPECT_EQ(after.first(), QStringLiteral("%1|").arg(CVes_SetupTable::kFirstElement));
+    EXPECT_EQ(after.mid(after.size() - before.size()), before);
+    EXPECT_EQ(t.isModified(), 1);
+
+    t.Undo();
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(t.isModified(), 0);
+    EXPECT_EQ(t.CanUndo(), 0);
+    t.Redo();
+    EXPECT_EQ(shown(), after);
+    EXPECT_EQ(t.isModified(), 1);
 }
 
 TEST_F(Imports, AnotherQuantitySheetIsAppended)
