@@ -11,6 +11,7 @@
 #include "tests/support/generatedbarlist.h"
 #include "tests/tables/barlist/barlist_pages.h"
 
+#include "core/model/modelrecordlib.h"
 #include "tables/barlist/cuttingjob.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/barlist/setuptableline.h"
@@ -30,6 +31,7 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -190,6 +192,70 @@ inline void fillGradedShapesList(CVes_SetupTable& list)
             ++number;
             bar.getFirstMidConnect()->stat = 0;
             list.Add(bar);
+        }
+    }
+    list.refreshCurPage();
+}
+
+// The system shape library, read once.
+inline CVes_ModelRecordMainLib& systemShapeLibrary()
+{
+    static CVes_ModelRecordMainLib* lib = [] {
+        auto* l = new CVes_ModelRecordMainLib;
+        EXPECT_EQ(l->loadLib(QString(), 1), 1);
+        return l;
+    }();
+    return *lib;
+}
+
+inline bool isGradable(const CVes_Variable& v)
+{
+    return v.m_type == CVes_Variable::kGiven && v.m_unit == CVes_Variable::kPlain;
+}
+
+// One bar of every default shape with its own values (no two dimensions of
+// a bar show the same text), then one a dimension graded alone, for every
+// dimension of the shape, and one with all its dimensions graded (a Z graded
+// in three).
+inline void fillEveryShapeList(CVes_SetupTable& list)
+{
+    list.clearnAllLine();
+    auto* element = new CVes_SetupTableLine(int(CVes_SetupTableLine::kElementLine));
+    element->setNull(0);
+    element->setElement(QStringLiteral("KL1"));
+    element->setEleNum(1);
+    list.appendLine(element);
+    int number = 0;
+    for (const auto& sub : systemShapeLibrary().getSyslibArray()) {
+        for (const auto& record : sub->getModelArray()) {
+            std::vector<const CVes_Variable*> dimensions;
+            for (const auto& v : record->m_arrVar) {
+                if (isGradable(*v))
+                    dimensions.push_back(v.get());
+            }
+            const int all = int(dimensions.size());
+            for (int graded = -1; graded <= all; ++graded) {
+                if (graded == all && all < 2)
+                    continue;
+                CVes_Steel bar;
+                bar.setRecordId(record->m_id);
+                bar.setDN(16);
+                bar.grade = 3;
+                bar.setMultiVal(graded >= 0 ? 1 : 0);
+                bar.setMultiGroup(graded >= 0 ? 5 : 0);
+                for (int i = 0; i < int(dimensions.size()); ++i) {
+                    const double value = std::round(dimensions[i]->m_value) + 10 * i;
+                    bar.setVarValue(dimensions[i]->m_text, value);
+                    bar.setVarValueE(dimensions[i]->m_text,
+                                     i == graded || graded == all
+                                         ? value + (value > 400 ? -200 : 200)
+                                         : value);
+                }
+                bar.count = 2;
+                bar.number = QString::number(++number);
+                bar.getFirstMidConnect()->stat = 0;
+                list.Add(bar);
+            }
         }
     }
     list.refreshCurPage();
