@@ -411,14 +411,11 @@ private:
     ShapeTextFrame* m_outer;
     // The boxes of the texts placed so far.
     std::vector<QRectF> m_taken;
-    // The moves along and across a text's direction its places are looked
-    // for at, nearest first, by its width, height and direction; and the
-    // places within the frame they take a text to, nearest move first, by
-    // where it is asked for, its form and direction: a shape's rehearsals
-    // place the same texts again and again, and most moves of a text in a
-    // small frame end on a place another move took it to.
-    std::map<std::tuple<double, int, double, double, double, double>, std::vector<QPointF>>
-        m_grids;
+    // The places within the frame that moves along and across a text's
+    // direction take it to, nearest move first, by where it is asked for,
+    // its form and direction: a shape's rehearsals place the same texts
+    // again and again, and most moves of a text in a small frame end on a
+    // place another move took it to.
     // Where a text is asked for, its lines, height, width and alignment,
     // its directions and the room it keeps from the frame's edges.
     using PlacesKey = std::tuple<int, int, int, int, double, unsigned int, double, double, double,

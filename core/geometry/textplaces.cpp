@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -15,23 +19,32 @@ namespace {
 // as (along, across) its direction, nearest first: in steps of its height
 // along and half its height across (to the other side of the line it
 // stands by), as far as the bounds reach. Moves that take it out of the
-// bounds are pushed back in by the caller.
+// bounds are pushed back in by the caller. Each move's steps along and
+// across go into `steps`.
 std::vector<QPointF> gridMoves(double w, double h, QPointF along, QPointF across,
-                               const platform::Rect& bounds)
+                               const platform::Rect& bounds, std::vector<std::pair<int, int>>& steps,
+                               int& alongSteps, int& acrossSteps, double& alongStep,
+                               double& acrossStep)
 {
     const double width = bounds.Width();
     const double height = bounds.Height();
     const double alongReach = std::abs(width * along.x()) + std::abs(height * along.y()) + w;
     const double acrossReach = std::abs(width * across.x()) + std::abs(height * across.y()) + h;
-    const double alongStep = std::max(h, 1.0);
-    const double acrossStep = std::max(h / 2, 1.0);
-    const int alongSteps = int(std::min(alongReach / alongStep, 200.0));
-    const int acrossSteps = int(std::min(acrossReach / acrossStep, 200.0));
+    alongStep = std::max(h, 1.0);
+    acrossStep = std::max(h / 2, 1.0);
+    alongSteps = int(std::min(alongReach / alongStep, 200.0));
+    acrossSteps = int(std::min(acrossReach / acrossStep, 200.0));
     std::vector<QPointF> moves;
-    moves.reserve(std::size_t(2 * alongSteps + 1) * std::size_t(2 * acrossSteps + 1));
-    for (int i = -alongSteps; i <= alongSteps; ++i)
-        for (int j = -acrossSteps; j <= acrossSteps; ++j)
+    const std::size_t count = std::size_t(2 * alongSteps + 1) * std::size_t(2 * acrossSteps + 1);
+    moves.reserve(count);
+    steps.clear();
+    steps.reserve(count);
+    for (int i = -alongSteps; i <= alongSteps; ++i) {
+        for (int j = -acrossSteps; j <= acrossSteps; ++j) {
             moves.push_back(along * (i * alongStep) + across * (j * acrossStep));
+            steps.emplace_back(i, j);
+        }
+    }
     return moves;
 }
 
@@ -70,14 +83,40 @@ const std::vector<QPoint>& ShapeTextFrame::Search::alongAndAcross(int h) const
     const auto known = m_frame.m_gridPlaces.find(key);
     if (known != m_frame.m_gridPlaces.end())
         return known->second;
-    const auto gridKey = std::tuple(form.width, h, m_along.x(), m_along.y(), m_down.x(), m_down.y());
-    auto grid = m_frame.m_grids.find(gridKey);
-    if (grid == m_frame.m_grids.end()) {
-        std::vector<QPointF> moves = gridMoves(form.width, h, m_along, m_down, m_frame.m_bounds);
-        sortNearestFirst(moves);
-        grid = m_frame.m_grids.emplace(gridKey, std::move(moves)).first;
+    return m_frame.m_gridPlaces.emplace(key, placesOf(gridOf(form), form)).first->second;
+}
+
+const ShapeTextFrame::Search::MoveGrid& ShapeTextFrame::Search::gridOf(const Form& form) const
+{
+    using GridKey = std::tuple<double, int, double, double, double, double, int, int>;
+    thread_local std::map<GridKey, MoveGrid> grids;
+    const platform::Rect& bounds = m_frame.m_bounds;
+    const GridKey key(form.width, form.height, m_along.x(), m_along.y(), m_down.x(), m_down.y(),
+                      bounds.Width(), bounds.Height());
+    if (const auto known = grids.find(key); known != grids.end())
+        return known->second;
+    // Enough for the cells of a few sheets; then anew.
+    if (grids.size() >= 256)
+        grids.clear();
+    MoveGrid made;
+    std::vector<std::pair<int, int>> steps;
+    const std::vector<QPointF> moves =
+        gridMoves(form.width, form.height, m_along, m_down, bounds, steps, made.alongSteps,
+                  made.acrossSteps, made.alongStep, made.acrossStep);
+    // Nearest first, as sortNearestFirst() orders moves, each move's steps
+    // going with it.
+    std::vector<std::size_t> order(moves.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return QPointF::dotProduct(moves[a], moves[a]) < QPointF::dotProduct(moves[b], moves[b]);
+    });
+    made.moves.reserve(moves.size());
+    made.steps.reserve(moves.size());
+    for (const std::size_t i : order) {
+        made.moves.push_back(moves[i]);
+        made.steps.push_back(steps[i]);
     }
-    return m_frame.m_gridPlaces.emplace(key, placesOf(grid->second, form)).first->second;
+    return grids.emplace(key, std::move(made)).first->second;
 }
 
 ShapeTextFrame::PlacesKey ShapeTextFrame::Search::placesKey(const Form& form) const
@@ -95,6 +134,66 @@ std::vector<QPoint> ShapeTextFrame::Search::placesOf(const std::vector<QPointF>&
         const QPoint at = insideFrame(QPointF(m_anchor) + move, form);
         if (seen.insert(placeKey(at)))
             places.push_back(at);
+    }
+    return places;
+}
+
+std::vector<QPoint> ShapeTextFrame::Search::placesOf(const MoveGrid& grid, const Form& form) const
+{
+    // A text level on the page (or upright) moves sideways by its steps
+    // along (across) it only, and up and down by the others only; and where
+    // it goes to lie within the frame sideways depends on how far sideways
+    // it was tried only, and so up and down. Then each column and each row
+    // of the grid is pushed into the frame once, not each move.
+    const bool levelText = m_along.y() == 0 && m_down.x() == 0;
+    const bool uprightText = m_along.x() == 0 && m_down.y() == 0;
+    if (!levelText && !uprightText)
+        return placesOf(grid.moves, form);
+    // The place of the move `i` steps along and `j` across, as the grid
+    // made it.
+    const auto placeOf = [&](int i, int j) {
+        return insideFrame(QPointF(m_anchor)
+                               + (m_along * (i * grid.alongStep) + m_down * (j * grid.acrossStep)),
+                           form);
+    };
+    thread_local std::vector<int> alongPlaces;
+    thread_local std::vector<int> acrossPlaces;
+    alongPlaces.resize(std::size_t(2 * grid.alongSteps + 1));
+    acrossPlaces.resize(std::size_t(2 * grid.acrossSteps + 1));
+    for (int i = -grid.alongSteps; i <= grid.alongSteps; ++i) {
+        const QPoint at = placeOf(i, 0);
+        alongPlaces[std::size_t(i + grid.alongSteps)] = levelText ? at.x() : at.y();
+    }
+    for (int j = -grid.acrossSteps; j <= grid.acrossSteps; ++j) {
+        const QPoint at = placeOf(0, j);
+        acrossPlaces[std::size_t(j + grid.acrossSteps)] = levelText ? at.y() : at.x();
+    }
+    const auto [leastX, mostX] = std::minmax_element(levelText ? alongPlaces.begin() : acrossPlaces.begin(),
+                                                     levelText ? alongPlaces.end() : acrossPlaces.end());
+    const auto [leastY, mostY] = std::minmax_element(levelText ? acrossPlaces.begin() : alongPlaces.begin(),
+                                                     levelText ? acrossPlaces.end() : alongPlaces.end());
+    const int left = *leastX;
+    const int top = *leastY;
+    const std::int64_t width = std::int64_t(*mostX) - left + 1;
+    const std::int64_t bits = width * (std::int64_t(*mostY) - top + 1);
+    if (bits > kMostPlaceBits)
+        return placesOf(grid.moves, form);
+    // One bit a pixel of the room the places span tells the places seen.
+    thread_local std::vector<std::uint64_t> seen;
+    seen.assign(std::size_t((bits + 63) / 64), 0);
+    std::vector<QPoint> places;
+    for (const std::pair<int, int>& step : grid.steps) {
+        const int along = alongPlaces[std::size_t(step.first + grid.alongSteps)];
+        const int across = acrossPlaces[std::size_t(step.second + grid.acrossSteps)];
+        const int x = levelText ? along : across;
+        const int y = levelText ? across : along;
+        const std::int64_t bit = (std::int64_t(y) - top) * width + (std::int64_t(x) - left);
+        std::uint64_t& word = seen[std::size_t(bit >> 6)];
+        const std::uint64_t mask = std::uint64_t(1) << (bit & 63);
+        if (!(word & mask)) {
+            word |= mask;
+            places.emplace_back(x, y);
+        }
     }
     return places;
 }

@@ -135,6 +135,23 @@ double strokeToRect(const StrokePoints& stroke, const QRectF& r)
     return std::sqrt(nearest);
 }
 
+// The least squared distance between a span and a box, as far as their
+// sides tell: no point within the one lies nearer any within the other.
+template <typename Span> double squaredApart(const Span& span, const QRectF& box)
+{
+    const double dx = larger(outside(span.left, span.right, box.left(), box.right()), 0.0);
+    const double dy = larger(outside(span.top, span.bottom, box.top(), box.bottom()), 0.0);
+    return dx * dx + dy * dy;
+}
+
+// Whether a squared distance `apart` is plainly more than `nearest`, past
+// anything rounding takes off a distance measured exactly: a leg that far
+// off cannot be the nearest, however its strokes are measured.
+bool plainlyFarther(double apart, double nearest)
+{
+    return apart > nearest * (1 + 1e-9) + 1e-6;
+}
+
 // The stretches of the lines that meet the rectangle, counted only until
 // they are more than `enough`.
 int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r,
@@ -153,21 +170,40 @@ int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r,
 
 } // namespace
 
-double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, const QRectF& box)
+void ShapeTextFrame::Search::LegGroup::add(const Leg& leg)
+{
+    legs.push_back(&leg);
+    Span span{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const QPointF& p : leg.points) {
+        span.left = smaller(span.left, p.x());
+        span.top = smaller(span.top, p.y());
+        span.right = larger(span.right, p.x());
+        span.bottom = larger(span.bottom, p.y());
+    }
+    spans.push_back(span);
+}
+
+double ShapeTextFrame::Search::nearest(const LegGroup& legs, const QRectF& box)
 {
     double d = std::numeric_limits<double>::infinity();
-    for (const Leg* leg : legs)
-        d = smaller(d, strokeToRect(leg->points, box));
+    for (std::size_t i = 0; i < legs.legs.size(); ++i) {
+        if (plainlyFarther(squaredApart(legs.spans[i], box), d * d))
+            continue;
+        d = smaller(d, strokeToRect(legs.legs[i]->points, box));
+    }
     return d;
 }
 
-double ShapeTextFrame::Search::nearest(const std::vector<const Leg*>& legs, const QPointF& point)
+double ShapeTextFrame::Search::nearest(const LegGroup& legs, const QPointF& point)
 {
     const double x = point.x();
     const double y = point.y();
     double d = std::numeric_limits<double>::infinity();
-    for (const Leg* leg : legs) {
-        const StrokePoints& p = leg->points;
+    for (std::size_t i = 0; i < legs.legs.size(); ++i) {
+        if (plainlyFarther(squaredApart(legs.spans[i], QRectF(point, point)), d))
+            continue;
+        const StrokePoints& p = legs.legs[i]->points;
         if (p.size() == 1)
             d = smaller(d, squaredToSegment(x, y, p.front(), p.front()));
         for (std::size_t i = 1; i < p.size(); ++i)
@@ -278,9 +314,13 @@ ShapeTextFrame::Search::Fault ShapeTextFrame::Search::acrossFault(const QRectF& 
     return fault;
 }
 
-void ShapeTextFrame::Search::addStrayFromOwnLegs(const QRectF& box, int h, Fault& fault) const
+void ShapeTextFrame::Search::addStrayOfBox(const QRectF& box, Fault& fault) const
 {
     fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));
+}
+
+void ShapeTextFrame::Search::addStrayOfMiddle(const QRectF& box, int h, Fault& fault) const
+{
     // A reader takes a value for the side its middle lies nearest: its
     // box alone says too little (beside the corner where two legs
     // meet it lies as near the one as the other, and a rise's value
@@ -322,11 +362,14 @@ ShapeTextFrame::Search::faultOf(const QRectF& box, int h, bool keepsBest) const
         return std::nullopt;
     if (m_ownLegs.empty() || m_otherLegs.empty())
         return fault;
-    // Past its own legs is the cheaper part of straying: when that
-    // alone already fails, the rest need not be weighed.
+    // Straying is weighed in parts, the cheapest first, each adding to it:
+    // when the parts so far already fail, the rest need not be weighed.
     fault.stray = pastOwnLegs(box);
     if (fault.stray > 0 && (!keepsBest || worseThanBest()))
         return std::nullopt;
-    addStrayFromOwnLegs(box, h, fault);
+    addStrayOfBox(box, fault);
+    if (fault.stray > 0 && (!keepsBest || worseThanBest()))
+        return std::nullopt;
+    addStrayOfMiddle(box, h, fault);
     return fault;
 }

@@ -22,8 +22,9 @@ ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QP
     m_heights = heightsToTry(full, smallest);
     if (frame.m_outline && !owner.isEmpty()) {
         for (const Leg& leg : frame.m_outline->legs)
-            (leg.names.contains(owner) ? m_ownLegs : m_otherLegs).push_back(&leg);
+            (leg.names.contains(owner) ? m_ownLegs : m_otherLegs).add(leg);
     }
+    m_ownStretches = stretchesOf(m_ownLegs);
     // A border is at least a pixel wide, and a text's place is rounded
     // to whole pixels.
     const double pixel = std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -223,10 +224,25 @@ private:
     // Whether every stretch of the text's own legs is sloped: neither
     // level nor upright, nor a chord of an arc.
     bool ownLegsSloped() const;
+    // Legs, each with the span of its points: a place is weighed against
+    // every leg, and a leg whose span lies plainly farther off than the
+    // nearest leg so far need not be followed stroke by stroke.
+    struct Span {
+        double left;
+        double top;
+        double right;
+        double bottom;
+    };
+    struct LegGroup {
+        std::vector<const Leg*> legs;
+        std::vector<Span> spans;
+        bool empty() const { return legs.empty(); }
+        void add(const Leg& leg);
+    };
     // How far the nearest of the legs passes from the box.
-    static double nearest(const std::vector<const Leg*>& legs, const QRectF& box);
+    static double nearest(const LegGroup& legs, const QRectF& box);
     // How far the nearest of the legs passes from the point.
-    static double nearest(const std::vector<const Leg*>& legs, const QPointF& point);
+    static double nearest(const LegGroup& legs, const QPointF& point);
     // How far the text lies past the ends of the nearest stretch of its own
     // legs, along it: 0 when it stands beside one (a text beyond a leg's
     // end, off the corner it turns, reads as the next leg's as well).
@@ -245,9 +261,11 @@ private:
     // fault to beat.
     std::optional<Fault> overlapsAt(const QRectF& box, int h, const Fault* beaten) const;
     // Adds to the fault's straying how much nearer another leg than its own
-    // the text lies, and, where the frame asks it of a text's middle, how
-    // much its middle does.
-    void addStrayFromOwnLegs(const QRectF& box, int h, Fault& fault) const;
+    // the text lies.
+    void addStrayOfBox(const QRectF& box, Fault& fault) const;
+    // Adds to it, where the frame asks it of a text's middle, how much
+    // nearer another leg than its own its middle lies.
+    void addStrayOfMiddle(const QRectF& box, int h, Fault& fault) const;
     // How much nearer its own legs than any other a text has its middle to
     // read as theirs: two units of the drawing (a place is rounded to one),
     // and on a screen a third of its height, where a few pixels are little
@@ -302,21 +320,31 @@ private:
                     (left < right ? right : left) + (top < bottom ? bottom : top)};
         }
     };
-    // Calls `visit` with every stretch of the own legs, in order, until it
-    // answers false.
-    template <typename Visit> void forEachOwnStretch(const Visit& visit) const
+    // The stretches of the own legs, in order, each of some length: measured
+    // once, as every place tried is weighed against them.
+    static std::vector<Stretch> stretchesOf(const LegGroup& legs)
     {
-        for (const Leg* leg : m_ownLegs) {
+        std::vector<Stretch> out;
+        for (const Leg* leg : legs.legs) {
             const StrokePoints& p = leg->points;
             for (std::size_t i = 1; i < p.size(); ++i) {
                 const QPointF d = p[i] - p[i - 1];
                 const double length = std::hypot(d.x(), d.y());
                 if (length <= 0)
                     continue;
-                if (!visit({p[i - 1], p[i], d / length, length, i == 1 && leg->freeStart,
-                            i + 1 == p.size() && leg->freeEnd, p.size() > 2}))
-                    return;
+                out.push_back({p[i - 1], p[i], d / length, length, i == 1 && leg->freeStart,
+                               i + 1 == p.size() && leg->freeEnd, p.size() > 2});
             }
+        }
+        return out;
+    }
+    // Calls `visit` with every stretch of the own legs, in order, until it
+    // answers false.
+    template <typename Visit> void forEachOwnStretch(const Visit& visit) const
+    {
+        for (const Stretch& stretch : m_ownStretches) {
+            if (!visit(stretch))
+                return;
         }
     }
     static void sortNearestFirst(std::vector<QPointF>& moves);
@@ -330,6 +358,25 @@ private:
     const std::vector<QPoint>& besideOwnLegs(int h) const;
     // The same pushed into the frame: from `moves`, nearest first.
     std::vector<QPoint> placesOf(const std::vector<QPointF>& moves, const Form& form) const;
+    // The moves along and across a text's direction its places are looked
+    // for at, nearest first: up to `alongSteps` steps of `alongStep` either
+    // way along it, each with up to `acrossSteps` of `acrossStep` across it;
+    // and each move's steps.
+    struct MoveGrid {
+        std::vector<QPointF> moves;
+        std::vector<std::pair<int, int>> steps;
+        int alongSteps = 0;
+        int acrossSteps = 0;
+        double alongStep = 1;
+        double acrossStep = 1;
+    };
+    // The grid of a text in the form: made once a thread for every frame of
+    // the frame's size (a sheet's cells are of a few sizes).
+    const MoveGrid& gridOf(const Form& form) const;
+    // The same as placesOf() from the moves of a grid.
+    std::vector<QPoint> placesOf(const MoveGrid& grid, const Form& form) const;
+    // The most pixels the places of one grid are told apart by a bit each.
+    static constexpr std::int64_t kMostPlaceBits = std::int64_t(1) << 24;
     // What the places a text in the form is tried at depend on, besides the
     // frame and the outline.
     PlacesKey placesKey(const Form& form) const;
@@ -350,8 +397,9 @@ private:
     unsigned int m_align;
     QString m_owner;
     std::vector<int> m_heights;
-    std::vector<const Leg*> m_ownLegs;
-    std::vector<const Leg*> m_otherLegs;
+    LegGroup m_ownLegs;
+    LegGroup m_otherLegs;
+    std::vector<Stretch> m_ownStretches;
     Placed m_best;
     QRectF m_bestBox;
     std::optional<Fault> m_bestFault;
