@@ -156,10 +156,8 @@ std::vector<QPoint> ShapeTextFrame::Search::placesOf(const MoveGrid& grid, const
                                + (m_along * (i * grid.alongStep) + m_down * (j * grid.acrossStep)),
                            form);
     };
-    thread_local std::vector<int> alongPlaces;
-    thread_local std::vector<int> acrossPlaces;
-    alongPlaces.resize(std::size_t(2 * grid.alongSteps + 1));
-    acrossPlaces.resize(std::size_t(2 * grid.acrossSteps + 1));
+    std::vector<int> alongPlaces(std::size_t(2 * grid.alongSteps + 1));
+    std::vector<int> acrossPlaces(std::size_t(2 * grid.acrossSteps + 1));
     for (int i = -grid.alongSteps; i <= grid.alongSteps; ++i) {
         const QPoint at = placeOf(i, 0);
         alongPlaces[std::size_t(i + grid.alongSteps)] = levelText ? at.x() : at.y();
@@ -179,8 +177,7 @@ std::vector<QPoint> ShapeTextFrame::Search::placesOf(const MoveGrid& grid, const
     if (bits > kMostPlaceBits)
         return placesOf(grid.moves, form);
     // One bit a pixel of the room the places span tells the places seen.
-    thread_local std::vector<std::uint64_t> seen;
-    seen.assign(std::size_t((bits + 63) / 64), 0);
+    std::vector<std::uint64_t> seen(std::size_t((bits + 63) / 64), 0);
     std::vector<QPoint> places;
     for (const std::pair<int, int>& step : grid.steps) {
         const int along = alongPlaces[std::size_t(step.first + grid.alongSteps)];

@@ -144,12 +144,25 @@ template <typename Span> double squaredApart(const Span& span, const QRectF& box
     return dx * dx + dy * dy;
 }
 
-// Whether a squared distance `apart` is plainly more than `nearest`, past
-// anything rounding takes off a distance measured exactly: a leg that far
-// off cannot be the nearest, however its strokes are measured.
-bool plainlyFarther(double apart, double nearest)
+// How much less than `apart`, a squared distance between a span and a box,
+// the distance of a point within the one to the other may be measured:
+// rounding takes off far less, even at the largest coordinates.
+template <typename Span> double roundingSlack(double apart, const Span& span, const QRectF& box)
 {
-    return apart > nearest * (1 + 1e-9) + 1e-6;
+    const double most = larger(larger(larger(std::abs(span.left), std::abs(span.right)),
+                                      larger(std::abs(span.top), std::abs(span.bottom))),
+                               larger(larger(std::abs(box.left()), std::abs(box.right())),
+                                      larger(std::abs(box.top()), std::abs(box.bottom()))));
+    return apart * 1e-9 + 1e-6 + most * most * 1e-20;
+}
+
+// Whether the span lies plainly farther from the box than the squared
+// distance `nearest`: no point within it is measured as near, however its
+// strokes are measured.
+template <typename Span> bool plainlyFarther(const Span& span, const QRectF& box, double nearest)
+{
+    const double apart = squaredApart(span, box);
+    return apart - roundingSlack(apart, span, box) > nearest * (1 + 1e-9);
 }
 
 // The stretches of the lines that meet the rectangle, counted only until
@@ -188,7 +201,7 @@ double ShapeTextFrame::Search::nearest(const LegGroup& legs, const QRectF& box)
 {
     double d = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < legs.legs.size(); ++i) {
-        if (plainlyFarther(squaredApart(legs.spans[i], box), d * d))
+        if (plainlyFarther(legs.spans[i], box, d * d))
             continue;
         d = smaller(d, strokeToRect(legs.legs[i]->points, box));
     }
@@ -201,7 +214,7 @@ double ShapeTextFrame::Search::nearest(const LegGroup& legs, const QPointF& poin
     const double y = point.y();
     double d = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < legs.legs.size(); ++i) {
-        if (plainlyFarther(squaredApart(legs.spans[i], QRectF(point, point)), d))
+        if (plainlyFarther(legs.spans[i], QRectF(point, point), d))
             continue;
         const StrokePoints& p = legs.legs[i]->points;
         if (p.size() == 1)
@@ -314,6 +327,25 @@ ShapeTextFrame::Search::Fault ShapeTextFrame::Search::acrossFault(const QRectF& 
     return fault;
 }
 
+double ShapeTextFrame::Search::leastStrayOfBox(const QRectF& box) const
+{
+    // Its own legs lie no nearer than their spans, less rounding; the other
+    // legs no farther than the nearest of their ends.
+    double own = std::numeric_limits<double>::infinity();
+    for (const Span& span : m_ownLegs.spans) {
+        const double apart = squaredApart(span, box);
+        own = smaller(own, larger(0.0, apart - roundingSlack(apart, span, box)));
+    }
+    double other = std::numeric_limits<double>::infinity();
+    for (const Leg* leg : m_otherLegs.legs) {
+        if (leg->points.empty())
+            continue;
+        other = smaller(other, squaredToRect(leg->points.front(), box));
+        other = smaller(other, squaredToRect(leg->points.back(), box));
+    }
+    return std::sqrt(own) - std::sqrt(other);
+}
+
 void ShapeTextFrame::Search::addStrayOfBox(const QRectF& box, Fault& fault) const
 {
     fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));
@@ -366,6 +398,12 @@ ShapeTextFrame::Search::faultOf(const QRectF& box, int h, bool keepsBest) const
     // when the parts so far already fail, the rest need not be weighed.
     fault.stray = pastOwnLegs(box);
     if (fault.stray > 0 && (!keepsBest || worseThanBest()))
+        return std::nullopt;
+    // Nearer another leg than its own by at least so much: where that
+    // already fails, neither distance need be measured.
+    Fault least = fault;
+    least.stray += std::max(0.0, leastStrayOfBox(box));
+    if (least.stray > 0 && (!keepsBest || (m_bestFault && !(least < *m_bestFault))))
         return std::nullopt;
     addStrayOfBox(box, fault);
     if (fault.stray > 0 && (!keepsBest || worseThanBest()))

@@ -263,6 +263,9 @@ private:
     // Adds to the fault's straying how much nearer another leg than its own
     // the text lies.
     void addStrayOfBox(const QRectF& box, Fault& fault) const;
+    // No more than addStrayOfBox() measures before it is made no less than
+    // 0, and measured far more cheaply.
+    double leastStrayOfBox(const QRectF& box) const;
     // Adds to it, where the frame asks it of a text's middle, how much
     // nearer another leg than its own its middle lies.
     void addStrayOfMiddle(const QRectF& box, int h, Fault& fault) const;
