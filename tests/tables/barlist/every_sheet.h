@@ -12,9 +12,11 @@
 #include "tests/tables/barlist/barlist_pages.h"
 
 #include "core/model/modelrecordlib.h"
+#include "core/model/modelreference.h"
 #include "tables/barlist/cuttingjob.h"
 #include "tables/barlist/setuptable.h"
 #include "tables/barlist/setuptableline.h"
+#include "tables/framework/form.h"
 #include "tables/framework/tablecontents.h"
 #include "tables/framework/ui/tableview.h"
 #include "tables/processing/liaopaitable.h"
@@ -368,6 +370,33 @@ inline void printSheetsForReview(const EverySheet& sheets, const QDir& dir, cons
         keepForReview(path, name);
         view.setTable(nullptr);
     }
+}
+
+// The bars whose shapes the page just drawn shows: in the cells of its form,
+// or on its tags. A tag of a layout that draws no shape for it counts only
+// when `withUndrawnTags` says so.
+inline std::vector<CVes_ModelReference*> shapesOnPage(CVes_TableBase& table,
+                                                      bool withUndrawnTags = false)
+{
+    std::vector<CVes_ModelReference*> out;
+    if (auto* tags = dynamic_cast<CVes_LiaoPaiTable*>(&table)) {
+        for (const std::unique_ptr<CVes_BarCore>& shape : tags->pageShapes()) {
+            if (shape && shape->getRecord()
+                && (withUndrawnTags || !shape->drawnRect().IsRectNull()))
+                out.push_back(shape.get());
+        }
+        return out;
+    }
+    const CVes_Form* form = table.getForm();
+    for (int r = 0; form && r < form->GetRowCount(); ++r) {
+        for (int c = 0; c < form->GetColumnCount(); ++c) {
+            const CVes_Cell* cell = form->GetCell(r, c);
+            auto* bar = cell ? dynamic_cast<CVes_ModelReference*>(cell->model()) : nullptr;
+            if (bar && bar->getRecord())
+                out.push_back(bar);
+        }
+    }
+    return out;
 }
 
 } // namespace test

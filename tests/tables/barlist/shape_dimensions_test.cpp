@@ -48,6 +48,7 @@ using platform::Rect;
 using Polyline = std::vector<QPointF>;
 using test::fillEveryShapeList;
 using test::isGradable;
+using test::shapesOnPage;
 
 constexpr double kPi = 3.14159265358979;
 
@@ -613,31 +614,6 @@ DrawnShape drawnShape(const QString& where, CVes_ModelReference& bar, test::Devi
             bar.drawnRect(),
             legiblePixels(device),
             device == test::Device::Screen};
-}
-
-// The bars whose shapes the page just drawn shows: in the cells of its form,
-// or on its tags.
-std::vector<CVes_ModelReference*> shapesOnPage(CVes_TableBase& table)
-{
-    std::vector<CVes_ModelReference*> out;
-    if (auto* tags = dynamic_cast<CVes_LiaoPaiTable*>(&table)) {
-        // A tag of a layout that draws no shape for it keeps none drawn.
-        for (const std::unique_ptr<CVes_BarCore>& shape : tags->pageShapes()) {
-            if (shape && shape->getRecord() && !shape->drawnRect().IsRectNull())
-                out.push_back(shape.get());
-        }
-        return out;
-    }
-    const CVes_Form* form = table.getForm();
-    for (int r = 0; form && r < form->GetRowCount(); ++r) {
-        for (int c = 0; c < form->GetColumnCount(); ++c) {
-            const CVes_Cell* cell = form->GetCell(r, c);
-            auto* bar = cell ? dynamic_cast<CVes_ModelReference*>(cell->model()) : nullptr;
-            if (bar && bar->getRecord())
-                out.push_back(bar);
-        }
-    }
-    return out;
 }
 
 // Whether two contexts drew alike: the same calls, each with the same

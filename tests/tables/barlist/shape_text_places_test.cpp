@@ -26,30 +26,6 @@ namespace {
 using platform::DcRecord;
 using platform::RecordingDc;
 
-// The bars whose shapes the page just drawn shows, in the cells of its
-// form or on its tags.
-std::vector<const CVes_ReferenceBase*> shapesDrawnOnPage(CVes_TableBase& table)
-{
-    std::vector<const CVes_ReferenceBase*> out;
-    if (auto* tags = dynamic_cast<CVes_LiaoPaiTable*>(&table)) {
-        for (const std::unique_ptr<CVes_BarCore>& shape : tags->pageShapes()) {
-            if (shape && shape->getRecord())
-                out.push_back(shape.get());
-        }
-        return out;
-    }
-    const CVes_Form* form = table.getForm();
-    for (int r = 0; form && r < form->GetRowCount(); ++r) {
-        for (int c = 0; c < form->GetColumnCount(); ++c) {
-            const CVes_Cell* cell = form->GetCell(r, c);
-            auto* bar = cell ? dynamic_cast<CVes_ModelReference*>(cell->model()) : nullptr;
-            if (bar && bar->getRecord())
-                out.push_back(bar);
-        }
-    }
-    return out;
-}
-
 // Every call the page drew, with the height and direction of each text.
 QByteArray drawingOf(const RecordingDc& dc)
 {
@@ -71,7 +47,7 @@ QByteArray drawingOf(const RecordingDc& dc)
 QByteArray placesOn(CVes_TableBase& table)
 {
     QByteArray out;
-    for (const CVes_ReferenceBase* bar : shapesDrawnOnPage(table)) {
+    for (const CVes_ReferenceBase* bar : test::shapesOnPage(table, true)) {
         const platform::Rect& rect = bar->drawnRect();
         out += QStringLiteral("shape %1 %2 %3 %4 %5 %6 %7\n")
                    .arg(rect.left).arg(rect.top).arg(rect.right).arg(rect.bottom)
@@ -147,7 +123,7 @@ TEST(ShapeTextPlaces, AreThePlacesRecorded)
                 for (const test::Device device : {test::Device::Printer, test::Device::Screen}) {
                     RecordingDc dc = test::deviceFor(device);
                     test::drawPage(dc, *table, page, device);
-                    shapes += int(shapesDrawnOnPage(*table).size());
+                    shapes += int(test::shapesOnPage(*table, true).size());
                     written << where + (device == test::Device::Printer ? u" printed " : u" screen ")
                                    + placesDigest(drawingOf(dc) + placesOn(*table));
                 }
