@@ -227,6 +227,7 @@ public:
                            int item, QString* refusal) override;
     TableLineList searchAllLine(const QString& text, unsigned int category, unsigned int scope,
                                 int page1, int page2) override;
+    TableLineList searchScope(unsigned int scope, int page1, int page2) override;
     CVes_TableBaseLine* searchNextLine(CVes_TableBaseLine* start, const QString& text,
                                        unsigned int category, unsigned int scope, int page1,
                                        int page2) override;

@@ -579,12 +579,17 @@ TableLineList CVes_SetupTable::searchAllLine(const QString& text, unsigned int c
     TableLineList found;
     if (text.isEmpty())
         return found;
-    const TableLineList rows = scopeRows(*this, scope, page1, page2);
+    const TableLineList rows = searchScope(scope, page1, page2);
     for (CVes_TableBaseLine* row : std::as_const(rows)) {
         if (!row->isNull() && isFindLine(row, text, category))
             found.append(row);
     }
     return found;
+}
+
+TableLineList CVes_SetupTable::searchScope(unsigned int scope, int page1, int page2)
+{
+    return scopeRows(*this, scope, page1, page2);
 }
 
 CVes_TableBaseLine* CVes_SetupTable::searchNextLine(CVes_TableBaseLine* start,

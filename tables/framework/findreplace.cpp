@@ -380,28 +380,48 @@ bool ReplaceAll::run(const TableLineList& rows)
     return done;
 }
 
-void ReplaceAll::findRows()
+qsizetype ReplaceAll::indexOf(CVes_TableBaseLine* row)
+{
+    // The rows 查找全部 lists are in the table's order: each is found on from
+    // the one before it. A row out of that order (the table's rows moved
+    // since) is looked up in an index of them all, made once.
+    const TableLineList& lines = m_table.lines();
+    if (m_indexOf.isEmpty()) {
+        for (qsizetype i = m_after; i < lines.size(); ++i) {
+            if (lines[i] == row) {
+                m_after = i;
+                return i;
+            }
+        }
+        m_indexOf.reserve(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            m_indexOf.insert(lines[i], i);
+    }
+    return m_indexOf.value(row, -1);
+}
+
+bool ReplaceAll::findSomeRows(std::chrono::steady_clock::time_point start)
 {
     // Rows deleted since they were listed are passed over; a row listed
     // twice is replaced in twice, as one after the other would.
-    QHash<CVes_TableBaseLine*, qsizetype> at;
-    at.reserve(m_listed.size());
-    for (CVes_TableBaseLine* row : std::as_const(m_listed))
-        at.insert(row, -1);
-    const TableLineList& lines = m_table.lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto found = at.find(lines[i]);
-        if (found != at.end())
-            *found = i;
-    }
-    m_rows.reserve(std::size_t(m_listed.size()));
-    for (CVes_TableBaseLine* row : std::as_const(m_listed)) {
-        const qsizetype index = at.value(row, -1);
-        if (index >= 0 && !m_rowOf.contains(row)) {
+    if (m_rows.empty())
+        m_rows.reserve(std::size_t(m_listed.size()));
+    constexpr int kRowsPerLook = 64;
+    for (int done = 0; m_nextFound < m_listed.size(); ++done, ++m_nextFound) {
+        if (done % kRowsPerLook == kRowsPerLook - 1
+            && std::chrono::steady_clock::now() - start > kPartTime)
+            return false;
+        CVes_TableBaseLine* row = m_listed[m_nextFound];
+        if (m_rowOf.contains(row))
+            continue;
+        const qsizetype index = indexOf(row);
+        if (index >= 0) {
             m_rowOf.insert(row, m_rows.size());
             m_rows.push_back({row, index, nullptr, false, {}});
         }
     }
+    m_indexOf = {};
+    return true;
 }
 
 void ReplaceAll::replaceIn(Row& row)
@@ -419,15 +439,19 @@ void ReplaceAll::replaceIn(Row& row)
         row.changed = true;
     if (!words.isEmpty())
         row.words = words;
+    // No value stays marked after replacing but the one the next keys go
+    // to: the copy's marks go now, a part at a time, and the table need
+    // not look at it again once it is in.
+    CVes_BarCore* bar = row.copy->getSteel();
+    if (bar && row.row->getSteel() != m_table.currentEditBar())
+        bar->clearVarStatus();
 }
 
 bool ReplaceAll::replaceSome()
 {
     const auto start = std::chrono::steady_clock::now();
-    if (m_nextListed < 0) {
-        findRows();
-        m_nextListed = 0;
-    }
+    if (m_nextFound < m_listed.size() && !findSomeRows(start))
+        return false;
     // The clock is read once in a while: a row takes microseconds.
     constexpr int kRowsPerLook = 64;
     for (int done = 0; m_nextListed < m_listed.size(); ++done, ++m_nextListed) {

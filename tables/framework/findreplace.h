@@ -135,7 +135,10 @@ private:
     bool replaceSome();
     bool putSome();
     bool recordSome();
-    void findRows();
+    // Finds the listed rows in the table for about kPartTime; true once
+    // every one is looked for.
+    bool findSomeRows(std::chrono::steady_clock::time_point start);
+    qsizetype indexOf(CVes_TableBaseLine* row);
     void replaceIn(Row& row);
     void placeRefusals();
 
@@ -144,7 +147,11 @@ private:
     QString m_replace;
     int m_item;
     TableLineList m_listed;
-    qsizetype m_nextListed = -1; // -1: the listed rows not looked for yet
+    qsizetype m_nextListed = 0;
+    qsizetype m_nextFound = 0; // the listed rows looked for in the table
+    qsizetype m_after = 0; // where in the table's rows the next is looked for first
+    // Every row's index, made only for a list out of the table's order.
+    QHash<CVes_TableBaseLine*, qsizetype> m_indexOf;
     std::vector<Row> m_rows;
     QHash<CVes_TableBaseLine*, std::size_t> m_rowOf; // into m_rows
     std::size_t m_nextPut = 0;

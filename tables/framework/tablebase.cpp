@@ -788,6 +788,17 @@ void CVes_TableBase::putRowInPlace(qsizetype index, std::unique_ptr<CVes_TableBa
     const qsizetype onPage = m_pageLines.indexOf(old);
     if (onPage >= 0)
         m_pageLines[onPage] = m_lines[index];
+    // A row with no mark that takes the place of a row the marks were last
+    // kept over did not come with a mark: keepEditMarkOnCurrentCell need not
+    // look at it (after a replacement in every row of a long list it would
+    // otherwise look at them all).
+    EditMarks& marks = m_editMarks;
+    const CVes_BarCore* bar = m_lines[index]->getSteel();
+    const bool marked = bar
+        && std::any_of(bar->getVarArray().cbegin(), bar->getVarArray().cend(),
+                       [](const auto& v) { return v->m_status != 0; });
+    if (marks.known && !marked && marks.lines.value(index) == old)
+        marks.lines[index] = m_lines[index];
     disposeLine(old);
     noteChange();
 }

@@ -312,6 +312,11 @@ public:
     {
         return {};
     }
+    // The rows a search of `scope` (and pages) looks at: searchAllLine finds
+    // among them, in their order, the rows that are not empty and that
+    // isFindLine finds, so that a long search may go a part at a time. None
+    // for a table that has no search.
+    virtual TableLineList searchScope(unsigned int, int, int) { return {}; }
     virtual int isFindLine(CVes_TableBaseLine*, const QString&, unsigned int) { return 0; }
     // What a find result shows of a found row for the searched item (after
     // its place), and the replacement in a found row of the table (true when

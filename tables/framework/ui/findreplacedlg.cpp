@@ -311,22 +311,13 @@ void CVes_FindReplaceDlg::OnFindAll()
     CVes_TableBase* sheet = table();
     if (!sheet)
         return;
-    const TableLineList rows =
-        sheet->searchAllLine(m_findText, unsigned(m_item), unsigned(m_range), m_from, m_to);
-    if (!rows.isEmpty()) {
-        m_found = rows.first();
-        showFound();
-    }
-    // Filling the list must not jump from hit to hit.
-    const QSignalBlocker quiet(m_results->selectionModel());
-    const std::vector<QPoint> places = sheet->placesOf(rows);
+    const TableLineList scope = m_findText.isEmpty()
+                                    ? TableLineList()
+                                    : sheet->searchScope(unsigned(m_range), m_from, m_to);
+    TableLineList rows;
+    std::vector<QPoint> places;
     QStringList texts;
     std::vector<CVes_TableBaseLine*> listed;
-    texts.reserve(rows.size());
-    listed.reserve(std::size_t(rows.size()));
-    // The entries of a long list of hits are written a part at a time behind
-    // the progress window, as replacing in them is; cancelled, the list
-    // stays empty.
     qsizetype next = 0;
     const auto writeSome = [&] {
         for (int done = 0; next < rows.size(); ++done, ++next) {
@@ -342,14 +333,48 @@ void CVes_FindReplaceDlg::OnFindAll()
         }
         return true;
     };
-    if (rows.size() <= ReplaceAll::kRowsPerPart) {
+    if (scope.size() <= ReplaceAll::kRowsPerPart) {
+        rows = sheet->searchAllLine(m_findText, unsigned(m_item), unsigned(m_range), m_from, m_to);
+        places = sheet->placesOf(rows);
+        texts.reserve(rows.size());
+        listed.reserve(std::size_t(rows.size()));
         writeSome();
     } else {
+        // A long search goes behind the progress window a part at a time:
+        // the rows matched, their places, then the entries written.
+        // Cancelled, nothing is shown and the list stays empty.
+        enum class Step { Match, Place, Write } step = Step::Match;
+        qsizetype nextInScope = 0;
         platform::ProgressJob job;
         job.take = [&] {
             const auto start = std::chrono::steady_clock::now();
+            const auto timeUp = [&] {
+                return std::chrono::steady_clock::now() - start > ReplaceAll::kPartTime;
+            };
+            switch (step) {
+            case Step::Match:
+                // The clock is read once in a while: a row takes a
+                // fraction of a microsecond.
+                while (nextInScope < scope.size()) {
+                    CVes_TableBaseLine* row = scope[nextInScope++];
+                    if (!row->isNull() && sheet->isFindLine(row, m_findText, unsigned(m_item)))
+                        rows.append(row);
+                    if (nextInScope % 256 == 0 && timeUp())
+                        return false;
+                }
+                step = Step::Place;
+                return false;
+            case Step::Place:
+                places = sheet->placesOf(rows);
+                texts.reserve(rows.size());
+                listed.reserve(std::size_t(rows.size()));
+                step = Step::Write;
+                return false;
+            case Step::Write:
+                break;
+            }
             while (!writeSome()) {
-                if (std::chrono::steady_clock::now() - start > ReplaceAll::kPartTime)
+                if (timeUp())
                     return false;
             }
             return true;
@@ -360,8 +385,14 @@ void CVes_FindReplaceDlg::OnFindAll()
         if (!platform::runWithProgress(QStringLiteral("正在查找……"), true, job))
             return;
     }
-    // The list takes its entries at once: a long list's tens of thousands
-    // of hits are not made into items one by one.
+    if (!rows.isEmpty()) {
+        m_found = rows.first();
+        showFound();
+    }
+    // Filling the list must not jump from hit to hit. The list takes its
+    // entries at once: a long list's tens of thousands of hits are not made
+    // into items one by one.
+    const QSignalBlocker quiet(m_results->selectionModel());
     m_entries->setStringList(texts);
     m_listedRows = std::move(listed);
 }
