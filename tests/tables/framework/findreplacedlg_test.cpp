@@ -484,8 +484,8 @@ TEST_F(LongList, ReplaceAllGoesInPartsAndIsOneUndoStep)
     EXPECT_EQ(t.isModified(), 1);
 }
 
-// The entries of a long list of hits are written behind the progress
-// window; cancelled, none is listed and nothing changed.
+// A long list is searched and its hits' entries written behind the
+// progress window; cancelled, none is listed or shown and nothing changed.
 TEST_F(LongList, FindAllListsBehindTheProgressWindow)
 {
     test::HostScope host;
@@ -497,10 +497,13 @@ TEST_F(LongList, FindAllListsBehindTheProgressWindow)
               QStringLiteral("%1、第600页，第3行").arg(kHits));
     EXPECT_EQ(dialog->listedRow(kHits - 1), row(2398));
 
+    // Cancelled, the sheet stays on the page the user looked at.
+    t.setPageTo(300, 1);
     host->scriptProgressCancel();
     dialog->OnFindAll();
     EXPECT_EQ(dialog->m_entries->rowCount(), 0);
     EXPECT_TRUE(dialog->m_listedRows.empty());
+    EXPECT_EQ(t.getCurPage(), 300);
     dialog->OnReplaceAll();
     EXPECT_EQ(numbers(t), before);
     EXPECT_FALSE(t.CanUndo());
