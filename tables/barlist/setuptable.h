@@ -381,6 +381,11 @@ public:
     // `keepEditLines` set, the processing rows themselves, carrying those
     // numbers. Only the third argument is used. The caller owns the rows.
     TableLineList transformProcessList(int merge, int unused, int keepEditLines);
+    // The processing rows of transformProcessList with `keepEditLines`,
+    // numbered alike, handed to `take` a part at a time as
+    // transformProcessInParts hands them: a row's number is known once its
+    // part is handed over.
+    void transformProcessNumberedInParts(const std::function<void(TableLineList&)>& take);
     // The bar-tag sheet: `tags` refilled, or a new sheet that the caller then
     // owns, by the tag mode, layout and flags (setuptable_liaopai.cpp).
     CVes_LiaoPaiTable* toLiaoPaiTable(CVes_LiaoPaiTable* tags);

@@ -89,8 +89,7 @@ CVes_LiaoPaiTable* CVes_SetupTable::toLiaoPaiTable(CVes_LiaoPaiTable* tags)
     const double toMetre = transUnit(kMillimetre, kMetre);
     const bool groupsByMember = Info_UserCustomSteelGroupShow() == 1;
 
-    const TableLineList rows = transformProcessList(m_liaoPaiGuibing, 1, 1);
-    builder.walk(rows, [&](CVes_ProcessSteel& bar) {
+    const auto tag = [&](CVes_ProcessSteel& bar) {
         const QString length = groupsByMember && isBarGroup(bar) && bar.getRecord()
             ? groupLengthText(bar, lengthUnit)
             : processtext::lengthText(bar, lengthUnit);
@@ -111,8 +110,11 @@ CVes_LiaoPaiTable* CVes_SetupTable::toLiaoPaiTable(CVes_LiaoPaiTable* tags)
                                     TagSheetBuilder::weightText(bar, tag, perBar, toMetre)};
             builder.addBarTag(texts, &bar, tag.mark);
         }
-    });
-    qDeleteAll(rows);
+    };
+    // The tags of each part are made as it comes and the part let go: the
+    // list's processing rows never stand whole beside its tags.
+    transformProcessNumberedInParts([&](TableLineList& part) { builder.walkPart(part, tag); });
+    builder.finish();
     made.release();
     return tags;
 }

@@ -76,6 +76,52 @@ struct Walk {
     std::vector<EditLine*> elementBars;
 };
 
+// Processing rows joined into processing summary rows, in order: equal
+// bars into one when the sort rules join them, the summary rows numbered 1,
+// 2, …, and each processing row given the number of the row it joined.
+class Joiner {
+public:
+    explicit Joiner(bool mergeSame) : m_mergeSame(mergeSame) {}
+
+    void join(const TableLineList& rows)
+    {
+        for (CVes_TableBaseLine* row : rows) {
+            auto* line = static_cast<EditLine*>(row);
+            CVes_ProcessSteel* bar = line->getProcessSteel();
+            if (line->isNull() || bar->isNull())
+                continue;
+            // The earlier rows are tried in order; only rows of the same
+            // joining key can take the bar.
+            const SameBarIndex::Key key = SameBarIndex::keyOf(*bar);
+            bool taken = false;
+            if (m_mergeSame) {
+                for (const std::size_t earlier : m_joinable.candidates(key)) {
+                    CVes_ProcessSteel* into = summary[earlier]->getProcessSteel();
+                    if (into->join(*bar)) {
+                        bar->setPID(into->getPID());
+                        taken = true;
+                        break;
+                    }
+                }
+            }
+            if (taken)
+                continue;
+            auto made = std::make_unique<ListLine>();
+            made->setSteel(*bar);
+            made->getProcessSteel()->setPID(int(summary.size()) + 1);
+            bar->setPID(int(summary.size()) + 1);
+            m_joinable.add(key, summary.size());
+            summary.push_back(std::move(made));
+        }
+    }
+
+    std::vector<std::unique_ptr<ListLine>> summary;
+
+private:
+    bool m_mergeSame;
+    SameBarIndex m_joinable;
+};
+
 } // namespace
 
 TableLineList CVes_SetupTable::transformProcess(int, int)
@@ -198,48 +244,31 @@ void CVes_SetupTable::transformProcessInParts(const std::function<void(TableLine
     handOver();
 }
 
+void CVes_SetupTable::transformProcessNumberedInParts(
+    const std::function<void(TableLineList&)>& take)
+{
+    Joiner joiner(m_rules.m_mergeSame != 0);
+    transformProcessInParts([&](TableLineList& part) {
+        joiner.join(part);
+        take(part);
+    });
+}
+
 TableLineList CVes_SetupTable::transformProcessList(int, int, int keepEditLines)
 {
-    std::vector<std::unique_ptr<ListLine>> summary;
-    SameBarIndex joinable;
-    const auto join = [&](const TableLineList& rows) {
-        for (CVes_TableBaseLine* row : rows) {
-            auto* line = static_cast<EditLine*>(row);
-            CVes_ProcessSteel* bar = line->getProcessSteel();
-            if (line->isNull() || bar->isNull())
-                continue;
-            // The earlier rows are tried in order; only rows of the same
-            // joining key can take the bar.
-            const SameBarIndex::Key key = SameBarIndex::keyOf(*bar);
-            bool taken = false;
-            if (m_rules.m_mergeSame) {
-                for (const std::size_t earlier : joinable.candidates(key)) {
-                    CVes_ProcessSteel* into = summary[earlier]->getProcessSteel();
-                    if (into->join(*bar)) {
-                        bar->setPID(into->getPID());
-                        taken = true;
-                        break;
-                    }
-                }
-            }
-            if (taken)
-                continue;
-            auto made = std::make_unique<ListLine>();
-            made->setSteel(*bar);
-            made->getProcessSteel()->setPID(int(summary.size()) + 1);
-            bar->setPID(int(summary.size()) + 1);
-            joinable.add(key, summary.size());
-            summary.push_back(std::move(made));
-        }
-    };
     if (keepEditLines) {
-        const TableLineList rows = transformProcess();
-        join(rows);
+        TableLineList rows;
+        transformProcessNumberedInParts([&rows](TableLineList& part) {
+            rows.append(part);
+            part.clear();
+        });
         return rows;
     }
     // Each part is joined as it comes, and let go: no more than an
     // element's processing rows are held beside the summary rows.
-    transformProcessInParts([&](TableLineList& part) { join(part); });
+    Joiner joiner(m_rules.m_mergeSame != 0);
+    transformProcessInParts([&](TableLineList& part) { joiner.join(part); });
+    std::vector<std::unique_ptr<ListLine>>& summary = joiner.summary;
     // A row prints one row for every three of its tags, those it took in
     // included.
     TableLineList result;

@@ -76,6 +76,13 @@ TagSheetBuilder::TagSheetBuilder(CVes_LiaoPaiTable& table, Options options)
 void TagSheetBuilder::walk(const TableLineList& rows,
                            const std::function<void(CVes_ProcessSteel&)>& bar)
 {
+    walkPart(rows, bar);
+    finish();
+}
+
+void TagSheetBuilder::walkPart(const TableLineList& rows,
+                               const std::function<void(CVes_ProcessSteel&)>& bar)
+{
     for (CVes_TableBaseLine* row : rows) {
         auto* line = dynamic_cast<EditLine*>(row);
         if (!line || line->isNull())
@@ -87,6 +94,10 @@ void TagSheetBuilder::walk(const TableLineList& rows,
         if (!steel->isNull() && steel->isProcess())
             bar(*steel);
     }
+}
+
+void TagSheetBuilder::finish()
+{
     closeElement(false);
     m_table.sortSteel();
 }

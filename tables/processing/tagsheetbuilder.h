@@ -65,6 +65,10 @@ public:
     // context, and every row with a bar is handed to `bar`. Ends with the
     // pending element tag closed and the tag table sorted and paged.
     void walk(const TableLineList& rows, const std::function<void(CVes_ProcessSteel&)>& bar);
+    // The same over rows that come a part at a time: each part walked as
+    // it comes, then finish once the last part was walked.
+    void walkPart(const TableLineList& rows, const std::function<void(CVes_ProcessSteel&)>& bar);
+    void finish();
 
     // Texts 0 to 2 and 5 of a tag: project, storey, element type, element.
     QString project() const { return m_project; }
