@@ -13,16 +13,6 @@ namespace platform {
 
 namespace {
 
-// The allocator keeps what was freed for later use, a list's worth of it
-// after every sheet built from a copy of the list: it goes back to the
-// system.
-void giveBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 // The thread starts with the first object handed over and finishes what it
 // holds before the program ends.
 class Disposer {
@@ -106,6 +96,15 @@ void disposeInBackground(std::function<void()> drop)
 void waitForDisposals()
 {
     disposer().wait();
+}
+
+void giveBackFreedMemory()
+{
+    // The allocator keeps what was freed for later use, a list's worth of
+    // it after every sheet built from a copy of the list.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace platform

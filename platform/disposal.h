@@ -28,4 +28,9 @@ void disposeInBackground(std::unique_ptr<T>&... objects)
 // Waits until everything handed over so far is freed.
 void waitForDisposals();
 
+// Memory freed so far goes back to the system. The allocator keeps freed
+// memory for later use by the thread that took it; work that frees much of
+// what another thread took, while it takes as much of its own, calls this.
+void giveBackFreedMemory();
+
 } // namespace platform

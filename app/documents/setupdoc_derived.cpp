@@ -109,11 +109,16 @@ void CRODOSetUpDoc::BuildOnChoice(CVes_TableBase* sheet, QWidget* busyParent)
     selectAllForSummary(sheet);
     // The table of contents reads no bar: its copy of the list holds none.
     const auto copier = sheet == m_pContentsTable.get() ? &contentsRowCopy : nullptr;
+    // The copy is the build's alone: its rows go as they are converted.
+    const auto fromCopy = [builder](CVes_SetupTable& copy) {
+        copy.letRowsGoAsConverted();
+        builder(copy);
+    };
     buildOnChoice(
         sheet,
-        [this, sheet, builder, copier] {
+        [this, sheet, fromCopy, copier] {
             SheetBuild::Job job = copyingJob<CVes_SetupTable>(
-                *m_pSetupTable, builder, [this](CVes_SetupTable& copy) { adoptPurchaseTexts(copy); },
+                *m_pSetupTable, fromCopy, [this](CVes_SetupTable& copy) { adoptPurchaseTexts(copy); },
                 copier);
             // The selection the copy takes with the last part.
             job.take = [this, sheet, take = job.take](std::chrono::milliseconds budget) {
@@ -153,7 +158,10 @@ void CRODOSetUpDoc::StartSortBuild(QWidget* busyParent)
         [this] {
             CVes_SortBarSheet* sheet = m_pSortTable.get();
             SheetBuild::Job job = copyingJob<CVes_SetupTable>(
-                *m_pSetupTable, [sheet](CVes_SetupTable& copy) { copy.SortSteel(sheet, 0); });
+                *m_pSetupTable, [sheet](CVes_SetupTable& copy) {
+                    copy.letRowsGoAsConverted();
+                    copy.SortSteel(sheet, 0);
+                });
             job.take = [this, take = job.take](std::chrono::milliseconds budget) {
                 // As the builder on this thread: the summary selection
                 // becomes "all" (the copy takes it with the last part).

@@ -376,6 +376,12 @@ public:
     // it are deleted, so that a caller that only reads them never holds the
     // whole list's.
     void transformProcessInParts(const std::function<void(TableLineList&)>& take);
+    // For a working copy that one build reads: from now on a conversion
+    // into processing rows lets each of the copy's rows go as soon as it
+    // is converted (the copy is left without rows), so that the copy and
+    // the processing rows made of it never stand whole side by side. What
+    // else the build reads of the rows it reads before the conversion.
+    void letRowsGoAsConverted() { m_rowsGoAsConverted = true; }
     // The rows of transformProcess joined into processing summary rows (equal
     // bars into one when the sort rules join them), numbered 1, 2, …; with
     // `keepEditLines` set, the processing rows themselves, carrying those
@@ -536,6 +542,8 @@ public:
     CVes_HuizongRules m_huizong;
 
 private:
+    // letRowsGoAsConverted was called.
+    bool m_rowsGoAsConverted = false;
     // The cutting list of the size given, or asked of the user when none is.
     CVes_YouhuaDuanLiaoTable* cutList(CVes_YouhuaDuanLiaoTable* cut, int grade, float diameter);
     friend SnapshotSheet;

@@ -113,7 +113,9 @@ bool CVes_SetupTable::sortSteelAway(CVes_SortBarSheet& sheet, unsigned int mode)
     return buildAway(
         sheet, QStringLiteral("正在排序钢筋……"),
         [mode](CVes_TableBase& copy, CVes_TableBase& built, const std::atomic<bool>&) {
-            static_cast<CVes_SetupTable&>(copy).SortSteel(static_cast<CVes_SortBarSheet*>(&built), mode);
+            auto& list = static_cast<CVes_SetupTable&>(copy);
+            list.letRowsGoAsConverted();
+            list.SortSteel(static_cast<CVes_SortBarSheet*>(&built), mode);
             return true;
         },
         [this, &sheet](CVes_TableBase& copy, CVes_TableBase& built) {

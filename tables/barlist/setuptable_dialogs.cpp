@@ -68,6 +68,7 @@ CVes_YouhuaDuanLiaoTable* CVes_SetupTable::cutList(CVes_YouhuaDuanLiaoTable* cut
     platform::ProgressJob gathering;
     gathering.take = takeWorkingCopy(copy);
     gathering.work = [&](const std::atomic<bool>&, const platform::WorkProgress&) {
+        copy->letRowsGoAsConverted();
         *job = copy->prepareDuanLiao();
         return true;
     };

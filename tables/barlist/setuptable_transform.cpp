@@ -7,6 +7,7 @@
 #include "core/model/barlimits.h"
 #include "core/model/processsteel.h"
 #include "core/model/samebarindex.h"
+#include "platform/disposal.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/processing/tagsheetbuilder.h"
 #include "tables/shared/sumhelpers.h"
@@ -14,12 +15,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using EditLine = CVes_ProcessTableEditLine;
 using ListLine = CVes_ProcessTableListLine;
+
+// A working copy that lets its rows go gives their room back to the system
+// after this many rows (some 20 MB of a long list's).
+constexpr qsizetype kRowsFreedBetweenTrims = 8192;
 
 EditLine* headingRow(unsigned int kind, const QString& text)
 {
@@ -160,8 +166,23 @@ void CVes_SetupTable::transformProcessInParts(const std::function<void(TableLine
 
     Walk walk;
     walk.pieces = m_defaultEleNum;
-    for (CVes_TableBaseLine* row : std::as_const(m_lines)) {
-        auto* line = static_cast<CVes_SetupTableLine*>(row);
+    // A row converted. A working copy that lets its rows go frees each as
+    // soon as it is passed, and gives the room back to the system now and
+    // then: it was taken on another thread, whose memory the rows made here
+    // would not reuse.
+    const auto pass = [&](qsizetype at) {
+        if (!m_rowsGoAsConverted)
+            return;
+        auto* row = static_cast<CVes_SetupTableLine*>(std::exchange(m_lines[at], nullptr));
+        if (!m_huizong.m_elements.isEmpty())
+            m_huizong.m_elements.removeOne(row);
+        disposeLine(row);
+        if ((at + 1) % kRowsFreedBetweenTrims == 0)
+            platform::giveBackFreedMemory();
+    };
+    const qsizetype count = m_lines.size();
+    for (qsizetype at = 0; at < count; pass(at), ++at) {
+        auto* line = static_cast<CVes_SetupTableLine*>(m_lines[at]);
         if (line->isNull())
             continue;
         if (line->isElementLine()) {
@@ -242,6 +263,11 @@ void CVes_SetupTable::transformProcessInParts(const std::function<void(TableLine
         }
     }
     handOver();
+    if (m_rowsGoAsConverted) {
+        // Every row went.
+        m_lines.clear();
+        platform::giveBackFreedMemory();
+    }
 }
 
 void CVes_SetupTable::transformProcessNumberedInParts(
