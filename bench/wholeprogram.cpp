@@ -1248,6 +1248,8 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    platform::setUpAllocator();
     QTemporaryDir folder;
     bench::useOwnDataFolder(folder);
     QApplication app(argc, argv);

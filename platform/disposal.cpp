@@ -60,12 +60,6 @@ private:
             drop();
             drop = nullptr;
             lock.lock();
-            if (m_queue.empty()) {
-                // All handed over is freed.
-                lock.unlock();
-                giveBackFreedMemory();
-                lock.lock();
-            }
             m_busy = false;
             m_done.notify_all();
         }
@@ -98,12 +92,21 @@ void waitForDisposals()
     disposer().wait();
 }
 
-void giveBackFreedMemory()
+void setUpAllocator()
 {
-    // The allocator keeps what was freed for later use, a list's worth of
-    // it after every sheet built from a copy of the list.
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // A derived sheet is built on a worker from a copy of the list taken on
+    // the window's thread, its rows freed on the worker as they are
+    // converted, and the sheets a document leaves are freed on the disposal
+    // thread. With an allocator pool a thread, memory freed in one pool is
+    // never reused by a thread allocating from another: a 200,000-row list
+    // opened sheet after sheet then climbed past 2 GB, or needed the freed
+    // memory given back to the system after every sheet (malloc_trim), which
+    // holds the allocator for up to 2 s while the window's thread waits for
+    // it. With one pool every thread reuses what any other freed, the peak
+    // stays that of the largest sheet's build and nothing need be trimmed.
+    // Small allocations still come from each thread's own cache, unlocked.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -28,9 +28,8 @@ void disposeInBackground(std::unique_ptr<T>&... objects)
 // Waits until everything handed over so far is freed.
 void waitForDisposals();
 
-// Memory freed so far goes back to the system. The allocator keeps freed
-// memory for later use by the thread that took it; work that frees much of
-// what another thread took, while it takes as much of its own, calls this.
-void giveBackFreedMemory();
+// Sets the allocator up for a program whose workers free what another
+// thread took: called first thing in main, before any thread starts.
+void setUpAllocator();
 
 } // namespace platform

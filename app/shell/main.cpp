@@ -1,6 +1,7 @@
 #include "app/shell/myrdapp.h"
 #include "envora/steelyuancaidata.h"
 #include "envora/ui/infodialogs.h"
+#include "platform/disposal.h"
 #include "platform/folders.h"
 #include "platform/ui/document.h"
 #include "platform/ui/qthostservices.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::setUpAllocator();
     platform::ChineseDates dates;
     QApplication app(argc, argv);
     dates.restore();

@@ -7,7 +7,6 @@
 #include "core/model/barlimits.h"
 #include "core/model/processsteel.h"
 #include "core/model/samebarindex.h"
-#include "platform/disposal.h"
 #include "tables/processing/processtableeditline.h"
 #include "tables/processing/tagsheetbuilder.h"
 #include "tables/shared/sumhelpers.h"
@@ -22,10 +21,6 @@ namespace {
 
 using EditLine = CVes_ProcessTableEditLine;
 using ListLine = CVes_ProcessTableListLine;
-
-// A working copy that lets its rows go gives their room back to the system
-// after this many rows (some 20 MB of a long list's).
-constexpr qsizetype kRowsFreedBetweenTrims = 8192;
 
 EditLine* headingRow(unsigned int kind, const QString& text)
 {
@@ -167,18 +162,15 @@ void CVes_SetupTable::transformProcessInParts(const std::function<void(TableLine
     Walk walk;
     walk.pieces = m_defaultEleNum;
     // A row converted. A working copy that lets its rows go frees each as
-    // soon as it is passed, and gives the room back to the system now and
-    // then: it was taken on another thread, whose memory the rows made here
-    // would not reuse.
+    // soon as it is passed: the rows made next reuse its room.
     const auto pass = [&](qsizetype at) {
         if (!m_rowsGoAsConverted)
             return;
         auto* row = static_cast<CVes_SetupTableLine*>(std::exchange(m_lines[at], nullptr));
-        if (!m_huizong.m_elements.isEmpty())
+        // Only element rows are chosen.
+        if (row->isElementLine() && !m_huizong.m_elements.isEmpty())
             m_huizong.m_elements.removeOne(row);
         disposeLine(row);
-        if ((at + 1) % kRowsFreedBetweenTrims == 0)
-            platform::giveBackFreedMemory();
     };
     const qsizetype count = m_lines.size();
     for (qsizetype at = 0; at < count; pass(at), ++at) {
@@ -266,7 +258,6 @@ void CVes_SetupTable::transformProcessInParts(const std::function<void(TableLine
     if (m_rowsGoAsConverted) {
         // Every row went.
         m_lines.clear();
-        platform::giveBackFreedMemory();
     }
 }
 
