@@ -9,6 +9,7 @@
 
 #include "every_sheet.h"
 #include "drawn_records.h"
+#include "drawn_sheets.h"
 
 #include "barlist_pages.h"
 
@@ -63,7 +64,7 @@ bool isRule(const QString& text)
 
 // What a failure names: the sheet, the page, the form cell under the clip
 // and the text.
-QString placeOf(const test::NamedSheet& sheet, int page, const DcRecord& record)
+QString placeOf(const test::SheetOnPage& sheet, int page, const DcRecord& record)
 {
     QString cell = QStringLiteral("no cell");
     if (record.state->clip) {
@@ -85,7 +86,7 @@ QString placeOf(const test::NamedSheet& sheet, int page, const DcRecord& record)
 class CellTexts {
 public:
     // No text of any cell lies over another, on paper as on a screen.
-    CellTexts(const test::NamedSheet& sheet, int page, QStringList& faults)
+    CellTexts(const test::SheetOnPage& sheet, int page, QStringList& faults)
         : m_sheet(sheet), m_page(page), m_faults(faults)
     {
     }
@@ -157,7 +158,7 @@ private:
         m_clip.reset();
     }
 
-    const test::NamedSheet& m_sheet;
+    const test::SheetOnPage& m_sheet;
     int m_page;
     QStringList& m_faults;
     std::optional<Rect> m_clip;
@@ -185,24 +186,24 @@ private:
 // Chinese faces all of it).
 constexpr double kLeastEmOfCell = 0.85;
 
-// Draws every page of the sheet and answers what fails: texts that leave
-// the cell they are clipped to, texts below the legible height, texts of a
-// shape over one another, a "|" printed where a line should break.
-QStringList pageFaults(const test::NamedSheet& sheet, Device device)
+// What fails on a page of a sheet drawn on `device`, the sheet left as the
+// drawing left it: texts that leave the cell they are clipped to, texts
+// below the legible height, texts of a shape over one another, a "|"
+// printed where a line should break.
+QStringList pageFaults(const test::SheetOnPage& sheet, int page, const RecordingDc& dc, Device device)
 {
     QStringList faults;
-    CVes_TableBase& table = *sheet.table;
-    for (int page = 0; page <= table.getPages(); ++page) {
-        RecordingDc dc = deviceFor(device);
-        test::drawPage(dc, table, page, device);
-        const double scale = device == Device::Printer ? 1.0 : table.m_drawScale;
-        const int legible = int(CVes_Cell::kLegibleTextHeight * scale);
-        // On a screen no text reads smaller than 8 pixels, whatever its size
-        // on paper; only a shape's values may get smaller, to clear one
-        // another.
-        const int onScreen = std::max(legible, screenLegibleHeight(dc));
-        bool afterSymbol = false;
-        DrawnType drawnType;
+    const double scale = device == Device::Printer ? 1.0 : sheet.table->m_drawScale;
+    const int legible = int(CVes_Cell::kLegibleTextHeight * scale);
+    // On a screen no text reads smaller than 8 pixels, whatever its size
+    // on paper; only a shape's values may get smaller, to clear one
+    // another.
+    const int onScreen = std::max(legible, screenLegibleHeight(dc));
+    bool afterSymbol = false;
+    DrawnType drawnType;
+    // Its texts are weighed cell by cell as the page goes, the last cell
+    // when it is done.
+    {
         CellTexts cellTexts(sheet, page, faults);
         for (const DcRecord& record : dc.records()) {
             if (record.op == DcOp::Arc)
@@ -247,6 +248,20 @@ QStringList pageFaults(const test::NamedSheet& sheet, Device device)
     return faults;
 }
 
+// Draws every page of the sheet and answers what fails.
+QStringList pageFaults(const test::NamedSheet& sheet, Device device)
+{
+    QStringList faults;
+    CVes_TableBase& table = *sheet.table;
+    const test::SheetOnPage on{sheet.name, &table};
+    for (int page = 0; page <= table.getPages(); ++page) {
+        RecordingDc dc = deviceFor(device);
+        test::drawPage(dc, table, page, device);
+        faults += pageFaults(on, page, dc, device);
+    }
+    return faults;
+}
+
 class EverySheetPages : public ::testing::TestWithParam<Device> {};
 
 // The lists whose sheets are drawn: one that strains every column, and rows
@@ -256,19 +271,44 @@ enum class List { Straining, GradedShapes };
 
 class EverySheetOfList : public ::testing::TestWithParam<std::tuple<List, Device>> {};
 
+// The printed pages are read as they are drawn for the shapes' checks too.
+// (On a screen the pages are drawn from the cover, whose zoom the sheet
+// keeps while its pages are turned, as they always were for these checks.)
+const bool kTextsFitRead = [] {
+    for (const char* list : {"straining", "gradedShapes"})
+        test::addPageReader(list, test::Drawing::Printer, "textsFit", {}, false,
+                            [](const test::DrawnPage& page) {
+                                const test::SheetOnPage on{page.sheet, &page.table};
+                                return test::PageFindings{
+                                    pageFaults(on, page.page, page.dc, Device::Printer)};
+                            });
+    return true;
+}();
+
 TEST_P(EverySheetOfList, EveryTextFitsItsCellAtALegibleHeight)
 {
     const auto [kind, device] = GetParam();
-    CVes_SetupTable list;
-    if (kind == List::Straining)
-        test::fillStrainingList(list);
-    else
-        test::fillGradedShapesList(list);
-    test::EverySheet sheets(list);
+    const char* name = kind == List::Straining ? "straining" : "gradedShapes";
     QStringList faults;
-    for (const test::NamedSheet& sheet : sheets.sheets()) {
-        ASSERT_GT(sheet.table->getPages(), 0) << sheet.name.toStdString();
-        faults += pageFaults(sheet, device);
+    if (device == Device::Printer) {
+        ASSERT_TRUE(kTextsFitRead);
+        const test::Findings& found = test::foundOnPages(name, test::Drawing::Printer, "textsFit");
+        const QStringList sheets = test::drawnSheetNames(name);
+        for (int s = 0; s < int(sheets.size()); ++s)
+            ASSERT_TRUE(found.count({s, 1})) << sheets[s].toStdString() << " has no page";
+        for (const auto& [at, page] : found)
+            faults += page.lines;
+    } else {
+        CVes_SetupTable list;
+        if (kind == List::Straining)
+            test::fillStrainingList(list);
+        else
+            test::fillGradedShapesList(list);
+        test::EverySheet sheets(list);
+        for (const test::NamedSheet& sheet : sheets.sheets()) {
+            ASSERT_GT(sheet.table->getPages(), 0) << sheet.name.toStdString();
+            faults += pageFaults(sheet, device);
+        }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 4000).join(u'\n').toStdString();

@@ -10,6 +10,7 @@
 
 #include "barlist_pages.h"
 #include "drawn_records.h"
+#include "drawn_sheets.h"
 #include "every_sheet.h"
 
 #include "core/model/modelrecordlib.h"
@@ -616,28 +617,6 @@ DrawnShape drawnShape(const QString& where, CVes_ModelReference& bar, test::Devi
             device == test::Device::Screen};
 }
 
-// Whether two contexts drew alike: the same calls, each with the same
-// arguments and pen (all a record's text shows of it).
-bool drewAlike(const RecordingDc& a, const RecordingDc& b)
-{
-    const auto drawn = [](const RecordingDc& dc) {
-        std::vector<const DcRecord*> out;
-        for (const DcRecord& r : dc.records())
-            if (platform::isDrawingOp(r.op))
-                out.push_back(&r);
-        return out;
-    };
-    const auto same = [](const DcRecord* x, const DcRecord* y) {
-        return x->op == y->op && x->dc == y->dc && x->points == y->points && x->rect == y->rect
-            && x->text == y->text && x->text.isNull() == y->text.isNull() && x->value == y->value
-            && x->value2 == y->value2 && x->pen.style() == y->pen.style()
-            && x->pen.width() == y->pen.width() && x->pen.color() == y->pen.color();
-    };
-    const std::vector<const DcRecord*> first = drawn(a);
-    const std::vector<const DcRecord*> second = drawn(b);
-    return std::equal(first.begin(), first.end(), second.begin(), second.end(), same);
-}
-
 // The lists whose sheets are drawn: every default shape plain and graded
 // in each dimension, the generated list that strains every column, and rows
 // of bars graded in all their dimensions.
@@ -662,57 +641,74 @@ std::string shapeListName(const std::tuple<ShapeList, test::Device>& param)
 
 class ShapeDimensions : public ::testing::TestWithParam<std::tuple<ShapeList, test::Device>> {};
 
+std::string drawnListName(ShapeList kind)
+{
+    static const char* const kLists[] = {"everyShape", "straining", "gradedShapes", "reported",
+                                         "reportedInCm", "reportedInM"};
+    return kLists[int(kind)];
+}
+
+// What fails of the shapes on one page drawn of a list of `kind`.
+test::PageFindings shapeFaultsOn(const test::DrawnPage& page, ShapeList kind, test::Device device)
+{
+    test::PageFindings found;
+    if (page.page == 0)
+        return found; // the cover shows no shape
+    for (CVes_ModelReference* bar : shapesOnPage(page.table)) {
+        const QString where = QStringLiteral("%1 page %2 shape %3")
+                                  .arg(page.sheet).arg(page.page)
+                                  .arg(bar->getRecordId().ToString());
+        DrawnShape drawn = drawnShape(where, *bar, device);
+        // The reported bars' values read as their own sides on
+        // paper, however wide. On a screen a quantity sheet's rows
+        // at the width-fitted zoom are too low for a riser's range
+        // to stand across the riser: it stands by its box, its
+        // middle never nearer another side (over the next leg), or
+        // it is not drawn.
+        const bool reported = isReported(kind);
+        drawn.middleNearestAlways = reported && device == test::Device::Printer;
+        drawn.middleNeverByAnother = device == test::Device::Screen;
+        drawn.shownIn = page.shapeUnit;
+        found.lines += faultsOf(drawn, page.dc.records());
+        ++found.count;
+    }
+    return found;
+}
+
+// Every page of every sheet of each list, on each device, read as it is
+// drawn (shared with the other checks of the same pages); each page is
+// drawn again at once, as a window repaints it, and must draw the same.
+const bool kShapeDimensionsRead = [] {
+    test::addDrawnList("reported", fillReportedList);
+    test::addDrawnList("reportedInCm", [](CVes_SetupTable& list) {
+        fillReportedList(list);
+        test::toCentimetres(list);
+    });
+    test::addDrawnList("reportedInM", [](CVes_SetupTable& list) {
+        fillReportedList(list);
+        test::toUnit(list, CVes_Template::kMetre);
+    });
+    for (ShapeList kind : {ShapeList::EveryShape, ShapeList::Straining, ShapeList::GradedShapes,
+                           ShapeList::Reported, ShapeList::ReportedInCm, ShapeList::ReportedInM}) {
+        for (test::Device device : {test::Device::Printer, test::Device::Screen})
+            test::addPageReader(drawnListName(kind), test::drawingOn(device), "shapeDimensions", {},
+                                true, [kind, device](const test::DrawnPage& page) {
+                                    return shapeFaultsOn(page, kind, device);
+                                });
+    }
+    return true;
+}();
+
 TEST_P(ShapeDimensions, StandBesideTheirOwnSidesOnEverySheet)
 {
     const auto [kind, device] = GetParam();
-    CVes_SetupTable list;
-    switch (kind) {
-    case ShapeList::EveryShape: fillEveryShapeList(list); break;
-    case ShapeList::Straining: test::fillStrainingList(list); break;
-    case ShapeList::GradedShapes: test::fillGradedShapesList(list); break;
-    case ShapeList::Reported: fillReportedList(list); break;
-    case ShapeList::ReportedInCm:
-        fillReportedList(list);
-        test::toCentimetres(list);
-        break;
-    case ShapeList::ReportedInM:
-        fillReportedList(list);
-        test::toUnit(list, CVes_Template::kMetre);
-        break;
-    }
-    test::EverySheet sheets(list);
+    ASSERT_TRUE(kShapeDimensionsRead);
     QStringList faults;
     int drawings = 0;
-    for (const test::NamedSheet& sheet : sheets.sheets()) {
-        CVes_TableBase& table = *sheet.table;
-        for (int page = 1; page <= table.getPages(); ++page) {
-            RecordingDc dc = test::deviceFor(device);
-            test::drawPage(dc, table, page, device);
-            // Drawn again (a window repainted), the page is the same.
-            RecordingDc again = test::deviceFor(device);
-            test::drawPage(again, table, page, device);
-            if (!drewAlike(again, dc))
-                faults += QStringLiteral("%1 page %2 is drawn otherwise the second time").arg(sheet.name).arg(page);
-            for (CVes_ModelReference* bar : shapesOnPage(table)) {
-                const QString where = QStringLiteral("%1 page %2 shape %3")
-                                          .arg(sheet.name).arg(page)
-                                          .arg(bar->getRecordId().ToString());
-                DrawnShape drawn = drawnShape(where, *bar, device);
-                // The reported bars' values read as their own sides on
-                // paper, however wide. On a screen a quantity sheet's rows
-                // at the width-fitted zoom are too low for a riser's range
-                // to stand across the riser: it stands by its box, its
-                // middle never nearer another side (over the next leg), or
-                // it is not drawn.
-                const bool reported = isReported(kind);
-                drawn.middleNearestAlways = reported && device == test::Device::Printer;
-                drawn.middleNeverByAnother = device == test::Device::Screen;
-                const auto* tags = dynamic_cast<const CVes_LiaoPaiTable*>(&table);
-                drawn.shownIn = tags ? tags->m_shapeUnit : table.shapeLengthUnit();
-                faults += faultsOf(drawn, dc.records());
-                ++drawings;
-            }
-        }
+    for (const auto& [at, found] :
+         test::foundOnPages(drawnListName(kind), test::drawingOn(device), "shapeDimensions")) {
+        faults += found.lines;
+        drawings += found.count;
     }
     EXPECT_GT(drawings, isReported(kind) ? 20 : 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"

@@ -9,6 +9,7 @@
 // this test with RODO_RECORD_SHAPE_TEXT_PLACES set to its path.
 
 #include "drawn_records.h"
+#include "drawn_sheets.h"
 #include "every_sheet.h"
 
 #include "core/model/modelreference.h"
@@ -70,64 +71,81 @@ QString placesDigest(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
-// A page of a sheet on a screen of real fonts, at the zoom it opens with.
-QByteArray drawnWithRealFonts(CVes_TableBase& table, int page)
+// The sheets that draw shapes: the list, two layouts of tags (cells of
+// other sizes), the processing sheet and the quantity sheets.
+const QStringList& drawnSheets()
 {
-    QImage image(test::kOpenedViewWidth, test::kOpenedViewHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    platform::PainterDc dc(&image);
-    setTableMapping(&dc, 1);
-    platform::Rect client(0, 0, test::kOpenedViewWidth, test::kOpenedViewHeight);
-    dc.DPtoLP(&client);
-    table.setPageTo(page, 1);
-    CVes_TableViewBase::fitZoomToPage(table, client, client);
-    table.Draw(&dc, client);
-    return placesOn(table);
+    static const QStringList sheets{QStringLiteral("配料单"),     QStringLiteral("料牌0"),
+                                    QStringLiteral("料牌3"),      QStringLiteral("加工明细单"),
+                                    QStringLiteral("钢筋用量表"), QStringLiteral("用量表排序")};
+    return sheets;
 }
 
-enum class PlacesUnit { Millimetre, Centimetre, Metre };
-
+// The lists, by the names their drawings are shared under (every shape in
+// millimetres is drawn for the shapes' checks too).
 struct PlacesList {
     const char* name;
-    void (*fill)(CVes_SetupTable&);
-    PlacesUnit unit;
+    const char* drawn;
 };
+
+constexpr PlacesList kPlacesLists[] = {
+    {"everyShape-mm", "everyShape"},
+    {"everyShape-cm", "everyShape-cm"},
+    {"gradedShapes-m", "gradedShapes-m"},
+};
+
+// The digest of a page as it is drawn: printed and on a screen its calls
+// and its shapes' places, with real fonts its shapes' places.
+const bool kPlacesRead = [] {
+    test::addDrawnList("everyShape-cm", [](CVes_SetupTable& list) {
+        test::fillEveryShapeList(list);
+        test::toCentimetres(list);
+    });
+    test::addDrawnList("gradedShapes-m", [](CVes_SetupTable& list) {
+        test::fillGradedShapesList(list);
+        test::toUnit(list, CVes_Template::kMetre);
+    });
+    for (const PlacesList& c : kPlacesLists) {
+        for (test::Drawing how : {test::Drawing::Printer, test::Drawing::Screen, test::Drawing::RealFonts})
+            test::addPageReader(c.drawn, how, "shapeTextPlaces", drawnSheets(), false,
+                                [how](const test::DrawnPage& page) {
+                                    test::PageFindings found;
+                                    if (page.page == 0)
+                                        return found;
+                                    found.count = int(test::shapesOnPage(page.table, true).size());
+                                    const QByteArray places = placesOn(page.table);
+                                    found.lines << placesDigest(how == test::Drawing::RealFonts
+                                                                    ? places
+                                                                    : drawingOf(page.dc) + places);
+                                    return found;
+                                });
+    }
+    return true;
+}();
 
 TEST(ShapeTextPlaces, AreThePlacesRecorded)
 {
-    const PlacesList lists[] = {
-        {"everyShape-mm", test::fillEveryShapeList, PlacesUnit::Millimetre},
-        {"everyShape-cm", test::fillEveryShapeList, PlacesUnit::Centimetre},
-        {"gradedShapes-m", test::fillGradedShapesList, PlacesUnit::Metre},
-    };
-    // The sheets that draw shapes: the list, two layouts of tags (cells of
-    // other sizes), the processing sheet and the quantity sheets.
-    const QStringList drawn{QStringLiteral("配料单"),     QStringLiteral("料牌0"),
-                            QStringLiteral("料牌3"),      QStringLiteral("加工明细单"),
-                            QStringLiteral("钢筋用量表"), QStringLiteral("用量表排序")};
+    ASSERT_TRUE(kPlacesRead);
     QStringList written;
     int shapes = 0;
-    for (const PlacesList& c : lists) {
-        CVes_SetupTable list;
-        c.fill(list);
-        if (c.unit == PlacesUnit::Centimetre)
-            test::toCentimetres(list);
-        else if (c.unit == PlacesUnit::Metre)
-            test::toUnit(list, CVes_Template::kMetre);
-        const test::EverySheet sheets(list);
-        for (const QString& name : drawn) {
-            CVes_TableBase* table = sheets.named(name);
-            ASSERT_NE(table, nullptr) << name.toStdString();
-            for (int page = 1; page <= table->getPages(); ++page) {
+    for (const PlacesList& c : kPlacesLists) {
+        const test::Findings& printed = test::foundOnPages(c.drawn, test::Drawing::Printer, "shapeTextPlaces");
+        const test::Findings& screen = test::foundOnPages(c.drawn, test::Drawing::Screen, "shapeTextPlaces");
+        const test::Findings& fonts = test::foundOnPages(c.drawn, test::Drawing::RealFonts, "shapeTextPlaces");
+        const QStringList sheets = test::drawnSheetNames(c.drawn);
+        for (const QString& name : drawnSheets()) {
+            const int sheet = int(sheets.indexOf(name));
+            ASSERT_GE(sheet, 0) << name.toStdString();
+            for (int page = 1; printed.count({sheet, page}); ++page) {
                 const QString where = QStringLiteral("%1 %2 %3").arg(QLatin1String(c.name), name).arg(page);
-                for (const test::Device device : {test::Device::Printer, test::Device::Screen}) {
-                    RecordingDc dc = test::deviceFor(device);
-                    test::drawPage(dc, *table, page, device);
-                    shapes += int(test::shapesOnPage(*table, true).size());
-                    written << where + (device == test::Device::Printer ? u" printed " : u" screen ")
-                                   + placesDigest(drawingOf(dc) + placesOn(*table));
+                for (const auto& [device, found] : {std::pair{u" printed ", &printed}, {u" screen ", &screen}}) {
+                    ASSERT_TRUE(found->count({sheet, page})) << where.toStdString();
+                    const test::PageFindings& digest = found->at({sheet, page});
+                    shapes += digest.count;
+                    written << where + device + digest.lines.value(0);
                 }
-                written << where + u" fonts " + placesDigest(drawnWithRealFonts(*table, page));
+                ASSERT_TRUE(fonts.count({sheet, page})) << where.toStdString();
+                written << where + u" fonts " + fonts.at({sheet, page}).lines.value(0);
             }
         }
     }
