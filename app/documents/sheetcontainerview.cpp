@@ -32,6 +32,7 @@ SheetContainerView::SheetContainerView(const std::vector<Tab>& tabs, QWidget* pa
         if (!view)
             return;
         view->setObjectName(QStringLiteral("sheet%1").arg(id++));
+        view->setFitsBehindProgress(true);
         m_views.push_back(view);
         m_wndTabCtrl->InsertItem(m_wndTabCtrl->GetItemCount(), tab.caption, view);
         const int index = int(m_views.size()) - 1;

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
 
@@ -255,6 +256,13 @@ void CVes_TableViewBase::paintEvent(QPaintEvent* event)
     if (fitZoomToPage() && event->rect() != viewport()->rect())
         QMetaObject::invokeMethod(this, [this] { repaintView(); }, Qt::QueuedConnection);
     QPainter painter(viewport());
+    if (zoomSearchPending()) {
+        // The desk alone until the zoom the page is shown at is known.
+        platform::PainterDc dc(&painter);
+        dc.FillRect(Rect(0, 0, viewport()->width(), viewport()->height()),
+                    platform::Brush::stock(GRAY_BRUSH));
+        return;
+    }
     platform::PainterDc dc(&painter);
     // A part of the client area is drawn with what lies outside it left
     // out, not only cut away.
@@ -410,121 +418,201 @@ double CVes_TableViewBase::pageWidthZoom(const CVes_TableBase& table, const Rect
     return 1.0;
 }
 
-double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& client,
-                                          const Rect& scrolledClient, double from)
-{
-    CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
-    const std::optional<double> kept = fitted.zoom;
+// The search for the least zoom at which the page reads every value, a
+// trial zoom a step: the page drawn at each as the window draws it. A step
+// is short, so that a window can turn its event loop between steps.
+class CVes_TableViewBase::EveryValueSearch {
+public:
+    EveryValueSearch(CVes_TableBase& table, const Rect& client, const Rect& scrolledClient,
+                     double from)
+        : m_table(table), m_client(client), m_scrolledClient(scrolledClient),
+          m_first(int(std::lround(from * 100))), m_last(int(std::lround(kMaxZoom * 100))),
+          m_answer(m_first)
+    {
+        m_clock.start();
+    }
+
+    // Tries the next zoom; answers true once the zoom is known.
+    bool step()
+    {
+        if (m_phase == Phase::Done)
+            return true;
+        CVes_TableBase::ZoomFitted& fitted = m_table.m_zoomFitted;
+        const std::optional<double> kept = fitted.zoom;
+        advance();
+        fitted.zoom = kept;
+        if (!m_busy && m_phase != Phase::Done && m_clock.elapsed() >= kQuickMs)
+            m_busy.emplace();
+        if (m_phase == Phase::Done)
+            m_busy.reset();
+        return m_phase == Phase::Done;
+    }
+    bool done() const { return m_phase == Phase::Done; }
+    double zoom() const { return m_answer / 100.0; }
+
+private:
+    // In steps of 5 %: up one step at a time a few steps above the page's
+    // width, where the zoom that reads every value mostly lies, then in
+    // steps that double; the first zoom that reads every value ends the
+    // climb. Then halves between the last that does not and the first that
+    // does.
+    static constexpr int kStep = 5;
+    static constexpr int kSteadyClimb = 30;
     // A search that takes long shows the busy cursor while it lasts.
-    constexpr qint64 kQuickMs = 100;
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<platform::WaitCursor> busy;
+    static constexpr qint64 kQuickMs = 100;
+
+    enum class Phase { First, Climb, Fewest, Halve, Done };
+
+    void advance()
+    {
+        switch (m_phase) {
+        case Phase::First:
+            if (m_first >= m_last || readsAll(m_first)) {
+                m_phase = Phase::Done;
+                return;
+            }
+            m_low = m_first;
+            m_high = m_last;
+            m_at = m_first + m_climbStep;
+            m_phase = Phase::Climb;
+            return;
+        case Phase::Climb:
+            if (m_at >= m_last) {
+                m_phase = Phase::Fewest;
+                return advance();
+            }
+            if (readsAll(m_at)) {
+                m_high = m_at;
+                m_phase = Phase::Fewest;
+                return;
+            }
+            m_low = m_at;
+            if (m_at - m_first >= kSteadyClimb)
+                m_climbStep *= 2;
+            m_at += m_climbStep;
+            return;
+        case Phase::Fewest:
+            // None below the largest zoom reads every value: as few as it
+            // leaves, a zoom larger reads no more.
+            m_fewest = m_high == m_last ? unreadAt(m_last) : 0;
+            if (m_fewest > 0)
+                m_low = m_first;
+            m_phase = Phase::Halve;
+            return;
+        case Phase::Halve: {
+            if (m_high - m_low <= kStep) {
+                m_answer = m_high;
+                m_phase = Phase::Done;
+                return;
+            }
+            const int mid = m_low + std::max(kStep, (m_high - m_low) / (2 * kStep) * kStep);
+            if (m_fewest > 0 ? unreadAt(mid) <= m_fewest : readsAll(mid))
+                m_high = mid;
+            else
+                m_low = mid;
+            return;
+        }
+        case Phase::Done:
+            return;
+        }
+    }
+
     // The page drawn as the window draws it at a zoom, nothing shown, under
     // the tally in force: measured by the recording context's even metrics
     // and by the window's own fonts. A value whose place is found by a
     // pixel or two (by its slope, clear of the next value) may find it
     // measured one way and not the other.
-    QImage surface(1, 1, QImage::Format_RGB32);
-    const auto drawAt = [&](int percent) {
+    void drawAt(int percent)
+    {
         const double zoom = percent / 100.0;
-        fitted.zoom = zoom;
-        const Rect& area = scrollsAt(zoom) ? scrolledClient : client;
+        m_table.m_zoomFitted.zoom = zoom;
+        const Rect& area = scrollsAt(zoom) ? m_scrolledClient : m_client;
         {
             platform::RecordingDc dc;
             dc.keepRecords(false);
             setTableMapping(&dc, 1);
-            table.Draw(&dc, area);
+            m_table.Draw(&dc, area);
         }
         const ValuesLeftOut* tally = ValuesLeftOut::inForce();
         if (!tally || !tally->settled()) {
-            platform::PainterDc dc(&surface);
+            platform::PainterDc dc(&m_surface);
             setTableMapping(&dc, 1);
-            table.Draw(&dc, area);
+            m_table.Draw(&dc, area);
         }
-        if (!busy && clock.elapsed() >= kQuickMs)
-            busy.emplace();
-    };
+    }
     // Whether the page reads every value at a zoom. Each value a shape lays
     // out costs, and the window waits: a zoom that does not is told by the
     // first value left out, the cell that left one out at the zoom tried
     // last drawn first.
-    std::vector<QPoint> leaving;
-    const auto readsAll = [&](int percent) {
+    bool readsAll(int percent)
+    {
         ValuesLeftOut tally(ValuesLeftOut::Tally::First);
-        tally.drawFirst(leaving);
+        tally.drawFirst(m_leaving);
         drawAt(percent);
         if (tally.count() > 0)
-            leaving = tally.cellsLeavingOut();
+            m_leaving = tally.cellsLeavingOut();
         return tally.count() == 0;
-    };
-    const auto unreadAt = [&](int percent) {
+    }
+    int unreadAt(int percent)
+    {
         const ValuesLeftOut tally;
         drawAt(percent);
         return tally.count();
-    };
-    // In steps of 5 %: up one step at a time a few steps above the page's
-    // width, where the zoom that reads every value mostly lies, then in
-    // steps that double; the first zoom that reads every value ends the
-    // climb.
-    constexpr int kStep = 5;
-    constexpr int kSteadyClimb = 30;
-    const int first = int(std::lround(from * 100));
-    const int last = int(std::lround(kMaxZoom * 100));
-    int answer = first;
-    if (first < last && !readsAll(first)) {
-        int low = first; // leaves some out
-        int high = last;
-        int step = kStep;
-        for (int at = first + step; at < last; at += step) {
-            if (readsAll(at)) {
-                high = at;
-                break;
-            }
-            low = at;
-            if (at - first >= kSteadyClimb)
-                step *= 2;
-        }
-        // None below the largest zoom reads every value: as few as it
-        // leaves, a zoom larger reads no more.
-        const int fewest = high == last ? unreadAt(last) : 0;
-        if (fewest > 0)
-            low = first;
-        while (high - low > kStep) {
-            const int mid = low + std::max(kStep, (high - low) / (2 * kStep) * kStep);
-            if (fewest > 0 ? unreadAt(mid) <= fewest : readsAll(mid))
-                high = mid;
-            else
-                low = mid;
-        }
-        answer = high;
     }
-    fitted.zoom = kept;
-    return answer / 100.0;
+
+    CVes_TableBase& m_table;
+    const Rect m_client;
+    const Rect m_scrolledClient;
+    const int m_first;
+    const int m_last;
+    Phase m_phase = Phase::First;
+    int m_answer;
+    int m_low = 0;
+    int m_high = 0;
+    int m_at = 0;
+    int m_climbStep = kStep;
+    int m_fewest = 0;
+    std::vector<QPoint> m_leaving;
+    QImage m_surface{1, 1, QImage::Format_RGB32};
+    QElapsedTimer m_clock;
+    std::optional<platform::WaitCursor> m_busy;
+};
+
+double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& client,
+                                          const Rect& scrolledClient, double from)
+{
+    EveryValueSearch search(table, client, scrolledClient, from);
+    while (!search.step()) {
+    }
+    return search.zoom();
+}
+
+bool CVes_TableViewBase::zoomToBeFitted(const CVes_TableBase& table, QSize client)
+{
+    const CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
+    return !table.isZoomChosen() && !(fitted.zoom && fitted.client == client);
 }
 
 bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, const Rect& client,
                                        const Rect& scrolledClient)
 {
-    CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
     // In a window of another size the sheet is fitted anew; turning pages
     // keeps the zoom.
     const QSize size(client.Width(), client.Height());
-    if (table.isZoomChosen() || (fitted.zoom && fitted.client == size))
+    if (!zoomToBeFitted(table, size))
         return false;
     const double before = table.getScale();
     double zoom = pageWidthZoom(table, client, scrolledClient);
     if (table.fitsZoomToEveryValue())
         zoom = everyValueZoom(table, client, scrolledClient, zoom);
+    CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
     fitted.zoom = zoom;
     fitted.client = size;
     return *fitted.zoom != before;
 }
 
-bool CVes_TableViewBase::fitZoomToPage()
+void CVes_TableViewBase::clientAreas(Rect& client, Rect& scrolledClient) const
 {
-    if (!m_table)
-        return false;
     // The client area without scroll bars and with them, whichever it has.
     QSize plain = viewport()->size();
     const QSize bars(verticalScrollBar()->sizeHint().width(),
@@ -532,17 +620,103 @@ bool CVes_TableViewBase::fitZoomToPage()
     if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
         plain += bars;
     const QSize scrolled = plain - bars;
-    const auto client = clientDc();
-    const auto logical = [&client](QSize size) {
+    const auto dc = clientDc();
+    const auto logical = [&dc](QSize size) {
         Rect rect(0, 0, size.width(), size.height());
-        client->dc->DPtoLP(&rect);
+        dc->dc->DPtoLP(&rect);
         return rect;
     };
-    if (!fitZoomToPage(*m_table, logical(plain), logical(scrolled)))
+    client = logical(plain);
+    scrolledClient = logical(scrolled);
+}
+
+bool CVes_TableViewBase::fitZoomToPage()
+{
+    if (!m_table)
+        return false;
+    Rect client, scrolled;
+    clientAreas(client, scrolled);
+    if (m_fitsBehindProgress && m_table->fitsZoomToEveryValue()) {
+        // The search for the zoom that reads every value runs out of the
+        // painting, behind the progress window; the page is shown once the
+        // zoom is known.
+        if (!m_zoomSearch.queued && !m_zoomSearch.running
+            && zoomToBeFitted(*m_table, QSize(client.Width(), client.Height()))) {
+            m_zoomSearch.queued = true;
+            QMetaObject::invokeMethod(this, [this] { searchZoomBehindProgress(); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (!fitZoomToPage(*m_table, client, scrolled))
         return false;
     // The frame's zoom box shows it once the window is drawn.
     QMetaObject::invokeMethod(this, [this] { Q_EMIT zoomShown(); }, Qt::QueuedConnection);
     return true;
+}
+
+void CVes_TableViewBase::searchZoomBehindProgress()
+{
+    m_zoomSearch.queued = false;
+    // A window hidden meanwhile searches once it is drawn again.
+    if (!m_table || m_zoomSearch.running || !isVisible())
+        return;
+    CVes_TableBase* const table = m_table;
+    Rect client, scrolled;
+    clientAreas(client, scrolled);
+    const QSize size(client.Width(), client.Height());
+    if (!zoomToBeFitted(*table, size)) {
+        repaintView();
+        return;
+    }
+    const double before = table->getScale();
+    // The page and the contents searched: a page turned or an edit made
+    // while the search runs has it start again on the page shown.
+    struct Searched {
+        int page;
+        std::uint64_t changes;
+    };
+    const auto searched = [table] { return Searched{table->getCurPage(), table->changeCount()}; };
+    Searched at = searched();
+    std::optional<EveryValueSearch> search;
+    const auto start = [&] {
+        at = searched();
+        search.emplace(*table, client, scrolled, pageWidthZoom(*table, client, scrolled));
+    };
+    start();
+    const QPointer<CVes_TableViewBase> alive(this);
+    // Each slice short, the window's events handled between.
+    constexpr qint64 kSliceMs = 15;
+    const auto slices = [&]() -> bool {
+        // The view closed or showing another sheet: nothing left to fit.
+        if (!alive || alive->m_table != table)
+            return true;
+        const Searched now = searched();
+        if (now.page != at.page || now.changes != at.changes)
+            start();
+        QElapsedTimer slice;
+        slice.start();
+        while (!search->step()) {
+            if (slice.elapsed() >= kSliceMs)
+                return false;
+        }
+        return true;
+    };
+    m_zoomSearch.running = true;
+    platform::runWithProgress(QStringLiteral("正在调整显示比例……"), false,
+                              platform::ProgressJob{slices, {}, {}});
+    if (!alive)
+        return;
+    m_zoomSearch.running = false;
+    if (m_table == table && search->done()) {
+        CVes_TableBase::ZoomFitted& fitted = table->m_zoomFitted;
+        fitted.zoom = search->zoom();
+        fitted.client = size;
+        if (*fitted.zoom != before)
+            QMetaObject::invokeMethod(this, [this] { Q_EMIT zoomShown(); }, Qt::QueuedConnection);
+    }
+    // A window of another size by now is fitted anew as it is drawn.
+    repaintView();
 }
 
 void CVes_TableViewBase::OnZoomWin()

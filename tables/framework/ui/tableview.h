@@ -255,6 +255,14 @@ public:
     // (ValuesLeftOut), or as few as kMaxZoom does.
     static double everyValueZoom(CVes_TableBase& table, const platform::Rect& client,
                                  const platform::Rect& scrolledClient, double from);
+    // Whether the view searches the zoom at which every value reads (see
+    // fitZoomToPage) behind the program's progress window, a slice at a
+    // time with the window's events handled between, the page shown once
+    // the zoom is known; else within the painting that needs it. The
+    // program's windows do.
+    void setFitsBehindProgress(bool behind) { m_fitsBehindProgress = behind; }
+    // Whether such a search is to run or runs.
+    bool zoomSearchPending() const { return m_zoomSearch.queued || m_zoomSearch.running; }
     void OnZoomWin();  // the next two clicks give a zoom window
     void ZoomScale(double zoom);
     void DoZoomOut() { OnZoomOut(); }
@@ -551,7 +559,20 @@ private:
     platform::Rect logicalClient() const;
     // Fits the zoom to the current page (see the static fitZoomToPage) and
     // has the frame show a zoom that changed; answers whether it changed.
+    // Behind the progress window, the search is queued and it answers false.
     bool fitZoomToPage();
+    // Whether `table` is to be fitted in a client area of `client`.
+    static bool zoomToBeFitted(const CVes_TableBase& table, QSize client);
+    // The client area without scroll bars and with them, in logical units.
+    void clientAreas(platform::Rect& client, platform::Rect& scrolledClient) const;
+    // The search queued by fitZoomToPage, behind the progress window.
+    void searchZoomBehindProgress();
+    class EveryValueSearch;
+    bool m_fitsBehindProgress = false;
+    struct {
+        bool queued = false;
+        bool running = false;
+    } m_zoomSearch;
     // Scales the cover's current text by `factor`.
     void scaleCoverText(double factor);
     // A device context over the client area in the 0.1 mm mapping.

@@ -11,6 +11,7 @@
 #include "summary_support.h"
 
 #include "platform/archive.h"
+#include "platform/hostservices.h"
 #include "platform/recordingdc.h"
 #include "tables/framework/cell.h"
 #include "tables/framework/form.h"
@@ -22,12 +23,16 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -220,6 +225,140 @@ TEST_P(QuantitySheetOpened, ShowsEveryValueOfItsPage)
 
 INSTANTIATE_TEST_SUITE_P(Units, QuantitySheetOpened, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "cm" : "mm"; });
+
+// Runs a job's slices as the program's progress window does, the window's
+// events handled between them; `meanwhile` plays what the user or the
+// program does once the search has started, before its first slice.
+class SlicedHost final : public platform::HostServices {
+public:
+    platform::Answer message(const QString&, platform::MessageIcon, platform::Buttons,
+                             const QString&) override
+    {
+        return platform::Answer::Ok;
+    }
+    void beginWait() override {}
+    void endWait() override {}
+    bool openWithDesktop(const QString&) override { return false; }
+    QString askSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool runWithProgress(const QString& text, bool, const platform::ProgressJob& job) override
+    {
+        texts << text;
+        if (meanwhile)
+            std::exchange(meanwhile, {})();
+        while (job.take && !job.take())
+            QCoreApplication::processEvents();
+        return true;
+    }
+    using platform::HostServices::runWithProgress;
+
+    std::function<void()> meanwhile;
+    QStringList texts;
+};
+
+// While the search for the zoom runs behind the progress window: a page
+// turned, an edit, the window resized or closed. Each leaves the sheet at
+// the zoom a window that searches within its painting fits to the page and
+// the window size shown at the end, and the frame told once; closed, no
+// zoom is fitted.
+enum class Meanwhile { Nothing, PageTurn, Edit, Resize, Close };
+
+class ZoomSearchedBehindProgress : public ::testing::TestWithParam<Meanwhile> {};
+
+TEST_P(ZoomSearchedBehindProgress, EndsAtTheZoomThePaintingFinds)
+{
+    CVes_SetupTable list;
+    test::fillGradedShapesList(list);
+    addStrainingNumbers(list);
+    test::EverySheet sheets(list);
+    CVes_TableBase* table = sheets.named(QStringLiteral("钢筋用量表"));
+    ASSERT_TRUE(table);
+    table->firstPage();
+    {
+        // The pages are counted as the sheet is drawn.
+        platform::RecordingDc dc = test::deviceFor(test::Device::Screen);
+        test::drawPage(dc, *table, 1, test::Device::Printer);
+    }
+    ASSERT_GE(table->getPages(), 2);
+    table->m_zoomFitted = {};
+
+    SlicedHost host;
+    // The host in force before, put back however the test ends.
+    struct HostInForce {
+        explicit HostInForce(platform::HostServices* services) : before(&platform::host())
+        {
+            platform::setHost(services);
+        }
+        ~HostInForce() { platform::setHost(before); }
+        platform::HostServices* before;
+    } inForce(&host);
+    const QSize opening(test::kOpenedViewWidth, test::kOpenedViewHeight);
+    const QSize smaller(opening.width() * 3 / 4, opening.height());
+    auto view = std::make_unique<SheetView>();
+    QSignalSpy told(view.get(), &View::zoomShown);
+    view->setFitsBehindProgress(true);
+    view->setTable(table);
+    switch (GetParam()) {
+    case Meanwhile::Nothing:
+        break;
+    case Meanwhile::PageTurn:
+        host.meanwhile = [&] { view->pageTo(2); };
+        break;
+    case Meanwhile::Edit:
+        host.meanwhile = [&] { table->noteChange(); };
+        break;
+    case Meanwhile::Resize:
+        host.meanwhile = [&] { view->resize(view->size() - view->viewport()->size() + smaller); };
+        break;
+    case Meanwhile::Close:
+        host.meanwhile = [&] { view.reset(); };
+        break;
+    }
+    view->show();
+    view->resize(view->size() - view->viewport()->size() + opening);
+    // Until no search is queued or runs, the window drawn again once one
+    // ends (a window resized meanwhile is fitted anew).
+    const auto searched = [&] {
+        return QTest::qWaitFor([&] { return !view || !view->zoomSearchPending(); }, 60000);
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->viewport()->repaint();
+    bool settled = searched();
+    if (settled && view) {
+        view->viewport()->repaint();
+        settled = searched();
+    }
+    ASSERT_TRUE(settled);
+    ASSERT_FALSE(host.texts.isEmpty());
+    if (!view) {
+        EXPECT_FALSE(table->m_zoomFitted.zoom);
+        return;
+    }
+    QCoreApplication::processEvents();
+    // Told of each zoom fitted: the window resized is fitted twice.
+    EXPECT_EQ(told.count(), GetParam() == Meanwhile::Resize ? 2 : 1);
+    const double zoom = table->getScale();
+    const int page = table->getCurPage();
+    EXPECT_EQ(page, GetParam() == Meanwhile::PageTurn ? 2 : 1);
+
+    // The same page in a window of the same size that searches within its
+    // painting.
+    table->m_zoomFitted = {};
+    ShownSheet painted(*table, GetParam() == Meanwhile::Resize ? smaller : opening);
+    painted.view.viewport()->repaint();
+    EXPECT_EQ(table->getCurPage(), page);
+    EXPECT_EQ(table->getScale(), zoom);
+}
+
+std::string meanwhileName(const ::testing::TestParamInfo<Meanwhile>& info)
+{
+    static const char* const names[] = {"Nothing", "PageTurn", "Edit", "Resize", "Close"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(While, ZoomSearchedBehindProgress,
+                         ::testing::Values(Meanwhile::Nothing, Meanwhile::PageTurn, Meanwhile::Edit,
+                                           Meanwhile::Resize, Meanwhile::Close),
+                         meanwhileName);
 
 // The sorted sheet of bars of every shape graded, opened above 100 %.
 class SortedSheetShown : public ::testing::Test {
