@@ -418,9 +418,9 @@ double CVes_TableViewBase::pageWidthZoom(const CVes_TableBase& table, const Rect
     return 1.0;
 }
 
-// The search for the least zoom at which the page reads every value, a
-// trial zoom a step: the page drawn at each as the window draws it. A step
-// is short, so that a window can turn its event loop between steps.
+// The search for the least zoom at which the page reads every value: the
+// page drawn at trial zooms as the window draws it, a drawing a step. A
+// step is short, so that a window can turn its event loop between steps.
 class CVes_TableViewBase::EveryValueSearch {
 public:
     EveryValueSearch(CVes_TableBase& table, const Rect& client, const Rect& scrolledClient,
@@ -432,15 +432,19 @@ public:
         m_clock.start();
     }
 
-    // Tries the next zoom; answers true once the zoom is known.
+    // Draws the page once more; answers true once the zoom is known.
     bool step()
     {
         if (m_phase == Phase::Done)
             return true;
-        CVes_TableBase::ZoomFitted& fitted = m_table.m_zoomFitted;
-        const std::optional<double> kept = fitted.zoom;
-        advance();
-        fitted.zoom = kept;
+        if (!m_trial)
+            m_trial = nextTrial();
+        if (m_trial) {
+            CVes_TableBase::ZoomFitted& fitted = m_table.m_zoomFitted;
+            const std::optional<double> kept = fitted.zoom;
+            drawTrial();
+            fitted.zoom = kept;
+        }
         if (!m_busy && m_phase != Phase::Done && m_clock.elapsed() >= kQuickMs)
             m_busy.emplace();
         if (m_phase == Phase::Done)
@@ -462,12 +466,63 @@ private:
     static constexpr qint64 kQuickMs = 100;
 
     enum class Phase { First, Climb, Fewest, Halve, Done };
+    // Whether the page reads every value at a zoom; or how many it leaves
+    // out.
+    enum class Asks { ReadsAll, Unread };
+    struct Trial {
+        int percent;
+        Asks asks;
+        int pass = 0;   // the drawings made
+        int unread = 0; // values left out so far
+    };
 
-    void advance()
+    // The zoom to try next; none once the answer is known.
+    std::optional<Trial> nextTrial()
     {
+        for (;;) {
+            switch (m_phase) {
+            case Phase::First:
+                if (m_first >= m_last) {
+                    m_phase = Phase::Done;
+                    return std::nullopt;
+                }
+                return Trial{m_first, Asks::ReadsAll};
+            case Phase::Climb:
+                if (m_at < m_last)
+                    return Trial{m_at, Asks::ReadsAll};
+                m_phase = Phase::Fewest;
+                continue;
+            case Phase::Fewest:
+                // None below the largest zoom reads every value: as few as
+                // it leaves, a zoom larger reads no more.
+                if (m_high == m_last)
+                    return Trial{m_last, Asks::Unread};
+                m_fewest = 0;
+                m_phase = Phase::Halve;
+                continue;
+            case Phase::Halve:
+                if (m_high - m_low <= kStep) {
+                    m_answer = m_high;
+                    m_phase = Phase::Done;
+                    return std::nullopt;
+                }
+                return Trial{m_low + std::max(kStep, (m_high - m_low) / (2 * kStep) * kStep),
+                             m_fewest > 0 ? Asks::Unread : Asks::ReadsAll};
+            case Phase::Done:
+                return std::nullopt;
+            }
+        }
+    }
+
+    // What a trial found: whether the page reads every value at its zoom,
+    // and how many it leaves out.
+    void take(bool readsAll, int unread)
+    {
+        const int percent = m_trial->percent;
+        m_trial.reset();
         switch (m_phase) {
         case Phase::First:
-            if (m_first >= m_last || readsAll(m_first)) {
+            if (readsAll) {
                 m_phase = Phase::Done;
                 return;
             }
@@ -477,87 +532,66 @@ private:
             m_phase = Phase::Climb;
             return;
         case Phase::Climb:
-            if (m_at >= m_last) {
-                m_phase = Phase::Fewest;
-                return advance();
-            }
-            if (readsAll(m_at)) {
-                m_high = m_at;
+            if (readsAll) {
+                m_high = percent;
                 m_phase = Phase::Fewest;
                 return;
             }
-            m_low = m_at;
-            if (m_at - m_first >= kSteadyClimb)
+            m_low = percent;
+            if (percent - m_first >= kSteadyClimb)
                 m_climbStep *= 2;
-            m_at += m_climbStep;
+            m_at = percent + m_climbStep;
             return;
         case Phase::Fewest:
-            // None below the largest zoom reads every value: as few as it
-            // leaves, a zoom larger reads no more.
-            m_fewest = m_high == m_last ? unreadAt(m_last) : 0;
+            m_fewest = unread;
             if (m_fewest > 0)
                 m_low = m_first;
             m_phase = Phase::Halve;
             return;
-        case Phase::Halve: {
-            if (m_high - m_low <= kStep) {
-                m_answer = m_high;
-                m_phase = Phase::Done;
-                return;
-            }
-            const int mid = m_low + std::max(kStep, (m_high - m_low) / (2 * kStep) * kStep);
-            if (m_fewest > 0 ? unreadAt(mid) <= m_fewest : readsAll(mid))
-                m_high = mid;
+        case Phase::Halve:
+            if (m_fewest > 0 ? unread <= m_fewest : readsAll)
+                m_high = percent;
             else
-                m_low = mid;
+                m_low = percent;
             return;
-        }
         case Phase::Done:
             return;
         }
     }
 
-    // The page drawn as the window draws it at a zoom, nothing shown, under
-    // the tally in force: measured by the recording context's even metrics
-    // and by the window's own fonts. A value whose place is found by a
-    // pixel or two (by its slope, clear of the next value) may find it
-    // measured one way and not the other.
-    void drawAt(int percent)
+    // The trial's next drawing of the page, nothing shown: measured by the
+    // recording context's even metrics, then by the window's own fonts. A
+    // value whose place is found by a pixel or two (by its slope, clear of
+    // the next value) may find it measured one way and not the other.
+    // Whether the page reads every value is told by the first value left
+    // out, the cell that left one out at the zoom tried last drawn first:
+    // each value a shape lays out costs, and the window waits.
+    void drawTrial()
     {
-        const double zoom = percent / 100.0;
+        Trial& trial = *m_trial;
+        const double zoom = trial.percent / 100.0;
         m_table.m_zoomFitted.zoom = zoom;
         const Rect& area = scrollsAt(zoom) ? m_scrolledClient : m_client;
-        {
+        const bool first = trial.asks == Asks::ReadsAll;
+        ValuesLeftOut tally(first ? ValuesLeftOut::Tally::First : ValuesLeftOut::Tally::Every);
+        if (first)
+            tally.drawFirst(m_leaving);
+        if (trial.pass == 0) {
             platform::RecordingDc dc;
             dc.keepRecords(false);
             setTableMapping(&dc, 1);
             m_table.Draw(&dc, area);
-        }
-        const ValuesLeftOut* tally = ValuesLeftOut::inForce();
-        if (!tally || !tally->settled()) {
+        } else {
             platform::PainterDc dc(&m_surface);
             setTableMapping(&dc, 1);
             m_table.Draw(&dc, area);
         }
-    }
-    // Whether the page reads every value at a zoom. Each value a shape lays
-    // out costs, and the window waits: a zoom that does not is told by the
-    // first value left out, the cell that left one out at the zoom tried
-    // last drawn first.
-    bool readsAll(int percent)
-    {
-        ValuesLeftOut tally(ValuesLeftOut::Tally::First);
-        tally.drawFirst(m_leaving);
-        drawAt(percent);
-        if (tally.count() > 0)
+        ++trial.pass;
+        trial.unread += tally.count();
+        if (first && tally.count() > 0)
             m_leaving = tally.cellsLeavingOut();
-        return tally.count() == 0;
-    }
-    int unreadAt(int percent)
-    {
-        const ValuesLeftOut tally;
-        drawAt(percent);
-        return tally.count();
+        if (trial.pass == 2 || (first && trial.unread > 0))
+            take(trial.unread == 0, trial.unread);
     }
 
     CVes_TableBase& m_table;
@@ -566,6 +600,7 @@ private:
     const int m_first;
     const int m_last;
     Phase m_phase = Phase::First;
+    std::optional<Trial> m_trial;
     int m_answer;
     int m_low = 0;
     int m_high = 0;
