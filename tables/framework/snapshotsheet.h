@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 template <typename Sheet, typename Line, typename Base = CVes_TableBase>
@@ -83,9 +85,8 @@ public:
                 SharedRow::beforeChange(row);
         }
         while (taking->next < taking->count) {
-            const qsizetype size = std::min(kRunRows, taking->count - taking->next);
-            taking->state->runs.push_back(runOf(taking->next, size, taking->pageSet));
-            taking->next += size;
+            taking->state->runs.push_back(taking->runs.next(*this, taking->next, taking->pageSet));
+            taking->next += qsizetype(taking->state->runs.back()->rows.size());
             if (budget.count() >= 0 && Clock::now() - start >= budget)
                 break;
         }
@@ -273,10 +274,12 @@ public:
     }
 
     // A run of consecutive rows of a state. A state taken while none of a
-    // run's rows changed or moved holds the run of the state before, so that
-    // taking a state costs what changed, not every row of a long sheet.
+    // run's rows changed holds the run of the state before, even where rows
+    // came or went before it, so that taking a state costs what changed,
+    // not every row of a long sheet.
     using RowRun = SharedRowRun;
-    // Rows a run holds, but for the last of a state.
+    // Rows a new run holds at most; a run ends earlier where a run of the
+    // state before begins that still holds the sheet's rows.
     static constexpr qsizetype kRunRows = 256;
     // One state of the sheet: what it holds besides the rows, in a sheet of
     // no rows, and the rows in runs.
@@ -418,11 +421,100 @@ protected:
     }
 
 private:
+    // Where the runs of the newest state stand in the sheet as it is now:
+    // gives the runs of a state taken now, the sheet's rows from the first
+    // on, each the newest state's run that still holds the rows from there
+    // (wherever rows came or went before it) or else a new one.
+    class RunFinder {
+    public:
+        // The run of the state now from the sheet's row `first` on; the
+        // next call asks for the rows after it. The rows of the current
+        // page (`page`) are copied, never shared.
+        std::shared_ptr<const RowRun> next(const SnapshotSheet& sheet, qsizetype first,
+                                           const std::unordered_set<const CVes_TableBaseLine*>& page)
+        {
+            const State* newest = sheet.m_history.newest();
+            if (newest != m_newest) {
+                m_newest = newest;
+                m_expected = 0;
+                m_starts.clear();
+                m_indexed = false;
+            }
+            if (newest) {
+                if (const std::shared_ptr<const RowRun> run = heldAt(sheet, first))
+                    return run;
+            }
+            // A new run, up to where a run of the newest state goes on.
+            auto run = std::make_shared<RowRun>();
+            const qsizetype end = std::min(sheet.m_lines.size(), first + kRunRows);
+            run->rows.reserve(std::size_t(end - first));
+            for (qsizetype i = first; i < end; ++i) {
+                if (i > first && newest && startsHere(sheet, i))
+                    break;
+                CVes_TableBaseLine* row = sheet.m_lines[i];
+                if (page.count(row)) {
+                    run->rows.push_back(SharedRow::copyOf(*row, &snapshotCopy));
+                    continue;
+                }
+                run->rows.push_back(SharedRow::of(*row, &snapshotCopy));
+                run->rows.back()->check(i);
+            }
+            return run;
+        }
+
+    private:
+        // The newest state's run that holds the sheet's rows from `at` on,
+        // as they are: the one after the run taken last, else any.
+        std::shared_ptr<const RowRun> heldAt(const SnapshotSheet& sheet, qsizetype at)
+        {
+            const std::size_t index = startsHere(sheet, at);
+            if (index == 0)
+                return nullptr;
+            m_expected = index;
+            return m_newest->runs[index - 1];
+        }
+        // One past the index of the newest state's run that begins at the
+        // sheet's row `at` and still holds the rows from there; 0 when none.
+        std::size_t startsHere(const SnapshotSheet& sheet, qsizetype at)
+        {
+            const auto& runs = m_newest->runs;
+            const CVes_TableBaseLine* row = sheet.m_lines[at];
+            const auto holds = [&](std::size_t index) {
+                const RowRun& run = *runs[index];
+                const qsizetype size = qsizetype(run.rows.size());
+                return size > 0 && at + size <= sheet.m_lines.size()
+                    && run.rows.front()->sheetRow() == row && sheet.stillShared(run, at, size);
+            };
+            if (m_expected < runs.size() && holds(m_expected))
+                return m_expected + 1;
+            if (!m_indexed) {
+                m_indexed = true;
+                m_starts.reserve(runs.size());
+                for (std::size_t i = 0; i < runs.size(); ++i) {
+                    if (!runs[i]->rows.empty())
+                        if (const CVes_TableBaseLine* first = runs[i]->rows.front()->sheetRow())
+                            m_starts.emplace(first, i);
+                }
+            }
+            const auto found = m_starts.find(row);
+            if (found == m_starts.end() || !holds(found->second))
+                return 0;
+            return found->second + 1;
+        }
+
+        const State* m_newest = nullptr;
+        std::size_t m_expected = 0; // the run after the one taken last
+        // The runs of the newest state by the sheet's row each begins with.
+        std::unordered_map<const CVes_TableBaseLine*, std::size_t> m_starts;
+        bool m_indexed = false;
+    };
+
     // An undo step being taken a part at a time: the state so far, the rows
     // from `next` on still to take, and the sheet as it was at the first
     // part.
     struct StepInParts {
         std::unique_ptr<State> state;
+        RunFinder runs;
         qsizetype next = 0;
         std::uint64_t changes = 0;
         qsizetype count = 0;
@@ -488,34 +580,10 @@ private:
             SharedRow::beforeChange(row);
         const qsizetype count = this->m_lines.size();
         state->runs.reserve(std::size_t((count + kRunRows - 1) / kRunRows));
-        for (qsizetype first = 0; first < count; first += kRunRows)
-            state->runs.push_back(runOf(first, std::min(kRunRows, count - first), page));
+        RunFinder runs;
+        for (qsizetype first = 0; first < count; first += qsizetype(state->runs.back()->rows.size()))
+            state->runs.push_back(runs.next(*this, first, page));
         return state;
-    }
-
-    // The run of the state now of the sheet's rows from `first` on, `size`
-    // of them: the newest state's when it still holds them, else a run that
-    // shares each row, but for the rows of the current page (`page`), which
-    // it copies.
-    std::shared_ptr<const RowRun> runOf(qsizetype first, qsizetype size,
-                                        const std::unordered_set<const CVes_TableBaseLine*>& page) const
-    {
-        const State* newest = m_history.newest();
-        const std::size_t index = std::size_t(first / kRunRows);
-        if (newest && index < newest->runs.size() && stillShared(*newest->runs[index], first, size))
-            return newest->runs[index];
-        auto run = std::make_shared<RowRun>();
-        run->rows.reserve(std::size_t(size));
-        for (qsizetype i = first; i < first + size; ++i) {
-            CVes_TableBaseLine* row = this->m_lines[i];
-            if (page.count(row)) {
-                run->rows.push_back(SharedRow::copyOf(*row, &snapshotCopy));
-                continue;
-            }
-            run->rows.push_back(SharedRow::of(*row, &snapshotCopy));
-            run->rows.back()->check(i);
-        }
-        return run;
     }
 
     // With checking on: reports a step taken in parts that holds a row
@@ -566,20 +634,22 @@ private:
             endStep();
             return;
         }
-        int part = 0;
+        Restore restore(*state);
+        bool restored = false;
+        bool marked = false;
         runPartsBehindProgress(text, [&] {
-            switch (part++) {
-            case 0:
-                restoreFrom(*state);
+            if (!restored) {
+                restored = restoreSome(restore, kPartTime);
                 return false;
-            case 1:
+            }
+            if (!marked) {
                 // The long pass over the rows given back; endStep's is short.
+                marked = true;
                 this->keepEditMarkOnCurrentCell();
                 return false;
-            default:
-                endStep();
-                return true;
             }
+            endStep();
+            return true;
         });
     }
     void endStep()
@@ -594,10 +664,16 @@ private:
     // step from one state to the other gives back (all, without `from`).
     static qsizetype rowsGivenBack(const State* from, const State& to)
     {
+        std::unordered_set<const RowRun*> shared;
+        if (from) {
+            shared.reserve(from->runs.size());
+            for (const std::shared_ptr<const RowRun>& run : from->runs)
+                shared.insert(run.get());
+        }
         qsizetype rows = 0;
-        for (std::size_t i = 0; i < to.runs.size(); ++i) {
-            if (!from || i >= from->runs.size() || from->runs[i] != to.runs[i])
-                rows += qsizetype(to.runs[i]->rows.size());
+        for (const std::shared_ptr<const RowRun>& run : to.runs) {
+            if (!shared.count(run.get()))
+                rows += qsizetype(run->rows.size());
         }
         return rows;
     }
@@ -609,50 +685,122 @@ private:
     // rows it changed, not a copy of every row the state no longer shared.
     void restoreFrom(const State& state)
     {
-        this->noteChange();
-        static_cast<Sheet*>(this)->takeUndoState(*state.header);
-        const qsizetype count = this->m_lines.size();
+        Restore restore(state);
+        restoreSome(restore, std::chrono::nanoseconds(-1));
+    }
+
+    // The sheet being taken back to a state a part at a time: the rows it
+    // is to hold are gathered while it stays as it is, then they become its
+    // rows in one part, then the rows it no longer holds go.
+    struct Restore {
+        explicit Restore(const State& to) : state(to) {}
+        const State& state;
+        bool begun = false;
+        // The next row of the state to gather: its run and its place there.
+        std::size_t run = 0;
+        std::size_t inRun = 0;
+        TableLineList rows;
+        std::vector<bool> kept;
         // The sheet's rows by address, to find where a shared row stands.
         std::vector<std::pair<CVes_TableBaseLine*, qsizetype>> held;
-        const auto heldAt = [&](CVes_TableBaseLine* row) -> qsizetype {
-            if (held.empty()) {
-                held.reserve(std::size_t(count));
-                for (qsizetype i = 0; i < count; ++i)
-                    held.emplace_back(this->m_lines[i], i);
-                std::sort(held.begin(), held.end());
-            }
-            const auto at = std::lower_bound(held.begin(), held.end(),
-                                             std::make_pair(row, qsizetype(-1)));
-            return at != held.end() && at->first == row ? at->second : -1;
+        // Where the sheet's row after the one kept last stands: rows that
+        // came or went before a row shift the rows after it alike.
+        qsizetype after = 0;
+        bool taken = false; // the rows gathered are the sheet's
+        TableLineList gone;
+        qsizetype goneNext = 0;
+    };
+    // Goes on with `restore` for about `budget` (a negative one: to the
+    // end); answers whether the sheet holds the state.
+    bool restoreSome(Restore& r, std::chrono::nanoseconds budget)
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        qsizetype done = 0;
+        const auto outOfTime = [&] {
+            return budget.count() >= 0 && ++done % 256 == 0 && Clock::now() - start >= budget;
         };
-        std::vector<bool> kept(std::size_t(count), false);
-        TableLineList rows;
-        for (const std::shared_ptr<const RowRun>& run : state.runs) {
-            for (const std::shared_ptr<const SharedRow>& shared : run->rows) {
-                CVes_TableBaseLine* row = shared->sheetRow();
-                if (row) {
-                    const qsizetype place = rows.size();
-                    const qsizetype at =
-                        place < count && this->m_lines[place] == row ? place : heldAt(row);
-                    if (at >= 0 && !kept[std::size_t(at)]) {
-                        kept[std::size_t(at)] = true;
-                        shared->check(place);
-                        rows.append(row);
-                        continue;
-                    }
-                } else if ((row = shared->shareAgain())) {
-                    rows.append(row);
-                    continue;
+        const qsizetype count = this->m_lines.size();
+        if (!r.begun) {
+            r.begun = true;
+            r.kept.assign(std::size_t(count), false);
+            qsizetype total = 0;
+            for (const std::shared_ptr<const RowRun>& run : r.state.runs)
+                total += qsizetype(run->rows.size());
+            r.rows.reserve(total);
+        }
+        const auto heldAt = [&](CVes_TableBaseLine* row, qsizetype place) -> qsizetype {
+            // Near its place first: a few rows came or went before it.
+            constexpr qsizetype kNear = 64;
+            if (r.held.empty()) {
+                const qsizetype from = std::max<qsizetype>(0, place - kNear);
+                const qsizetype to = std::min(count, place + kNear);
+                for (qsizetype i = from; i < to; ++i) {
+                    if (this->m_lines[i] == row)
+                        return i;
                 }
-                rows.append(copyOf(shared->row(), true).release());
             }
+            if (r.held.empty()) {
+                r.held.reserve(std::size_t(count));
+                for (qsizetype i = 0; i < count; ++i)
+                    r.held.emplace_back(this->m_lines[i], i);
+                std::sort(r.held.begin(), r.held.end());
+            }
+            const auto at = std::lower_bound(r.held.begin(), r.held.end(),
+                                             std::make_pair(row, qsizetype(-1)));
+            return at != r.held.end() && at->first == row ? at->second : -1;
+        };
+        while (!r.taken && r.run < r.state.runs.size()) {
+            const std::vector<std::shared_ptr<const SharedRow>>& runRows = r.state.runs[r.run]->rows;
+            if (r.inRun >= runRows.size()) {
+                ++r.run;
+                r.inRun = 0;
+                continue;
+            }
+            const SharedRow& shared = *runRows[r.inRun++];
+            CVes_TableBaseLine* row = shared.sheetRow();
+            if (row) {
+                const qsizetype place = r.rows.size();
+                const qsizetype at = r.after < count && this->m_lines[r.after] == row ? r.after
+                    : place < count && this->m_lines[place] == row                   ? place
+                                                                                     : heldAt(row, place);
+                if (at >= 0 && !r.kept[std::size_t(at)]) {
+                    r.kept[std::size_t(at)] = true;
+                    r.after = at + 1;
+                    shared.check(place);
+                    r.rows.append(row);
+                } else {
+                    r.rows.append(copyOf(shared.row(), true).release());
+                }
+            } else if ((row = shared.shareAgain())) {
+                r.rows.append(row);
+            } else {
+                r.rows.append(copyOf(shared.row(), true).release());
+            }
+            if (outOfTime())
+                return false;
         }
-        for (qsizetype i = 0; i < count; ++i) {
-            if (!kept[std::size_t(i)])
-                this->disposeLine(this->m_lines[i]);
+        if (!r.taken) {
+            r.taken = true;
+            this->noteChange();
+            static_cast<Sheet*>(this)->takeUndoState(*r.state.header);
+            for (qsizetype i = 0; i < count; ++i) {
+                if (!r.kept[std::size_t(i)])
+                    r.gone.append(this->m_lines[i]);
+            }
+            r.kept = {};
+            r.held = {};
+            this->m_pageLines.clear();
+            this->m_lines = std::exchange(r.rows, {});
+            afterRestore();
+            if (budget.count() >= 0)
+                return r.gone.isEmpty();
         }
-        this->m_pageLines.clear();
-        this->m_lines = rows;
-        afterRestore();
+        while (r.goneNext < r.gone.size()) {
+            this->disposeLine(r.gone[r.goneNext++]);
+            if (outOfTime())
+                return false;
+        }
+        return true;
     }
 };

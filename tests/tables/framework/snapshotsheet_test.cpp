@@ -14,6 +14,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -233,6 +234,18 @@ INSTANTIATE_TEST_SUITE_P(
                      s.Redo();
                  }},
         EditCase{"ARowInTheSecondRunOfALongSheet", 600, [](ValueSheet& s) { s.addToRow(400, 7); }},
+        EditCase{"RowsOffThePageOfALongSheetDeleted", 900,
+                 [](ValueSheet& s) {
+                     s.dropLines(s.lines().mid(300, 1) + s.lines().mid(555, 40));
+                 }},
+        EditCase{"RowsAddedInTheMiddleOfALongSheet", 900,
+                 [](ValueSheet& s) {
+                     TableLineList added;
+                     for (int i = 0; i < 300; ++i)
+                         added.append(new ValueLine(-i));
+                     s.insertLinesBefore(s.lines()[400], added);
+                     s.AddUndo();
+                 }},
         EditCase{"EveryRowOfALongSheetLocked", 600, [](ValueSheet& s) { s.lockAllRow(); }},
         // Locked a part at a time behind the progress window: still one step.
         EditCase{"EveryRowLockedInParts", int(kRowsAtOnce) + 600,
@@ -300,6 +313,68 @@ TEST(SnapshotUndoSharing, AStateTakesOverTheRunsOfUntouchedRows)
     const std::vector<const void*> third = runsOf();
     EXPECT_EQ(third[1], second[1]);
     EXPECT_EQ(third[2], second[2]);
+}
+
+// Rows that come or go before the untouched rows of a long sheet leave
+// them where the states hold them: the state after shares every run beyond
+// the change with the state before, undo and redo give back only the rows
+// the change took or added, and the rows no step changed are the sheet's
+// own objects throughout.
+TEST(SnapshotUndoSharing, RowsThatComeOrGoShiftNoRunsOfRowsAfterThem)
+{
+    const int runRows = int(ValueSheet::kRunRows);
+    const int count = 8 * runRows;
+    const auto runsOf = [](const ValueSheet& sheet) {
+        std::vector<const void*> runs;
+        for (const auto& run : sheet.m_history.newest()->runs)
+            runs.push_back(run.get());
+        return runs;
+    };
+    const auto sharedRuns = [](const std::vector<const void*>& a, const std::vector<const void*>& b) {
+        int shared = 0;
+        for (const void* run : a)
+            shared += std::find(b.begin(), b.end(), run) != b.end() ? 1 : 0;
+        return shared;
+    };
+    ValueSheet sheet(count);
+    const QList<int> made = sheet.values();
+    const TableLineList rows = sheet.lines();
+    const std::vector<const void*> first = runsOf(sheet);
+
+    // One row deleted in the third run.
+    sheet.dropLines(sheet.lines().mid(2 * runRows + 7, 1));
+    const std::vector<const void*> deleted = runsOf(sheet);
+    EXPECT_EQ(sharedRuns(deleted, first), int(first.size()) - 2)
+        << "all but the page's run and the deleted row's";
+
+    // A hundred rows added in the fifth.
+    TableLineList added;
+    for (int i = 0; i < 100; ++i)
+        added.append(new ValueLine(-i));
+    sheet.insertLinesBefore(sheet.lines()[4 * runRows + 3], added);
+    sheet.AddUndo();
+    const std::vector<const void*> grown = runsOf(sheet);
+    EXPECT_GE(sharedRuns(grown, deleted), int(deleted.size()) - 2);
+
+    QList<int> expected = made;
+    expected.removeAt(2 * runRows + 7);
+    const QList<int> afterDelete = expected;
+    for (int i = 0; i < 100; ++i)
+        expected.insert(4 * runRows + 3 + i, -i);
+    EXPECT_EQ(sheet.values(), expected);
+
+    for (int round = 0; round < 2; ++round) {
+        sheet.Undo();
+        EXPECT_EQ(sheet.values(), afterDelete) << "round " << round;
+        sheet.Undo();
+        EXPECT_EQ(sheet.values(), made) << "round " << round;
+        EXPECT_TRUE(sheet.atSavedState());
+        for (int i = sheet.rowsPerPage(); i < count; ++i)
+            ASSERT_EQ(sheet.lines()[i], rows[i]) << "row " << i << " was copied, round " << round;
+        sheet.Redo();
+        sheet.Redo();
+        EXPECT_EQ(sheet.values(), expected) << "round " << round;
+    }
 }
 
 // A command of several steps undoes as one on a real sheet; the steps
@@ -583,6 +658,32 @@ TEST(SnapshotStoredRows, ThePartsMakeTheFileAsItWasWhenTaken)
         ++parts;
     EXPECT_GT(parts, 10) << "written a part at a time";
     EXPECT_EQ(stored->bytes(), then.data());
+}
+
+// Once every row is written the parts hold none of the sheet's rows: the
+// bytes may be put together, and the parts freed, on another thread, where
+// no row of the sheet or of its states is freed.
+TEST(SnapshotStoredRows, TheWrittenPartsHoldNoRowsAndGoOnAnyThread)
+{
+    ValueSheet sheet(700);
+    platform::Archive then;
+    sheet.Serialize(then);
+    std::unique_ptr<StoredRows> stored = sheet.storedNow();
+    // Every row changed, and the states before dropped: the rows as they
+    // were are held by the parts alone.
+    sheet.addToRows(0, 700, 1000);
+    sheet.setSaved();
+    platform::waitForDisposals();
+    const int before = ValueLine::freedElsewhere;
+    while (!stored->storeSome(std::chrono::nanoseconds(0))) {
+    }
+    QByteArray bytes;
+    std::thread([&] {
+        bytes = stored->bytes();
+        stored.reset();
+    }).join();
+    EXPECT_EQ(bytes, then.data());
+    EXPECT_EQ(ValueLine::freedElsewhere, before);
 }
 
 // A save the user asked for leaves the state it wrote as the only undo
