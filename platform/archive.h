@@ -136,6 +136,13 @@ public:
 
     // The bytes written so far, or the bytes read from.
     const QByteArray& data() const;
+    // While storing: room for `bytes` in all, made at once, so that the
+    // buffer is not copied as it grows to that size.
+    void reserve(qsizetype bytes)
+    {
+        if (m_storing && bytes > m_data.capacity())
+            m_data.reserve(bytes);
+    }
     // Where the next read reads; while storing, where the next write writes.
     qsizetype position() const { return m_storing ? m_size : m_pos; }
     qsizetype remaining() const { return m_size - m_pos; }

@@ -503,6 +503,9 @@ void Document::startWriter()
     running->thread = std::thread([this, running] {
         try {
             running->bytes = running->contents.bytes();
+            // What the bytes were made of (a long list's in parts) is
+            // freed here rather than on the window's thread.
+            running->contents = Contents{};
             running->ok = writeOut(running->path, running->backup, running->bytes, &running->error,
                                    &running->backupError);
         } catch (const std::exception& e) {

@@ -173,7 +173,7 @@ protected:
     // negative one: all that is left) and answers whether all is written,
     // on this thread, between turns of the event loop while the write is
     // in the background; `bytes` then gives the file's bytes, on any
-    // thread. Both may throw. The default writes the document through
+    // thread, and the contents are freed on that thread. Both may throw. The default writes the document through
     // Serialize at once.
     struct Contents {
         std::function<bool(std::chrono::milliseconds)> take;

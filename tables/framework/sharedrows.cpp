@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -206,6 +207,9 @@ bool StoredRows::storeSome(std::chrono::nanoseconds budget)
     const Clock::time_point start = Clock::now();
     platform::Archive ar;
     ar.setSheetLengthUnit(m_unit);
+    // Room for as much as a part took before: a buffer grown a part at a
+    // time would be copied as it doubles, into memory new each time.
+    ar.reserve(m_partBytes + m_partBytes / 8);
     while (m_written < m_count && m_run < m_runs.size()) {
         const std::vector<std::shared_ptr<const SharedRow>>& rows = m_runs[m_run]->rows;
         if (m_inRun >= rows.size()) {
@@ -223,7 +227,12 @@ bool StoredRows::storeSome(std::chrono::nanoseconds budget)
     // Each part's bytes are kept apart: one buffer grown to the size of a
     // long list would now and then be copied whole on this thread.
     m_stored.push_back(ar.data());
-    return m_written == m_count || m_run >= m_runs.size();
+    m_partBytes = std::max(m_partBytes, m_stored.back().size());
+    if (m_written < m_count && m_run < m_runs.size())
+        return false;
+    // The rows' states are the sheet's thread's to let go.
+    m_runs = {};
+    return true;
 }
 
 QByteArray StoredRows::bytes() const

@@ -128,8 +128,9 @@ public:
                platform::LengthUnit unit);
     ~StoredRows();
     // Writes rows for about `budget` (a negative one: all that are left);
-    // answers whether every row is written. Throws what a row's writing
-    // throws.
+    // answers whether every row is written, and then lets go of the rows,
+    // on the sheet's thread (what is left may go on any). Throws what a
+    // row's writing throws.
     bool storeSome(std::chrono::nanoseconds budget);
     // The file's bytes, once every row is written.
     QByteArray bytes() const;
@@ -145,4 +146,5 @@ private:
     std::size_t m_inRun = 0;
     qsizetype m_written = 0;
     std::vector<QByteArray> m_stored; // the rows written, a part each
+    qsizetype m_partBytes = 0;        // the most a part took so far
 };
