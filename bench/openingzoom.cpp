@@ -16,6 +16,7 @@
 // window; --in-painting has it search within the painting that needs it.
 
 #include "bench/benchsupport.h"
+#include "bench/stretchprobe.h"
 #include "platform/recordingdc.h"
 #include "platform/ui/qthostservices.h"
 #include "tables/framework/tablehelpers.h"
@@ -41,62 +42,7 @@ namespace {
 double wallMs() { return bench::nowMs(bench::Clock::Wall); }
 double cpuMs() { return bench::nowMs(bench::Clock::ThisThread); }
 
-// The longest the thread went without handling its events, with its
-// processor time and its wait for a processor in that stretch.
-class StretchProbe : public QObject {
-public:
-    StretchProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::MetaCall)
-            && m_timer.isActive() && wallMs() - m_last >= 2)
-            tick();
-        return false;
-    }
-    void start()
-    {
-        m_longest = m_longestCpu = m_longestQueued = 0;
-        m_last = wallMs();
-        m_lastCpu = cpuMs();
-        m_lastQueued = bench::queuedMs();
-        m_timer.start();
-    }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-    }
-    double m_longest = 0;
-    double m_longestCpu = 0;
-    double m_longestQueued = 0;
-
-private:
-    void tick()
-    {
-        const double now = wallMs();
-        const double cpu = cpuMs();
-        const double queued = bench::queuedMs();
-        if (now - m_last > m_longest) {
-            m_longest = now - m_last;
-            m_longestCpu = cpu - m_lastCpu;
-            m_longestQueued = queued - m_lastQueued;
-        }
-        m_last = now;
-        m_lastCpu = cpu;
-        m_lastQueued = queued;
-    }
-    QTimer m_timer;
-    double m_last = 0;
-    double m_lastCpu = 0;
-    double m_lastQueued = 0;
-};
+using bench::StretchProbe;
 
 // Runs the events until the thread has had next to nothing to do for a
 // while: what the window left to later turns of the loop is the action's.
@@ -130,8 +76,8 @@ void measure(StretchProbe& probe, const char* what, const CVes_TableBase& table,
     probe.stop();
     std::printf("  %-22s zoom %5.0f %%   longest %7.1f ms: processor %7.1f, wait %6.1f   "
                 "processor over it %7.1f   load %5.2f\n",
-                what, table.getScale() * 100, probe.m_longest, probe.m_longestCpu,
-                probe.m_longestQueued, cpuMs() - cpu, bench::loadAverage());
+                what, table.getScale() * 100, probe.longest(), probe.longestCpu(),
+                probe.longestQueued(), cpuMs() - cpu, bench::loadAverage());
     std::fflush(stdout);
 }
 
