@@ -199,6 +199,13 @@ QStringList pageFaults(const test::SheetOnPage& sheet, int page, const Recording
     // on paper; only a shape's values may get smaller, to clear one
     // another.
     const int onScreen = std::max(legible, screenLegibleHeight(dc));
+    // A sheet that opens at the zoom where its values read takes its
+    // shapes' values down to what a reader reads on the screen, below the
+    // size they print at once the page is larger than paper: that is how a
+    // larger zoom finds them room. No value gets smaller than that.
+    const int shapeValues = device == Device::Screen && sheet.table->fitsZoomToEveryValue()
+                                ? std::min(legible, screenLegibleHeight(dc))
+                                : legible;
     bool afterSymbol = false;
     DrawnType drawnType;
     // Its texts are weighed cell by cell as the page goes, the last cell
@@ -226,8 +233,10 @@ QStringList pageFaults(const test::SheetOnPage& sheet, int page, const Recording
                                   + QStringLiteral(" is drawn at %1 (asked %2), below %3")
                                         .arg(type * kLeastEmOfCell, 0, 'f', 1)
                                         .arg(record.font.logFont().lfHeight)
-                                        .arg(type < legible ? legible : onScreen);
-            if (type < legible || (type < onScreen && !record.state->clip))
+                                        .arg(type < shapeValues ? shapeValues
+                                             : type < legible   ? legible
+                                                                : onScreen);
+            if (type < shapeValues || (type < onScreen && !record.state->clip))
                 faults << small;
             else if (type < onScreen)
                 cellTexts.smallText(*record.state->clip, small);
@@ -248,17 +257,22 @@ QStringList pageFaults(const test::SheetOnPage& sheet, int page, const Recording
     return faults;
 }
 
-// Draws every page of the sheet and answers what fails.
+// Draws every page of the sheet and answers what fails: from page 1, as the
+// sheet opens (on a screen it keeps the zoom fitted to that page while its
+// pages are turned), the cover last.
 QStringList pageFaults(const test::NamedSheet& sheet, Device device)
 {
     QStringList faults;
     CVes_TableBase& table = *sheet.table;
     const test::SheetOnPage on{sheet.name, &table};
-    for (int page = 0; page <= table.getPages(); ++page) {
+    const auto drawOne = [&](int page) {
         RecordingDc dc = deviceFor(device);
         test::drawPage(dc, table, page, device);
         faults += pageFaults(on, page, dc, device);
-    }
+    };
+    for (int page = 1; page <= table.getPages(); ++page)
+        drawOne(page);
+    drawOne(0);
     return faults;
 }
 
@@ -271,17 +285,18 @@ enum class List { Straining, GradedShapes };
 
 class EverySheetOfList : public ::testing::TestWithParam<std::tuple<List, Device>> {};
 
-// The printed pages are read as they are drawn for the shapes' checks too.
-// (On a screen the pages are drawn from the cover, whose zoom the sheet
-// keeps while its pages are turned, as they always were for these checks.)
+// The pages are read as they are drawn for the shapes' checks too: on a
+// screen from page 1, as a sheet opens, at the zoom fitted to it.
 const bool kTextsFitRead = [] {
-    for (const char* list : {"straining", "gradedShapes"})
-        test::addPageReader(list, test::Drawing::Printer, "textsFit", {}, false,
-                            [](const test::DrawnPage& page) {
-                                const test::SheetOnPage on{page.sheet, &page.table};
-                                return test::PageFindings{
-                                    pageFaults(on, page.page, page.dc, Device::Printer)};
-                            });
+    for (const char* list : {"straining", "gradedShapes"}) {
+        for (const Device device : {Device::Printer, Device::Screen})
+            test::addPageReader(list, test::drawingOn(device), "textsFit", {}, false,
+                                [device](const test::DrawnPage& page) {
+                                    const test::SheetOnPage on{page.sheet, &page.table};
+                                    return test::PageFindings{
+                                        pageFaults(on, page.page, page.dc, device)};
+                                });
+    }
     return true;
 }();
 
@@ -289,27 +304,14 @@ TEST_P(EverySheetOfList, EveryTextFitsItsCellAtALegibleHeight)
 {
     const auto [kind, device] = GetParam();
     const char* name = kind == List::Straining ? "straining" : "gradedShapes";
+    ASSERT_TRUE(kTextsFitRead);
+    const test::Findings& found = test::foundOnPages(name, test::drawingOn(device), "textsFit");
+    const QStringList sheets = test::drawnSheetNames(name);
+    for (int s = 0; s < int(sheets.size()); ++s)
+        ASSERT_TRUE(found.count({s, 1})) << sheets[s].toStdString() << " has no page";
     QStringList faults;
-    if (device == Device::Printer) {
-        ASSERT_TRUE(kTextsFitRead);
-        const test::Findings& found = test::foundOnPages(name, test::Drawing::Printer, "textsFit");
-        const QStringList sheets = test::drawnSheetNames(name);
-        for (int s = 0; s < int(sheets.size()); ++s)
-            ASSERT_TRUE(found.count({s, 1})) << sheets[s].toStdString() << " has no page";
-        for (const auto& [at, page] : found)
-            faults += page.lines;
-    } else {
-        CVes_SetupTable list;
-        if (kind == List::Straining)
-            test::fillStrainingList(list);
-        else
-            test::fillGradedShapesList(list);
-        test::EverySheet sheets(list);
-        for (const test::NamedSheet& sheet : sheets.sheets()) {
-            ASSERT_GT(sheet.table->getPages(), 0) << sheet.name.toStdString();
-            faults += pageFaults(sheet, device);
-        }
-    }
+    for (const auto& [at, page] : found)
+        faults += page.lines;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.mid(0, 4000).join(u'\n').toStdString();
 }
