@@ -429,12 +429,30 @@ private:
     {
         if (!wanted("commit"))
             return;
+        // The first edit since the list opened.
+        act("first commit", [&] {
+            view()->EndCellEdit(2, CVes_SetupTable::kColCount, QStringLiteral("11"));
+        }, {}, "commit");
+        m_figures.emplace_back("commit (max / median cpu)", commitSeries(2));
+        // Typed values on the last page, their undo and redo.
+        view()->OnEndPage();
+        bench::OpenList::settle();
+        m_figures.emplace_back("commit at the end (max / median cpu)", commitSeries(1));
+        act("undo at the end", [&] { view()->OnUndo(); }, {}, "commit");
+        act("redo at the end", [&] { view()->OnRedo(); }, {}, "commit");
+        view()->OnFirstPage();
+        bench::OpenList::settle();
+    }
+    // Nine counts typed into `row` of the page shown; the first of them
+    // is left out.
+    Figure commitSeries(int row)
+    {
         // Without the probe: the commit's processor time is small beside
         // the probe's.
         std::vector<double> cpu;
         for (int i = 0; i < 9; ++i) {
             const double start = cpuMs();
-            view()->EndCellEdit(2, CVes_SetupTable::kColCount, QString::number(1 + i % 9));
+            view()->EndCellEdit(row, CVes_SetupTable::kColCount, QString::number(1 + i % 9));
             bench::OpenList::settle();
             if (i > 0)
                 cpu.push_back(cpuMs() - start);
@@ -444,7 +462,7 @@ private:
         f.cpu = cpu[cpu.size() / 2];
         f.longest = cpu.back();
         f.ran = true;
-        m_figures.emplace_back("commit (max / median cpu)", f);
+        return f;
     }
 
     CRODOSetUpDoc* setupDoc() const { return dynamic_cast<CRODOSetUpDoc*>(document()); }
