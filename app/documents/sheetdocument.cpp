@@ -118,6 +118,7 @@ void SheetDocument::Serialize(platform::Archive& ar)
     }
     std::unique_ptr<CVes_TableBase> fresh = table->createEmpty();
     fresh->Serialize(ar);
+    fresh->clearEveryEditMark();
     table->takeOver(*fresh);
 }
 
@@ -144,6 +145,9 @@ bool SheetDocument::readContents(const QString& path, QString* error)
         platform::Archive ar(file.bytes());
         fresh->Serialize(ar);
         extra = ar.remaining();
+        // Here rather than at the first edit, which would walk every bar
+        // on the window's thread.
+        fresh->clearEveryEditMark();
     });
     if (!opened)
         return false;

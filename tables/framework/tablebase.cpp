@@ -91,6 +91,9 @@ void CVes_TableBase::takeOver(CVes_TableBase& loaded)
 
     deleteAllLines();
     m_lines = loaded.m_lines;
+    // What the sheet read knows of its rows' marks holds for them here.
+    m_editMarks = std::move(loaded.m_editMarks);
+    loaded.m_editMarks = {};
     loaded.m_lines.clear();
     loaded.m_pageLines.clear();
     m_exVars = std::move(loaded.m_exVars);
@@ -519,6 +522,18 @@ void CVes_TableBase::keepEditMarkOnCurrentCell()
     marks.known = true;
     if (SharedRow::checking())
         checkEditMarks(current);
+}
+
+void CVes_TableBase::clearEveryEditMark()
+{
+    for (CVes_TableBaseLine* row : std::as_const(m_lines)) {
+        if (CVes_BarCore* bar = row->getSteel())
+            bar->clearVarStatus();
+    }
+    EditMarks& marks = m_editMarks;
+    marks.rows.clear();
+    marks.lines = m_lines;
+    marks.known = true;
 }
 
 void CVes_TableBase::noteEditMark(CVes_TableBaseLine* row)

@@ -233,6 +233,12 @@ public:
     // page shown (a dimension found): the next keepEditMarkOnCurrentCell
     // looks at it too.
     void noteEditMark(CVes_TableBaseLine* row);
+    // Clears every mark of a dimension being edited or found on every bar,
+    // for a sheet just read that nothing shows yet: the sheet then knows its
+    // rows carry none, and the first keepEditMarkOnCurrentCell looks only at
+    // the rows it would look at after any other, not at every bar. Run where
+    // the sheet was read (a worker, for a long file).
+    void clearEveryEditMark();
     CVes_BarCore* currentEditBar();
     virtual QString isSameDistFeiOfSelLine() { return {}; }
     virtual QString isSameDistMiOfSelLine() { return {}; }

@@ -41,8 +41,13 @@ public:
     }
     void Serialize(platform::Archive& ar) override
     {
-        if (ar.IsStoring())
+        if (ar.IsStoring()) {
             ar << double(length());
+            return;
+        }
+        double value = 0;
+        ar >> value;
+        dimension().m_value = value;
     }
     // What a copy of the row takes, the marks of its dimension included.
     void copy(const MarkLine* other)
@@ -105,8 +110,33 @@ public:
     void Serialize(platform::Archive& ar) override
     {
         CVes_TableBase::Serialize(ar);
-        if (ar.IsStoring())
+        if (ar.IsStoring()) {
             storeLines(ar);
+            return;
+        }
+        std::vector<std::unique_ptr<MarkLine>> rows = readLines(ar, sizeof(double));
+        adoptLines(rows);
+        resetUndo();
+    }
+    std::unique_ptr<CVes_TableBase> createEmpty() const override
+    {
+        return std::unique_ptr<MarkSheet>(new MarkSheet(Bare{}));
+    }
+    // The sheet reads what `written` stores, as a document opens a file: a
+    // sheet of its own reads it (`beforeTaken` then sees it) and clears its
+    // marks, and this sheet takes it over.
+    void readFrom(MarkSheet& written, const std::function<void(MarkSheet&)>& beforeTaken = {})
+    {
+        platform::Archive out;
+        written.Serialize(out);
+        std::unique_ptr<CVes_TableBase> fresh = createEmpty();
+        platform::Archive in(out.data());
+        fresh->Serialize(in);
+        if (beforeTaken)
+            beforeTaken(static_cast<MarkSheet&>(*fresh));
+        fresh->clearEveryEditMark();
+        takeOver(*fresh);
+        setPageTo(1, 1);
     }
 
 private:
@@ -182,6 +212,43 @@ INSTANTIATE_TEST_SUITE_P(
                      s.Undo();
                      s.Redo();
                  }},
+        MarkCase{"ListReadAnewWhoseRowsCameMarked",
+                 [](MarkSheet& s) {
+                     // A far row marked before, and rows read with marks on
+                     // them, as copies of a marked shape carry.
+                     s.row(420)->mark();
+                     s.noteEditMark(s.lines()[420]);
+                     MarkSheet written(600);
+                     s.readFrom(written, [](MarkSheet& read) {
+                         for (qsizetype i : {0, 291, 420, 599})
+                             read.row(i)->mark();
+                     });
+                 }},
+        MarkCase{"SavedWithAFarMarkThenEditedElsewhere",
+                 [](MarkSheet& s) {
+                     s.row(420)->mark();
+                     s.noteEditMark(s.lines()[420]);
+                     s.setSaved();
+                     s.editShapeOf(3, 4);
+                     s.typeLength(1200);
+                 }},
+        MarkCase{"EveryRowReplacedByAnUnmarkedCopy",
+                 [](MarkSheet& s) {
+                     // As replace all puts its copies in, their marks
+                     // cleared, the row of the current cell's kept.
+                     s.row(420)->mark();
+                     s.noteEditMark(s.lines()[420]);
+                     const qsizetype current = s.indexOfCurrent();
+                     for (qsizetype i = 0; i < s.lines().size(); ++i) {
+                         std::unique_ptr<MarkLine> copy = copyOf(*s.row(i));
+                         if (i != current)
+                             copy->bar.clearVarStatus();
+                         s.putRowInPlace(i, std::move(copy));
+                     }
+                     s.AddUndo();
+                     s.Undo();
+                     s.Redo();
+                 }},
         MarkCase{"RowsMovedUnderTheMark",
                  [](MarkSheet& s) {
                      for (int i = 0; i < 5; ++i)
@@ -211,6 +278,66 @@ long barsReadByEdits(int rows)
     sheet.Undo();
     sheet.Redo();
     return MarkLine::barReads;
+}
+
+// A mark found far away, cleared by the next edit, never shows again:
+// not after more edits, nor after undoing every step and redoing them.
+TEST(EditMarksHistory, AMarkClearedLongAgoStaysGone)
+{
+    MarkSheet sheet(600);
+    sheet.row(420)->mark();
+    sheet.noteEditMark(sheet.lines()[420]);
+    sheet.editShapeOf(30, 2);
+    sheet.typeLength(700);
+    const qsizetype current = sheet.indexOfCurrent();
+    ASSERT_EQ(sheet.markedRows(), QList<qsizetype>{current});
+    // A state given back keeps the mark its current row had when it was
+    // recorded, or none: no other row is marked.
+    const auto othersMarked = [&] {
+        QList<qsizetype> marked = sheet.markedRows();
+        marked.removeAll(current);
+        return marked;
+    };
+    for (int i = 0; i < 5; ++i)
+        sheet.typeLength(800 + i);
+    int undone = 0;
+    while (sheet.CanUndo()) {
+        sheet.Undo();
+        ++undone;
+        EXPECT_EQ(othersMarked(), QList<qsizetype>{}) << "after undo " << undone;
+    }
+    EXPECT_EQ(undone, 6);
+    EXPECT_DOUBLE_EQ(sheet.row(current)->length(), 0);
+    while (sheet.CanRedo()) {
+        sheet.Redo();
+        EXPECT_EQ(othersMarked(), QList<qsizetype>{});
+    }
+    EXPECT_DOUBLE_EQ(sheet.row(current)->length(), 804);
+}
+
+// The first edit on a sheet just read, of 3,000 rows and of 12,000, with
+// its undo and redo: as many rows' bars are read, those of the few hundred
+// rows an undo state holds together at most.
+long barsReadByFirstEdit(int rows)
+{
+    MarkSheet sheet(1);
+    MarkSheet written(rows);
+    sheet.readFrom(written);
+    sheet.editShapeOf(30, 2);
+    const ChecksPaused paused;
+    MarkLine::barReads = 0;
+    sheet.typeLength(1000);
+    sheet.Undo();
+    sheet.Redo();
+    return MarkLine::barReads;
+}
+
+TEST(EditMarksReads, TheFirstEditOnASheetJustReadReadsTheBarsOfAFewPages)
+{
+    const long small = barsReadByFirstEdit(3000);
+    const long large = barsReadByFirstEdit(12000);
+    EXPECT_EQ(large, small);
+    EXPECT_LT(large, 1000);
 }
 
 TEST(EditMarksReads, AnEditAndItsUndoReadTheBarsOfAFewPages)
