@@ -107,6 +107,13 @@ void setUpAllocator()
     // stays that of the largest sheet's build and nothing need be trimmed.
     // Small allocations still come from each thread's own cache, unlocked.
     mallopt(M_ARENA_MAX, 1);
+    // Nor does the pool keep lists of small freed blocks to be merged later
+    // (fast bins): each is merged with its free neighbours as it is freed,
+    // by the thread that frees it. With those lists, the disposal thread
+    // freeing a closed 200,000-row list left millions of blocks for the next
+    // thread that asked for a larger block to merge first, most often the
+    // window's: 330-480 ms of its processor time in one stretch.
+    mallopt(M_MXFAST, 0);
 #endif
 }
 
