@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace importplace {
@@ -45,13 +46,26 @@ void apply(Context& context, CVes_TableBaseLine* row, const Headings& headings)
     std::fill(context.begin() + 1, context.begin() + kind, nullptr);
 }
 
-Context contextBefore(const TableLineList& lines, qsizetype end, const Headings& headings)
-{
-    Context context(headings.top + 1, nullptr);
-    for (qsizetype i = 0; i < end; ++i)
-        apply(context, lines[i], headings);
-    return context;
-}
+// A walk's clock: reads the time every so many rows (a row takes well
+// under a microsecond) and tells when the part's time is up.
+class PartClock {
+public:
+    explicit PartClock(std::chrono::nanoseconds time)
+        : m_start(std::chrono::steady_clock::now()), m_time(time)
+    {
+    }
+    bool up()
+    {
+        constexpr unsigned int kRowsBetweenLooks = 256;
+        return ++m_rows % kRowsBetweenLooks == 0
+               && std::chrono::steady_clock::now() - m_start >= m_time;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::nanoseconds m_time;
+    unsigned int m_rows = 0;
+};
 
 bool sameHeading(const Context& a, const Context& b, unsigned int kind, const Headings& headings)
 {
@@ -102,60 +116,50 @@ qsizetype place(const TableLineList& lines, qsizetype cursor, const TableLineLis
     return next;
 }
 
-// The kinds of heading that the sheet's rows from `from` on take from the
-// rows above them: a bar those it stands under, a heading those above it,
-// until a heading of their own kind or above sets them.
-std::vector<bool> headingsReliedOn(const TableLineList& lines, qsizetype from,
-                                   const Headings& headings)
-{
-    std::vector<bool> relied(headings.top + 1, false);
-    unsigned int own = 0; // the kinds up to this the rows have set themselves
-    for (qsizetype i = from; i < lines.size() && own < headings.top; ++i) {
-        CVes_TableBaseLine* row = lines[i];
-        if (row->isNull())
-            continue;
-        const unsigned int kind = isBar(row) ? 0 : kindOf(row, headings);
-        for (unsigned int k = std::max(kind, own) + 1; k <= headings.top; ++k)
-            relied[k] = true;
-        own = std::max(own, kind);
-    }
-    return relied;
-}
-
 struct Element {
     QString key;
     QString name;
     TableLineList bars;
 };
 
-// The elements of `rows` with their bars, walked from `context`.
-std::vector<Element> elementsOf(Context context, const TableLineList& rows,
-                                const Headings& headings)
-{
-    std::vector<Element> elements;
-    bool open = false;
-    for (CVes_TableBaseLine* row : rows) {
+// The elements of the rows walked, with their bars, a row at a time from
+// the headings `context` names.
+class ElementWalk {
+public:
+    ElementWalk(Context context, const Headings& headings)
+        : m_context(std::move(context)), m_headings(headings)
+    {
+    }
+    void take(CVes_TableBaseLine* row)
+    {
         if (isHeading(row)) {
-            apply(context, row, headings);
-            open = kindOf(row, headings) == 1;
-            if (!open)
-                continue;
+            apply(m_context, row, m_headings);
+            m_open = kindOf(row, m_headings) == 1;
+            if (!m_open)
+                return;
             Element element;
             QStringList names;
-            for (unsigned int kind = headings.top; kind >= 1; --kind) {
-                const QString text = headings.text(kind, context[kind]);
+            for (unsigned int kind = m_headings.top; kind >= 1; --kind) {
+                const QString text = m_headings.text(kind, m_context[kind]);
                 element.key += text + u'\x1f';
                 if (!text.trimmed().isEmpty())
                     names << text.trimmed();
             }
             element.name = names.join(u' ');
             elements.push_back(std::move(element));
-        } else if (open && isBar(row)) {
+        } else if (m_open && isBar(row)) {
             elements.back().bars.append(row);
         }
     }
-    return elements;
-}
+    const Context& context() const { return m_context; }
+
+    std::vector<Element> elements;
+
+private:
+    Context m_context;
+    const Headings& m_headings;
+    bool m_open = false;
+};
 
 bool sameElement(const Element& a, const Element& b, const Headings& headings)
 {
@@ -175,66 +179,179 @@ TableLineList Plan::rowsWith(const TableLineList& rows) const
     return before + rows + after;
 }
 
+Planner::Planner(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
+                 const Headings& headings)
+    : m_lines(lines), m_rows(rows), m_headings(headings), m_cursor(cursor)
+{
+}
+
+Planner::~Planner()
+{
+    if (!m_taken)
+        qDeleteAll(m_plan.before + m_plan.after);
+}
+
+bool Planner::planSome(std::chrono::nanoseconds time)
+{
+    PartClock clock(time);
+    const Headings& headings = m_headings;
+    switch (m_step) {
+    case Step::Place:
+        m_plan.at = place(m_lines, m_cursor, m_rows, headings);
+        m_sheet.assign(headings.top + 1, nullptr);
+        m_next = 0;
+        m_step = Step::Sheet;
+        [[fallthrough]];
+    case Step::Sheet:
+        // The headings the rows before the place stand under.
+        while (m_next < m_plan.at) {
+            apply(m_sheet, m_lines[m_next++], headings);
+            if (clock.up())
+                return false;
+        }
+        m_context = m_sheet;
+        {
+            // Bars brought in under no element of their own are not the
+            // element's above them.
+            const auto first =
+                std::find_if(m_rows.cbegin(), m_rows.cend(),
+                             [](CVes_TableBaseLine* row) { return row->isNull() == 0; });
+            if (first != m_rows.cend() && isBar(*first) && m_context[1]) {
+                m_plan.before.append(headings.blank(1));
+                apply(m_context, m_plan.before.last(), headings);
+            }
+        }
+        m_next = 0;
+        m_step = Step::Rows;
+        [[fallthrough]];
+    case Step::Rows:
+        while (m_next < m_rows.size()) {
+            apply(m_context, m_rows[m_next++], headings);
+            if (clock.up())
+                return false;
+        }
+        m_relied.assign(headings.top + 1, false);
+        m_own = 0;
+        m_next = m_plan.at;
+        m_step = Step::Relied;
+        [[fallthrough]];
+    case Step::Relied:
+        // The kinds of heading that the sheet's rows after the place take
+        // from the rows above them: a bar those it stands under, a heading
+        // those above it, until a heading of their own kind or above sets
+        // them.
+        while (m_next < m_lines.size() && m_own < headings.top) {
+            CVes_TableBaseLine* row = m_lines[m_next++];
+            if (row->isNull() == 0) {
+                const unsigned int kind = isBar(row) ? 0 : kindOf(row, headings);
+                for (unsigned int k = std::max(kind, m_own) + 1; k <= headings.top; ++k)
+                    m_relied[k] = true;
+                m_own = std::max(m_own, kind);
+            }
+            if (clock.up())
+                return false;
+        }
+        // The sheet's rows after them go on under their own headings.
+        for (unsigned int kind = headings.top; kind >= 1; --kind) {
+            if (!m_relied[kind] || sameHeading(m_context, m_sheet, kind, headings))
+                continue;
+            m_plan.after.append(m_sheet[kind] ? headings.copy(*m_sheet[kind])
+                                              : headings.blank(kind));
+            apply(m_context, m_plan.after.last(), headings);
+        }
+        m_step = Step::Done;
+        [[fallthrough]];
+    case Step::Done:
+        break;
+    }
+    return true;
+}
+
+Plan Planner::take()
+{
+    m_taken = true;
+    return m_plan;
+}
+
 Plan plan(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
           const Headings& headings)
 {
-    Plan plan;
-    plan.at = place(lines, cursor, rows, headings);
-    const Context sheet = contextBefore(lines, plan.at, headings);
-    Context context = sheet;
-    // Bars brought in under no element of their own are not the element's
-    // above them.
-    const auto first = std::find_if(rows.cbegin(), rows.cend(),
-                                    [](CVes_TableBaseLine* row) { return row->isNull() == 0; });
-    if (first != rows.cend() && isBar(*first) && context[1]) {
-        plan.before.append(headings.blank(1));
-        apply(context, plan.before.last(), headings);
-    }
-    for (CVes_TableBaseLine* row : rows)
-        apply(context, row, headings);
-    // The sheet's rows after them go on under their own headings.
-    const std::vector<bool> relied = headingsReliedOn(lines, plan.at, headings);
-    for (unsigned int kind = headings.top; kind >= 1; --kind) {
-        if (!relied[kind] || sameHeading(context, sheet, kind, headings))
-            continue;
-        plan.after.append(sheet[kind] ? headings.copy(*sheet[kind]) : headings.blank(kind));
-        apply(context, plan.after.last(), headings);
-    }
-    return plan;
+    Planner planner(lines, cursor, rows, headings);
+    planner.planSome(std::chrono::nanoseconds::max());
+    return planner.take();
 }
 
 namespace {
 
 // The elements brought in compared with those the sheet holds, a part at a
-// time: each element held is compared bar by bar, so a list brought in
-// twice costs a comparison of every bar.
+// time: the sheet's elements and those brought in are found, then each
+// element held is compared bar by bar, so a list brought in twice costs a
+// comparison of every bar.
 class HeldCheck {
 public:
     HeldCheck(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
               const Headings& headings)
-        : m_headings(headings), m_held(elementsOf(Context(headings.top + 1, nullptr), lines, headings))
+        : m_lines(lines), m_plan(plan), m_rows(rows), m_headings(headings),
+          m_held(Context(headings.top + 1, nullptr), headings)
     {
-        // A sheet of no element holds none of them: a long list brought
-        // into a new sheet is not walked for its elements.
-        if (m_held.empty())
-            return;
-        m_coming = elementsOf(contextBefore(lines, plan.at, headings), plan.before + rows, headings);
-        // Only elements under the same headings can be the same: each
-        // element brought in is compared with those of its key, not with
-        // every element on the sheet.
-        for (const Element& element : m_held)
-            m_byKey[element.key].push_back(&element);
     }
 
-    // Compares for about `time`; true once every element is compared.
+    // Works for about `time`; true once every element is compared.
     bool compareSome(std::chrono::nanoseconds time)
     {
+        PartClock clock(time);
         const auto start = std::chrono::steady_clock::now();
-        while (m_next < m_coming.size()) {
-            const Element& element = m_coming[m_next++];
-            compare(element);
-            if (std::chrono::steady_clock::now() - start >= time)
-                return m_next == m_coming.size();
+        switch (m_step) {
+        case Step::Held:
+            while (m_next < m_lines.size()) {
+                // The rows brought in stand under the headings of the
+                // sheet's rows before their place.
+                if (m_next == m_plan.at)
+                    m_before = m_held.context();
+                m_held.take(m_lines[m_next++]);
+                if (clock.up())
+                    return false;
+            }
+            if (m_plan.at >= m_lines.size())
+                m_before = m_held.context();
+            // A sheet of no element holds none of them: a long list brought
+            // into a new sheet is not walked for its elements.
+            if (m_held.elements.empty()) {
+                m_step = Step::Done;
+                return true;
+            }
+            m_coming.emplace(m_before, m_headings);
+            for (CVes_TableBaseLine* row : m_plan.before)
+                m_coming->take(row);
+            m_next = 0;
+            m_step = Step::Coming;
+            [[fallthrough]];
+        case Step::Coming:
+            while (m_next < m_rows.size()) {
+                m_coming->take(m_rows[m_next++]);
+                if (clock.up())
+                    return false;
+            }
+            // Only elements under the same headings can be the same: each
+            // element brought in is compared with those of its key, not
+            // with every element on the sheet.
+            for (const Element& element : m_held.elements)
+                m_byKey[element.key].push_back(&element);
+            m_next = 0;
+            m_step = Step::Compare;
+            [[fallthrough]];
+        case Step::Compare: {
+            const std::vector<Element>& coming = m_coming->elements;
+            while (std::size_t(m_next) < coming.size()) {
+                compare(coming[std::size_t(m_next++)]);
+                if (std::chrono::steady_clock::now() - start >= time)
+                    return std::size_t(m_next) == coming.size();
+            }
+            m_step = Step::Done;
+            [[fallthrough]];
+        }
+        case Step::Done:
+            break;
         }
         return true;
     }
@@ -258,11 +375,17 @@ private:
         }
     }
 
+    enum class Step { Held, Coming, Compare, Done };
+    const TableLineList& m_lines;
+    const Plan& m_plan;
+    const TableLineList& m_rows;
     const Headings& m_headings;
-    std::vector<Element> m_held;
-    std::vector<Element> m_coming;
+    Step m_step = Step::Held;
+    qsizetype m_next = 0;
+    ElementWalk m_held;
+    Context m_before;
+    std::optional<ElementWalk> m_coming;
     QHash<QString, std::vector<const Element*>> m_byKey;
-    std::size_t m_next = 0;
     QStringList m_names;
     QSet<QString> m_named;
 };
@@ -277,20 +400,35 @@ QStringList heldAlready(const TableLineList& lines, const Plan& plan, const Tabl
     return check.names();
 }
 
-bool confirmHeld(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
+bool confirmHeld(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
                  const Headings& headings, const QString& text)
 {
-    HeldCheck check(lines, plan, rows, headings);
+    Planner planner(lines, cursor, rows, headings);
+    std::optional<Plan> plan;
+    std::optional<HeldCheck> check;
+    // Where the rows go, then the elements held there; false until both
+    // are done.
+    const auto some = [&](std::chrono::nanoseconds time) {
+        if (!plan) {
+            if (!planner.planSome(time))
+                return false;
+            plan = planner.plan();
+            check.emplace(lines, *plan, rows, headings);
+            return false;
+        }
+        return check->compareSome(time);
+    };
     if (lines.size() + rows.size() < kRowsAtOnce) {
-        check.compareSome(std::chrono::nanoseconds::max());
+        while (!some(std::chrono::nanoseconds::max())) {
+        }
     } else {
         // The user may cancel: nothing is brought in then.
         platform::ProgressJob job;
-        job.take = [&] { return check.compareSome(kPartTime); };
+        job.take = [&] { return some(kPartTime); };
         if (!platform::runWithProgress(text, true, job))
             return false;
     }
-    return confirmHeld(check.names());
+    return confirmHeld(check->names());
 }
 
 bool confirmHeld(const QStringList& elements)

@@ -17,7 +17,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
+#include <vector>
 
 namespace importplace {
 
@@ -54,6 +56,43 @@ struct Plan {
 Plan plan(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
           const Headings& headings);
 
+// The same plan worked out a part at a time, for a long sheet: the sheet's
+// rows before the place and the rows brought in are walked for their
+// headings. `lines` and `rows` stay as they are until the plan is made.
+class Planner {
+public:
+    Planner(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
+            const Headings& headings);
+    // Frees the plan's new headings unless they were taken.
+    ~Planner();
+    Planner(const Planner&) = delete;
+    Planner& operator=(const Planner&) = delete;
+
+    // Works for about `time`; true once the plan is made.
+    bool planSome(std::chrono::nanoseconds time);
+    const Plan& plan() const { return m_plan; }
+    // The plan made, whose new headings the caller then owns.
+    Plan take();
+
+private:
+    enum class Step { Place, Sheet, Rows, Relied, Done };
+    const TableLineList& m_lines;
+    const TableLineList& m_rows;
+    const Headings& m_headings;
+    qsizetype m_cursor;
+    Step m_step = Step::Place;
+    qsizetype m_next = 0;
+    // The headings of each kind that the place stands under on the sheet,
+    // and after the rows brought in.
+    std::vector<CVes_TableBaseLine*> m_sheet;
+    std::vector<CVes_TableBaseLine*> m_context;
+    // The kinds of heading the sheet's rows after the place rely on.
+    std::vector<bool> m_relied;
+    unsigned int m_own = 0;
+    Plan m_plan;
+    bool m_taken = false;
+};
+
 // The elements of `rows`, placed by `plan`, that `lines` holds already
 // under the same headings with the same bars, each named by its headings
 // and its own name ("第1层 KZ1").
@@ -64,11 +103,12 @@ QStringList heldAlready(const TableLineList& lines, const Plan& plan, const Tabl
 // there are none or the user says yes.
 bool confirmHeld(const QStringList& elements);
 
-// Finds the elements heldAlready names and asks about them as above. On a
-// long sheet they are compared a part at a time behind a progress window
-// saying `text`, which the user may cancel: false then, and nothing is to
-// be brought in.
-bool confirmHeld(const TableLineList& lines, const Plan& plan, const TableLineList& rows,
+// Finds the elements heldAlready names, with `rows` placed as plan places
+// them at `cursor`, and asks about them as above. On a long sheet the place
+// is found and the elements compared a part at a time behind a progress
+// window saying `text`, which the user may cancel: false then, and nothing
+// is to be brought in.
+bool confirmHeld(const TableLineList& lines, qsizetype cursor, const TableLineList& rows,
                  const Headings& headings, const QString& text);
 
 } // namespace importplace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -169,15 +170,14 @@ void CVes_ProcessTable::append(const CVes_ProcessTable* other)
         appendCopiesOf(*other);
 }
 
-importplace::Plan CVes_ProcessTable::importPlan(const TableLineList& rows)
+qsizetype CVes_ProcessTable::importCursor()
 {
-    const qsizetype cursor = m_lines.indexOf(getLine(getSelectRow()));
-    return importplace::plan(m_lines, cursor, rows, headings());
+    return m_lines.indexOf(getLine(getSelectRow()));
 }
 
 QStringList CVes_ProcessTable::heldAlready(const TableLineList& rows)
 {
-    importplace::Plan plan = importPlan(rows);
+    importplace::Plan plan = importplace::plan(m_lines, importCursor(), rows, headings());
     const QStringList held = importplace::heldAlready(m_lines, plan, rows, headings());
     qDeleteAll(plan.before + plan.after);
     return held;
@@ -185,31 +185,67 @@ QStringList CVes_ProcessTable::heldAlready(const TableLineList& rows)
 
 bool CVes_ProcessTable::confirmImport(const TableLineList& rows)
 {
-    importplace::Plan plan = importPlan(rows);
-    const bool go = importplace::confirmHeld(m_lines, plan, rows, headings(),
-                                             QStringLiteral("正在导入钢筋……"));
-    qDeleteAll(plan.before + plan.after);
-    return go;
+    return importplace::confirmHeld(m_lines, importCursor(), rows, headings(),
+                                    QStringLiteral("正在导入钢筋……"));
 }
 
-void CVes_ProcessTable::import(const TableLineList& rows)
+CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
 {
     // A long sheet takes the rows a part at a time behind the progress
-    // window: placing them, numbering its bars a stretch at a time, then
-    // its undo step. The rows are in from the first part: the window has
-    // no cancel.
+    // window: the tags as they stand noted, the rows the sheet holds
+    // already left out, their place found, the rows placed, the bars
+    // numbered, the page set, the undo step taken, and the tags that moved
+    // counted. The rows are in from the fourth part: the window has no
+    // cancel.
     const bool inParts = m_lines.size() + rows.size() >= kRowsAtOnce;
-    enum class Part { Place, Number, Page, Undo } part = Part::Place;
+    const std::chrono::nanoseconds time = inParts ? kPartTime : std::chrono::nanoseconds::max();
+    enum class Part { Tags, Take, Plan, Place, Number, Page, Undo, Moves } part = Part::Tags;
+    ImportTags tags;
+    // Rows the sheet holds already are not taken twice; looked up in a set,
+    // as an import of a long list into a long sheet would otherwise compare
+    // every row with every other.
+    QSet<const CVes_TableBaseLine*> known;
+    TableLineList taken;
+    taken.reserve(rows.size());
+    qsizetype next = 0;
+    std::optional<importplace::Planner> planner;
     Numbering numbering;
     UndoStepParts undo(*this);
-    const auto next = [&] {
+    TagMoves moves;
+    if (getSelectRow() < 1)
+        clearNullLineOfEnd();
+    const auto step = [&] {
         switch (part) {
-        case Part::Place:
-            placeImported(rows);
+        case Part::Tags:
+            if (!noteTagsSome(tags, time))
+                return false;
+            known.reserve(m_lines.size() + rows.size());
+            next = 0;
+            part = Part::Take;
+            return false;
+        case Part::Take:
+            if (!takeSome(known, next, rows, taken, time))
+                return false;
+            // The set is freed a part of its own at the place's start.
+            planner.emplace(m_lines, importCursor(), taken, headings());
+            part = Part::Plan;
+            return false;
+        case Part::Plan:
+            if (!known.isEmpty()) {
+                known = {};
+                return false;
+            }
+            if (planner->planSome(time))
+                part = Part::Place;
+            return false;
+        case Part::Place: {
+            const importplace::Plan plan = planner->take();
+            insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(taken));
             part = Part::Number;
             return false;
+        }
         case Part::Number:
-            if (numberSome(numbering, inParts ? kPartTime : std::chrono::nanoseconds::max()))
+            if (numberSome(numbering, time))
                 part = Part::Page;
             return false;
         case Part::Page:
@@ -220,41 +256,49 @@ void CVes_ProcessTable::import(const TableLineList& rows)
             part = Part::Undo;
             return false;
         case Part::Undo:
-            break;
+            if (!inParts)
+                AddUndo();
+            else if (!undo())
+                return false;
+            next = 0;
+            part = Part::Moves;
+            return false;
+        case Part::Moves:
+            return countMovesSome(tags, moves, time);
         }
-        if (!inParts) {
-            AddUndo();
-            return true;
-        }
-        return undo();
+        return true;
     };
-    if (inParts) {
-        runPartsBehindProgress(QStringLiteral("正在导入钢筋……"), next);
-        return;
-    }
-    while (!next()) {
-    }
+    if (inParts)
+        runPartsBehindProgress(QStringLiteral("正在导入钢筋……"), step);
+    else
+        while (!step()) {
+        }
+    return moves;
 }
 
-void CVes_ProcessTable::placeImported(const TableLineList& rows)
+bool CVes_ProcessTable::takeSome(QSet<const CVes_TableBaseLine*>& known,
+                                 qsizetype& next, const TableLineList& rows, TableLineList& taken,
+                                 std::chrono::nanoseconds time) const
 {
-    if (getSelectRow() < 1)
-        clearNullLineOfEnd();
-    // Rows the sheet holds already are not taken twice; looked up in sets,
-    // as an import of a long list into a long sheet would otherwise compare
-    // every row with every other.
-    const QSet<const CVes_TableBaseLine*> held(m_lines.cbegin(), m_lines.cend());
-    QSet<const CVes_TableBaseLine*> seen;
-    TableLineList taken;
-    taken.reserve(rows.size());
-    for (CVes_TableBaseLine* row : rows) {
-        if (row && !held.contains(row) && !seen.contains(row)) {
-            seen.insert(row);
-            taken.append(row);
+    constexpr qsizetype kRowsBetweenLooks = 512;
+    const auto start = std::chrono::steady_clock::now();
+    // The sheet's rows first, then each row brought in that is new.
+    const qsizetype count = m_lines.size() + rows.size();
+    while (next < count) {
+        const qsizetype i = next++;
+        if (i < m_lines.size()) {
+            known.insert(m_lines[i]);
+        } else if (CVes_TableBaseLine* row = rows[i - m_lines.size()]; row) {
+            const qsizetype before = known.size();
+            known.insert(row);
+            if (known.size() > before)
+                taken.append(row);
         }
+        if (next % kRowsBetweenLooks == 0 && next < count
+            && std::chrono::steady_clock::now() - start >= time)
+            return false;
     }
-    const importplace::Plan plan = importPlan(taken);
-    insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(taken));
+    return true;
 }
 
 void CVes_ProcessTable::regenData()

@@ -18,6 +18,7 @@
 #include "tables/processing/processtableeditline.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -86,8 +87,10 @@ public:
     // the empty rows there. Copies of the sheet's own project, storey or
     // element-type rows follow the rows where the rows after them need
     // them. Numbers the bars and records one undo step; into a long sheet
-    // a part at a time behind the progress window.
-    void import(const TableLineList& rows);
+    // a part at a time behind the progress window. Answers how the tags of
+    // the bars already numbered moved.
+    struct TagMoves;
+    TagMoves import(const TableLineList& rows);
     // The elements of `rows` that the sheet holds already, under the same
     // headings with the same bars, as import would place them.
     QStringList heldAlready(const TableLineList& rows);
@@ -161,6 +164,15 @@ public:
     // The tag number of each bar row that has a bar with tags: what tells
     // which tags an insert moved.
     QHash<const CVes_TableBaseLine*, int> tagNumbers() const;
+    // How the tags numbered before an edit moved: how many of those bars
+    // hold another tag number now (a tag never numbered, below 1, moved
+    // from none), and by how much the first of them on the sheet moved.
+    struct TagMoves {
+        int moved = 0;
+        int by = 0;
+    };
+    // Since `before`, from tagNumbers.
+    TagMoves tagMovesSince(const QHash<const CVes_TableBaseLine*, int>& before) const;
 
     // Undo by whole-sheet snapshots
     // A new step makes the undone steps unreachable, so the redo list is
@@ -230,10 +242,26 @@ public:
 private:
     friend SnapshotSheet;
     struct Bare {};
-    // Where import puts `rows` at the current selection.
-    importplace::Plan importPlan(const TableLineList& rows);
-    // Puts the rows import takes where importPlan places them.
-    void placeImported(const TableLineList& rows);
+    // The row import places its rows at: the first selected, -1 for none.
+    qsizetype importCursor();
+    // Walks on from `next` over the sheet's rows and then `rows`, for about
+    // `time`, noting each in `known`; a row brought in that is not known
+    // yet goes to `taken`. True once every row is walked.
+    bool takeSome(QSet<const CVes_TableBaseLine*>& known, qsizetype& next,
+                  const TableLineList& rows, TableLineList& taken,
+                  std::chrono::nanoseconds time) const;
+    // The tags of an import's sheet as they stood before it, noted a part
+    // at a time as tagNumbers notes them.
+    struct ImportTags {
+        qsizetype next = 0;
+        QHash<const CVes_TableBaseLine*, int> numbers;
+    };
+    // Notes tags on from where `tags` stands for about `time`; true once
+    // every row is walked.
+    bool noteTagsSome(ImportTags& tags, std::chrono::nanoseconds time) const;
+    // Counts into `moves` the tags that moved since `tags`, walking the
+    // sheet on from `tags.next` for about `time`; true once done.
+    bool countMovesSome(ImportTags& tags, TagMoves& moves, std::chrono::nanoseconds time) const;
     // How far regenData has numbered the rows: the next row and the next
     // tag number.
     struct Numbering {

@@ -82,18 +82,93 @@ void CVes_ProcessTable::finishNumbering(bool changed)
     AddUndo();
 }
 
+namespace {
+
+// The tag number `row` shows, when it is a bar row whose bar has tags.
+bool tagOf(CVes_TableBaseLine* row, int& number)
+{
+    auto* line = CVes_ProcessTableEditLine::of(row);
+    if (!line || line->getType() != CVes_ProcessTableEditLine::kSteelRow)
+        return false;
+    CVes_ProcessSteel* bar = line->getProcessSteel();
+    if (bar->isNull() || bar->getLPNum() <= 0)
+        return false;
+    number = bar->getLpArrayPtr()->front().mark;
+    return true;
+}
+
+// A tag moved: one numbered before (1 on) holds another number now.
+void noteMove(const QHash<const CVes_TableBaseLine*, int>& before, CVes_TableBaseLine* row,
+              CVes_ProcessTable::TagMoves& moves)
+{
+    int now = 0;
+    if (!tagOf(row, now))
+        return;
+    const auto then = before.constFind(row);
+    if (then == before.cend() || *then < 1 || *then == now)
+        return;
+    if (moves.moved++ == 0)
+        moves.by = now - *then;
+}
+
+// The clock is read every so many rows: a row takes well under a
+// microsecond.
+constexpr qsizetype kRowsBetweenLooks = 512;
+
+} // namespace
+
 QHash<const CVes_TableBaseLine*, int> CVes_ProcessTable::tagNumbers() const
 {
-    QHash<const CVes_TableBaseLine*, int> numbers;
+    ImportTags tags;
+    noteTagsSome(tags, std::chrono::nanoseconds::max());
+    return std::move(tags.numbers);
+}
+
+CVes_ProcessTable::TagMoves
+CVes_ProcessTable::tagMovesSince(const QHash<const CVes_TableBaseLine*, int>& before) const
+{
+    TagMoves moves;
+    // No tag was numbered before the edit: none moved (and a long sheet's
+    // rows are not walked).
+    if (before.isEmpty())
+        return moves;
+    for (CVes_TableBaseLine* row : m_lines)
+        noteMove(before, row, moves);
+    return moves;
+}
+
+bool CVes_ProcessTable::noteTagsSome(ImportTags& tags, std::chrono::nanoseconds time) const
+{
+    const auto start = std::chrono::steady_clock::now();
     // A long sheet's table is made once, not grown in steps.
-    numbers.reserve(m_lines.size());
-    for (CVes_TableBaseLine* row : m_lines) {
-        auto* line = EditLine::of(row);
-        if (!line || line->getType() != EditLine::kSteelRow)
-            continue;
-        CVes_ProcessSteel* bar = line->getProcessSteel();
-        if (!bar->isNull() && bar->getLPNum() > 0)
-            numbers.insert(row, bar->getLpArrayPtr()->front().mark);
+    if (tags.next == 0)
+        tags.numbers.reserve(m_lines.size());
+    const qsizetype count = m_lines.size();
+    for (qsizetype& i = tags.next; i < count;) {
+        CVes_TableBaseLine* row = m_lines[i++];
+        int number = 0;
+        if (tagOf(row, number))
+            tags.numbers.insert(row, number);
+        if (i % kRowsBetweenLooks == 0 && i < count
+            && std::chrono::steady_clock::now() - start >= time)
+            return false;
     }
-    return numbers;
+    tags.next = 0;
+    return true;
+}
+
+bool CVes_ProcessTable::countMovesSome(ImportTags& tags, TagMoves& moves,
+                                       std::chrono::nanoseconds time) const
+{
+    if (tags.numbers.isEmpty())
+        return true;
+    const auto start = std::chrono::steady_clock::now();
+    const qsizetype count = m_lines.size();
+    for (qsizetype& i = tags.next; i < count;) {
+        noteMove(tags.numbers, m_lines[i++], moves);
+        if (i % kRowsBetweenLooks == 0 && i < count
+            && std::chrono::steady_clock::now() - start >= time)
+            return false;
+    }
+    return true;
 }

@@ -289,6 +289,9 @@ private:
     // Puts `rows` where import puts them with the cursor on the row of
     // index `cursor` (-1: none, the end).
     void placeRows(qsizetype cursor, const TableLineList& rows);
+    // The sheet after an import placed its rows: the empty rows at its end
+    // dropped, the page drawn anew, nothing selected, the sheet edited.
+    void showImported();
 
     LegacySettings m_legacy;
 };

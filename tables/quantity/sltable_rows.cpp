@@ -243,12 +243,8 @@ QStringList CVes_SLTable::heldAlready(const QList<CVes_SLTableLine*>& lines)
 bool CVes_SLTable::confirmImport(const QList<CVes_SLTableLine*>& lines)
 {
     const TableLineList rows(lines.cbegin(), lines.cend());
-    importplace::Plan plan =
-        importplace::plan(m_lines, m_lines.indexOf(getLine(getSelectRow())), rows, headings());
-    const bool go = importplace::confirmHeld(m_lines, plan, rows, headings(),
-                                             QStringLiteral("正在导入钢筋……"));
-    qDeleteAll(plan.before + plan.after);
-    return go;
+    return importplace::confirmHeld(m_lines, m_lines.indexOf(getLine(getSelectRow())), rows,
+                                    headings(), QStringLiteral("正在导入钢筋……"));
 }
 
 void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
@@ -256,12 +252,37 @@ void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
     const TableLineList rows(lines.cbegin(), lines.cend());
     if (getSelectRow() < 1)
         clearNullLineOfEnd();
-    placeRows(m_lines.indexOf(getLine(getSelectRow())), rows);
+    if (m_lines.size() + rows.size() < kRowsAtOnce) {
+        placeRows(m_lines.indexOf(getLine(getSelectRow())), rows);
+        showImported();
+        AddUndo();
+        return;
+    }
+    // A long sheet's place is found, then its undo step taken, a part at a
+    // time behind the progress window; the rows are in from the second
+    // part, so the window has no cancel.
+    importplace::Planner planner(m_lines, m_lines.indexOf(getLine(getSelectRow())), rows,
+                                 headings());
+    bool placed = false;
+    UndoStepParts undo(*this);
+    runPartsBehindProgress(QStringLiteral("正在导入钢筋……"), [&] {
+        if (!placed) {
+            if (!planner.planSome(kPartTime))
+                return false;
+            const importplace::Plan plan = planner.take();
+            insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(rows));
+            showImported();
+            placed = true;
+            return false;
+        }
+        return undo();
+    });
+}
+
+void CVes_SLTable::showImported()
+{
     clearNullLineOfEnd();
     refreshCurPage();
     clearSelect();
     markEdited();
-    // A long sheet's undo step is taken a part at a time behind the
-    // progress window; the rows are in, so the window has no cancel.
-    addUndoBehindProgress(*this, QStringLiteral("正在导入钢筋……"));
 }

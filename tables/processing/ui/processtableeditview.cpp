@@ -480,10 +480,9 @@ void CVes_ProcessTableEditView::importSteelFromSetUp()
         qDeleteAll(rows);
         return;
     }
-    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
-    table->import(rows);
+    const CVes_ProcessTable::TagMoves moves = table->import(rows);
     importTail();
-    tellImported(tags, QStringLiteral("已导入钢筋配料单"));
+    tellImported(moves, QStringLiteral("已导入钢筋配料单"));
 }
 
 void CVes_ProcessTableEditView::importSteelFromProcess()
@@ -497,7 +496,7 @@ void CVes_ProcessTableEditView::importSteelFromProcess()
     table->clearNullLineOfEnd();
     table->append(&other);
     importTail();
-    tellImported(tags, QStringLiteral("已导入加工单"));
+    tellImported(table->tagMovesSince(tags), QStringLiteral("已导入加工单"));
 }
 
 void CVes_ProcessTableEditView::importTail()
@@ -570,38 +569,31 @@ int CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLin
     // tags are not looked up).
     if (!table || before.isEmpty())
         return 0;
+    return tellMoves(table->tagMovesSince(before), edit);
+}
+
+int CVes_ProcessTableEditView::tellMoves(const CVes_ProcessTable::TagMoves& moves,
+                                         const QString& edit)
+{
     // The tags follow the sheet's order: a bar put before others moves
     // their tag numbers on, which the user should not find out only from
     // the printed tags.
-    const QHash<const CVes_TableBaseLine*, int> after = table->tagNumbers();
-    int moved = 0;
-    int by = 0;
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        // A tag never numbered (a sheet read from a file numbers its tags at
-        // its first edit) was printed under no number.
-        const auto now = after.constFind(it.key());
-        if (it.value() < 1 || now == after.cend() || *now == it.value())
-            continue;
-        ++moved;
-        if (by == 0)
-            by = *now - it.value();
-    }
-    if (moved == 0)
+    if (moves.moved == 0)
         return 0;
-    const QString change = by > 0 ? QStringLiteral("依次加 %1").arg(by)
-                                   : QStringLiteral("依次减 %1").arg(-by);
+    const QString change = moves.by > 0 ? QStringLiteral("依次加 %1").arg(moves.by)
+                                        : QStringLiteral("依次减 %1").arg(-moves.by);
     showNotice(QStringLiteral("%1：其后 %2 根钢筋的料牌编号%3。已打印的料牌与本表不再相符："
                               "撤销（Ctrl+Z）可复原，或执行“钢筋编号”后重新打印料牌。")
                    .arg(edit)
-                   .arg(moved)
+                   .arg(moves.moved)
                    .arg(change));
-    return moved;
+    return moves.moved;
 }
 
-void CVes_ProcessTableEditView::tellImported(const QHash<const CVes_TableBaseLine*, int>& before,
+void CVes_ProcessTableEditView::tellImported(const CVes_ProcessTable::TagMoves& moves,
                                              const QString& edit)
 {
-    if (tellMovedTags(before, edit) == 0 && noticeShown())
+    if (tellMoves(moves, edit) == 0 && noticeShown())
         showNotice(QStringLiteral("%1：已有钢筋的料牌编号未变。此前的改动已使料牌编号与已打印的料牌"
                                   "不符：撤销（Ctrl+Z）可复原，或执行“钢筋编号”后重新打印料牌。")
                        .arg(edit));

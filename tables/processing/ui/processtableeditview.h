@@ -13,6 +13,7 @@
 #include "tables/framework/ui/tableview.h"
 
 #include "core/model/steelrecordid.h"
+#include "tables/processing/processtable.h"
 
 #include <QHash>
 #include <QString>
@@ -21,7 +22,6 @@
 class CVes_BarCore;
 class CVes_TableBaseLine;
 class QLabel;
-class CVes_ProcessTable;
 
 class CVes_ProcessTableEditView : public CVes_TableViewBase {
     Q_OBJECT
@@ -149,10 +149,12 @@ private:
     // and by how much: tags printed already no longer match the sheet.
     // Answers how many moved.
     int tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before, const QString& edit);
+    // The same from the moves counted; answers how many moved.
+    int tellMoves(const CVes_ProcessTable::TagMoves& moves, const QString& edit);
     // The same after an import: one that moved no tag says so where the
     // strip still shows an earlier edit's notice, which would otherwise be
     // read as this import's.
-    void tellImported(const QHash<const CVes_TableBaseLine*, int>& before, const QString& edit);
+    void tellImported(const CVes_ProcessTable::TagMoves& moves, const QString& edit);
 
     QString m_editVariable;
     QString m_notice;

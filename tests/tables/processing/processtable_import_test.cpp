@@ -7,10 +7,15 @@
 #include "tests/tables/processing/processing_support.h"
 
 #include "tables/processing/liaopaitable.h"
+#include "tables/framework/importplace.h"
+#include "tests/support/exportedbook.h"
 #include "tests/support/recordinghost.h"
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -455,6 +460,187 @@ TEST(ProcessImportHeldTwice, EveryElementOfTheNameIsCompared)
         EXPECT_EQ(sheet.heldAlready(rows), c.expected) << c.counts.size() << " elements";
         qDeleteAll(rows);
     }
+}
+
+// A long sheet: a project, then storeys of elements, each element with its
+// bars.
+void fillLongSheet(TableLineList& lines, int storeys, int elements, int bars,
+                   const char* project = "XX")
+{
+    lines.append(test::headingRow(EditLine::kProjectRow, QString::fromUtf8(project)));
+    for (int s = 0; s < storeys; ++s) {
+        lines.append(test::headingRow(EditLine::kStoryRow, QStringLiteral("%1层").arg(s + 1)));
+        for (int e = 0; e < elements; ++e) {
+            lines.append(test::headingRow(EditLine::kEleRow, QStringLiteral("KZ%1").arg(e + 1)));
+            for (int b = 0; b < bars; ++b)
+                lines.append(
+                    test::barRow(test::shapedBar("1", test::kStraight, "L", 1000 + e, 1 + b)));
+        }
+    }
+}
+
+// The processing sheet's headings as its imports read them, for the plan
+// alone.
+const importplace::Headings& planHeadings()
+{
+    static const importplace::Headings headings{
+        EditLine::kProjectRow,
+        [](unsigned int kind, CVes_TableBaseLine* row) {
+            const EditLine* line = EditLine::of(row);
+            if (!line)
+                return QString();
+            switch (kind) {
+            case EditLine::kProjectRow: return line->getProject();
+            case EditLine::kStoryRow: return line->getStory();
+            case EditLine::kEleTypeRow: return line->getEleType();
+            default: return line->getEle();
+            }
+        },
+        [](CVes_TableBaseLine& heading) -> CVes_TableBaseLine* {
+            auto* line = new EditLine();
+            line->copy(EditLine::of(&heading));
+            return line;
+        },
+        [](unsigned int kind) -> CVes_TableBaseLine* { return test::headingRow(kind, {}); },
+        [](CVes_TableBaseLine&, CVes_TableBaseLine&) { return true; },
+    };
+    return headings;
+}
+
+Rows headingTexts(const TableLineList& rows)
+{
+    Rows texts;
+    for (CVes_TableBaseLine* row : rows)
+        texts.push_back(test::rowText(row));
+    return texts;
+}
+
+// A plan worked out a part at a time, the parts as short as they come,
+// places the rows where the plan made at once does, with the same headings
+// before and after them: wherever the cursor stands on a long sheet and
+// whatever the rows bring.
+TEST(ProcessImportPlanInParts, IsThePlanMadeAtOnce)
+{
+    test::ProcessingShapes shapes;
+    TableLineList lines;
+    fillLongSheet(lines, 20, 10, 5); // 1,221 rows
+    const struct {
+        const char* name;
+        TableLineList rows;
+    } lists[] = {
+        {"project", [] {
+             TableLineList rows;
+             fillLongSheet(rows, 6, 20, 5, "YY");
+             return rows;
+         }()},
+        {"storeys", [] {
+             TableLineList rows;
+             fillLongSheet(rows, 6, 20, 5);
+             delete rows.takeFirst();
+             return rows;
+         }()},
+        {"bars", [] {
+             TableLineList rows;
+             for (int b = 0; b < 600; ++b)
+                 rows.append(test::barRow(test::processBar("9", 3, 16.0f, 2, 2000.0f)));
+             return rows;
+         }()},
+    };
+    const qsizetype last = lines.size() - 1;
+    for (const auto& list : lists) {
+        for (const qsizetype cursor : {qsizetype(-1), qsizetype(0), qsizetype(1), qsizetype(2),
+                                       qsizetype(614), qsizetype(612), qsizetype(611), last}) {
+            SCOPED_TRACE(std::string(list.name) + " at " + std::to_string(cursor));
+            const importplace::Plan once =
+                importplace::plan(lines, cursor, list.rows, planHeadings());
+            importplace::Planner planner(lines, cursor, list.rows, planHeadings());
+            int parts = 1;
+            while (!planner.planSome(std::chrono::nanoseconds(0)))
+                ++parts;
+            EXPECT_GT(parts, 2);
+            const importplace::Plan inParts = planner.take();
+            EXPECT_EQ(inParts.at, once.at);
+            EXPECT_EQ(headingTexts(inParts.before), headingTexts(once.before));
+            EXPECT_EQ(headingTexts(inParts.after), headingTexts(once.after));
+            qDeleteAll(once.before + once.after + inParts.before + inParts.after);
+        }
+    }
+    for (const auto& list : lists)
+        qDeleteAll(list.rows);
+    qDeleteAll(lines);
+}
+
+// Cancels the window of a job of slices after its first `slices` slices,
+// as a user pressing 取消 while the work goes on.
+class CancellingHost final : public test::SavingHost {
+public:
+    CancellingHost() : SavingHost(QString()) {}
+    using SavingHost::runWithProgress;
+    bool runWithProgress(const QString&, bool cancellable, const platform::ProgressJob& job) override
+    {
+        EXPECT_TRUE(cancellable);
+        taken = 0;
+        finished = false;
+        while (!finished) {
+            if (taken == cancelAfter)
+                return false;
+            ++taken;
+            finished = job.take();
+        }
+        return true;
+    }
+    int cancelAfter = 0;
+    int taken = 0; // the slices the last job ran
+    bool finished = false;
+};
+
+// Cancelled after any of its parts, the comparison of a long list with the
+// elements a long sheet holds brings nothing in and asks nothing; run to its
+// end, it asks about every element of the list.
+TEST(ProcessImportHeldOnALongSheet, CancelledAfterAnyPartLeavesTheSheet)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+    TableLineList lines;
+    fillLongSheet(lines, 10, 500, 5); // 30,011 rows
+    for (CVes_TableBaseLine* row : lines)
+        sheet.appendLine(row);
+    sheet.regenData();
+    sheet.firstPage();
+    sheet.resetUndo();
+    sheet.clearSelect();
+    TableLineList rows;
+    fillLongSheet(rows, 10, 500, 5);
+    const TableLineList before = sheet.lines();
+    const QStringList held = sheet.heldAlready(rows);
+    ASSERT_EQ(held.size(), 5000);
+
+    test::RecordingHost& own = test::RecordingHost::current();
+    CancellingHost host;
+    platform::setHost(&host);
+    const auto restore = qScopeGuard([&own] { platform::setHost(&own); });
+    int cancelled = 0;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE(k);
+        // Cancelled after none, one, two and three parts, then let run.
+        host.cancelAfter = k < 4 ? k : -1;
+        host.messages = 0;
+        const bool go = sheet.confirmImport(rows);
+        if (host.finished) {
+            // The whole comparison ran: the user is asked (and the host says no).
+            EXPECT_EQ(host.messages, 1);
+            EXPECT_FALSE(go);
+            break;
+        }
+        ++cancelled;
+        EXPECT_FALSE(go);
+        EXPECT_EQ(host.messages, 0);
+        EXPECT_EQ(sheet.lines(), before);
+        EXPECT_EQ(sheet.CanUndo(), 0);
+        EXPECT_EQ(sheet.isModified(), 0);
+    }
+    EXPECT_GE(cancelled, 2) << "cancelled once at least after a part";
+    qDeleteAll(rows);
 }
 
 } // namespace

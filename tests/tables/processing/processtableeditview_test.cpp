@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -1199,6 +1200,41 @@ TEST_F(ProcessEditViewImport, ALongImportNumbersItsBarsAsANumberingAtOnce)
     sheet.regenData();
     EXPECT_EQ(sheet.tagNumbers(), tags);
     EXPECT_EQ(rowsOf(), rows);
+}
+
+// Into a long sheet the tags as they stood are noted and those moved
+// counted a part at a time: the notice names as many bars, moved by as
+// much, as comparing every tag before and after finds.
+TEST_F(ProcessEditViewImport, ALongImportCountsTheTagsItMoved)
+{
+    for (int i = 0; i < 30000; ++i)
+        sheet.appendLine(test::barRow(test::processBar("7", 2, 12.0f, 1 + i % 5, 1500.0f)));
+    sheet.regenData();
+    sheet.firstPage();
+    sheet.resetUndo();
+    sheet.clearSelect();
+    sheet.AddSelect(2, 0); // KZ1's bar: the list goes before KZ1
+    const QHash<const CVes_TableBaseLine*, int> before = sheet.tagNumbers();
+    view.importFile = barList();
+    host->script({platform::Answer::Yes});
+    view.importSteelFromSetUp();
+    ASSERT_EQ(host->progressRuns().back().text, QStringLiteral("正在导入钢筋……"));
+    const QHash<const CVes_TableBaseLine*, int> after = sheet.tagNumbers();
+    int moved = 0;
+    std::set<int> by;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const auto now = after.constFind(it.key());
+        if (it.value() >= 1 && now != after.cend() && *now != it.value()) {
+            ++moved;
+            by.insert(*now - it.value());
+        }
+    }
+    ASSERT_GT(moved, 30000);
+    ASSERT_EQ(by.size(), 1u);
+    EXPECT_TRUE(view.notice().startsWith(QStringLiteral("已导入钢筋配料单：其后 %1 根钢筋的料牌编号依次加 %2。")
+                                             .arg(moved)
+                                             .arg(*by.begin())))
+        << view.notice().toStdString();
 }
 
 TEST_F(ProcessEditViewImport, CancelledFileDialogDoesNothing)
