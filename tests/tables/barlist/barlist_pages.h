@@ -112,20 +112,27 @@ inline void fillDemoList(CVes_SetupTable& t)
 }
 
 // A page as a window 1000 × 700 pixels shows it, or as a 600 dpi printer
-// prints it; the context is kept for the drawn records, which it keeps
-// unless only the cells' texts are read.
+// prints it; the context is kept for the drawn records. Where only the
+// cells' texts are read (Calls::CellsOnly) the page is laid out and its
+// cells filled, as the drawing does first, and nothing is drawn into them:
+// a cell's drawing reads its text and never changes it, and the shapes'
+// drawing is most of a page's time.
 class LaidOutPage {
 public:
-    enum class Calls { Kept, Dropped };
+    enum class Calls { Kept, CellsOnly };
     LaidOutPage(CVes_SetupTable& table, bool printing, Calls calls = Calls::Kept)
         : dc(device(printing))
     {
         dc.keepRecords(calls == Calls::Kept);
-        if (printing) {
+        if (printing)
             setTableMapping(&dc, 1);
-            table.Draw(&dc, platform::Rect(1, 1, 100, 100));
+        const platform::Rect rect = printing ? platform::Rect(1, 1, 100, 100)
+                                             : platform::Rect(0, 0, 1000, 700);
+        if (calls == Calls::CellsOnly) {
+            table.CVes_TableBase::Draw(&dc, rect);
+            table.fillTable(&dc);
         } else {
-            table.Draw(&dc, platform::Rect(0, 0, 1000, 700));
+            table.Draw(&dc, rect);
         }
         form = table.getForm();
     }

@@ -535,7 +535,7 @@ inline void expectSheetsAgree(CVes_SetupTable& list, std::map<std::string, int>*
     int pageItems = 0;
     for (int page = 1; page <= list.getPages(); ++page) {
         list.setPageTo(page, 1);
-        test::LaidOutPage laid(list, true, test::LaidOutPage::Calls::Dropped);
+        test::LaidOutPage laid(list, true, test::LaidOutPage::Calls::CellsOnly);
         for (int r = 0; r < list.pageLines().size(); ++r) {
             auto* line = static_cast<CVes_SetupTableLine*>(list.pageLines()[r]);
             // A bar that is not processed shows its row but counts nowhere.

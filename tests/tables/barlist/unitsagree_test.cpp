@@ -82,7 +82,7 @@ void printPages(CVes_SetupTable& list, PrintedSheets& printed)
 {
     for (int page = 1; page <= list.getPages(); ++page) {
         list.setPageTo(page, 1);
-        test::LaidOutPage laid(list, true, test::LaidOutPage::Calls::Dropped);
+        test::LaidOutPage laid(list, true, test::LaidOutPage::Calls::CellsOnly);
         for (int r = 0; r < list.pageLines().size(); ++r) {
             auto* line = static_cast<CVes_SetupTableLine*>(list.pageLines()[r]);
             if (line->isNull() || !line->isSteelLine())
