@@ -43,7 +43,6 @@ EditLine* blankHeading(unsigned int kind)
     return line;
 }
 
-// The project, storey, element-type and element rows as imports keep them.
 const importplace::Headings& headings()
 {
     static const importplace::Headings meaning{
@@ -76,8 +75,12 @@ const importplace::Headings& headings()
     return meaning;
 }
 
-
 } // namespace
+
+const importplace::Headings& CVes_ProcessTable::importHeadings()
+{
+    return headings();
+}
 
 CVes_ProcessTable::CVes_ProcessTable() : CVes_ProcessTable(Bare{})
 {

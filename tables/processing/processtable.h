@@ -239,6 +239,10 @@ public:
     int m_liaoPaiType = 0;
     int m_liaoPaiDirect = 3; // the bar-tag page layout, 0 to 5
 
+    // The project, storey, element-type and element rows as imports keep
+    // them: what an import's plan and its check of held elements read.
+    static const importplace::Headings& importHeadings();
+
 private:
     friend SnapshotSheet;
     struct Bare {};

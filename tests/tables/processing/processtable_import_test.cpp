@@ -479,34 +479,6 @@ void fillLongSheet(TableLineList& lines, int storeys, int elements, int bars,
     }
 }
 
-// The processing sheet's headings as its imports read them, for the plan
-// alone.
-const importplace::Headings& planHeadings()
-{
-    static const importplace::Headings headings{
-        EditLine::kProjectRow,
-        [](unsigned int kind, CVes_TableBaseLine* row) {
-            const EditLine* line = EditLine::of(row);
-            if (!line)
-                return QString();
-            switch (kind) {
-            case EditLine::kProjectRow: return line->getProject();
-            case EditLine::kStoryRow: return line->getStory();
-            case EditLine::kEleTypeRow: return line->getEleType();
-            default: return line->getEle();
-            }
-        },
-        [](CVes_TableBaseLine& heading) -> CVes_TableBaseLine* {
-            auto* line = new EditLine();
-            line->copy(EditLine::of(&heading));
-            return line;
-        },
-        [](unsigned int kind) -> CVes_TableBaseLine* { return test::headingRow(kind, {}); },
-        [](CVes_TableBaseLine&, CVes_TableBaseLine&) { return true; },
-    };
-    return headings;
-}
-
 Rows headingTexts(const TableLineList& rows)
 {
     Rows texts;
@@ -551,9 +523,9 @@ TEST(ProcessImportPlanInParts, IsThePlanMadeAtOnce)
         for (const qsizetype cursor : {qsizetype(-1), qsizetype(0), qsizetype(1), qsizetype(2),
                                        qsizetype(614), qsizetype(612), qsizetype(611), last}) {
             SCOPED_TRACE(std::string(list.name) + " at " + std::to_string(cursor));
-            const importplace::Plan once =
-                importplace::plan(lines, cursor, list.rows, planHeadings());
-            importplace::Planner planner(lines, cursor, list.rows, planHeadings());
+            const importplace::Headings& headings = CVes_ProcessTable::importHeadings();
+            const importplace::Plan once = importplace::plan(lines, cursor, list.rows, headings);
+            importplace::Planner planner(lines, cursor, list.rows, headings);
             int parts = 1;
             while (!planner.planSome(std::chrono::nanoseconds(0)))
                 ++parts;
