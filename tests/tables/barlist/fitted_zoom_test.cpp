@@ -178,8 +178,9 @@ TEST_P(SheetOpened, ShowsNoNumberCutAndEveryColumnInView)
             Rect box = form->rowBox(row);
             dc.LPtoDP(&box);
             box.NormalizeRect();
-            if (!table->fitsZoomToEveryValue())
+            if (!table->fitsZoomToEveryValue()) {
                 EXPECT_LE(box.right, client.width()) << "page " << page << " row " << row;
+            }
             EXPECT_GE(box.left, 0) << "page " << page << " row " << row;
         }
     }

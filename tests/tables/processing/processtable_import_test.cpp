@@ -407,9 +407,10 @@ TEST(ProcessImportHeldOnALongSheet, IsComparedBehindACancellableWindow)
         EXPECT_EQ(sheet.lines().size(), before);
         const QStringList asked = host->messageTexts();
         ASSERT_EQ(asked.size(), c.asked ? 1 : 0);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(asked.first().contains(QStringLiteral("XX 二层 KZ2")))
                 << asked.first().toStdString();
+        }
         const auto runs = host->progressRuns();
         if (c.padding > 0) {
             ASSERT_EQ(runs.size(), 1u);
