@@ -59,7 +59,7 @@ void SharedRow::beforeChange(CVes_TableBaseLine* row)
     if (!state)
         return;
     state->m_own = state->m_copier(*row);
-    state->m_shared = nullptr;
+    state->part();
     row->m_shared.state = nullptr;
 }
 
@@ -74,7 +74,7 @@ bool SharedRow::beforeChange(CVes_TableBaseLine* row, std::unique_ptr<CVes_Table
         return false;
     }
     state->m_own = std::move(asItWas);
-    state->m_shared = nullptr;
+    state->part();
     row->m_shared.state = nullptr;
     return true;
 }
@@ -92,7 +92,7 @@ void SharedRow::change(CVes_TableBaseLine* row, const std::function<void()>& edi
     if (fingerprint(*row) == before)
         return;
     state->m_own = std::move(kept);
-    state->m_shared = nullptr;
+    state->part();
     row->m_shared.state = nullptr;
 }
 
@@ -102,10 +102,16 @@ void SharedRow::dispose(CVes_TableBaseLine* row)
         return;
     if (SharedRow* state = row->m_shared.state) {
         state->m_own.reset(row);
-        state->m_shared = nullptr;
+        state->part();
         return;
     }
     delete row;
+}
+
+void SharedRow::part()
+{
+    m_shared = nullptr;
+    s_partings.fetch_add(1, std::memory_order_relaxed);
 }
 
 void SharedRow::destroyed(CVes_TableBaseLine* row)
@@ -114,7 +120,7 @@ void SharedRow::destroyed(CVes_TableBaseLine* row)
     row->m_shared.state = nullptr;
     if (!state || state->m_shared != row)
         return;
-    state->m_shared = nullptr;
+    state->part();
     if (checking())
         qCritical("undo snapshots: a row they share was deleted without being handed to them");
 }

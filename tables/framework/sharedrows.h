@@ -22,7 +22,9 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -60,6 +62,11 @@ public:
     static void dispose(CVes_TableBaseLine* row);
     // The row object goes without dispose (a bug): its state is lost.
     static void destroyed(CVes_TableBaseLine* row);
+    // How many times so far a state stopped being a sheet's row (before a
+    // change, or as the sheet dropped the row). While it stays the same, each
+    // state that was a sheet's row still is: what a sheet knows of where its
+    // undo states still hold its rows holds as long.
+    static std::uint64_t partings() { return s_partings.load(std::memory_order_relaxed); }
 
     // Lets go of states a dropped snapshot held, the last holder of each,
     // none of them sharing a sheet's row: many are freed on the disposal
@@ -100,6 +107,11 @@ public:
 private:
     // The row's contents and look as bytes, for the check.
     static QByteArray fingerprint(const CVes_TableBaseLine& row);
+
+    // The state stops being its sheet's row.
+    void part();
+
+    static inline std::atomic<std::uint64_t> s_partings{0};
 
     CVes_TableBaseLine* m_shared;
     std::unique_ptr<CVes_TableBaseLine> m_own;

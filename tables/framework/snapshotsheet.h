@@ -53,11 +53,14 @@ public:
             if (SharedRow::checking())
                 checkTaken(*taken);
             m_history.add(std::move(taken->state));
+            noteShown(std::move(taken->runs.copied));
             return;
         }
         this->noteChange();
         this->keepEditMarkOnCurrentCell();
-        m_history.add(snapshot());
+        std::vector<qsizetype> copied;
+        m_history.add(snapshot(&copied));
+        noteShown(std::move(copied));
     }
     // The rows of the undo step of a change that reached thousands of rows,
     // taken for about `budget` a call (a negative one: all that are left)
@@ -107,6 +110,10 @@ public:
         stepTo(m_history.redo(), shown, QStringLiteral("正在重做……"));
     }
     int CanUndo() override { return m_history.canUndo() ? 1 : 0; }
+    // The rows of undo states the last undo or redo went through: those of
+    // the runs it changed, when the sheet held the state it left as it was
+    // recorded, else every row.
+    qsizetype rowsThroughLastStep() const { return m_rowsLastStep; }
     int CanRedo() override { return m_history.canRedo() ? 1 : 0; }
     std::size_t undoStepsRecorded() const override { return m_history.added(); }
     void joinNewestUndoSteps(std::size_t steps) override { m_history.joinNewest(steps); }
@@ -119,9 +126,12 @@ public:
     void resetUndo()
     {
         m_stepInParts.reset();
+        m_shown = {};
         m_history.clear();
-        m_history.reset(snapshot());
+        std::vector<qsizetype> copied;
+        m_history.reset(snapshot(&copied));
         m_history.markSaved();
+        noteShown(std::move(copied));
     }
     // Records the current state as the only snapshot, as resetUndo does,
     // but taken for about `budget` a call (a negative one: all that is left)
@@ -139,7 +149,9 @@ public:
         taken->state->header->takeUndoState(static_cast<const Sheet&>(*this));
         if (SharedRow::checking())
             checkTaken(*taken);
+        m_shown = {};
         m_history.reset(std::move(taken->state));
+        noteShown(std::move(taken->runs.copied));
         return true;
     }
     // Marks the sheet as saved: the changed flag is cleared and the current
@@ -233,6 +245,8 @@ public:
         Base::takeOver(loaded);
         m_stepInParts.reset();
         m_history = std::move(static_cast<SnapshotSheet&>(loaded).m_history);
+        // What the sheet read knew of its state holds for the same rows here.
+        m_shown = std::exchange(static_cast<SnapshotSheet&>(loaded).m_shown, {});
     }
     int SaveFile(const QString& path) override
     {
@@ -427,6 +441,9 @@ private:
     // (wherever rows came or went before it) or else a new one.
     class RunFinder {
     public:
+        // The places of the rows copied so far, in order.
+        std::vector<qsizetype> copied;
+
         // The run of the state now from the sheet's row `first` on; the
         // next call asks for the rows after it. The rows of the current
         // page (`page`) are copied, never shared.
@@ -454,6 +471,7 @@ private:
                 CVes_TableBaseLine* row = sheet.m_lines[i];
                 if (page.count(row)) {
                     run->rows.push_back(SharedRow::copyOf(*row, &snapshotCopy));
+                    copied.push_back(i);
                     continue;
                 }
                 run->rows.push_back(SharedRow::of(*row, &snapshotCopy));
@@ -567,7 +585,8 @@ private:
     // edit may reach them; every other row is shared. A run of the newest
     // state whose rows are still the sheet's rows at the same places, none
     // changed since, is taken whole.
-    std::unique_ptr<State> snapshot()
+    // `copied`, when given, gets the places of the rows copied.
+    std::unique_ptr<State> snapshot(std::vector<qsizetype>* copied = nullptr)
     {
         auto state = std::make_unique<State>();
         state->header.reset(new Sheet(typename Sheet::Bare{}));
@@ -583,6 +602,8 @@ private:
         RunFinder runs;
         for (qsizetype first = 0; first < count; first += qsizetype(state->runs.back()->rows.size()))
             state->runs.push_back(runs.next(*this, first, page));
+        if (copied)
+            *copied = std::move(runs.copied);
         return state;
     }
 
@@ -630,8 +651,13 @@ private:
         if (!state)
             return;
         if (text.isEmpty() || rowsGivenBack(shown, *state) < kRowsAtOnce) {
-            restoreFrom(*state);
-            endStep();
+            std::vector<qsizetype> copied;
+            if (!restoreChanged(shown, *state, copied)) {
+                Restore restore(*state);
+                restoreSome(restore, std::chrono::nanoseconds(-1));
+                copied = std::move(restore.copied);
+            }
+            endStep(std::move(copied));
             return;
         }
         Restore restore(*state);
@@ -648,17 +674,201 @@ private:
                 this->keepEditMarkOnCurrentCell();
                 return false;
             }
-            endStep();
+            endStep(std::move(restore.copied));
             return true;
         });
     }
-    void endStep()
+    // `copied`: the places where the state taken back gave a copy of its
+    // row, not the row it holds.
+    void endStep(std::vector<qsizetype> copied)
     {
         // A state keeps the marks its rows had when it was recorded.
         this->keepEditMarkOnCurrentCell();
         this->markEdited();
         if (m_history.atSaved())
             this->m_modified = 0;
+        // The page laid out again let go of its rows.
+        if (!addPagePlaces(copied)) {
+            m_shown = {};
+            return;
+        }
+        noteShown(std::move(copied));
+    }
+
+    // What the sheet knows of the state it shows (the newest), noted as it
+    // records a state or takes one back: the sheet's rows then, the places
+    // where the state does not hold the sheet's row itself (a copy of a
+    // row of the page, or of a row given back as a copy), and
+    // SharedRow::partings() then. While the rows and that count stay as they
+    // were, the state holds the sheet's row at every other place, so that a
+    // step to a state that shares most runs with it need go only through
+    // the runs it does not share and those places.
+    struct Shown {
+        const State* state = nullptr;
+        TableLineList lines;
+        std::vector<qsizetype> loose; // ascending
+        std::uint64_t partings = 0;
+    };
+    Shown m_shown;
+    qsizetype m_rowsLastStep = 0;
+
+    void noteShown(std::vector<qsizetype> loose)
+    {
+        std::sort(loose.begin(), loose.end());
+        loose.erase(std::unique(loose.begin(), loose.end()), loose.end());
+        m_shown.state = m_history.newest();
+        m_shown.lines = this->m_lines;
+        m_shown.loose = std::move(loose);
+        m_shown.partings = SharedRow::partings();
+    }
+    // Adds the places of the current page's rows; false when the page's
+    // rows are not the sheet's rows at the page's places (not laid out
+    // since the rows changed).
+    bool addPagePlaces(std::vector<qsizetype>& places)
+    {
+        const TableLineList& page = this->m_pageLines;
+        if (page.isEmpty() || this->m_curPage < 1)
+            return true;
+        const qsizetype from = this->firstLineOfPage(this->m_curPage);
+        if (from < 0 || from + page.size() > this->m_lines.size()
+            || !std::equal(page.cbegin(), page.cend(), this->m_lines.cbegin() + from))
+            return false;
+        for (qsizetype i = 0; i < page.size(); ++i)
+            places.push_back(from + i);
+        return true;
+    }
+
+    // Takes the sheet from `shown` to `state` when the sheet is known to
+    // hold `shown` (m_shown): the runs the two states share hold the
+    // sheet's rows, which stay (but at their loose places), wherever the
+    // runs now stand; only the runs `state` does not share with `shown` and
+    // those places are gone through as restoreSome goes through every row.
+    // `copied` gets the places given a copy. False, with nothing done, when
+    // the sheet is not known to hold `shown`.
+    bool restoreChanged(const State* shown, const State& state, std::vector<qsizetype>& copied)
+    {
+        if (!shown || shown != m_shown.state || SharedRow::partings() != m_shown.partings
+            || this->m_lines != m_shown.lines)
+            return false;
+        const auto& from = shown->runs;
+        const auto& to = state.runs;
+        const TableLineList& lines = this->m_lines;
+        const std::vector<qsizetype>& loose = m_shown.loose;
+        // Where each run of `shown` begins among the sheet's rows.
+        std::vector<qsizetype> at(from.size() + 1, 0);
+        std::unordered_map<const RowRun*, std::size_t> runIndex;
+        runIndex.reserve(from.size());
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            at[k + 1] = at[k] + qsizetype(from[k]->rows.size());
+            runIndex.emplace(from[k].get(), k);
+        }
+        if (at.back() != lines.size())
+            return false;
+        // The runs of `state` that `shown` holds too, each taken once.
+        constexpr std::size_t kNone = std::size_t(-1);
+        std::vector<bool> kept(from.size(), false);
+        std::vector<std::size_t> match(to.size(), kNone);
+        qsizetype count = 0;
+        for (std::size_t j = 0; j < to.size(); ++j) {
+            count += qsizetype(to[j]->rows.size());
+            const auto found = runIndex.find(to[j].get());
+            if (found != runIndex.end() && !kept[found->second]) {
+                kept[found->second] = true;
+                match[j] = found->second;
+            }
+        }
+        // The sheet's rows the state may take at any place: those of the
+        // runs it does not hold and those at loose places, in the sheet's
+        // order.
+        TableLineList pool;
+        {
+            auto next = loose.cbegin();
+            for (std::size_t k = 0; k < from.size(); ++k) {
+                if (!kept[k]) {
+                    pool.append(lines.constBegin() + at[k], lines.constBegin() + at[k + 1]);
+                    continue;
+                }
+                for (next = std::lower_bound(next, loose.cend(), at[k]);
+                     next != loose.cend() && *next < at[k + 1]; ++next)
+                    pool.append(lines[*next]);
+            }
+        }
+        std::unordered_set<const CVes_TableBaseLine*> free(pool.cbegin(), pool.cend());
+        TableLineList rows;
+        rows.reserve(count);
+        qsizetype through = 0;
+        const auto take = [&](const SharedRow& shared) {
+            ++through;
+            CVes_TableBaseLine* row = shared.sheetRow();
+            if (row) {
+                if (free.erase(row)) {
+                    shared.check(rows.size());
+                    rows.append(row);
+                    return;
+                }
+            } else if ((row = shared.shareAgain())) {
+                rows.append(row);
+                return;
+            }
+            copied.push_back(rows.size());
+            rows.append(copyOf(shared.row(), true).release());
+        };
+        for (std::size_t j = 0; j < to.size(); ++j) {
+            const auto& runRows = to[j]->rows;
+            if (match[j] == kNone) {
+                for (const std::shared_ptr<const SharedRow>& shared : runRows)
+                    take(*shared);
+                continue;
+            }
+            // The sheet's rows of the run, but at its loose places.
+            const qsizetype first = at[match[j]];
+            const qsizetype end = at[match[j] + 1];
+            qsizetype i = first;
+            for (auto next = std::lower_bound(loose.cbegin(), loose.cend(), first);
+                 next != loose.cend() && *next < end; ++next) {
+                rows.append(lines.constBegin() + i, lines.constBegin() + *next);
+                take(*runRows[std::size_t(*next - first)]);
+                i = *next + 1;
+            }
+            rows.append(lines.constBegin() + i, lines.constBegin() + end);
+        }
+        // What the sheet held and the state does not.
+        TableLineList left;
+        for (CVes_TableBaseLine* row : std::as_const(pool)) {
+            if (free.count(row))
+                left.append(row);
+        }
+        m_rowsLastStep = through;
+        this->noteChange();
+        static_cast<Sheet*>(this)->takeUndoState(*state.header);
+        this->m_pageLines.clear();
+        this->m_lines = std::move(rows);
+        if (SharedRow::checking())
+            checkRestored(state, copied);
+        afterRestore();
+        for (CVes_TableBaseLine* row : std::as_const(left))
+            this->disposeLine(row);
+        return true;
+    }
+    // With checking on: reports a place where the state taken back holds a
+    // sheet's row other than the sheet's row there, but for `copied`.
+    void checkRestored(const State& state, const std::vector<qsizetype>& copied) const
+    {
+        qsizetype i = 0;
+        for (const std::shared_ptr<const RowRun>& run : state.runs) {
+            for (const std::shared_ptr<const SharedRow>& row : run->rows) {
+                const bool copy = std::binary_search(copied.cbegin(), copied.cend(), i);
+                if (!copy && row->sheetRow() != this->m_lines.value(i))
+                    qCritical("undo snapshots: row %lld is not the row the state holds",
+                              (long long)i + 1);
+                if (!copy)
+                    row->check(i);
+                ++i;
+            }
+        }
+        if (i != this->m_lines.size())
+            qCritical("undo snapshots: the sheet holds %lld rows where the state holds %lld",
+                      (long long)this->m_lines.size(), (long long)i);
     }
     // The rows of the runs of `to` that `from` does not share: the rows a
     // step from one state to the other gives back (all, without `from`).
@@ -678,16 +888,11 @@ private:
         return rows;
     }
 
-    // The sheet takes the state back: the rows the state shares with the
-    // sheet stay, the rows it kept of its own (the sheet's rows changed or
-    // left since) become the sheet's rows again, shared with the state, and
-    // the rows the state does not hold are dropped. So a step costs the
-    // rows it changed, not a copy of every row the state no longer shared.
-    void restoreFrom(const State& state)
-    {
-        Restore restore(state);
-        restoreSome(restore, std::chrono::nanoseconds(-1));
-    }
+    // The sheet takes a state back (restoreSome): the rows the state shares
+    // with the sheet stay, the rows it kept of its own (the sheet's rows
+    // changed or left since) become the sheet's rows again, shared with the
+    // state, and the rows the state does not hold are dropped. So a step
+    // copies the rows it changed, not every row the state no longer shared.
 
     // The sheet being taken back to a state a part at a time: the rows it
     // is to hold are gathered while it stays as it is, then they become its
@@ -709,6 +914,8 @@ private:
         bool taken = false; // the rows gathered are the sheet's
         TableLineList gone;
         qsizetype goneNext = 0;
+        // The places given a copy of the state's row.
+        std::vector<qsizetype> copied;
     };
     // Goes on with `restore` for about `budget` (a negative one: to the
     // end); answers whether the sheet holds the state.
@@ -770,11 +977,13 @@ private:
                     shared.check(place);
                     r.rows.append(row);
                 } else {
+                    r.copied.push_back(r.rows.size());
                     r.rows.append(copyOf(shared.row(), true).release());
                 }
             } else if ((row = shared.shareAgain())) {
                 r.rows.append(row);
             } else {
+                r.copied.push_back(r.rows.size());
                 r.rows.append(copyOf(shared.row(), true).release());
             }
             if (outOfTime())
@@ -788,6 +997,7 @@ private:
                 if (!r.kept[std::size_t(i)])
                     r.gone.append(this->m_lines[i]);
             }
+            m_rowsLastStep = r.rows.size();
             r.kept = {};
             r.held = {};
             this->m_pageLines.clear();

@@ -252,6 +252,75 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ValueSheet& s) { s.lockAllRow(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One edit of a long sheet, undone and redone: the steps go through the
+// rows of the runs the edit changed and of the page, as many on a sheet of
+// about 3,000 rows as on one of 12,000, and give back the rows as they were.
+struct StepCase {
+    const char* name;
+    std::function<void(ValueSheet&)> edit;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class SnapshotStepReads : public testing::TestWithParam<StepCase> {};
+
+qsizetype rowsThroughUndoAndRedo(int count, const StepCase& c)
+{
+    ValueSheet sheet(count);
+    const Rows made = rowsOf(sheet);
+    c.edit(sheet);
+    const Rows edited = rowsOf(sheet);
+    EXPECT_NE(edited, made) << "the edit changes nothing";
+    qsizetype rows = 0;
+    for (int walk = 0; walk < 2; ++walk) {
+        sheet.Undo();
+        rows = std::max(rows, sheet.rowsThroughLastStep());
+        EXPECT_EQ(rowsOf(sheet), made) << count << " rows, walk " << walk;
+        sheet.Redo();
+        rows = std::max(rows, sheet.rowsThroughLastStep());
+        EXPECT_EQ(rowsOf(sheet), edited) << count << " rows, walk " << walk;
+    }
+    return rows;
+}
+
+TEST_P(SnapshotStepReads, GoThroughTheRunsTheEditChanged)
+{
+    // Sizes whose last runs hold as many rows.
+    const int runRows = int(ValueSheet::kRunRows);
+    const qsizetype small = rowsThroughUndoAndRedo(12 * runRows - 72, GetParam());
+    const qsizetype large = rowsThroughUndoAndRedo(48 * runRows - 72, GetParam());
+    EXPECT_EQ(large, small);
+    EXPECT_LE(large, 3 * ValueSheet::kRunRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SnapshotStepReads,
+    testing::Values(
+        StepCase{"ARowOfTheFirstPage",
+                 [](ValueSheet& s) {
+                     s.AddSelect(4, 1);
+                     s.setSelLineTextColor(0x00FF00);
+                 }},
+        StepCase{"ARowOfTheLastPage",
+                 [](ValueSheet& s) {
+                     s.setPageTo(s.getPages(), 1);
+                     s.AddSelect(2, 1);
+                     s.setSelLineTextColor(0x00FF00);
+                 }},
+        StepCase{"ARowOffThePageInTheMiddle",
+                 [](ValueSheet& s) { s.addToRow(int(s.lines().size() / 2), 7); }},
+        StepCase{"RowsAddedInTheMiddle",
+                 [](ValueSheet& s) {
+                     TableLineList added;
+                     for (int i = 0; i < 5; ++i)
+                         added.append(new ValueLine(-i));
+                     s.insertLinesBefore(s.lines()[s.lines().size() / 2], added);
+                     s.AddUndo();
+                 }},
+        StepCase{"RowsDroppedInTheMiddle",
+                 [](ValueSheet& s) { s.dropLines(s.lines().mid(s.lines().size() / 2, 3)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A row changed off the page in two steps comes back one step at a time.
 TEST(SnapshotUndoSteps, EachStepOfARowOffThePageIsUndoneOnItsOwn)
 {
