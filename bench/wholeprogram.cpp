@@ -914,12 +914,43 @@ public:
                 container->OnCmdMsg(ID_IMPORT_SETUP, nullptr);
             }));
             std::fprintf(stderr, "  %lld rows imported\n", (long long)(sheet->lines().size() - before));
+            if (before <= sheet->rowsPerPage())
+                editsOnBuilt(view, name, figures);
         }
         if (doc) {
             doc->SetModifiedFlag(false);
             doc->OnFileClose();
         }
         bench::OpenList::settle();
+    }
+
+    // On a sheet an import built (into an empty sheet): the first count
+    // typed on row 2 of the page shown, eight more, and the undo and redo of
+    // the last. Both sheets have their count in column 5.
+    void editsOnBuilt(CVes_TableViewBase* view, const char* name, Figures& figures)
+    {
+        constexpr int kColCount = 5;
+        bench::OpenList::settle();
+        const std::string prefix = std::string(name) + ", ";
+        std::fprintf(stderr, "%d rows: %sedits\n", m_size.rows, prefix.c_str());
+        figures.emplace_back(prefix + "first commit", measure([&] {
+            view->EndCellEdit(2, kColCount, QStringLiteral("3"));
+        }));
+        std::vector<double> cpu;
+        for (int i = 0; i < 8; ++i) {
+            const double start = cpuMs();
+            view->EndCellEdit(2, kColCount, QString::number(4 + i % 5));
+            bench::OpenList::settle();
+            cpu.push_back(cpuMs() - start);
+        }
+        std::sort(cpu.begin(), cpu.end());
+        Figure series;
+        series.cpu = cpu[cpu.size() / 2];
+        series.longest = cpu.back();
+        series.ran = true;
+        figures.emplace_back(prefix + "commit (max / median cpu)", series);
+        figures.emplace_back(prefix + "undo", measure([&] { view->OnUndo(); }));
+        figures.emplace_back(prefix + "redo", measure([&] { view->OnRedo(); }));
     }
 
     // Closing a processing sheet, and turning the pages of a quantity sheet.
