@@ -75,9 +75,11 @@ void measure(StretchProbe& probe, const char* what, const CVes_TableBase& table,
     settle();
     probe.stop();
     std::printf("  %-22s zoom %5.0f %%   longest %7.1f ms: processor %7.1f, wait %6.1f   "
-                "processor over it %7.1f   load %5.2f\n",
+                "processor over it %7.1f   load %5.2f   most processor %7.1f ms in %7.1f, "
+                "wait %6.1f\n",
                 what, table.getScale() * 100, probe.longest(), probe.longestCpu(),
-                probe.longestQueued(), cpuMs() - cpu, bench::loadAverage());
+                probe.longestQueued(), cpuMs() - cpu, bench::loadAverage(), probe.busiestCpu(),
+                probe.busiest(), probe.busiestQueued());
     std::fflush(stdout);
 }
 

@@ -16,6 +16,10 @@ namespace bench {
 // timer while the window's own events are handled between the slices). Its
 // processor time in that stretch, and its wait for a processor, tell work
 // and a busy machine from a wait for something else (a lock, the disk).
+// On a busy machine the longest stretch is often mostly a wait for a
+// processor, and a shorter one holds more work: the stretch in which the
+// thread spent the most processor time is kept beside it, with its length
+// and its wait.
 class StretchProbe : public QObject {
 public:
     StretchProbe()
@@ -41,6 +45,9 @@ public:
         m_longest = 0;
         m_longestCpu = 0;
         m_longestQueued = 0;
+        m_busiest = 0;
+        m_busiestCpu = 0;
+        m_busiestQueued = 0;
         m_last = nowMs(Clock::Wall);
         m_lastCpu = nowMs(Clock::ThisThread);
         m_lastQueued = queuedMs();
@@ -59,6 +66,12 @@ public:
     // The thread's wait for a processor in the longest stretch (-1: not
     // known).
     double longestQueued() const { return m_longestQueued; }
+    // The stretch since start() in which the thread spent the most
+    // processor time: that time, the stretch's length and its wait for a
+    // processor (-1: not known).
+    double busiestCpu() const { return m_busiestCpu; }
+    double busiest() const { return m_busiest; }
+    double busiestQueued() const { return m_busiestQueued; }
 
 private:
     void tick()
@@ -66,10 +79,16 @@ private:
         const double now = nowMs(Clock::Wall);
         const double cpu = nowMs(Clock::ThisThread);
         const double queued = queuedMs();
+        const double stretchQueued = queued >= 0 && m_lastQueued >= 0 ? queued - m_lastQueued : -1;
         if (now - m_last > m_longest) {
             m_longest = now - m_last;
             m_longestCpu = cpu - m_lastCpu;
-            m_longestQueued = queued >= 0 && m_lastQueued >= 0 ? queued - m_lastQueued : -1;
+            m_longestQueued = stretchQueued;
+        }
+        if (cpu - m_lastCpu > m_busiestCpu) {
+            m_busiestCpu = cpu - m_lastCpu;
+            m_busiest = now - m_last;
+            m_busiestQueued = stretchQueued;
         }
         m_last = now;
         m_lastCpu = cpu;
@@ -82,6 +101,9 @@ private:
     double m_longestCpu = 0;
     double m_lastQueued = 0;
     double m_longestQueued = 0;
+    double m_busiest = 0;
+    double m_busiestCpu = 0;
+    double m_busiestQueued = 0;
 };
 
 } // namespace bench

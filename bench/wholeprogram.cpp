@@ -11,7 +11,9 @@
 // events the loop hands out end a stretch), its
 // processor time and its wait for a processor in that stretch (the rest of
 // the stretch it waited for something else: a lock, the disk), and its
-// processor time over the action; and how the processor time grows from
+// processor time over the action; then the stretch in which it spent the
+// most processor time (on a busy machine the longest stretch is mostly
+// waiting), with that stretch's length and wait; and how the processor time grows from
 // 10,000 to 50,000 rows (the power of the row count it follows), with the
 // machine's load as each action ended. Then, "exports", the
 // workbook exports of a quantity sheet, a processing sheet and a processing
@@ -149,6 +151,11 @@ struct Figure {
     double longest = 0;    // ms
     double longestCpu = -1; // ms of the user-interface thread in the longest stretch
     double longestQueued = -1; // ms it waited for a processor in that stretch
+    // The stretch of most processor time of the user-interface thread: that
+    // time, the stretch's length and its wait for a processor (ms).
+    double busiestCpu = -1;
+    double busiest = -1;
+    double busiestQueued = -1;
     double cpu = 0;        // ms of the user-interface thread
     double load = -1;      // the machine's load as the action ended
     bool ran = false;
@@ -182,6 +189,16 @@ void runUntil(const std::function<bool()>& done)
 
 StretchProbe* g_probe = nullptr;
 
+// Of two runs of an action, `into` keeps the stretch of most processor time.
+void keepBusiest(Figure& into, const Figure& f)
+{
+    if (f.ran && f.busiestCpu > into.busiestCpu) {
+        into.busiestCpu = f.busiestCpu;
+        into.busiest = f.busiest;
+        into.busiestQueued = f.busiestQueued;
+    }
+}
+
 Figure measure(const std::function<void()>& action, const std::function<bool()>& done = {})
 {
     Figure f;
@@ -193,6 +210,9 @@ Figure measure(const std::function<void()>& action, const std::function<bool()>&
     f.longest = g_probe->stop();
     f.longestCpu = g_probe->longestCpu();
     f.longestQueued = g_probe->longestQueued();
+    f.busiestCpu = g_probe->busiestCpu();
+    f.busiest = g_probe->busiest();
+    f.busiestQueued = g_probe->busiestQueued();
     f.load = loadAverage();
     f.ran = true;
     return f;
@@ -609,6 +629,7 @@ private:
                     worst.longestCpu = f.longestCpu;
                     worst.longestQueued = f.longestQueued;
                 }
+                keepBusiest(worst, f);
                 worst.cpu = std::max(worst.cpu, f.cpu);
                 worst.load = f.load;
                 worst.ran = true;
@@ -1012,10 +1033,16 @@ public:
                 });
                 // Each turn: a page's first drawing lays out its shapes'
                 // texts, a drawing again finds them laid out.
-                std::fprintf(stderr, "  to page %d: %.1f ms (%.1f ms processor) / %.1f ms\n",
-                             view->getTable()->getCurPage(), f.longest, f.longestCpu, f.cpu);
+                std::fprintf(stderr,
+                             "  to page %d: %.1f ms (%.1f ms processor) / %.1f ms; most processor "
+                             "%.1f ms (%.1f ms)\n",
+                             view->getTable()->getCurPage(), f.longest, f.longestCpu, f.cpu,
+                             f.busiestCpu, f.busiest);
+                const Figure busiest = worst;
                 if (!worst.ran || f.longest > worst.longest)
                     worst = f;
+                keepBusiest(worst, busiest);
+                keepBusiest(worst, f);
             }
             figures.emplace_back("quantity page turn (worst)", worst);
         }
@@ -1182,10 +1209,11 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
             if (std::find(actions.begin(), actions.end(), name) == actions.end())
                 actions.push_back(name);
     std::printf("\nthe user-interface thread, each action: longest stretch (its processor time, "
-                "its wait for a processor) / processor time (ms), @ the machine's load\n");
+                "its wait for a processor) / processor time (ms), @ the machine's load;\n"
+                "then the stretch of most processor time: that time (the stretch, its wait)\n");
     std::printf("%-26s", "action");
     for (const auto& [rows, figures] : runs)
-        std::printf(" %41d", rows);
+        std::printf(" %41d %27s", rows, "most processor");
     std::printf("  %s\n", "growth 10k-50k");
     for (const std::string& name : actions) {
         std::printf("%-26s", name.c_str());
@@ -1194,7 +1222,7 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
             const auto f = std::find_if(figures.begin(), figures.end(),
                                         [&](const auto& entry) { return entry.first == name; });
             if (f == figures.end() || !f->second.ran) {
-                std::printf(" %41s", "-");
+                std::printf(" %41s %27s", "-", "");
                 continue;
             }
             if (f->second.longestCpu >= 0)
@@ -1202,6 +1230,11 @@ void print(const std::vector<std::pair<int, Figures>>& runs)
                             f->second.longestQueued, f->second.cpu, f->second.load);
             else
                 std::printf(" %8.1f %17s /%7.1f %6s", f->second.longest, "", f->second.cpu, "");
+            if (f->second.busiestCpu >= 0)
+                std::printf(" %7.1f (%8.1f,%7.1f)", f->second.busiestCpu, f->second.busiest,
+                            f->second.busiestQueued);
+            else
+                std::printf(" %27s", "");
             cpu[rows] = f->second.cpu;
         }
         if (cpu.count(10000) && cpu.count(50000) && cpu[10000] > 0)
@@ -1218,7 +1251,9 @@ constexpr const char* kUsage =
     "  10,000 and 50,000 without a size) and prints, for every action, the window\n"
     "  thread's longest stretch without handling events, its processor time and\n"
     "  its wait for a processor in that stretch, its processor time over the\n"
-    "  action and the machine's load as it ended; \"memory\" the resident memory\n"
+    "  action and the machine's load as it ended; then the stretch of most\n"
+    "  processor time: that time, the stretch's length and its wait for a\n"
+    "  processor; \"memory\" the resident memory\n"
     "  as every derived sheet is opened. ACTION: memory, commit, tabs, cutting,\n"
     "  sort, find all, replace all, data check, lock all, delete row, preview,\n"
     "  export, save, undo to saved, number all, paste undo, undo, paste,\n"
