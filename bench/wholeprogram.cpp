@@ -291,6 +291,65 @@ std::map<int, QString> recordedNumbers()
 
 using Figures = std::vector<std::pair<std::string, Figure>>;
 
+// The pages of a sheet turned to from the one before: every page from the
+// first, or on a sheet of more than kTurns pages, kTurns turns spread
+// evenly from the first page to the last (the page before each put in
+// place unmeasured). Prints the turn that held the window longest, the
+// most processor time of any turn's stretch, and how many turns spent over
+// 50 and over 100 ms of processor in a stretch. Only when asked for by name
+// ("pages"): a long sheet has thousands.
+Figure everyPage(CVes_TableViewBase* view, const char* sheet, int rows)
+{
+    constexpr int kTurns = 200;
+    Figure worst;
+    if (!view || !view->getTable())
+        return worst;
+    view->OnFirstPage();
+    runUntil({});
+    CVes_TableBase* table = view->getTable();
+    const int pages = table->getPages();
+    const bool spread = pages > kTurns + 1;
+    int turns = 0, over50 = 0, over100 = 0;
+    std::vector<double> busiest;
+    for (;;) {
+        if (spread) {
+            if (turns == kTurns)
+                break;
+            table->setPageTo(1 + int((long long)turns * (pages - 2) / (kTurns - 1)), 0);
+            view->viewport()->update();
+            runUntil({});
+        }
+        const int page = table->getCurPage();
+        const Figure f = measure([&] { view->OnNextPage(); });
+        if (table->getCurPage() == page)
+            break;
+        ++turns;
+        busiest.push_back(f.busiestCpu);
+        over50 += f.busiestCpu > 50;
+        over100 += f.busiestCpu > 100;
+        if (f.busiestCpu > 50)
+            std::fprintf(stderr, "  %s, to page %d: %.1f ms (%.1f processor, %.1f wait); most "
+                         "processor %.1f in %.1f\n",
+                         sheet, view->getTable()->getCurPage(), f.longest, f.longestCpu,
+                         f.longestQueued, f.busiestCpu, f.busiest);
+        const Figure before = worst;
+        if (!worst.ran || f.longest > worst.longest)
+            worst = f;
+        keepBusiest(worst, before);
+        keepBusiest(worst, f);
+        worst.cpu = std::max(before.cpu, f.cpu);
+    }
+    std::sort(busiest.begin(), busiest.end());
+    std::printf("%8d rows, pages of %s: %d pages, %d turns, most processor in a stretch: median "
+                "%.1f, max %.1f ms; over 50 ms %d, over 100 ms %d\n",
+                rows, sheet, pages, turns, busiest.empty() ? 0.0 : busiest[busiest.size() / 2],
+                busiest.empty() ? 0.0 : busiest.back(), over50, over100);
+    std::fflush(stdout);
+    view->OnFirstPage();
+    runUntil({});
+    return worst;
+}
+
 class Session {
 public:
     Session(bench::Program& program, const QString& home, const ListSize& size, QStringList only)
@@ -335,6 +394,7 @@ public:
         pasteUndoRedo();
         act("undo", [&] { view()->OnUndo(); });
         paste();
+        pages();
         act("close", [&] {
             document()->SetModifiedFlag(false);
             document()->OnFileClose();
@@ -600,6 +660,30 @@ private:
         ModalAnswer accept(acceptAsProposed);
         act("cut: first choice", [&] { setupDoc()->BuildDuanLiao(); }, {}, "cutting");
         act("cut again", [&] { setupDoc()->CutAgain(); }, {}, "cutting");
+    }
+
+    // Every page of the list and of each of its derived sheets.
+    void pages()
+    {
+        const std::pair<const char*, int> sheets[] = {
+            {"bar list", CRODO_SetUpMainView::kBarList}, {"bar tags", CRODO_SetUpMainView::kTags},
+            {"sorted", CRODO_SetUpMainView::kSort},      {"summary", CRODO_SetUpMainView::kSummary},
+            {"joints", CRODO_SetUpMainView::kJoints},    {"purchase", CRODO_SetUpMainView::kPurchase},
+            {"contents", CRODO_SetUpMainView::kContents}, {"cutting", CRODO_SetUpMainView::kCutting},
+        };
+        if (!m_only.contains(QStringLiteral("pages")))
+            return;
+        ModalAnswer accept(acceptAsProposed);
+        for (const auto& [name, tab] : sheets) {
+            std::fprintf(stderr, "%d rows: pages: %s\n", m_size.rows, name);
+            container()->selectTab(tab);
+            runUntil([&] { return container()->getActiveSheetView() != nullptr; });
+            bench::OpenList::settle();
+            m_figures.emplace_back(std::string("pages: ") + name,
+                                   everyPage(container()->sheetView(tab), name, m_size.rows));
+        }
+        container()->selectTab(CRODO_SetUpMainView::kBarList);
+        bench::OpenList::settle();
     }
 
     void tabs()
@@ -993,6 +1077,41 @@ public:
         return container;
     }
 
+    // Every page of a processing sheet, its summary and its tags, and of a
+    // quantity sheet and its derived sheets.
+    void pages(Figures& figures)
+    {
+        pagesOf<CRODO_ProcessMainView>(processingFile(m_home, m_size), "processing",
+                                       {CRODO_ProcessMainView::kDetail, CRODO_ProcessMainView::kList,
+                                        CRODO_ProcessMainView::kTags},
+                                       figures);
+        pagesOf<CRODO_SLMainView>(quantityFile(m_home, m_size), "quantity",
+                                  {CRODO_SLMainView::kDetail, CRODO_SLMainView::kSummary,
+                                   CRODO_SLMainView::kJoints, CRODO_SLMainView::kSort},
+                                  figures);
+    }
+    template <typename Container>
+    void pagesOf(const QString& path, const char* kind, std::initializer_list<int> tabs,
+                 Figures& figures)
+    {
+        platform::Document* doc = nullptr;
+        auto* container = openSheet<Container>(path, doc);
+        for (const int tab : container ? tabs : std::initializer_list<int>{}) {
+            const std::string name = std::string(kind) + " tab " + std::to_string(tab);
+            std::fprintf(stderr, "%d rows: pages: %s\n", m_size.rows, name.c_str());
+            container->selectTab(tab);
+            runUntil([&] { return container->getActiveSheetView() != nullptr; });
+            bench::OpenList::settle();
+            figures.emplace_back("pages: " + name,
+                                 everyPage(container->sheetView(tab), name.c_str(), m_size.rows));
+        }
+        if (doc) {
+            doc->SetModifiedFlag(false);
+            doc->OnFileClose();
+        }
+        bench::OpenList::settle();
+    }
+
     // Closing a processing sheet with every row of the list.
     void processingClose(Figures& figures)
     {
@@ -1257,7 +1376,8 @@ constexpr const char* kUsage =
     "  as every derived sheet is opened. ACTION: memory, commit, tabs, cutting,\n"
     "  sort, find all, replace all, data check, lock all, delete row, preview,\n"
     "  export, save, undo to saved, number all, paste undo, undo, paste,\n"
-    "  exports, import, sheets, folder.\n"
+    "  exports, import, sheets, folder; and pages (every page of every sheet,\n"
+    "  run only when named).\n"
     "  The whole table: taskset -c 0-5 bench_wholeprogram 50000 200000\n";
 
 int main(int argc, char** argv)
@@ -1318,6 +1438,8 @@ int main(int argc, char** argv)
                 SheetExports(program, home, *size).imports(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("sheets")))
                 SheetExports(program, home, *size).sheets(runs.back().second);
+            if (only.contains(QStringLiteral("pages")))
+                SheetExports(program, home, *size).pages(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("folder")))
                 FolderSummary(program, home, *size).run(runs.back().second);
             print(runs);
