@@ -18,6 +18,7 @@
 #include "tables/framework/snapshothistory.h"
 
 #include "core/geometry/text.h"
+#include "tables/framework/rowsplice.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablebaseline.h"
 #include "tables/framework/undoinparts.h"
@@ -110,9 +111,9 @@ public:
         stepTo(m_history.redo(), shown, QStringLiteral("正在重做……"));
     }
     int CanUndo() override { return m_history.canUndo() ? 1 : 0; }
-    // The rows of undo states the last undo or redo went through: those of
-    // the runs it changed, when the sheet held the state it left as it was
-    // recorded, else every row.
+    // The rows of undo states the last step recorded, undone or redone went
+    // through: those of the runs it changed, when the sheet held the state
+    // it left as it was recorded, else every row.
     qsizetype rowsThroughLastStep() const { return m_rowsLastStep; }
     int CanRedo() override { return m_history.canRedo() ? 1 : 0; }
     std::size_t undoStepsRecorded() const override { return m_history.added(); }
@@ -435,6 +436,66 @@ protected:
     }
 
 private:
+    // Which runs of the newest state still hold the sheet's rows, as the
+    // sheet knows from what it noted of that state (m_shown) without
+    // reading the rows: a run with no loose place, where the sheet's rows
+    // are the rows noted (before the rows that came or went since, or
+    // after them, shifted), holding no row of the page shown.
+    struct KnownRuns {
+        bool valid = false;
+        std::vector<qsizetype> at; // where each run began among the rows noted
+        RowSplice splice;          // the rows noted against the rows now
+        qsizetype pageFrom = 0;
+        qsizetype pageTo = 0;
+        const std::vector<qsizetype>* loose = nullptr;
+
+        // Whether run `index`, of `size` rows, holds the sheet's rows from
+        // `now` on.
+        bool holds(std::size_t index, qsizetype now, qsizetype size) const
+        {
+            const qsizetype first = at[index];
+            const qsizetype end = at[index + 1];
+            if (end - first != size)
+                return false;
+            qsizetype place = -1;
+            if (end <= splice.first)
+                place = first;
+            else if (first >= splice.oldEnd)
+                place = first + splice.shift();
+            if (place != now || (now < pageTo && now + size > pageFrom))
+                return false;
+            const auto next = std::lower_bound(loose->cbegin(), loose->cend(), first);
+            return next == loose->cend() || *next >= end;
+        }
+    };
+    KnownRuns knownRuns()
+    {
+        KnownRuns known;
+        const State* newest = m_history.newest();
+        if (!newest || newest != m_shown.state || SharedRow::partings() != m_shown.partings)
+            return known;
+        const TableLineList& page = this->m_pageLines;
+        if (!page.isEmpty()) {
+            if (this->m_curPage < 1)
+                return known;
+            const qsizetype from = this->firstLineOfPage(this->m_curPage);
+            if (from < 0 || from + page.size() > this->m_lines.size()
+                || !std::equal(page.cbegin(), page.cend(), this->m_lines.cbegin() + from))
+                return known;
+            known.pageFrom = from;
+            known.pageTo = from + page.size();
+        }
+        known.at.assign(newest->runs.size() + 1, 0);
+        for (std::size_t k = 0; k < newest->runs.size(); ++k)
+            known.at[k + 1] = known.at[k] + qsizetype(newest->runs[k]->rows.size());
+        if (known.at.back() != m_shown.lines.size())
+            return known;
+        known.splice = rowSplice(m_shown.lines, this->m_lines);
+        known.loose = &m_shown.loose;
+        known.valid = true;
+        return known;
+    }
+
     // Where the runs of the newest state stand in the sheet as it is now:
     // gives the runs of a state taken now, the sheet's rows from the first
     // on, each the newest state's run that still holds the rows from there
@@ -443,6 +504,11 @@ private:
     public:
         // The places of the rows copied so far, in order.
         std::vector<qsizetype> copied;
+        // Which runs of the newest state hold the sheet's rows, when the
+        // sheet knows it without reading them.
+        const KnownRuns* known = nullptr;
+        // The rows of states read or taken so far.
+        qsizetype through = 0;
 
         // The run of the state now from the sheet's row `first` on; the
         // next call asks for the rows after it. The rows of the current
@@ -469,6 +535,7 @@ private:
                 if (i > first && newest && startsHere(sheet, i))
                     break;
                 CVes_TableBaseLine* row = sheet.m_lines[i];
+                ++through;
                 if (page.count(row)) {
                     run->rows.push_back(SharedRow::copyOf(*row, &snapshotCopy));
                     copied.push_back(i);
@@ -500,8 +567,18 @@ private:
             const auto holds = [&](std::size_t index) {
                 const RowRun& run = *runs[index];
                 const qsizetype size = qsizetype(run.rows.size());
-                return size > 0 && at + size <= sheet.m_lines.size()
-                    && run.rows.front()->sheetRow() == row && sheet.stillShared(run, at, size);
+                if (size <= 0 || at + size > sheet.m_lines.size())
+                    return false;
+                if (known && known->holds(index, at, size)) {
+                    if (SharedRow::checking() && !sheet.stillShared(run, at, size))
+                        qCritical("undo snapshots: the run from row %lld is not the sheet's rows",
+                                  (long long)at + 1);
+                    return true;
+                }
+                if (run.rows.front()->sheetRow() != row)
+                    return false;
+                through += size;
+                return sheet.stillShared(run, at, size);
             };
             if (m_expected < runs.size() && holds(m_expected))
                 return m_expected + 1;
@@ -593,6 +670,9 @@ private:
         state->header->takeUndoState(static_cast<const Sheet&>(*this));
         const std::unordered_set<const CVes_TableBaseLine*> page(this->m_pageLines.cbegin(),
                                                                  this->m_pageLines.cend());
+        // What the sheet knows of the newest state's runs, before the page's
+        // rows are let go.
+        const KnownRuns known = knownRuns();
         // A page row some state still shares is let go first, so that no run
         // holding it is taken whole.
         for (CVes_TableBaseLine* row : std::as_const(this->m_pageLines))
@@ -600,10 +680,12 @@ private:
         const qsizetype count = this->m_lines.size();
         state->runs.reserve(std::size_t((count + kRunRows - 1) / kRunRows));
         RunFinder runs;
+        runs.known = known.valid ? &known : nullptr;
         for (qsizetype first = 0; first < count; first += qsizetype(state->runs.back()->rows.size()))
             state->runs.push_back(runs.next(*this, first, page));
         if (copied)
             *copied = std::move(runs.copied);
+        m_rowsLastStep = runs.through;
         return state;
     }
 

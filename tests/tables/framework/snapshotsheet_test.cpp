@@ -321,6 +321,36 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ValueSheet& s) { s.dropLines(s.lines().mid(s.lines().size() / 2, 3)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Values typed one after another on a page of a long sheet, the first page
+// or the last: after the first, each undo step recorded goes through the
+// rows of the page's runs, as many at about 3,000 rows as at 12,000.
+qsizetype rowsThroughTheSecondEdit(int count, bool lastPage)
+{
+    ValueSheet sheet(count);
+    if (lastPage)
+        sheet.setPageTo(sheet.getPages(), 1);
+    sheet.AddSelect(2, 1);
+    sheet.setSelLineTextColor(0x00FF00);
+    sheet.AddSelect(3, 1);
+    sheet.setSelLineTextColor(0x0000FF);
+    const qsizetype rows = sheet.rowsThroughLastStep();
+    sheet.Undo();
+    EXPECT_EQ(sheet.colours().count(0x0000FF), 0);
+    EXPECT_EQ(sheet.colours().count(0x00FF00), 1);
+    return rows;
+}
+
+TEST(SnapshotStepReads, ValuesTypedOnAPageAfterTheFirstGoThroughItsRuns)
+{
+    const int runRows = int(ValueSheet::kRunRows);
+    for (const bool lastPage : {false, true}) {
+        const qsizetype small = rowsThroughTheSecondEdit(12 * runRows - 72, lastPage);
+        const qsizetype large = rowsThroughTheSecondEdit(48 * runRows - 72, lastPage);
+        EXPECT_EQ(large, small) << (lastPage ? "last page" : "first page");
+        EXPECT_LE(large, 3 * runRows) << (lastPage ? "last page" : "first page");
+    }
+}
+
 // A row changed off the page in two steps comes back one step at a time.
 TEST(SnapshotUndoSteps, EachStepOfARowOffThePageIsUndoneOnItsOwn)
 {
