@@ -472,8 +472,14 @@ public:
     // or at the end when it is null or not in the table.
     void insertLinesBefore(CVes_TableBaseLine* before, const TableLineList& rows);
     // Takes the rows (which the table then owns) at the end, repages, clears
-    // the selection, marks the table and records an undo step.
+    // the selection, marks the table and records an undo step; a page shown
+    // that shows them has its zoom fitted anew (fitZoomAgainIfShown).
     void appendRows(const TableLineList& rows);
+    // For `rows` brought in (an import), the page set: when the page shown
+    // holds one of them, the zoom fitted to it while no zoom is chosen is
+    // fitted anew as the view next draws the page, as a sheet opened is
+    // (values that read at an empty page's zoom may not at the rows').
+    void fitZoomAgainIfShown(const TableLineList& rows);
     // Removes the rows from the table and deletes them, except locked ones.
     void removeUnlockedLines(const TableLineList& rows);
     // The same as one edit: then repages, clears the selection, marks the
@@ -686,10 +692,16 @@ public:
     double m_zoom = 1.0;            // the zoom chosen or read, which files keep
     bool m_zoomChosen = false;
     // While no zoom is chosen: the zoom the view fitted to the sheet in a
-    // client area of `client` (logical units, without scroll bars).
+    // client area of `client` (logical units, without scroll bars), on the
+    // cover or on a page. A zoom fitted on the cover is not kept for the
+    // pages; one fitted on a page is kept for the cover. `again`: rows came
+    // onto the page shown since (an import), so the view fits it anew as
+    // it next draws the page, showing it at `zoom` meanwhile.
     struct ZoomFitted {
         std::optional<double> zoom;
         QSize client;
+        bool onCover = false;
+        bool again = false;
     } m_zoomFitted;
     int m_modified = 0;
     std::uint64_t m_changes = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 TableLineList CVes_TableBase::selectedLines() const
 {
@@ -57,9 +58,22 @@ void CVes_TableBase::appendRows(const TableLineList& rows)
     for (CVes_TableBaseLine* row : rows)
         m_lines.append(row);
     refreshCurPage();
+    fitZoomAgainIfShown(rows);
     clearSelect();
     markEdited();
     AddUndo();
+}
+
+void CVes_TableBase::fitZoomAgainIfShown(const TableLineList& rows)
+{
+    // A page's rows are few; the rows brought in may be a long list.
+    std::vector<const CVes_TableBaseLine*> page(m_pageLines.cbegin(), m_pageLines.cend());
+    std::sort(page.begin(), page.end());
+    const auto onPage = [&page](const CVes_TableBaseLine* row) {
+        return std::binary_search(page.cbegin(), page.cend(), row);
+    };
+    if (std::any_of(rows.cbegin(), rows.cend(), onPage))
+        m_zoomFitted.again = true;
 }
 
 void CVes_TableBase::removeUnlockedLines(const TableLineList& rows)

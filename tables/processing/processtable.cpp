@@ -210,6 +210,8 @@ CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
     QSet<const CVes_TableBaseLine*> known;
     TableLineList taken;
     taken.reserve(rows.size());
+    // The rows placed with their headings, until the page is set.
+    TableLineList placed;
     qsizetype next = 0;
     std::optional<importplace::Planner> planner;
     Numbering numbering;
@@ -243,7 +245,8 @@ CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
             return false;
         case Part::Place: {
             const importplace::Plan plan = planner->take();
-            insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(taken));
+            placed = plan.rowsWith(taken);
+            insertLinesBefore(m_lines.value(plan.at), placed);
             part = Part::Number;
             return false;
         }
@@ -254,6 +257,8 @@ CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
         case Part::Page:
             clearNullLineOfEnd();
             refreshCurPage();
+            fitZoomAgainIfShown(placed);
+            placed = {};
             clearSelect();
             markEdited();
             part = Part::Undo;

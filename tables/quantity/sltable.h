@@ -287,11 +287,13 @@ private:
     static void readTail(platform::Archive& ar, int version, CVes_SortRules& rules,
                          double& zoom, LegacySettings& legacy);
     // Puts `rows` where import puts them with the cursor on the row of
-    // index `cursor` (-1: none, the end).
-    void placeRows(qsizetype cursor, const TableLineList& rows);
-    // The sheet after an import placed its rows: the empty rows at its end
-    // dropped, the page drawn anew, nothing selected, the sheet edited.
-    void showImported();
+    // index `cursor` (-1: none, the end); answers the rows put in, with the
+    // headings they came under.
+    TableLineList placeRows(qsizetype cursor, const TableLineList& rows);
+    // The sheet after an import placed the rows `placed`: the empty rows
+    // at its end dropped, the page drawn anew (its zoom fitted again when
+    // they show on it), nothing selected, the sheet edited.
+    void showImported(const TableLineList& placed);
 
     LegacySettings m_legacy;
 };

@@ -224,10 +224,12 @@ void CVes_SLTable::DownRow()
 
 // Imported rows
 
-void CVes_SLTable::placeRows(qsizetype cursor, const TableLineList& rows)
+TableLineList CVes_SLTable::placeRows(qsizetype cursor, const TableLineList& rows)
 {
     const importplace::Plan plan = importplace::plan(m_lines, cursor, rows, headings());
-    insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(rows));
+    TableLineList placed = plan.rowsWith(rows);
+    insertLinesBefore(m_lines.value(plan.at), placed);
+    return placed;
 }
 
 QStringList CVes_SLTable::heldAlready(const QList<CVes_SLTableLine*>& lines)
@@ -253,8 +255,7 @@ void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
     if (getSelectRow() < 1)
         clearNullLineOfEnd();
     if (m_lines.size() + rows.size() < kRowsAtOnce) {
-        placeRows(m_lines.indexOf(getLine(getSelectRow())), rows);
-        showImported();
+        showImported(placeRows(m_lines.indexOf(getLine(getSelectRow())), rows));
         AddUndo();
         return;
     }
@@ -270,8 +271,9 @@ void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
             if (!planner.planSome(kPartTime))
                 return false;
             const importplace::Plan plan = planner.take();
-            insertLinesBefore(m_lines.value(plan.at), plan.rowsWith(rows));
-            showImported();
+            const TableLineList run = plan.rowsWith(rows);
+            insertLinesBefore(m_lines.value(plan.at), run);
+            showImported(run);
             placed = true;
             return false;
         }
@@ -279,10 +281,11 @@ void CVes_SLTable::import(const QList<CVes_SLTableLine*>& lines)
     });
 }
 
-void CVes_SLTable::showImported()
+void CVes_SLTable::showImported(const TableLineList& placed)
 {
     clearNullLineOfEnd();
     refreshCurPage();
+    fitZoomAgainIfShown(placed);
     clearSelect();
     markEdited();
 }

@@ -625,7 +625,9 @@ double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& cli
 bool CVes_TableViewBase::zoomToBeFitted(const CVes_TableBase& table, QSize client)
 {
     const CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
-    return !table.isZoomChosen() && !(fitted.zoom && fitted.client == client);
+    const bool kept = fitted.zoom && fitted.client == client && !fitted.again
+                      && !(fitted.onCover && table.getCurPage() != 0);
+    return !table.isZoomChosen() && !kept;
 }
 
 bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, const Rect& client,
@@ -643,6 +645,8 @@ bool CVes_TableViewBase::fitZoomToPage(CVes_TableBase& table, const Rect& client
     CVes_TableBase::ZoomFitted& fitted = table.m_zoomFitted;
     fitted.zoom = zoom;
     fitted.client = size;
+    fitted.onCover = table.getCurPage() == 0;
+    fitted.again = false;
     return *fitted.zoom != before;
 }
 
@@ -747,6 +751,8 @@ void CVes_TableViewBase::searchZoomBehindProgress()
         CVes_TableBase::ZoomFitted& fitted = table->m_zoomFitted;
         fitted.zoom = search->zoom();
         fitted.client = size;
+        fitted.onCover = at.page == 0;
+        fitted.again = false;
         if (*fitted.zoom != before)
             QMetaObject::invokeMethod(this, [this] { Q_EMIT zoomShown(); }, Qt::QueuedConnection);
     }

@@ -239,7 +239,9 @@ public:
     // fits the page's whole width into the window (every column and the
     // page's total in view, its shapes' values as large as that width lets
     // them be): fitted when the sheet is first shown in a window of its
-    // size, and kept while pages are turned. `client` and `scrolledClient`
+    // size, and kept while pages are turned; fitted again when rows brought
+    // in show on the page, and on the first page shown after a zoom fitted
+    // on the cover. `client` and `scrolledClient`
     // are the client area without scroll bars and with them (a zoom from
     // 110 % has them), in logical units of the sheet's mapping. Answers
     // whether the zoom changed.

@@ -17,6 +17,7 @@
 #include "tables/framework/form.h"
 #include "tables/framework/ui/tableview.h"
 #include "tables/processing/processtable.h"
+#include "tables/quantity/sltable.h"
 
 #include <QBackingStore>
 #include <QImage>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -498,6 +500,167 @@ TEST(FittedZoom, KeepsItsZoomAsBarsCome)
     sheet.firstPage();
     shown.view.viewport()->repaint();
     EXPECT_EQ(sheet.getScale(), opened);
+}
+
+// The values of the page shown that the window leaves out as it draws it.
+int valuesLeftOut(ShownSheet& shown)
+{
+    const ValuesLeftOut leftOut;
+    shown.view.viewport()->repaint();
+    return leftOut.count();
+}
+
+// The zoom `sheet` opens with once saved and read again, shown in a window
+// of the size a sheet opens in, at its first page; `leftOut` the values
+// that window leaves out.
+template <class Sheet>
+double zoomReopened(Sheet& sheet, int& leftOut)
+{
+    platform::Archive out;
+    sheet.Serialize(out);
+    Sheet reopened;
+    platform::Archive in(out.data());
+    reopened.Serialize(in);
+    reopened.firstPage();
+    ShownSheet shown(reopened);
+    leftOut = valuesLeftOut(shown);
+    return reopened.getScale();
+}
+
+// A new, empty sheet shown in its window takes a list imported into it. The
+// page now shows the list's rows, so the window shows it at the zoom the
+// sheet opens with once saved and read again, every value read (the
+// quantity sheet's shapes, fitted at the empty page's width, cut the
+// lengths short: "2633～…"), and the frame is told of it. A zoom the user
+// chose holds.
+enum class ImportInto { Quantity, Processing };
+
+class ImportIntoEmptySheet : public ::testing::TestWithParam<ImportInto> {
+protected:
+    void SetUp() override
+    {
+        test::fillGradedShapesList(list);
+        addStrainingNumbers(list);
+    }
+
+    // The list imported into `sheet` in its window, the window drawn again.
+    template <class Sheet>
+    void importInto(Sheet& sheet, ShownSheet& shown)
+    {
+        bringIn(sheet);
+        shown.view.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    template <class Sheet>
+    void bringIn(Sheet& sheet)
+    {
+        if constexpr (std::is_same_v<Sheet, CVes_SLTable>)
+            sheet.import(list.transformSL(0));
+        else
+            sheet.import(list.transformProcess());
+    }
+
+    template <class Sheet>
+    void showsTheZoomItOpensWith()
+    {
+        Sheet sheet;
+        sheet.firstPage();
+        ShownSheet shown(sheet);
+        const double empty = sheet.getScale();
+        ASSERT_EQ(shown.told.count(), 1);
+        importInto(sheet, shown);
+        ASSERT_EQ(sheet.getCurPage(), 1);
+        int leftOutReopened = -1;
+        const double reopened = zoomReopened(sheet, leftOutReopened);
+        EXPECT_EQ(sheet.getScale(), reopened) << "empty at " << empty;
+        // The same values read as in the sheet reopened: every one on a
+        // sheet that fits its zoom to them.
+        const int leftOut = valuesLeftOut(shown);
+        EXPECT_EQ(leftOut, leftOutReopened);
+        if (sheet.fitsZoomToEveryValue()) {
+            EXPECT_EQ(leftOut, 0) << "at " << sheet.getScale();
+        }
+        EXPECT_EQ(shown.told.count(), reopened != empty ? 2 : 1);
+        // Brought in again with no row selected, the rows go at the end:
+        // the first page, which does not show them, is not fitted again.
+        ASSERT_GE(sheet.getPages(), 2);
+        sheet.clearSelect();
+        bringIn(sheet);
+        EXPECT_EQ(sheet.getCurPage(), 1);
+        EXPECT_FALSE(sheet.m_zoomFitted.again);
+    }
+
+    template <class Sheet>
+    void keepsAChosenZoom()
+    {
+        Sheet sheet;
+        sheet.firstPage();
+        ShownSheet shown(sheet);
+        shown.view.OnZoomFit();
+        importInto(sheet, shown);
+        EXPECT_EQ(sheet.getScale(), 1.0);
+    }
+
+    CVes_SetupTable list;
+};
+
+TEST_P(ImportIntoEmptySheet, ShowsThePageAtTheZoomTheSheetOpensWith)
+{
+    if (GetParam() == ImportInto::Quantity)
+        showsTheZoomItOpensWith<CVes_SLTable>();
+    else
+        showsTheZoomItOpensWith<CVes_ProcessTable>();
+}
+
+TEST_P(ImportIntoEmptySheet, KeepsAZoomTheUserChose)
+{
+    if (GetParam() == ImportInto::Quantity)
+        keepsAChosenZoom<CVes_SLTable>();
+    else
+        keepsAChosenZoom<CVes_ProcessTable>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ImportIntoEmptySheet,
+                         ::testing::Values(ImportInto::Quantity, ImportInto::Processing),
+                         [](const auto& info) {
+                             return info.param == ImportInto::Quantity ? "quantity" : "processing";
+                         });
+
+// A window resized while it shows the cover fits the zoom to the cover; the
+// first page shown after it gets a zoom of its own, that of a window
+// resized alike while it showed that page.
+TEST(FittedZoom, APageAfterTheCoverIsFittedToItself)
+{
+    CVes_SetupTable list;
+    test::fillGradedShapesList(list);
+    addStrainingNumbers(list);
+    test::EverySheet sheets(list);
+    CVes_TableBase* table = sheets.named(QStringLiteral("用量表排序"));
+    ASSERT_TRUE(table);
+    const QSize smaller(test::kOpenedViewWidth * 3 / 4, test::kOpenedViewHeight);
+    // The sheet's window at `page`, then resized to the smaller size with
+    // `shownMeanwhile` shown; answers the zoom of page 1 after it.
+    const auto pageOneAfter = [&](int shownMeanwhile, double& meanwhile) {
+        table->firstPage();
+        table->m_zoomFitted = {};
+        ShownSheet shown(*table);
+        View& view = shown.view;
+        view.pageTo(shownMeanwhile);
+        view.viewport()->repaint();
+        view.resize(view.size() - view.viewport()->size() + smaller);
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        meanwhile = table->getScale();
+        view.pageTo(1);
+        view.viewport()->repaint();
+        return table->getScale();
+    };
+    double cover = 0;
+    double page = 0;
+    const double afterCover = pageOneAfter(0, cover);
+    ASSERT_NE(cover, pageOneAfter(1, page));
+    EXPECT_EQ(afterCover, page) << "the cover's " << cover;
 }
 
 // A list read anew while its window shows it is fitted again while only a
