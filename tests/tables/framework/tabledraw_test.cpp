@@ -367,8 +367,9 @@ TEST_P(HeadingOverTheTable, LastLineStandsClearOfTheTopRule)
     const DcRecord* above = test::textRecord(dc.records(), QStringLiteral("工程名称：综合楼"));
     ASSERT_NE(above, nullptr);
     EXPECT_GE(line->points[0].y() - above->points[0].y(), height);
-    if (c.tableTop)
+    if (c.tableTop) {
         EXPECT_EQ(table.top, printed(0, c.tableTop).y());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
