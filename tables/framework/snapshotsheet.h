@@ -476,14 +476,11 @@ private:
             return known;
         const TableLineList& page = this->m_pageLines;
         if (!page.isEmpty()) {
-            if (this->m_curPage < 1)
+            const std::optional<qsizetype> from = pageRowsAt();
+            if (!from)
                 return known;
-            const qsizetype from = this->firstLineOfPage(this->m_curPage);
-            if (from < 0 || from + page.size() > this->m_lines.size()
-                || !std::equal(page.cbegin(), page.cend(), this->m_lines.cbegin() + from))
-                return known;
-            known.pageFrom = from;
-            known.pageTo = from + page.size();
+            known.pageFrom = *from;
+            known.pageTo = *from + page.size();
         }
         known.at.assign(newest->runs.size() + 1, 0);
         for (std::size_t k = 0; k < newest->runs.size(); ++k)
@@ -811,13 +808,26 @@ private:
         const TableLineList& page = this->m_pageLines;
         if (page.isEmpty() || this->m_curPage < 1)
             return true;
+        const std::optional<qsizetype> from = pageRowsAt();
+        if (!from)
+            return false;
+        for (qsizetype i = 0; i < page.size(); ++i)
+            places.push_back(*from + i);
+        return true;
+    }
+    // Where the rows of the page shown begin among the sheet's rows; none
+    // when no page is shown or its rows are not the sheet's rows there
+    // (not laid out since the rows changed).
+    std::optional<qsizetype> pageRowsAt()
+    {
+        const TableLineList& page = this->m_pageLines;
+        if (this->m_curPage < 1)
+            return std::nullopt;
         const qsizetype from = this->firstLineOfPage(this->m_curPage);
         if (from < 0 || from + page.size() > this->m_lines.size()
             || !std::equal(page.cbegin(), page.cend(), this->m_lines.cbegin() + from))
-            return false;
-        for (qsizetype i = 0; i < page.size(); ++i)
-            places.push_back(from + i);
-        return true;
+            return std::nullopt;
+        return from;
     }
 
     // Takes the sheet from `shown` to `state` when the sheet is known to
