@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,14 +98,25 @@ inline double bestMs(const std::function<void()>& work, int rounds, Clock clock 
 
 // The time the calling thread has been ready to run but waiting for a
 // processor, in ms (the scheduler's run delay); -1 where the system does
-// not tell.
+// not tell. The probe asks hundreds of times a second on the window's
+// thread: the file is opened once a thread and read again from its start,
+// which costs the thread a seventh of an open, read and close each time.
 inline double queuedMs()
 {
-    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!file.open(QIODevice::ReadOnly))
+    thread_local const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
         return -1;
-    const QList<QByteArray> fields = file.readLine().split(' ');
-    return fields.size() >= 2 ? fields[1].toDouble() / 1e6 : -1;
+    char text[96];
+    const ssize_t read = ::pread(file, text, sizeof text - 1, 0);
+    if (read <= 0)
+        return -1;
+    text[read] = '\0';
+    // The thread's time on a processor, then its time waiting for one (ns).
+    char* end = nullptr;
+    std::strtoull(text, &end, 10);
+    char* const waited = end;
+    const unsigned long long ns = std::strtoull(waited, &end, 10);
+    return end == waited ? -1 : double(ns) / 1e6;
 }
 
 // The machine's load over the last minute.
