@@ -5,9 +5,22 @@
 #endif
 
 #include <condition_variable>
+#include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+// Whether the blocks come from the C library's pool; not under a sanitizer,
+// whose allocator is its own.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define RODO_LIBC_POOL 1
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#undef RODO_LIBC_POOL
+#endif
+#endif
+#endif
 
 namespace platform {
 
@@ -59,6 +72,7 @@ private:
             lock.unlock();
             drop();
             drop = nullptr;
+            sortFreedMemory();
             lock.lock();
             m_busy = false;
             m_done.notify_all();
@@ -114,6 +128,47 @@ void setUpAllocator()
     // thread that asked for a larger block to merge first, most often the
     // window's: 330-480 ms of its processor time in one stretch.
     mallopt(M_MXFAST, 0);
+#endif
+}
+
+namespace {
+
+#if defined(RODO_LIBC_POOL)
+// This thread's processor time, in nanoseconds.
+long long threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+#endif
+
+} // namespace
+
+void sortFreedMemory()
+{
+#if defined(RODO_LIBC_POOL)
+    // The pool keeps a block that is freed on a list of its own until a
+    // request finds no free block of its exact size; that request first
+    // puts up to 10,000 of the listed blocks in their places by size. A
+    // request of 64 KiB (below the size the pool maps apart, so that its
+    // limits stay as they are) hardly ever finds a block of its exact size:
+    // it sorts its 10,000 and is given back at once. Asked again until a
+    // request sorts (next to) nothing: each holds the pool for a few
+    // milliseconds at most, so other threads get their blocks between.
+    constexpr std::size_t kSortingRequest = std::size_t(64) << 10;
+    // A request that sorts nothing takes a few microseconds of processor;
+    // 10,000 blocks at least 80, several milliseconds when they lie apart.
+    constexpr long long kSortedNothingNs = 25000;
+    // Enough for every block of the largest sheets.
+    constexpr int kMostRequests = 5000;
+    for (int i = 0; i < kMostRequests; ++i) {
+        const long long before = threadCpuNs();
+        void* volatile block = std::malloc(kSortingRequest);
+        std::free(block);
+        if (threadCpuNs() - before < kSortedNothingNs)
+            break;
+    }
 #endif
 }
 

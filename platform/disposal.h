@@ -32,4 +32,12 @@ void waitForDisposals();
 // thread took: called first thing in main, before any thread starts.
 void setUpAllocator();
 
+// Called by a thread that has just freed much (a worker's copy of a long
+// sheet, a closed document): sorts the blocks it freed into the one
+// allocator pool's lists by size now, on this thread. Otherwise the next
+// thread to ask the pool for a block of a size it has no free block of
+// sorts them all first, most often the window's: 500-700 ms of its
+// processor time in one stretch after the export of a 200,000-row sheet.
+void sortFreedMemory();
+
 } // namespace platform

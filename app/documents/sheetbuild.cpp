@@ -2,6 +2,8 @@
 
 #include "app/documents/busydlg.h"
 
+#include "platform/disposal.h"
+
 #include <QPointer>
 
 #include <QTimer>
@@ -171,6 +173,9 @@ void SheetBuild::startWorker()
                 ok = false;
             }
         }
+        // The list's copy the work freed as it went is sorted here, not by
+        // the window's next request.
+        platform::sortFreedMemory();
         m_ok = ok;
         m_workDone.store(true, std::memory_order_release);
     });

@@ -2,6 +2,8 @@
 
 #include "platform/ui/translations.h"
 
+#include "platform/disposal.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -286,6 +288,9 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
                         done = d;
                         total = t;
                     });
+                    // What the work freed (a copy of a long sheet) is
+                    // sorted here, not by the window's next request.
+                    sortFreedMemory();
                     over = true;
                 });
             }
