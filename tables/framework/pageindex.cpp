@@ -112,21 +112,22 @@ void PageIndex::update(const TableLineList& rows, int perPage, Fill fill, int ne
     qsizetype from = std::numeric_limits<qsizetype>::max();
     if (!m_known) {
         m_units.clear();
-        readRows(rows, 0, 0, rows.size());
+        readRows(rows, {0, 0, 0, rows.size()});
         from = 0;
     } else {
-        const RowSplice splice = rowSplice(m_rows, rows);
-        if (splice.changed()) {
-            readRows(rows, splice.first, splice.oldEnd, splice.newEnd);
-            from = splice.first;
-        }
+        // The last stretch first: the places of those before it stay.
+        const std::vector<RowChange> changes = rowChanges(m_rows, rows);
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+            readRows(rows, *change);
+        if (!changes.empty())
+            from = changes.front().newFirst;
         // The rows whose height changed in place, found among the rows as
         // they are now (those that came were read already).
         m_rows = rows;
         qsizetype resized = from;
         if (!rereadResized(rows, nearPage, resized)) {
             m_units.clear();
-            readRows(rows, 0, 0, rows.size());
+            readRows(rows, {0, 0, 0, rows.size()});
             resized = 0;
         }
         from = std::min(from, resized);
@@ -144,21 +145,31 @@ void PageIndex::update(const TableLineList& rows, int perPage, Fill fill, int ne
         check(rows);
 }
 
-void PageIndex::readRows(const TableLineList& rows, qsizetype first, qsizetype oldEnd, qsizetype end)
+void PageIndex::readRows(const TableLineList& rows, const RowChange& change)
 {
-    std::vector<int> read;
-    read.reserve(std::size_t(end - first));
     constexpr qsizetype kAhead = 16;
-    for (qsizetype i = first; i < end; ++i) {
+    const qsizetype first = change.newFirst;
+    const qsizetype end = change.newEnd;
+    const auto unitsAt = [&](qsizetype i) {
         if (i + kAhead < end)
             __builtin_prefetch(rows[i + kAhead]);
         CVes_TableBaseLine* row = rows[i];
         row->m_pagedBy.index = m_number;
-        read.push_back(unitsOf(*row));
+        return unitsOf(*row);
+    };
+    if (change.oldEnd - change.oldFirst == end - first) {
+        // As many rows as before: in their places, moving no other row's.
+        for (qsizetype i = first; i < end; ++i)
+            m_units[std::size_t(change.oldFirst + (i - first))] = unitsAt(i);
+        return;
     }
-    const auto at = m_units.begin() + std::ptrdiff_t(first);
-    m_units.erase(at, m_units.begin() + std::ptrdiff_t(oldEnd));
-    m_units.insert(m_units.begin() + std::ptrdiff_t(first), read.begin(), read.end());
+    std::vector<int> read;
+    read.reserve(std::size_t(end - first));
+    for (qsizetype i = first; i < end; ++i)
+        read.push_back(unitsAt(i));
+    const auto at = m_units.begin() + std::ptrdiff_t(change.oldFirst);
+    m_units.erase(at, m_units.begin() + std::ptrdiff_t(change.oldEnd));
+    m_units.insert(m_units.begin() + std::ptrdiff_t(change.oldFirst), read.begin(), read.end());
 }
 bool PageIndex::rereadResized(const TableLineList& rows, int nearPage, qsizetype& lowest)
 {

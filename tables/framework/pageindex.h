@@ -14,6 +14,7 @@
 // snapshots' checking on (sharedrows.h), every update is compared with the
 // rows laid out anew, and a difference reported ("sheet bookkeeping: …").
 
+#include "tables/framework/rowsplice.h"
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablebaseline.h"
 
@@ -54,9 +55,9 @@ public:
 
 private:
     int unitsOf(const CVes_TableBaseLine& row) const;
-    // Reads the row units of the rows from `first` up to `end` into the
-    // array, in place of those of the rows from `first` up to `oldEnd`.
-    void readRows(const TableLineList& rows, qsizetype first, qsizetype oldEnd, qsizetype end);
+    // Reads the row units of the rows `change` brought into the array, in
+    // place of those of the rows it took.
+    void readRows(const TableLineList& rows, const RowChange& change);
     // Finds the rows that changed their height since the last update and
     // reads them again; false when they are not all known. `lowest` gets
     // the first row read.

@@ -56,3 +56,52 @@ RowSplice rowSplice(const TableLineList& before, const TableLineList& now)
         commonEnd(before.constData(), oldSize, now.constData(), newSize, same - first);
     return {first, oldSize - last, newSize - last};
 }
+
+std::vector<RowChange> rowChanges(const TableLineList& before, const TableLineList& now)
+{
+    std::vector<RowChange> changes;
+    const RowSplice splice = rowSplice(before, now);
+    if (!splice.changed())
+        return changes;
+    const CVes_TableBaseLine* const* a = before.constData();
+    const CVes_TableBaseLine* const* b = now.constData();
+    const qsizetype shift = splice.shift();
+    // From the front: the rows found at their places, and the rows that
+    // differ before each of them.
+    const qsizetype frontEnd = std::min(splice.oldEnd, splice.newEnd);
+    qsizetype placed = splice.first; // after the last row found in its place
+    for (qsizetype i = splice.first; i < frontEnd;) {
+        qsizetype j = i;
+        while (j < frontEnd && a[j] != b[j])
+            ++j;
+        if (j == frontEnd)
+            break;
+        if (j > i)
+            changes.push_back({i, j, i, j});
+        placed = j + commonStart(a + j, b + j, frontEnd - j);
+        i = placed;
+    }
+    // From the back, down to the rows found from the front: the rows found
+    // at their places shifted as the rows after the change.
+    std::vector<RowChange> back;
+    const qsizetype low = std::max(placed, placed - shift);
+    qsizetype shifted = splice.oldEnd; // the first of them
+    for (qsizetype k = splice.oldEnd; k > low;) {
+        qsizetype j = k;
+        while (j > low && a[j - 1] != b[j - 1 + shift])
+            --j;
+        if (j == low)
+            break;
+        if (j < k)
+            back.push_back({j, k, j + shift, k + shift});
+        qsizetype m = j;
+        while (m > low && a[m - 1] == b[m - 1 + shift])
+            --m;
+        shifted = m;
+        k = m;
+    }
+    if (shifted > placed || shifted + shift > placed)
+        changes.push_back({placed, shifted, placed, shifted + shift});
+    changes.insert(changes.end(), back.rbegin(), back.rend());
+    return changes;
+}

@@ -480,9 +480,10 @@ void CVes_TableBase::keepEditMarkOnCurrentCell()
             clear(row);
     } else {
         // The rows that came or moved.
-        const RowSplice changed = rowSplice(marks.lines, m_lines);
-        for (qsizetype i = changed.first; i < changed.newEnd; ++i)
-            clear(m_lines[i]);
+        for (const RowChange& changed : rowChanges(marks.lines, m_lines)) {
+            for (qsizetype i = changed.newFirst; i < changed.newEnd; ++i)
+                clear(m_lines[i]);
+        }
         // The rows of the page shown, where every edit goes.
         qsizetype pageFrom = 0;
         qsizetype pageTo = 0;

@@ -97,6 +97,30 @@ Walked walk(const KeyTable& table, bool goesOn)
     return walked;
 }
 
+// Puts a new row of the same height in place of the row at `at`, as an undo
+// step that gives back a copy of a row does.
+void replaceRow(KeyTable& table, qsizetype at)
+{
+    CVes_TableBaseLine* old = table.m_lines[at];
+    table.m_lines[at] = new CountedLine(static_cast<KeyLine*>(old)->KeyLine::getRows());
+    delete old;
+}
+
+// The first rows given back as copies and the empty rows after the last
+// dropped, as an undo back to the state a file was read in does.
+void replaceFirstRowsAndDropTheLast(KeyTable& table)
+{
+    // The rows that go are freed last: no new row takes the address of one
+    // (which the index would read as a row changed in its place).
+    std::vector<std::unique_ptr<CVes_TableBaseLine>> gone;
+    for (qsizetype i = 0; i < 10; ++i) {
+        gone.emplace_back(table.m_lines[i]);
+        table.m_lines[i] = new CountedLine(static_cast<KeyLine*>(gone.back().get())->KeyLine::getRows());
+    }
+    for (int i = 0; i < 5; ++i)
+        gone.emplace_back(table.m_lines.takeLast());
+}
+
 struct ChangeCase {
     const char* name;
     std::function<void(KeyTable&)> change;
@@ -193,7 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
                        t.pageLines()[2]->setRows(3);
                        t.setPageTo(5, 0);
                    }},
-        ChangeCase{"FewerRowsAPage", [](KeyTable& t) { t.m_rowNum = 6; }}),
+        ChangeCase{"FewerRowsAPage", [](KeyTable& t) { t.m_rowNum = 6; }},
+        ChangeCase{"FirstRowsReplacedAndLastRowsDropped", replaceFirstRowsAndDropTheLast},
+        ChangeCase{"RowsReplacedHereAndThereAndRowsInsertedAfter",
+                   [](KeyTable& t) {
+                       for (qsizetype i : {3, 4, 90, 250})
+                           replaceRow(t, i);
+                       t.lines()[120]->setRows(3);
+                       for (int i = 0; i < 4; ++i)
+                           t.m_lines.insert(300, new CountedLine(2));
+                       replaceRow(t, 350);
+                   }},
+        ChangeCase{"RowsInsertedFirstAndRowsReplacedAfter",
+                   [](KeyTable& t) {
+                       t.m_lines.insert(5, new CountedLine(3));
+                       for (qsizetype i : {40, 41, 397})
+                           replaceRow(t, i);
+                   }}),
         testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "GoingOn" : "Whole");
@@ -262,6 +302,11 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         ReadCase{"GoingToARowOfAnotherPage",
                  [](KeyTable& t) { t.setCurPage(t.lines()[t.firstLineOfPage(45) + 2]); }},
+        ReadCase{"FirstRowsReplacedAndLastRowsDroppedAndThePageAgain",
+                 [](KeyTable& t) {
+                     replaceFirstRowsAndDropTheLast(t);
+                     t.refreshCurPage();
+                 }},
         ReadCase{"ThePlaceOfARow",
                  [](KeyTable& t) {
                      int page = 0, used = 0;
