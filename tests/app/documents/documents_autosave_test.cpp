@@ -104,9 +104,10 @@ TEST_F(AutoSaving, ASaveTheUserAsksForStartsTheUndoHistoryAfresh)
 // it shows differs from what its file holds, the automatic saves into the
 // file included. The steps are the user's: a count typed into the bar
 // list, the auto-save timer, Ctrl+Z and Ctrl+Y through the main window,
-// the Save command, the delivery note (kept beside the undo steps).
+// the Save command, the delivery note (kept beside the undo steps), a count
+// typed on the last page (the first page's rows then come back as copies).
 
-enum class Step { Type, Type2, Tick, Undo, Redo, Save, DeliveryNote };
+enum class Step { Type, Type2, Tick, Undo, Redo, Save, DeliveryNote, TypeOnTheLastPage };
 
 struct UndoCase {
     const char* name;
@@ -162,6 +163,17 @@ protected:
         case Step::Undo: ASSERT_TRUE(app->mainFrame()->routeCommand(ID_EDIT_UNDO, nullptr)); break;
         case Step::Redo: ASSERT_TRUE(app->mainFrame()->routeCommand(ID_EDIT_REDO, nullptr)); break;
         case Step::Save: runCommand(doc, ID_FILE_SAVE); break;
+        case Step::TypeOnTheLastPage: {
+            CVes_SetupTable& list = *doc->setupTable();
+            list.setPageTo(list.getPages(), 1);
+            list.clearSelect();
+            list.AddSelect(1, 0);
+            list.setCurRow(1);
+            list.setCurCol(CVes_SetupTable::kColCount);
+            view->EndCellEdit(1, CVes_SetupTable::kColCount, QStringLiteral("8"));
+            ASSERT_NE(list.isModified(), 0) << "nothing typed on the last page";
+            break;
+        }
         case Step::DeliveryNote:
             // A text of the purchase sheet, which no undo step holds.
             doc->setupTable()->setJinHuoText(0, QStringLiteral("钢筋进货单（改）"));
@@ -216,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"UndoBackToWhatWasOpened", 0, {S::Type, S::Undo}, false, -1},
         UndoCase{"UndoBackToTheStateSaved", 0, {S::Type, S::Save, S::Type2, S::Undo}, false, 7},
         UndoCase{"UndoBackToTheFileBesideANewText", 0, {S::DeliveryNote, S::Type, S::Undo}, true, -1},
+        UndoCase{"UndoBackToWhatWasOpenedOnTheLastPage", 0, {S::TypeOnTheLastPage, S::Undo}, false, -1},
+        UndoCase{"RedoOnTheLastPage", 0, {S::TypeOnTheLastPage, S::Undo, S::Redo}, true, -1},
+        UndoCase{"UndoOnTheLastPageAfterASave", 0,
+                 {S::Type, S::Save, S::TypeOnTheLastPage, S::Undo}, false, 7},
         // Into a recovery file the user's file stays as it was opened.
         UndoCase{"UndoAfterAnAutoSaveIntoARecoveryFile", 1, {S::Type, S::Tick, S::Undo}, false, -1},
         UndoCase{"RecoveryFileKeepsTheEditChanged", 1, {S::Type, S::Tick}, true, -1}),
