@@ -4,6 +4,7 @@
 #include <malloc.h>
 #endif
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
@@ -27,7 +28,10 @@ namespace platform {
 namespace {
 
 // The thread starts with the first object handed over and finishes what it
-// holds before the program ends.
+// holds before the program ends. A second thread sorts the blocks an object
+// frees while it is freed (sortFreedMemory): the window, turning a page of
+// another sheet meanwhile, would otherwise sort them at its next request,
+// seconds of its processor time while a 200,000-row sheet goes.
 class Disposer {
 public:
     ~Disposer()
@@ -39,6 +43,8 @@ public:
         m_wake.notify_all();
         if (m_thread.joinable())
             m_thread.join();
+        if (m_sorter.joinable())
+            m_sorter.join();
     }
 
     void add(std::function<void()> drop)
@@ -46,8 +52,10 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(drop));
-            if (!m_thread.joinable())
+            if (!m_thread.joinable()) {
                 m_thread = std::thread([this] { run(); });
+                m_sorter = std::thread([this] { sortWhileFreeing(); });
+            }
         }
         m_wake.notify_all();
     }
@@ -70,12 +78,27 @@ private:
             m_queue.pop_front();
             m_busy = true;
             lock.unlock();
+            m_wake.notify_all();
             drop();
             drop = nullptr;
             sortFreedMemory();
             lock.lock();
             m_busy = false;
             m_done.notify_all();
+        }
+    }
+
+    void sortWhileFreeing()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_ending || m_busy; });
+            if (!m_busy)
+                return;
+            lock.unlock();
+            sortFreedMemory();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            lock.lock();
         }
     }
 
@@ -86,6 +109,7 @@ private:
     bool m_busy = false;
     bool m_ending = false;
     std::thread m_thread;
+    std::thread m_sorter;
 };
 
 Disposer& disposer()
