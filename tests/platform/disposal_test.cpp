@@ -15,6 +15,11 @@
 #include <utility>
 #include <vector>
 
+// A sanitizer build compiles the test programs plainly and links them with
+// the sanitizer, whose allocator then takes the C library's place.
+extern "C" void __asan_init() __attribute__((weak));
+extern "C" void __tsan_init() __attribute__((weak));
+
 namespace {
 
 // Notes, when freed, its name and whether that happened on another thread.
@@ -54,7 +59,7 @@ TEST(Disposal, FreesOnAnotherThreadInTheOrderGiven)
     EXPECT_TRUE(Noted::onOtherThread);
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__GLIBC__)
 // How many freed blocks the pool of this thread (the program's first) holds
 // unsorted, as the C library reports it. Reading the report asks for no
 // memory: any request could sort the blocks it counts.
@@ -90,9 +95,11 @@ private:
 // first. The thread that freed them sorts them instead.
 TEST(Disposal, FreedBlocksAreSortedByTheThreadThatFreedThem)
 {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library's pool only";
 #else
+    if (__asan_init != nullptr || __tsan_init != nullptr)
+        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
     constexpr int kBlocks = 200000;
     UnsortedBlocks unsorted;
     std::vector<void*> blocks(kBlocks);
@@ -101,7 +108,7 @@ TEST(Disposal, FreedBlocksAreSortedByTheThreadThatFreedThem)
     for (int i = 0; i < kBlocks; i += 2)
         std::free(std::exchange(blocks[std::size_t(i)], nullptr));
     const long long before = unsorted.count();
-    ASSERT_GT(before, kBlocks / 4) << "the freed blocks did not wait unsorted";
+    EXPECT_GT(before, kBlocks / 4) << "the freed blocks did not wait unsorted";
     platform::sortFreedMemory();
     // Fewer than one request of another thread would sort.
     EXPECT_LT(unsorted.count(), 10000) << "of " << before;
