@@ -33,6 +33,7 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -271,39 +272,64 @@ struct NamedSheet {
 
 class EverySheet {
 public:
-    explicit EverySheet(CVes_SetupTable& list)
+    // Every sheet of `list`; or, when `only` names some, those alone and the
+    // sheets they are made from, each made as it is among all the others
+    // (a test that reads one sheet is spared making thirty).
+    explicit EverySheet(CVes_SetupTable& list, const QStringList& only = {})
     {
+        const auto wanted = [&only](const QString& name) { return only.isEmpty() || only.contains(name); };
+        const auto wantedFrom = [&only](const QString& prefix) {
+            return only.isEmpty()
+                   || std::any_of(only.begin(), only.end(),
+                                  [&prefix](const QString& name) { return name.startsWith(prefix); });
+        };
         const auto keep = [this](const QString& name, CVes_TableBase* table) {
             m_owned.emplace_back(table);
             m_sheets.push_back({name, table});
         };
         m_sheets.push_back({QStringLiteral("配料单"), &list});
-        keep(QStringLiteral("目录"), list.TableContens(nullptr));
-        keep(QStringLiteral("规格排序"), list.SortSteel(nullptr, 0));
-        keep(QStringLiteral("用量汇总"), list.SummarySTeel(nullptr, 0));
-        keep(QStringLiteral("接头汇总"), list.SummaryJT(nullptr));
-        keep(QStringLiteral("原材进货"), list.JinHuo(nullptr));
+        if (wanted(QStringLiteral("目录")))
+            keep(QStringLiteral("目录"), list.TableContens(nullptr));
+        if (wanted(QStringLiteral("规格排序")))
+            keep(QStringLiteral("规格排序"), list.SortSteel(nullptr, 0));
+        if (wanted(QStringLiteral("用量汇总")))
+            keep(QStringLiteral("用量汇总"), list.SummarySTeel(nullptr, 0));
+        if (wanted(QStringLiteral("接头汇总")))
+            keep(QStringLiteral("接头汇总"), list.SummaryJT(nullptr));
+        if (wanted(QStringLiteral("原材进货")))
+            keep(QStringLiteral("原材进货"), list.JinHuo(nullptr));
         for (int layout = 0; layout < CVes_LiaoPaiTable::kLayoutCount; ++layout) {
+            if (!wanted(QStringLiteral("料牌%1").arg(layout)))
+                continue;
             CVes_LiaoPaiTable* tags = list.toLiaoPaiTable(nullptr);
             tags->setLiaoPaiDerect(unsigned(layout));
             tags->refreshCurPage();
             keep(QStringLiteral("料牌%1").arg(layout), tags);
         }
-        keep(QStringLiteral("优化断料"), cuttingList(list));
+        if (wanted(QStringLiteral("优化断料")))
+            keep(QStringLiteral("优化断料"), cuttingList(list));
 
-        auto* process = new CVes_ProcessTable;
-        process->import(list.transformProcess());
-        keep(QStringLiteral("加工明细单"), process);
-        keep(QStringLiteral("加工汇总单"), process->toListSheet(nullptr));
-        for (int layout = 0; layout < CVes_LiaoPaiTable::kLayoutCount; ++layout) {
-            CVes_LiaoPaiTable* tags = process->toLiaoPaiTable(nullptr);
-            tags->setLiaoPaiDerect(unsigned(layout));
-            tags->refreshCurPage();
-            keep(QStringLiteral("加工料牌%1").arg(layout), tags);
+        if (wanted(QStringLiteral("加工明细单")) || wanted(QStringLiteral("加工汇总单"))
+            || wantedFrom(QStringLiteral("加工料牌"))) {
+            auto* process = new CVes_ProcessTable;
+            process->import(list.transformProcess());
+            keep(QStringLiteral("加工明细单"), process);
+            if (wanted(QStringLiteral("加工汇总单")))
+                keep(QStringLiteral("加工汇总单"), process->toListSheet(nullptr));
+            for (int layout = 0; layout < CVes_LiaoPaiTable::kLayoutCount; ++layout) {
+                if (!wanted(QStringLiteral("加工料牌%1").arg(layout)))
+                    continue;
+                CVes_LiaoPaiTable* tags = process->toLiaoPaiTable(nullptr);
+                tags->setLiaoPaiDerect(unsigned(layout));
+                tags->refreshCurPage();
+                keep(QStringLiteral("加工料牌%1").arg(layout), tags);
+            }
         }
 
         // The quantity sheet shows its shapes and cut lengths in the list's
         // units.
+        if (!wantedFrom(QStringLiteral("钢筋用量表")) && !wantedFrom(QStringLiteral("用量表")))
+            return;
         auto* quantity = new CVes_SLTable;
         quantity->m_units[CVes_SLTable::kColShape] =
             list.m_units.value(CVes_SetupTable::kColShape, CVes_Template::kMillimetre);
@@ -316,9 +342,12 @@ public:
         rows += list.transformSL(0);
         quantity->import(rows);
         keep(QStringLiteral("钢筋用量表"), quantity);
-        keep(QStringLiteral("用量表汇总"), quantity->SummarySTeel(nullptr));
-        keep(QStringLiteral("用量表接头"), quantity->SummaryJT(nullptr));
-        keep(QStringLiteral("用量表排序"), quantity->SortSteel(nullptr));
+        if (wanted(QStringLiteral("用量表汇总")))
+            keep(QStringLiteral("用量表汇总"), quantity->SummarySTeel(nullptr));
+        if (wanted(QStringLiteral("用量表接头")))
+            keep(QStringLiteral("用量表接头"), quantity->SummaryJT(nullptr));
+        if (wanted(QStringLiteral("用量表排序")))
+            keep(QStringLiteral("用量表排序"), quantity->SortSteel(nullptr));
     }
 
     const std::vector<NamedSheet>& sheets() const { return m_sheets; }

@@ -397,7 +397,8 @@ TEST_P(EverySheetPages, ARemarkOfDigitsShowsItsDigits)
     const QString remark = QStringLiteral("1234567890123456789012345678901234567890");
     CVes_SetupTable list;
     giveEveryBar(list, remark);
-    test::EverySheet sheets(list);
+    test::EverySheet sheets(list, {QStringLiteral("加工明细单"), QStringLiteral("料牌0"), QStringLiteral("料牌1"),
+                                   QStringLiteral("加工料牌0"), QStringLiteral("加工料牌1")});
     for (const char* name : {"配料单", "加工明细单", "料牌0", "料牌1", "加工料牌0", "加工料牌1"}) {
         const auto [shown, goesOn] =
             remarkShown(*sheets.named(QString::fromUtf8(name)), GetParam(), remark);
@@ -705,8 +706,10 @@ protected:
         if (!test::canReadWorkbooks())
             GTEST_SKIP() << "unzip is not installed";
         test::fillStrainingList(list);
-        sheets = std::make_unique<test::EverySheet>(list);
     }
+    // The sheets a test exports, made from the list as it stands: only
+    // those it names, when it names some.
+    void makeSheets(const QStringList& only = {}) { sheets = std::make_unique<test::EverySheet>(list, only); }
     CVes_TableBase* sheetNamed(const QString& name) const { return sheets->named(name); }
     // The workbook the sheet's export showed the user; empty when none.
     static QString exportOf(CVes_TableBase* table)
@@ -725,11 +728,13 @@ protected:
 // summaries and the purchase list show prices and costs.
 TEST_F(EverySheetWorkbooks, ReadRightInAnySpreadsheetProgram)
 {
+    // The sheets made once read the list's raw stock, priced below.
+    makeSheets();
     CVes_SteelYuanCaiDataLib& stock = list.getYuanCaiLib();
     ASSERT_GT(stock.count(), 0);
     for (int i = 0; i < stock.count(); ++i)
         stock.at(i)->price = float(3800 + 50 * i);
-    sheets = std::make_unique<test::EverySheet>(list);
+    makeSheets();
     std::vector<platform::xlsx::WorkbookTemplate> layouts;
     for (const char* name : {"pld", "jgd", "ylb", "jhd"}) {
         ASSERT_TRUE(platform::xlsx::WorkbookTemplate::load(
@@ -771,7 +776,7 @@ TEST_F(EverySheetWorkbooks, AreTheWorkbooksRecorded)
     // The purchase summary is numbered by the clock when first made.
     host->setNow(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     list.setJinHuoText(1, QString());
-    sheets = std::make_unique<test::EverySheet>(list);
+    makeSheets();
     QStringList written;
     for (const test::NamedSheet& sheet : sheets->sheets()) {
         const QString path = exportOf(sheet.table);
@@ -807,7 +812,10 @@ class CancelledSheetExport : public EverySheetWorkbooks,
 
 TEST_P(CancelledSheetExport, WritesNothing)
 {
-    CVes_TableBase* table = sheetNamed(QString::fromUtf8(GetParam().sheet));
+    // The list's own export reads the list as every sheet made leaves it.
+    const QString name = QString::fromUtf8(GetParam().sheet);
+    makeSheets(name == QStringLiteral("配料单") ? QStringList() : QStringList{name});
+    CVes_TableBase* table = sheetNamed(name);
     ASSERT_NE(table, nullptr);
     const QString path = QDir(folder.path()).filePath(QStringLiteral("older.xlsx"));
     {
@@ -922,6 +930,7 @@ double roundingOf(const SheetFigures::Sum& sum, int decimals, int totalDecimals)
 // spreadsheet sums of them is the total the sheets show.
 TEST_F(EverySheetWorkbooks, NumbersAddUpToTheTotalsTheSheetsShow)
 {
+    makeSheets();
     // Totals without loss, so that they are the bars' own.
     const auto noLoss = [](CVes_SortRules& rules) {
         rules.m_calcLossBar = 0;

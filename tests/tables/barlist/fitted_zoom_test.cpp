@@ -118,7 +118,7 @@ protected:
     {
         test::fillGradedShapesList(list);
         addStrainingNumbers(list);
-        sheets = std::make_unique<test::EverySheet>(list);
+        sheets = std::make_unique<test::EverySheet>(list, QStringList{QString::fromUtf8(GetParam())});
         table = sheets->named(QString::fromUtf8(GetParam()));
         ASSERT_TRUE(table);
         table->firstPage();
@@ -209,7 +209,7 @@ TEST_P(QuantitySheetOpened, ShowsEveryValueOfItsPage)
     addStrainingNumbers(list);
     if (GetParam())
         test::toCentimetres(list);
-    test::EverySheet sheets(list);
+    test::EverySheet sheets(list, {QStringLiteral("钢筋用量表")});
     CVes_TableBase* table = sheets.named(QStringLiteral("钢筋用量表"));
     ASSERT_TRUE(table);
     table->firstPage();
@@ -272,7 +272,7 @@ TEST_P(ZoomSearchedBehindProgress, EndsAtTheZoomThePaintingFinds)
     CVes_SetupTable list;
     test::fillGradedShapesList(list);
     addStrainingNumbers(list);
-    test::EverySheet sheets(list);
+    test::EverySheet sheets(list, {QStringLiteral("钢筋用量表")});
     CVes_TableBase* table = sheets.named(QStringLiteral("钢筋用量表"));
     ASSERT_TRUE(table);
     table->firstPage();
@@ -369,7 +369,7 @@ protected:
     void SetUp() override
     {
         test::fillGradedShapesList(list);
-        sheets = std::make_unique<test::EverySheet>(list);
+        sheets = std::make_unique<test::EverySheet>(list, QStringList{QStringLiteral("规格排序")});
         table = sheets->named(QStringLiteral("规格排序"));
         table->firstPage();
         shown = std::make_unique<ShownSheet>(*table);
@@ -635,7 +635,7 @@ TEST(FittedZoom, APageAfterTheCoverIsFittedToItself)
     CVes_SetupTable list;
     test::fillGradedShapesList(list);
     addStrainingNumbers(list);
-    test::EverySheet sheets(list);
+    test::EverySheet sheets(list, {QStringLiteral("用量表排序")});
     CVes_TableBase* table = sheets.named(QStringLiteral("用量表排序"));
     ASSERT_TRUE(table);
     const QSize smaller(test::kOpenedViewWidth * 3 / 4, test::kOpenedViewHeight);

@@ -734,7 +734,7 @@ TEST(ShapeDimensionsOnScreen, BentUpRiseStandsByItsSlopeOrIsLeftOut)
     CVes_SetupTable list;
     fillReportedList(list);
     test::toCentimetres(list);
-    test::EverySheet sheets(list);
+    test::EverySheet sheets(list, {QStringLiteral("钢筋用量表"), QStringLiteral("用量表排序")});
     const CSteelRecordId bentUp{191, 5};
     for (const char* name : {"钢筋用量表", "用量表排序"}) {
         CVes_TableBase& table = *sheets.named(QString::fromUtf8(name));
@@ -843,7 +843,7 @@ TEST(ShapeDimensionClicks, FindEachValueWhereItIsDrawn)
 {
     CVes_SetupTable list;
     fillEveryShapeList(list);
-    test::EverySheet sheets(list);
+    test::EverySheet sheets(list, {QStringLiteral("加工明细单"), QStringLiteral("钢筋用量表")});
     QStringList faults;
     int values = 0;
     for (const char* name : {"配料单", "加工明细单", "钢筋用量表"}) {

@@ -146,7 +146,7 @@ TEST_P(SheetAsWholePage, ReadsEveryText)
 {
     CVes_SetupTable list;
     test::fillStrainingList(list);
-    test::EverySheet sheets(list);
+    test::EverySheet sheets(list, {QString::fromUtf8(GetParam().sheet)});
     CVes_TableBase* table = sheets.named(QString::fromUtf8(GetParam().sheet));
     ASSERT_NE(table, nullptr);
     ASSERT_GE(table->getPages(), GetParam().page);
