@@ -133,6 +133,7 @@ void CVes_ProcessTable::Serialize(platform::Archive& ar)
     m_reserved = reserved;
     m_filter = filter;
     adoptLines(rows);
+    m_numbered = {};
     m_zoom = zoom;
     resetUndo();
 }
@@ -149,6 +150,7 @@ void CVes_ProcessTable::takeOver(CVes_TableBase& loaded)
         return;
     auto& other = static_cast<CVes_ProcessTable&>(loaded);
     SnapshotSheet::takeOver(loaded);
+    m_numbered = {};
     m_liaoPaiDirect = other.m_liaoPaiDirect;
     m_sortOrder = other.m_sortOrder;
     m_reserved = other.m_reserved;
@@ -257,6 +259,7 @@ CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
         case Part::Page:
             clearNullLineOfEnd();
             refreshCurPage();
+            noteNumbered();
             fitZoomAgainIfShown(placed);
             placed = {};
             clearSelect();
@@ -311,10 +314,110 @@ bool CVes_ProcessTable::takeSome(QSet<const CVes_TableBaseLine*>& known,
 
 void CVes_ProcessTable::regenData()
 {
-    Numbering numbering;
-    numberSome(numbering, std::chrono::nanoseconds::max());
+    if (!numberChanged()) {
+        Numbering numbering;
+        numberSome(numbering, std::chrono::nanoseconds::max());
+    }
     if (m_curPage >= 0)
         refreshCurPage();
+    noteNumbered();
+}
+
+CVes_ProcessTable::TagMoves CVes_ProcessTable::numberingMoves() const
+{
+    return m_numberingMoves;
+}
+
+namespace {
+
+// Whether the bar of `line` holds what numbering it `number` (-1 for a bar
+// that is not available) gives it, so that setID and setRows would leave
+// it as it is: a tag, each tag of that number counting the bar's count
+// (a graded bar's tags its groups, then its count), and the rows its tags
+// take.
+bool numberedAs(const EditLine& line, int number)
+{
+    const CVes_ProcessSteel& bar = *line.getProcessSteel();
+    const LiaoPaiArray& tags = *bar.getLpArrayPtr();
+    if (tags.empty())
+        return false;
+    const bool graded = bar.isMultiVal() != 0;
+    for (const CVes_LiaoPai& tag : tags) {
+        if (tag.mark != number)
+            return false;
+        if (graded ? tag.count != bar.getMultiGroup() || tag.auxB != bar.count
+                   : tag.count != bar.count || tag.auxB != 0)
+            return false;
+    }
+    return line.getRows() == std::max(bar.resetRows(), 1);
+}
+
+// The tag number a bar row shows, as the tag notices read it.
+bool shownTag(const EditLine& line, int& number)
+{
+    const CVes_ProcessSteel& bar = *line.getProcessSteel();
+    if (line.getType() != EditLine::kSteelRow || bar.isNull() || bar.getLPNum() <= 0)
+        return false;
+    number = bar.getLpArrayPtr()->front().mark;
+    return true;
+}
+
+// Where `rows` (consecutive, not empty) stand among `lines`: at `hint` when
+// they are there, else wherever the first stands; -1 when they are not
+// there one after another.
+qsizetype rowsAt(const TableLineList& lines, const TableLineList& rows, qsizetype hint)
+{
+    const auto holdsAt = [&](qsizetype at) {
+        return at >= 0 && at + rows.size() <= lines.size()
+            && std::equal(rows.cbegin(), rows.cend(), lines.cbegin() + at);
+    };
+    if (holdsAt(hint))
+        return hint;
+    const qsizetype at = lines.indexOf(rows.front());
+    return holdsAt(at) ? at : -1;
+}
+
+} // namespace
+
+void CVes_ProcessTable::noteEditedTag(CVes_TableBaseLine* row)
+{
+    m_editedTag = {};
+    const auto* line = EditLine::of(row);
+    if (!line)
+        return;
+    m_editedTag.row = row;
+    m_editedTag.shown = shownTag(*line, m_editedTag.number);
+}
+
+void CVes_ProcessTable::numberRow(qsizetype index, int& number)
+{
+    ++m_rowsNumbered;
+    auto* line = EditLine::of(m_lines[index]);
+    if (!line || line->getProcessSteel()->isNull())
+        return;
+    CVes_ProcessSteel* bar = line->getProcessSteel();
+    const int id = bar->isAvailable() ? number++ : -1;
+    // A row that keeps its numbering stays shared with the undo snapshots.
+    if (numberedAs(*line, id))
+        return;
+    // The tag the row showed before: for the row a cell edit commits into,
+    // before that edit.
+    int before = 0;
+    bool shown = false;
+    if (line == m_editedTag.row) {
+        shown = m_editedTag.shown;
+        before = m_editedTag.number;
+    } else {
+        shown = shownTag(*line, before);
+    }
+    beforeRowChange(line);
+    line->setID(id, 1);
+    // The rows follow the tags just numbered; a row always shows.
+    line->setRows(std::max(bar->resetRows(), 1));
+    int now = 0;
+    if (shown && before >= 1 && shownTag(*line, now) && now != before
+        && m_numberingMoves.moved++ == 0)
+        m_numberingMoves.by = now - before;
 }
 
 bool CVes_ProcessTable::numberSome(Numbering& numbering, std::chrono::nanoseconds time)
@@ -322,27 +425,133 @@ bool CVes_ProcessTable::numberSome(Numbering& numbering, std::chrono::nanosecond
     // The clock is read every so many rows: a row takes a microsecond or so.
     constexpr qsizetype kRowsBetweenLooks = 512;
     const auto start = std::chrono::steady_clock::now();
+    if (numbering.next == 0) {
+        m_rowsNumbered = 0;
+        m_numberingMoves = {};
+        m_numbered = {};
+    }
     const qsizetype count = m_lines.size();
     for (qsizetype& i = numbering.next; i < count;) {
-        auto* line = EditLine::of(m_lines[i++]);
-        if (line && !line->getProcessSteel()->isNull()) {
-            CVes_ProcessSteel* bar = line->getProcessSteel();
-            // Rows on every page are numbered again; one that keeps its
-            // number stays shared with the undo snapshots.
-            changeRow(line, [&] {
-                if (bar->isAvailable())
-                    line->setID(numbering.number++, 1);
-                else
-                    line->setID(-1, 1);
-                // The rows follow the tags just numbered; a row always shows.
-                line->setRows(std::max(bar->resetRows(), 1));
-            });
-        }
+        // Rows on every page are numbered again.
+        numberRow(i++, numbering.number);
         if (i % kRowsBetweenLooks == 0 && i < count
             && std::chrono::steady_clock::now() - start >= time)
             return false;
     }
     return true;
+}
+
+void CVes_ProcessTable::noteNumbered()
+{
+    // Noted once the page shown is laid out again after the rows were
+    // numbered: the rows it took in from the snapshots are its own then.
+    m_numbered.lines = m_lines;
+    m_numbered.page = m_pageLines;
+    m_numbered.pageAt = m_pageLines.isEmpty()
+        ? -1
+        : rowsAt(m_lines, m_pageLines, m_curPage >= 1 ? firstLineOfPage(m_curPage) : -1);
+    m_numbered.partings = SharedRow::partings();
+    // The page's rows are numbered again at the next pass wherever they
+    // are: a page that cannot be found leaves the sheet not knowing.
+    m_numbered.valid = m_pageLines.isEmpty() || m_numbered.pageAt >= 0;
+    if (SharedRow::checking())
+        checkNumbered();
+}
+
+int CVes_ProcessTable::numberBefore(qsizetype index)
+{
+    for (qsizetype i = index - 1; i >= 0; --i) {
+        ++m_rowsNumbered;
+        const auto* line = EditLine::of(m_lines[i]);
+        if (!line || line->getProcessSteel()->isNull() || !line->getProcessSteel()->isAvailable())
+            continue;
+        const LiaoPaiArray& tags = *line->getProcessSteel()->getLpArrayPtr();
+        return tags.empty() ? -1 : tags.front().mark + 1;
+    }
+    return 1;
+}
+
+bool CVes_ProcessTable::numberChanged()
+{
+    m_rowsNumbered = 0;
+    m_numberingMoves = {};
+    const NumberedRows& noted = m_numbered;
+    if (!noted.valid || SharedRow::partings() != noted.partings)
+        return false;
+    // The rows that may have changed, as spans [from, to) of the rows now:
+    // those that came since, and the rows of the page then and now. A span
+    // may be empty where rows went.
+    const RowSplice splice = rowSplice(noted.lines, m_lines);
+    const auto startNow = [&](qsizetype at) {
+        return at < splice.first ? at : at >= splice.oldEnd ? at + splice.shift() : splice.first;
+    };
+    const auto endNow = [&](qsizetype end) {
+        return end <= splice.first ? end : end >= splice.oldEnd ? end + splice.shift() : splice.newEnd;
+    };
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    if (splice.changed())
+        spans.emplace_back(splice.first, splice.newEnd);
+    if (!noted.page.isEmpty())
+        spans.emplace_back(startNow(noted.pageAt), endNow(noted.pageAt + noted.page.size()));
+    if (!m_pageLines.isEmpty()) {
+        const qsizetype hint = noted.page.isEmpty() ? -1 : startNow(noted.pageAt);
+        const qsizetype at = rowsAt(m_lines, m_pageLines, hint);
+        if (at < 0)
+            return false;
+        spans.emplace_back(at, at + m_pageLines.size());
+    }
+    std::sort(spans.begin(), spans.end());
+
+    const qsizetype count = m_lines.size();
+    qsizetype done = 0; // every row before is numbered as a whole pass numbers it
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        // A span the rows numbered already hold.
+        if (spans[k].first < done && spans[k].second <= done)
+            continue;
+        const qsizetype from = std::max(spans[k].first, done);
+        qsizetype to = std::max(spans[k].second, from);
+        int number = numberBefore(from);
+        if (number < 0)
+            return false;
+        // Spans that meet are one.
+        while (k + 1 < spans.size() && spans[k + 1].first <= to)
+            to = std::max(to, spans[++k].second);
+        qsizetype i = from;
+        for (; i < to; ++i)
+            numberRow(i, number);
+        // The rows after: as they were numbered, each number moved by as
+        // many as the available bars before it did; the first available bar
+        // that keeps its number tells that none after it moves.
+        const qsizetype next = k + 1 < spans.size() ? spans[k + 1].first : count;
+        for (; i < next; ++i) {
+            const auto* line = EditLine::of(m_lines[i]);
+            if (line && !line->getProcessSteel()->isNull() && line->getProcessSteel()->isAvailable()
+                && numberedAs(*line, number)) {
+                ++m_rowsNumbered;
+                break;
+            }
+            numberRow(i, number);
+        }
+        done = i;
+    }
+    return true;
+}
+
+void CVes_ProcessTable::checkNumbered() const
+{
+    int number = 1;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const auto* line = EditLine::of(m_lines[i]);
+        if (!line || line->getProcessSteel()->isNull())
+            continue;
+        const int id = line->getProcessSteel()->isAvailable() ? number++ : -1;
+        if (!numberedAs(*line, id)) {
+            qCritical("sheet bookkeeping: row %lld does not hold tag %d, as numbering every row "
+                      "gives it",
+                      (long long)i + 1, id);
+            return;
+        }
+    }
 }
 
 void CVes_ProcessTable::getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* line)
@@ -388,6 +597,15 @@ void CVes_ProcessTable::copy(const CVes_ProcessTable* other)
         return;
     takeUndoState(*other);
     copyLinesOf(*other);
+    m_numbered = {};
+}
+
+void CVes_ProcessTable::afterRestore()
+{
+    // The rows taken back may stand where others stood: the next numbering
+    // goes through every row.
+    m_numbered = {};
+    SnapshotSheet::afterRestore();
 }
 
 void CVes_ProcessTable::takeUndoState(const CVes_ProcessTable& other)

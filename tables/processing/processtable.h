@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 class CVes_Variable;
@@ -100,7 +101,14 @@ public:
     bool confirmImport(const TableLineList& rows);
     // Numbers the tags of the available bars 1, 2, …; other bars' tags get
     // -1. Every bar row then takes the rows its tags need, at least one.
+    // After a first pass over every row, a pass goes only through the rows
+    // that changed since, the page's rows and the rows whose number moves.
     void regenData();
+    // The rows the last numbering went through (read or numbered).
+    qsizetype rowsNumberedLast() const { return m_rowsNumbered; }
+    // How the last numbering moved the tags numbered before it, as
+    // tagMovesSince counts them.
+    TagMoves numberingMoves() const;
     // A new bar row takes the bar of the nearest bar row above it, numbered
     // one on.
     void getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* line);
@@ -275,6 +283,53 @@ private:
     // Numbers the rows on from where `numbering` stands, for about `time`;
     // true once every row is numbered.
     bool numberSome(Numbering& numbering, std::chrono::nanoseconds time);
+    // What the sheet knows of its rows as the last numbering left them,
+    // noted once the page shown was laid out again: every bar numbered as a
+    // pass over every row numbers it. Its rows then, its page's rows then
+    // and where they began, and SharedRow::partings() then. While that count stays the same, a row
+    // off both pages that is still at a place of the rows then is as it was
+    // numbered (every change of a row off the page parts it from the undo
+    // states, and every row off the page is shared with them once the step
+    // is recorded); only the rows that came, the two pages' rows and the
+    // rows after them whose number moves need numbering again.
+    struct NumberedRows {
+        bool valid = false;
+        TableLineList lines;
+        TableLineList page;
+        qsizetype pageAt = -1;
+        std::uint64_t partings = 0;
+    };
+    NumberedRows m_numbered;
+    // The rows the last numbering went through, and the tags it moved.
+    qsizetype m_rowsNumbered = 0;
+    TagMoves m_numberingMoves;
+    // The tag the row a cell edit commits into showed before the edit (the
+    // edit may give an empty row a bar), which the numbering after it
+    // counts a move from.
+    struct TagBefore {
+        const CVes_TableBaseLine* row = nullptr;
+        bool shown = false;
+        int number = 0;
+    };
+    TagBefore m_editedTag;
+    // Notes the tag `row` shows before a cell edit (none: null).
+    void noteEditedTag(CVes_TableBaseLine* row);
+    // Notes the rows as numbered (with checking on, checks them).
+    void noteNumbered();
+    // Numbers the rows that may have changed since the sheet noted its
+    // numbering, and on while the numbers after them move; false when the
+    // sheet does not know its numbering, and every row is to be numbered.
+    bool numberChanged();
+    // Numbers the bar row at `index` with `number` (raised when the bar is
+    // available) unless it holds that numbering already.
+    void numberRow(qsizetype index, int& number);
+    // The number the first available bar from `index` on gets: one on from
+    // the last available bar before it, whose numbering the sheet knows.
+    // -1 when a bar there holds no tag (not numbered).
+    int numberBefore(qsizetype index);
+    // With checking on: reports a bar that does not hold the numbering a
+    // pass over every row gives.
+    void checkNumbered() const;
     // The sheet without an undo snapshot: for snapshots and for reading.
     explicit CVes_ProcessTable(Bare);
     // What an undo snapshot holds besides the rows: title texts and design
@@ -292,6 +347,7 @@ private:
     void finishNumbering(bool changed);
 
 protected:
+    void afterRestore() override;
     // A working copy holds the tag settings and copies of the rows as the
     // undo snapshots copy them.
     void copyWorkerState(CVes_TableBase& to) const override;

@@ -283,6 +283,12 @@ int CVes_ProcessTable::commitCell(int row, int column, const QString& text,
     auto* line = dynamic_cast<EditLine*>(getLine(row));
     if (!line)
         return 0;
+    // Cleared when the edit is done, whether it was taken or refused.
+    struct EditedTag {
+        CVes_ProcessTable& sheet;
+        ~EditedTag() { sheet.noteEditedTag(nullptr); }
+    } edited{*this};
+    noteEditedTag(line);
 
     if (column == kColPart) {
         const unsigned int kind = processRowKindOfName(text);

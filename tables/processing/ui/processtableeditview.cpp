@@ -289,12 +289,14 @@ void CVes_ProcessTableEditView::EndCellEdit(int row, int column, const QString& 
         return;
     }
     const QString variable = column == CVes_ProcessTable::kColShape ? m_editVariable : QString();
-    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
     CVes_TableBaseLine* line = table->getLine(row);
     const bool newBar = line && line->isNull() != 0;
     if (table->commitCell(row, column, text, variable)) {
+        // The numbering after the edit tells which tags it moved: the rows
+        // it numbered are all an edit can move.
+        const CVes_ProcessTable::TagMoves moves = table->numberingMoves();
         commitTail();
-        tellMovedTags(tags, newBar ? QStringLiteral("已添加钢筋行") : QStringLiteral("已修改钢筋行"));
+        tellMoves(moves, newBar ? QStringLiteral("已添加钢筋行") : QStringLiteral("已修改钢筋行"));
         return;
     }
     // A refused entry edits nothing: no value stays marked but the one the

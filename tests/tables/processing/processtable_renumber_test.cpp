@@ -1,0 +1,189 @@
+// A count typed on a processing sheet an import built: the tags come out
+// as numbering every row gives them, edit after edit, undone and redone;
+// and the rows a typed count numbers do not grow with the sheet.
+
+#include "tests/tables/processing/processing_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::EditLine;
+
+// A list of `bars` bar rows under element headings, ten to an element:
+// bars with no length of their own, so that a count of 0 leaves a bar
+// without a tag number.
+TableLineList listRows(int bars)
+{
+    TableLineList rows;
+    rows.append(test::headingRow(EditLine::kProjectRow, QStringLiteral("XX")));
+    rows.append(test::headingRow(EditLine::kStoryRow, QStringLiteral("一层")));
+    for (int i = 0; i < bars; ++i) {
+        if (i % 10 == 0)
+            rows.append(test::headingRow(EditLine::kEleRow, QStringLiteral("KZ%1").arg(i / 10 + 1)));
+        rows.append(test::barRow(
+            test::processBar(std::to_string(i % 10 + 1).c_str(), 3, 12.0f + 2 * (i % 7), 2 + i % 3, 0.0f)));
+    }
+    return rows;
+}
+
+// An empty sheet, shown at its first page, with the list imported.
+void importInto(CVes_ProcessTable& sheet, int bars)
+{
+    sheet.firstPage();
+    const TableLineList rows = listRows(bars);
+    sheet.import(rows);
+}
+
+// Each row as the numbering leaves it: its kind, its count, and its tags
+// (number, count, groups) and printed rows.
+std::vector<std::string> numbering(const CVes_TableBase& sheet)
+{
+    std::vector<std::string> texts;
+    for (CVes_TableBaseLine* row : sheet.lines()) {
+        auto* line = EditLine::of(row);
+        if (!line) {
+            texts.push_back("?");
+            continue;
+        }
+        const CVes_ProcessSteel& bar = *line->getProcessSteel();
+        std::string text = test::rowText(row) + " rows " + std::to_string(line->getRows());
+        for (const CVes_LiaoPai& tag : bar.tags)
+            text += " [" + std::to_string(tag.mark) + " " + std::to_string(tag.count) + " "
+                + std::to_string(tag.auxB) + "]";
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The sheet's rows numbered by a pass over every row, in a sheet of copies.
+std::vector<std::string> numberedWhole(const CVes_ProcessTable& sheet)
+{
+    CVes_ProcessTable whole;
+    whole.copy(&sheet);
+    whole.regenData();
+    return numbering(whole);
+}
+
+// The first bar row of the page shown, from the top or from the bottom.
+int barOnPage(CVes_ProcessTable& sheet, bool last)
+{
+    const int rows = int(sheet.pageLines().size());
+    for (int k = 0; k < rows; ++k) {
+        const int r = last ? rows - k : k + 1;
+        auto* line = EditLine::of(sheet.getLine(r));
+        if (line && line->getType() == EditLine::kSteelRow && !line->getProcessSteel()->isNull())
+            return r;
+    }
+    return 0;
+}
+
+// A count typed as the view commits it: the cell, then the step.
+void typeCount(CVes_ProcessTable& sheet, int row, const char* count)
+{
+    ASSERT_EQ(sheet.commitCell(row, CVes_ProcessTable::kColCount, QString::fromLatin1(count)), 1);
+    sheet.AddUndo();
+    sheet.setModified(1);
+}
+
+struct Step {
+    const char* name;
+    std::function<void(CVes_ProcessTable&)> act;
+    bool typed;     // a count typed, not a step undone or redone
+    // A tag numbered before holds another number after (a bar left without
+    // a number among them; rows an undo step gives back are other rows).
+    bool movesTags;
+};
+
+// Edits, undo and redo one after another on an imported sheet: after each
+// the rows are numbered as a pass over every row numbers them, and the
+// tags it tells moved are those that hold another number than before.
+TEST(ProcessCountOnAnImportedSheet, NumbersAsAPassOverEveryRow)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+    importInto(sheet, 600);
+    ASSERT_GT(sheet.getPages(), 3);
+    const auto onPage = [](int page, bool last, const char* count) {
+        return [=](CVes_ProcessTable& s) {
+            if (page != s.getCurPage())
+                s.setPageTo(page < 0 ? s.getPages() : page, 1);
+            const int row = barOnPage(s, last);
+            ASSERT_GT(row, 0);
+            typeCount(s, row, count);
+        };
+    };
+    const auto undo = [](int times) {
+        return [=](CVes_ProcessTable& s) {
+            for (int i = 0; i < times; ++i)
+                s.Undo();
+        };
+    };
+    const Step steps[] = {
+        {"page 1", onPage(1, false, "5"), true, false},
+        {"page 1 again", onPage(1, true, "7"), true, false},
+        {"a count that leaves a bar without a number", onPage(1, false, "0"), true, true},
+        {"its number back", onPage(1, false, "3"), true, true},
+        {"last page", onPage(-1, true, "9"), true, false},
+        {"last page, the last bar without a number", onPage(-1, true, "0"), true, true},
+        {"page 2, no number", onPage(2, false, "0"), true, true},
+        {"undo", undo(1), false, false},
+        {"redo", [](CVes_ProcessTable& s) { s.Redo(); }, false, false},
+        {"undo twice", undo(2), false, false},
+        {"a count after undo", onPage(2, true, "4"), true, false},
+        {"page 1 after it", onPage(1, false, "0"), true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QHash<const CVes_TableBaseLine*, int> before = sheet.tagNumbers();
+        step.act(sheet);
+        EXPECT_EQ(numbering(sheet), numberedWhole(sheet));
+        const CVes_ProcessTable::TagMoves moves = sheet.tagMovesSince(before);
+        if (step.typed) {
+            // A typed count: the numbering tells what the notice says.
+            EXPECT_EQ(sheet.numberingMoves().moved, moves.moved);
+            EXPECT_EQ(sheet.numberingMoves().by, moves.by);
+        }
+        EXPECT_EQ(moves.moved > 0, step.movesTags) << moves.moved;
+    }
+}
+
+// The rows a typed count numbers: as many on a sheet of 1,500 bars as on
+// one of 6,000, on the first page and on the last, whether or not a number
+// moves there; the first count after the import included.
+TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
+{
+    test::ProcessingShapes shapes;
+    const auto rowsThrough = [](int bars) {
+        CVes_ProcessTable sheet;
+        importInto(sheet, bars);
+        std::vector<qsizetype> rows;
+        const auto type = [&](bool last, const char* count) {
+            const int row = barOnPage(sheet, last);
+            typeCount(sheet, row, count);
+            rows.push_back(sheet.rowsNumberedLast());
+        };
+        type(false, "5");
+        type(true, "6");
+        sheet.setPageTo(sheet.getPages(), 1);
+        type(false, "7"); // the first after the page turned
+        type(true, "8");
+        type(true, "0"); // the last bar: no number moves after it
+        return rows;
+    };
+    const std::vector<qsizetype> small = rowsThrough(1500);
+    const std::vector<qsizetype> large = rowsThrough(6000);
+    ASSERT_EQ(small.size(), large.size());
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        if (i == 2)
+            continue; // the page turned onto rows the undo steps shared: every row
+        EXPECT_EQ(large[i], small[i]) << "count " << i;
+        EXPECT_LE(large[i], 3 * 40) << "count " << i;
+    }
+}
+
+} // namespace
