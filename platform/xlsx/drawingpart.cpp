@@ -156,11 +156,21 @@ void appendImageRelation(QByteArray& rels, int relation, int media)
 
 } // namespace
 
+qsizetype drawingPartRoom(const std::vector<PlacedPicture>& pictures)
+{
+    // An anchor's markup is under 700 characters, and its fourteen numbers
+    // take at most 20 digits each.
+    constexpr qsizetype kAnchor = 1024;
+    constexpr qsizetype kRest = 512;
+    return kRest + qsizetype(pictures.size()) * kAnchor;
+}
+
 QByteArray drawingPart(const DrawingGrid& grid, const std::vector<PlacedPicture>& pictures,
                        QByteArray* relations)
 {
+    // All its room at once, as a worksheet part's (worksheetPartRoom).
     QByteArray xml;
-    xml.reserve(qsizetype(pictures.size()) * 800 + 300);
+    xml.reserve(drawingPartRoom(pictures));
     xml += kXmlDeclaration;
     xml += "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">";

@@ -40,6 +40,8 @@ struct PlacedPicture {
 // relationships part (which picture file each one shows) in `relations`.
 QByteArray drawingPart(const DrawingGrid& grid, const std::vector<PlacedPicture>& pictures,
                        QByteArray* relations);
+// The most bytes the drawing part of `pictures` can take (relations apart).
+qsizetype drawingPartRoom(const std::vector<PlacedPicture>& pictures);
 
 // One cell of a sheet part.
 struct PartCell {
@@ -81,6 +83,9 @@ struct SheetPart {
 // own texts, `styleIndex` the workbook's cell format of each of its looks.
 QByteArray worksheetPart(const SheetPart& sheet, const std::vector<int>& sharedText,
                          const std::vector<int>& styleIndex);
+// The most bytes the worksheet part of `sheet` can take, set aside before
+// it is written so that its block is never grown.
+qsizetype worksheetPartRoom(const SheetPart& sheet);
 
 // The shared strings part of `texts` (UTF-8), shown by `references` cells.
 QByteArray sharedStringsPart(const std::vector<QByteArray>& texts, qint64 references);

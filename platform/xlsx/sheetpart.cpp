@@ -197,14 +197,34 @@ void appendPageSetup(QByteArray& xml, const SheetPart& sheet)
 
 } // namespace
 
+qsizetype worksheetPartRoom(const SheetPart& sheet)
+{
+    // The most each piece can take: a cell "<c r=\"XFD2147483647\" s=\"…\"><v>"
+    // with a number of up to 40 characters and "</v></c>"; a row's own tag with
+    // its spans and height; a merge's "<mergeCell ref=\"…:…\"/>"; a column's
+    // "<col …/>"; and the rest of the part, the same for every sheet.
+    constexpr qsizetype kCell = 96;
+    constexpr qsizetype kRow = 128;
+    constexpr qsizetype kMerge = 64;
+    constexpr qsizetype kColumn = 160;
+    constexpr qsizetype kRest = 2048;
+    qsizetype cells = 0;
+    for (const PartRow& row : sheet.rows)
+        cells += qsizetype(row.cells.size());
+    return kRest + cells * kCell + qsizetype(sheet.rows.size()) * kRow
+           + qsizetype(sheet.merges.size()) * kMerge
+           + qsizetype(sheet.columnWidths.size()) * kColumn;
+}
+
 QByteArray worksheetPart(const SheetPart& sheet, const std::vector<int>& sharedText,
                          const std::vector<int>& styleIndex)
 {
-    std::size_t cellCount = 0;
-    for (const PartRow& row : sheet.rows)
-        cellCount += row.cells.size();
+    // The part's whole room at once: a block grown on the way would be
+    // copied with the C library's pool held, and the window's thread
+    // waits for that pool at its next request (seconds for a long list's
+    // part of hundreds of megabytes).
     QByteArray xml;
-    xml.reserve(qsizetype(cellCount * 40 + sheet.rows.size() * 60 + sheet.merges.size() * 40 + 2000));
+    xml.reserve(worksheetPartRoom(sheet));
     xml += kXmlDeclaration;
     xml += "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"

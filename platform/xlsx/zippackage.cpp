@@ -68,14 +68,22 @@ QByteArray deflated(const QByteArray& data)
     std::vector<std::future<QByteArray>> later;
     for (qsizetype i = 1; i < pieces; ++i)
         later.push_back(std::async(std::launch::async, piece, i));
-    QByteArray out = piece(0);
-    bool whole = !out.isEmpty();
-    for (auto& next : later) {
-        const QByteArray bytes = next.get();
-        whole = whole && !bytes.isEmpty();
-        out += bytes;
+    std::vector<QByteArray> done;
+    done.push_back(piece(0));
+    for (auto& next : later)
+        done.push_back(next.get());
+    // Joined in a block of their whole size, never grown (worksheetPart).
+    qsizetype size = 0;
+    for (const QByteArray& bytes : done) {
+        if (bytes.isEmpty())
+            return {};
+        size += bytes.size();
     }
-    return whole ? out : QByteArray();
+    QByteArray out;
+    out.reserve(size);
+    for (const QByteArray& bytes : done)
+        out += bytes;
+    return out;
 }
 
 std::uint16_t word(const QByteArray& data, qsizetype at)

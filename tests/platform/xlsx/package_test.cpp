@@ -422,6 +422,55 @@ TEST(XlsxSheetPart, AnEmptySheetAndOneFarCell)
         << xml.toStdString();
 }
 
+// A part's block is set aside whole before it is written and never grown
+// (a grown block of a long list's part is copied with the allocator held):
+// the room must hold the longest text each piece can take, far rows and
+// columns, the largest looks and texts, the longest numbers and heights.
+TEST(XlsxSheetPart, TheRoomSetAsideHoldsTheLongestPieces)
+{
+    const double longest[] = {-1.0000000000000002e-06, -9999999999999998.0, -1.2345678901234567e-300,
+                              -0.12345678901234568, 123456789.12345679};
+    SheetPart sheet;
+    sheet.selectedRow = 1048576;
+    sheet.selectedColumn = 16384;
+    sheet.drawing = true;
+    sheet.landscape = true;
+    sheet.selected = true;
+    for (const double width : {0.0, 0.5, 8.43, 123456.78901234567})
+        sheet.columnWidths.push_back(width);
+    for (int row = 1048576 - 40; row <= 1048576; ++row) {
+        PartRow part{row, -123456.78901234567 + row, {}};
+        for (int column = 16384 - 6; column <= 16384; ++column) {
+            const double number = longest[std::size_t(row) % std::size(longest)];
+            part.cells.push_back(partCell(column, 0, column % 3 ? kNumber : kText, 0, number));
+        }
+        if (row % 11 == 0)
+            part.cells.clear();
+        sheet.rows.push_back(part);
+        sheet.merges.push_back({row, 16384 - 6, 16384});
+    }
+    sheet.texts = {"x"};
+
+    const QByteArray xml = worksheetPart(sheet, {2147483647}, {2147483647});
+    ASSERT_TRUE(xml.contains("<v>-1.2345678901234568E-300</v>"));
+    ASSERT_TRUE(xml.contains(" s=\"2147483647\" t=\"s\"><v>2147483647</v>"));
+    EXPECT_LE(xml.size(), worksheetPartRoom(sheet));
+}
+
+TEST(XlsxDrawing, TheRoomSetAsideHoldsTheLongestAnchors)
+{
+    DrawingGrid grid;
+    grid.columnWidths = {123456.7, 0.5};
+    grid.rowHeights = {{3, 409.5}};
+    std::vector<PlacedPicture> pictures;
+    for (int i = 0; i < 50; ++i)
+        pictures.push_back({50 - i, 16384 - i, 1000000, 1000000, QSize(3000000, 3000000), 2147483647 - i});
+    QByteArray relations;
+    const QByteArray xml = drawingPart(grid, pictures, &relations);
+    ASSERT_TRUE(xml.contains("name=\"Picture 50\""));
+    EXPECT_LE(xml.size(), drawingPartRoom(pictures));
+}
+
 struct SharedTextCase {
     const char* what;
     QByteArray text;
