@@ -19,6 +19,8 @@ public:
 
     void setIcon(const QIcon& icon)
     {
+        if (icon.cacheKey() == m_icon.cacheKey())
+            return;
         m_icon = icon;
         const int left = kPaneMargin + (icon.isNull() ? 0 : kIconSize + 2);
         setContentsMargins(left, 0, kPaneMargin, 0);
@@ -108,13 +110,22 @@ void CXTPStatusBarPane::SetEnabled(bool bEnabled)
 
 void CXTPStatusBarPane::refresh()
 {
+    // Only what changed is set, and each setter repaints what it changed:
+    // the main window refreshes its panes four times a second, and a pane
+    // painted again for nothing lays its text out again, waiting meanwhile
+    // for Qt's font database while another thread loads a font (an
+    // export's picture threads, up to a few hundred milliseconds).
     m_label->setEnabled(IsEnabled());
     QPalette palette = m_bar->palette();
     if (m_textColor != platform::gdi::CLR_DEFAULT)
         palette.setColor(QPalette::WindowText, qtColor(m_textColor));
     m_label->setPalette(palette);
-    m_label->setFrameShape((m_style & SBPS_NOBORDERS) ? QFrame::NoFrame : QFrame::StyledPanel);
-    m_label->setFrameShadow((m_style & SBPS_POPOUT) ? QFrame::Raised : QFrame::Sunken);
+    const QFrame::Shape shape = (m_style & SBPS_NOBORDERS) ? QFrame::NoFrame : QFrame::StyledPanel;
+    if (m_label->frameShape() != shape)
+        m_label->setFrameShape(shape);
+    const QFrame::Shadow shadow = (m_style & SBPS_POPOUT) ? QFrame::Raised : QFrame::Sunken;
+    if (m_label->frameShadow() != shadow)
+        m_label->setFrameShadow(shadow);
     static_cast<PaneLabel*>(m_label)->setIcon(m_bar->icon(m_iconIndex));
     if (m_width > 0)
         m_label->setFixedWidth(m_width);
@@ -122,7 +133,6 @@ void CXTPStatusBarPane::refresh()
         m_label->setMinimumWidth(0);
         m_label->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    m_label->update();
 }
 
 CXTPStatusBar::CXTPStatusBar(QWidget* parent) : QStatusBar(parent)

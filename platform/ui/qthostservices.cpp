@@ -16,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -239,6 +240,13 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    // A busy bar shows no text, and told so the style does not measure
+    // one on each step of its animation: a text measured waits for Qt's
+    // font database, which the work's own threads may hold a few hundred
+    // milliseconds while they load their fonts (an export's pictures).
+    QProgressBar* const bar = progress.findChild<QProgressBar*>();
+    if (bar)
+        bar->setTextVisible(false);
 
     QEventLoop loop;
     if (cancellable)
@@ -249,6 +257,8 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
             cancel = true;
         // Work of a single step keeps the bar busy.
         if (total > 1) {
+            if (bar)
+                bar->setTextVisible(true);
             progress.setMaximum(total);
             progress.setValue(done);
         }

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -153,6 +154,8 @@ public:
             m_cancelText = cancel && cancel->isVisible() ? cancel->text() : QString();
             m_maximum = dialog->maximum();
             m_value = dialog->value();
+            if (const auto* bar = dialog->findChild<QProgressBar*>())
+                m_textShown = bar->isTextVisible() ? 1 : 0;
             m_seen = true;
             if (pressCancelWhen && cancel && !m_pressed && pressCancelWhen()) {
                 m_pressed = true;
@@ -165,6 +168,8 @@ public:
     bool seen() const { return m_seen; }
     int maximum() const { return m_maximum; }
     int value() const { return m_value; }
+    // Whether the bar shows a text (its percent); -1 before it was seen.
+    int textShown() const { return m_textShown; }
     // Read once the run is over.
     QString cancelText() const { return m_cancelText; }
 
@@ -173,6 +178,7 @@ private:
     std::atomic<bool> m_seen{false};
     std::atomic<int> m_maximum{-1};
     std::atomic<int> m_value{-1};
+    std::atomic<int> m_textShown{-1};
     bool m_pressed = false;
     QString m_cancelText;
 };
@@ -241,6 +247,7 @@ TEST(DesktopProgressBar, FollowsTheStepsTheWorkReports)
             return true;
         }));
     EXPECT_TRUE(followed) << "the bar stood at " << watch.value() << " of " << watch.maximum();
+    EXPECT_EQ(watch.textShown(), 1) << "a bar of steps shows its percent";
 }
 
 TEST(DesktopProgressBar, WorkOfOneStepKeepsTheBarBusy)
@@ -256,6 +263,10 @@ TEST(DesktopProgressBar, WorkOfOneStepKeepsTheBarBusy)
                                          return waitFor([&] { return watch.seen(); });
                                      }));
     EXPECT_EQ(watch.maximum(), 0) << "a bar with a range";
+    // A busy bar has no text; one shown would be measured on each step of
+    // its animation, with Qt's font database held by any thread loading a
+    // font.
+    EXPECT_EQ(watch.textShown(), 0);
 }
 
 TEST(DesktopProgressCancel, TheButtonStopsTheWorkAndTheAnswerSaysSo)

@@ -23,6 +23,8 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int kFrameMenu = 9110;
@@ -383,6 +385,56 @@ TEST(StatusBar, PanesInOrderWithTheirTexts)
     EXPECT_TRUE(bar.FindPane(59142)->label()->isVisible());
     EXPECT_TRUE(bar.RemoveIndicator(59143));
     EXPECT_EQ(bar.GetPaneCount(), 4);
+}
+
+// The main window refreshes its panes four times a second with what they
+// show already: a pane is painted again only when something it shows
+// changed (a text laid out again waits for Qt's font database, which other
+// threads hold while they load fonts).
+TEST(StatusBar, APaneIsPaintedAgainOnlyWhenWhatItShowsChanged)
+{
+    registerResources();
+    QMainWindow window;
+    CXTPStatusBar bar;
+    ASSERT_TRUE(bar.Create(&window, 0x50008200, 59393));
+    ASSERT_TRUE(bar.SetIndicators({ID_SEPARATOR, 59144}));
+    CXTPStatusBarPane* pane = bar.FindPane(59144);
+    ASSERT_NE(pane, nullptr);
+    pane->SetText(QStringLiteral("重量:12.50"));
+    window.resize(600, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    pane->label()->installEventFilter(&count);
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        QTest::qWait(50);
+        count.paints = 0;
+        change();
+        QTest::qWait(100);
+        return count.paints;
+    };
+    EXPECT_EQ(paintsAfter([&] {
+        for (int i = 0; i < 3; ++i) {
+            pane->SetEnabled(true);
+            pane->SetText(QStringLiteral("重量:12.50"));
+            pane->SetWidth(0);
+            pane->SetStyle(pane->GetStyle());
+            pane->SetIconIndex(-1);
+        }
+    }), 0);
+    EXPECT_GT(paintsAfter([&] { pane->SetText(QStringLiteral("重量:13.00")); }), 0);
+    EXPECT_GT(paintsAfter([&] { pane->SetEnabled(false); }), 0);
+    EXPECT_GT(paintsAfter([&] { pane->SetStyle(pane->GetStyle() | SBPS_POPOUT); }), 0);
+    EXPECT_GT(paintsAfter([&] { pane->SetTextColor(platform::gdi::RGB(0, 0, 127)); }), 0);
+    pane->label()->removeEventFilter(&count);
 }
 
 TEST(TabClient, DocumentWindowsShowAsTabsWithTheirTitles)
