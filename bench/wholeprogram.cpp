@@ -621,6 +621,18 @@ private:
         if (document()->IsModified())
             std::printf("%8d rows: back at the state saved, the list still counts as modified\n",
                         m_size.rows);
+        // The same with the value typed on the last page.
+        view()->OnEndPage();
+        bench::OpenList::settle();
+        view()->EndCellEdit(1, CVes_SetupTable::kColCount, QStringLiteral("7"));
+        bench::OpenList::settle();
+        act("undo to saved at the end", [&] { view()->OnUndo(); }, {}, "undo to saved");
+        if (document()->IsModified())
+            std::printf("%8d rows: back at the state saved from the last page, the list still "
+                        "counts as modified\n",
+                        m_size.rows);
+        view()->OnFirstPage();
+        bench::OpenList::settle();
     }
 
     // The list's first thousand rows copied, and its second row chosen to
@@ -1056,6 +1068,33 @@ public:
         figures.emplace_back(prefix + "commit (max / median cpu)", series);
         figures.emplace_back(prefix + "undo", measure([&] { view->OnUndo(); }));
         figures.emplace_back(prefix + "redo", measure([&] { view->OnRedo(); }));
+        // The first count after a redo, after a turn to the last page, and
+        // after an undo and a redo there.
+        figures.emplace_back(prefix + "first commit after redo", measure([&] {
+            view->EndCellEdit(2, kColCount, QStringLiteral("5"));
+        }));
+        view->OnEndPage();
+        bench::OpenList::settle();
+        figures.emplace_back(prefix + "first commit after a turn to the last page", measure([&] {
+            view->EndCellEdit(1, kColCount, QStringLiteral("6"));
+        }));
+        figures.emplace_back(prefix + "undo on the last page", measure([&] { view->OnUndo(); }));
+        figures.emplace_back(prefix + "first commit after undo", measure([&] {
+            view->EndCellEdit(1, kColCount, QStringLiteral("7"));
+        }));
+        view->OnUndo();
+        bench::OpenList::settle();
+        figures.emplace_back(prefix + "redo on the last page", measure([&] { view->OnRedo(); }));
+        figures.emplace_back(prefix + "first commit after redo on the last page", measure([&] {
+            view->EndCellEdit(1, kColCount, QStringLiteral("8"));
+        }));
+        // A count typed into the first row of a page of empty rows added at
+        // the end: a new bar taken from the bar above it.
+        view->getTable()->addPage();
+        bench::OpenList::settle();
+        figures.emplace_back(prefix + "a bar typed into an empty row", measure([&] {
+            view->EndCellEdit(1, kColCount, QStringLiteral("3"));
+        }));
     }
 
     // Closing a processing sheet, and turning the pages of a quantity sheet.
