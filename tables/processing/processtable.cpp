@@ -84,6 +84,7 @@ const importplace::Headings& CVes_ProcessTable::importHeadings()
 
 CVes_ProcessTable::CVes_ProcessTable() : CVes_ProcessTable(Bare{})
 {
+    m_bare = false;
     resetUndo();
 }
 
@@ -441,11 +442,124 @@ bool CVes_ProcessTable::numberSome(Numbering& numbering, std::chrono::nanosecond
     return true;
 }
 
+void CVes_ProcessTable::noteShownRows(qsizetype from, qsizetype to)
+{
+    // Stretches noted at most; more leave the sheet not knowing.
+    constexpr std::size_t kShownSpans = 16;
+    NumberedRows& noted = m_numbered;
+    if (from < 0) {
+        noted.valid = false;
+        return;
+    }
+    if (to <= from)
+        return;
+    // Pages turned one after another make one stretch.
+    auto& shown = noted.shown;
+    shown.emplace_back(from, to);
+    std::sort(shown.begin(), shown.end());
+    std::size_t kept = 0;
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+        if (shown[k].first <= shown[kept].second)
+            shown[kept].second = std::max(shown[kept].second, shown[k].second);
+        else
+            shown[++kept] = shown[k];
+    }
+    shown.resize(kept + 1);
+    if (shown.size() > kShownSpans)
+        noted.valid = false;
+}
+
+void CVes_ProcessTable::rebaseNumbered()
+{
+    NumberedRows& noted = m_numbered;
+    if (!noted.valid || noted.lines == m_lines)
+        return;
+    // The rows noted become the rows now: the rows that came since, and
+    // those of the pages noted, are noted as shown, at their places now.
+    const RowSplice splice = rowSplice(noted.lines, m_lines);
+    const auto startNow = [&](qsizetype at) {
+        return at < splice.first ? at : at >= splice.oldEnd ? at + splice.shift() : splice.first;
+    };
+    const auto endNow = [&](qsizetype end) {
+        return end <= splice.first ? end : end >= splice.oldEnd ? end + splice.shift() : splice.newEnd;
+    };
+    std::vector<std::pair<qsizetype, qsizetype>> shown = std::move(noted.shown);
+    noted.shown.clear();
+    if (!noted.page.isEmpty())
+        shown.emplace_back(noted.pageAt, noted.pageAt + noted.page.size());
+    noted.page.clear();
+    noted.pageAt = -1;
+    noted.lines = m_lines;
+    for (const auto& [from, to] : shown)
+        noteShownRows(startNow(from), endNow(to));
+    // An empty stretch where rows went: the rows about it are numbered again.
+    noteShownRows(splice.first, std::max(splice.newEnd, std::min(splice.first + 1, m_lines.size())));
+}
+
+template <typename Turn>
+void CVes_ProcessTable::turnKeepingNumbered(Turn turn)
+{
+    NumberedRows& noted = m_numbered;
+    // Known while no row parted since: the rows noted are rows now, or
+    // came since.
+    if (!noted.valid || SharedRow::partings() != noted.partings) {
+        turn();
+        noted.valid = false;
+        return;
+    }
+    const auto pageAt = [&] {
+        if (m_pageLines.isEmpty())
+            return qsizetype(-1);
+        return rowsAt(m_lines, m_pageLines, m_curPage >= 1 ? firstLineOfPage(m_curPage) : -1);
+    };
+    rebaseNumbered();
+    const qsizetype leftAt = pageAt();
+    const qsizetype left = m_pageLines.size();
+    turn();
+    // The turn may add empty rows to the last page (and to the rows).
+    rebaseNumbered();
+    if (left > 0)
+        noteShownRows(leftAt, leftAt + left);
+    if (!m_pageLines.isEmpty()) {
+        const qsizetype at = pageAt();
+        noteShownRows(at, at + m_pageLines.size());
+    }
+    // The page reached parted its rows from the undo states, leaving them
+    // as they were: its own now.
+    noted.partings = SharedRow::partings();
+}
+
+void CVes_ProcessTable::setPageTo(int page, int recount)
+{
+    turnKeepingNumbered([&] { SnapshotSheet::setPageTo(page, recount); });
+}
+
+void CVes_ProcessTable::firstPage()
+{
+    turnKeepingNumbered([&] { SnapshotSheet::firstPage(); });
+}
+
+void CVes_ProcessTable::endPage()
+{
+    turnKeepingNumbered([&] { SnapshotSheet::endPage(); });
+}
+
+void CVes_ProcessTable::nextPage()
+{
+    turnKeepingNumbered([&] { SnapshotSheet::nextPage(); });
+}
+
+void CVes_ProcessTable::PrevPage()
+{
+    turnKeepingNumbered([&] { SnapshotSheet::PrevPage(); });
+}
+
 void CVes_ProcessTable::noteNumbered()
 {
     // Noted once the page shown is laid out again after the rows were
     // numbered: the rows it took in from the snapshots are its own then.
     m_numbered.lines = m_lines;
+    m_numbered.shown.clear();
     m_numbered.page = m_pageLines;
     m_numbered.pageAt = m_pageLines.isEmpty()
         ? -1
@@ -458,10 +572,10 @@ void CVes_ProcessTable::noteNumbered()
         checkNumbered();
 }
 
-int CVes_ProcessTable::numberBefore(qsizetype index)
+int CVes_ProcessTable::numberBefore(qsizetype index, qsizetype& read) const
 {
     for (qsizetype i = index - 1; i >= 0; --i) {
-        ++m_rowsNumbered;
+        ++read;
         const auto* line = EditLine::of(m_lines[i]);
         if (!line || line->getProcessSteel()->isNull() || !line->getProcessSteel()->isAvailable())
             continue;
@@ -471,15 +585,13 @@ int CVes_ProcessTable::numberBefore(qsizetype index)
     return 1;
 }
 
-bool CVes_ProcessTable::numberChanged()
+bool CVes_ProcessTable::changedSpans(std::vector<std::pair<qsizetype, qsizetype>>& spans) const
 {
-    m_rowsNumbered = 0;
-    m_numberingMoves = {};
     const NumberedRows& noted = m_numbered;
     if (!noted.valid || SharedRow::partings() != noted.partings)
         return false;
     // The rows that may have changed, as spans [from, to) of the rows now:
-    // those that came since, and the rows of the page then and now. A span
+    // those that came since, and the rows of the pages shown since. A span
     // may be empty where rows went.
     const RowSplice splice = rowSplice(noted.lines, m_lines);
     const auto startNow = [&](qsizetype at) {
@@ -488,11 +600,13 @@ bool CVes_ProcessTable::numberChanged()
     const auto endNow = [&](qsizetype end) {
         return end <= splice.first ? end : end >= splice.oldEnd ? end + splice.shift() : splice.newEnd;
     };
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    spans.clear();
     if (splice.changed())
         spans.emplace_back(splice.first, splice.newEnd);
     if (!noted.page.isEmpty())
         spans.emplace_back(startNow(noted.pageAt), endNow(noted.pageAt + noted.page.size()));
+    for (const auto& [from, to] : noted.shown)
+        spans.emplace_back(startNow(from), endNow(to));
     if (!m_pageLines.isEmpty()) {
         const qsizetype hint = noted.page.isEmpty() ? -1 : startNow(noted.pageAt);
         const qsizetype at = rowsAt(m_lines, m_pageLines, hint);
@@ -501,7 +615,16 @@ bool CVes_ProcessTable::numberChanged()
         spans.emplace_back(at, at + m_pageLines.size());
     }
     std::sort(spans.begin(), spans.end());
+    return true;
+}
 
+bool CVes_ProcessTable::numberChanged()
+{
+    m_rowsNumbered = 0;
+    m_numberingMoves = {};
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    if (!changedSpans(spans))
+        return false;
     const qsizetype count = m_lines.size();
     qsizetype done = 0; // every row before is numbered as a whole pass numbers it
     for (std::size_t k = 0; k < spans.size(); ++k) {
@@ -510,7 +633,7 @@ bool CVes_ProcessTable::numberChanged()
             continue;
         const qsizetype from = std::max(spans[k].first, done);
         qsizetype to = std::max(spans[k].second, from);
-        int number = numberBefore(from);
+        int number = numberBefore(from, m_rowsNumbered);
         if (number < 0)
             return false;
         // Spans that meet are one.
@@ -531,6 +654,51 @@ bool CVes_ProcessTable::numberChanged()
                 break;
             }
             numberRow(i, number);
+        }
+        done = i;
+    }
+    return true;
+}
+
+bool CVes_ProcessTable::knowsNumbering() const
+{
+    // Rows that came or went since: the pass after the step taken back
+    // goes through every row.
+    if (!m_numbered.valid || m_numbered.lines != m_lines)
+        return false;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    if (!changedSpans(spans))
+        return false;
+    // What numberChanged would go through, read only: every row there holds
+    // its numbering already.
+    const qsizetype count = m_lines.size();
+    qsizetype read = 0;
+    qsizetype done = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        if (spans[k].second <= done)
+            continue;
+        const qsizetype from = std::max(spans[k].first, done);
+        qsizetype to = spans[k].second;
+        int number = numberBefore(from, read);
+        if (number < 0)
+            return false;
+        while (k + 1 < spans.size() && spans[k + 1].first <= to)
+            to = std::max(to, spans[++k].second);
+        qsizetype i = from;
+        const qsizetype next = k + 1 < spans.size() ? spans[k + 1].first : count;
+        for (; i < next; ++i) {
+            const auto* line = EditLine::of(m_lines[i]);
+            if (!line || line->getProcessSteel()->isNull())
+                continue;
+            const bool available = line->getProcessSteel()->isAvailable();
+            if (!numberedAs(*line, available ? number : -1))
+                return false;
+            if (available && i >= to) {
+                ++i;
+                break;
+            }
+            if (available)
+                ++number;
         }
         done = i;
     }
@@ -598,17 +766,45 @@ void CVes_ProcessTable::copy(const CVes_ProcessTable* other)
     takeUndoState(*other);
     copyLinesOf(*other);
     m_numbered = {};
+    m_stateNumbered = false;
 }
 
 void CVes_ProcessTable::afterRestore()
 {
     // The rows taken back may stand where others stood: the next numbering
-    // goes through every row.
+    // goes through every row, unless Undo or Redo learn otherwise.
     m_numbered = {};
     SnapshotSheet::afterRestore();
+}
+
+void CVes_ProcessTable::Undo()
+{
+    m_stateNumbered = false;
+    SnapshotSheet::Undo();
+    noteNumberedState();
+}
+
+void CVes_ProcessTable::Redo()
+{
+    m_stateNumbered = false;
+    SnapshotSheet::Redo();
+    noteNumberedState();
+}
+
+void CVes_ProcessTable::noteNumberedState()
+{
+    // The rows taken back are the state's as it was recorded (once the rows
+    // the sheet held and the state does not went): when the sheet knew them
+    // numbered then, they are so now, with the page laid out again.
+    if (std::exchange(m_stateNumbered, false))
+        noteNumbered();
 }
 
 void CVes_ProcessTable::takeUndoState(const CVes_ProcessTable& other)
 {
     CVes_TableBase::copy(&other);
+    // A state recorded notes whether the sheet knew its rows numbered as a
+    // pass over every row numbers them; the sheet that takes a state back
+    // learns it from the state (afterRestore).
+    m_stateNumbered = other.m_bare ? other.m_stateNumbered : other.knowsNumbering();
 }

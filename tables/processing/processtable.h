@@ -26,6 +26,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CVes_Variable;
 class CVes_LiaoPaiTable;
@@ -156,6 +158,16 @@ public:
     void UpRow() override;
     void DownRow() override;
     void addPage() override;
+    // Undo and redo: a state recorded with its rows numbered leaves the
+    // sheet knowing its numbering.
+    void Undo() override;
+    void Redo() override;
+    // Page turns keep what the sheet knows of its numbering.
+    void setPageTo(int page, int recount) override;
+    void firstPage() override;
+    void endPage() override;
+    void nextPage() override;
+    void PrevPage() override;
     void AddNullLineToEnd() override;
 
     // Numbering (processtable_numbers.cpp)
@@ -298,8 +310,22 @@ private:
         TableLineList page;
         qsizetype pageAt = -1;
         std::uint64_t partings = 0;
+        // The pages shown since and the rows that came since a turn, as
+        // sorted stretches [from, to) of `lines`: a page turned onto rows
+        // the undo states shared parts them (the count moves), and they are
+        // the page's own from then on.
+        std::vector<std::pair<qsizetype, qsizetype>> shown;
     };
     NumberedRows m_numbered;
+    // Turns the page by `turn`, keeping what the sheet knows of its
+    // numbering: the pages left and reached are noted as shown.
+    template <typename Turn>
+    void turnKeepingNumbered(Turn turn);
+    // Notes the rows [from, to) of the rows now as shown (from -1: the sheet
+    // no longer knows its numbering).
+    void noteShownRows(qsizetype from, qsizetype to);
+    // Takes what the sheet noted of its numbering over to the rows now.
+    void rebaseNumbered();
     // The rows the last numbering went through, and the tags it moved.
     qsizetype m_rowsNumbered = 0;
     TagMoves m_numberingMoves;
@@ -325,8 +351,27 @@ private:
     void numberRow(qsizetype index, int& number);
     // The number the first available bar from `index` on gets: one on from
     // the last available bar before it, whose numbering the sheet knows.
-    // -1 when a bar there holds no tag (not numbered).
-    int numberBefore(qsizetype index);
+    // -1 when a bar there holds no tag (not numbered). `read` counts the
+    // rows read.
+    int numberBefore(qsizetype index, qsizetype& read) const;
+    // The rows that may have changed since the sheet noted its numbering,
+    // as sorted spans [from, to) of the rows now; false when the sheet does
+    // not know its numbering.
+    bool changedSpans(std::vector<std::pair<qsizetype, qsizetype>>& spans) const;
+    // Whether the sheet knows its rows numbered as a pass over every row
+    // numbers them, with no row come or gone since it noted them: the rows
+    // a pass would go through, read only, hold their numbering already.
+    bool knowsNumbering() const;
+    // Made without an undo snapshot: an undo state's header (or a sheet a
+    // file is read into).
+    bool m_bare = true;
+    // In an undo state's header: whether the sheet knew the state's rows
+    // numbered as they were recorded. In the sheet: the same of the state
+    // an undo or redo took back, until the step is done.
+    bool m_stateNumbered = false;
+    // After an undo or redo: the rows of a state recorded numbered are
+    // noted numbered.
+    void noteNumberedState();
     // With checking on: reports a bar that does not hold the numbering a
     // pass over every row gives.
     void checkNumbered() const;

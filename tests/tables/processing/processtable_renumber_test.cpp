@@ -136,6 +136,28 @@ TEST(ProcessCountOnAnImportedSheet, NumbersAsAPassOverEveryRow)
         {"undo twice", undo(2), false, false},
         {"a count after undo", onPage(2, true, "4"), true, false},
         {"page 1 after it", onPage(1, false, "0"), true, true},
+        {"pages turned one by one, a count", [&](CVes_ProcessTable& s) {
+             s.nextPage();
+             s.nextPage();
+             s.PrevPage();
+             onPage(2, true, "6")(s);
+         }, true, false},
+        {"the last page, a count", onPage(-1, false, "2"), true, false},
+        {"undo there", undo(1), false, false},
+        {"a count after it that gives a number back", onPage(1, false, "5"), true, true},
+        {"undo, redo", [&](CVes_ProcessTable& s) {
+             s.Undo();
+             s.Redo();
+         }, false, false},
+        {"a count after the redo", onPage(-1, true, "0"), true, true},
+        {"undo twice, a count on page 2", [&](CVes_ProcessTable& s) {
+             undo(2)(s);
+             onPage(2, false, "9")(s);
+         }, true, false},
+        {"a page of empty rows added, a bar typed into it", [](CVes_ProcessTable& s) {
+             s.addPage();
+             typeCount(s, 1, "3");
+         }, true, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -154,7 +176,8 @@ TEST(ProcessCountOnAnImportedSheet, NumbersAsAPassOverEveryRow)
 
 // The rows a typed count numbers: as many on a sheet of 1,500 bars as on
 // one of 6,000, on the first page and on the last, whether or not a number
-// moves there; the first count after the import included.
+// moves there; the first count after the import, after page turns, after
+// an undo and after a redo included.
 TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
 {
     test::ProcessingShapes shapes;
@@ -173,15 +196,29 @@ TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
         type(false, "7"); // the first after the page turned
         type(true, "8");
         type(true, "0"); // the last bar: no number moves after it
+        sheet.Undo();
+        type(false, "3"); // the first after an undo
+        sheet.Undo();
+        sheet.Redo();
+        type(true, "2"); // the first after a redo
+        sheet.firstPage();
+        sheet.nextPage();
+        sheet.nextPage();
+        type(false, "4"); // the first after pages turned one by one
+        sheet.addPage();
+        typeCount(sheet, 1, "3"); // a new bar on a page added at the end
+        rows.push_back(sheet.rowsNumberedLast());
         return rows;
     };
     const std::vector<qsizetype> small = rowsThrough(1500);
     const std::vector<qsizetype> large = rowsThrough(6000);
     ASSERT_EQ(small.size(), large.size());
     for (std::size_t i = 0; i < small.size(); ++i) {
-        if (i == 2)
-            continue; // the page turned onto rows the undo steps shared: every row
-        EXPECT_EQ(large[i], small[i]) << "count " << i;
+        // The new bar's number is read back over the empty rows that end
+        // the page before, which differ with the sheet's length.
+        if (i + 1 < small.size()) {
+            EXPECT_EQ(large[i], small[i]) << "count " << i;
+        }
         EXPECT_LE(large[i], 3 * 40) << "count " << i;
     }
 }
