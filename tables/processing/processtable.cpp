@@ -740,21 +740,43 @@ void CVes_ProcessTable::getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* li
 
 QString CVes_ProcessTable::freeNumberAfter(const QString& number, const CVes_TableBaseLine* own) const
 {
-    QSet<QString> used;
-    for (CVes_TableBaseLine* row : m_lines) {
-        const auto* line = EditLine::of(row);
-        if (row == own || !line || line->getType() != EditLine::kSteelRow)
-            continue;
-        const CVes_ProcessSteel* bar = line->getProcessSteel();
-        if (!bar->isNull())
-            used.insert(bar->number.trimmed());
-    }
-    // The next number on from the one given that no other bar holds: a bar
-    // numbered like one further down would be taken for it.
+    // The next numbers on from the one given, a batch at a time, each batch
+    // looked for in one pass over the rows (by hash, with no copy of a
+    // row's number): the first that no other bar holds. A bar numbered like
+    // one further down would be taken for it.
     QString next = nextNumberString(number);
-    while (used.contains(next))
-        next = nextNumberString(next);
-    return next;
+    for (std::size_t batch = 32;; batch *= 2) {
+        std::vector<QString> numbers{next};
+        while (numbers.size() < batch)
+            numbers.push_back(nextNumberString(numbers.back()));
+        std::vector<std::pair<std::size_t, std::size_t>> byHash; // hash, index
+        byHash.reserve(numbers.size());
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            byHash.emplace_back(qHash(QStringView(numbers[i])), i);
+        std::sort(byHash.begin(), byHash.end());
+        std::vector<bool> held(numbers.size(), false);
+        for (CVes_TableBaseLine* row : m_lines) {
+            const auto* line = EditLine::of(row);
+            if (row == own || !line || line->getType() != EditLine::kSteelRow)
+                continue;
+            const CVes_ProcessSteel* bar = line->getProcessSteel();
+            if (bar->isNull())
+                continue;
+            const QStringView text = QStringView(bar->number).trimmed();
+            const std::size_t hash = qHash(text);
+            for (auto at = std::lower_bound(byHash.cbegin(), byHash.cend(),
+                                            std::pair<std::size_t, std::size_t>(hash, 0));
+                 at != byHash.cend() && at->first == hash; ++at) {
+                if (text == numbers[at->second])
+                    held[at->second] = true;
+            }
+        }
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (!held[i])
+                return numbers[i];
+        }
+        next = nextNumberString(numbers.back());
+    }
 }
 
 // Undo

@@ -201,6 +201,42 @@ TEST_F(ProcessTableTest, NewBarRowTakesTheBarAboveNumberedOn)
     EXPECT_EQ(first->isNull(), 0);
 }
 
+// The number a new bar takes after another's: the next that no other bar
+// of the sheet holds, wherever it stands, its number's spaces aside.
+TEST_F(ProcessTableTest, FreeNumberAfterSkipsTheNumbersOtherBarsHold)
+{
+    struct Case {
+        const char* name;
+        const char* after;
+        std::vector<QString> held; // the numbers of the sheet's bars
+        int ownAt;                 // the bar that asks, whose number does not count (-1: none)
+        const char* expected;
+    };
+    std::vector<QString> hundred; // "2" to "101"
+    for (int i = 2; i <= 101; ++i)
+        hundred.push_back(QString::number(i));
+    const Case cases[] = {
+        {"the next is free", "A07", {"A07", "B8"}, -1, "A8"},
+        {"held further down", "A07", {"A07", "KL", "A8", "A9"}, -1, "A10"},
+        {"held with spaces", "4", {" 5 ", "6"}, -1, "7"},
+        {"held by the bar that asks", "4", {"5"}, 0, "5"},
+        {"a hundred held on", "1", hundred, -1, "102"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVes_ProcessTable table;
+        for (const QString& number : c.held) {
+            table.appendLine(test::barRow(test::processBar("", 3, 20.0f, 2, 2400.0f)));
+            EditLine::of(table.lines().back())->getProcessSteel()->number = number;
+        }
+        // Rows with no bar hold no number.
+        table.appendLine(test::emptyRow());
+        table.appendLine(test::headingRow(EditLine::kEleRow, QStringLiteral("A8")));
+        const CVes_TableBaseLine* own = c.ownAt >= 0 ? table.lines()[c.ownAt] : nullptr;
+        EXPECT_EQ(table.freeNumberAfter(QString::fromLatin1(c.after), own), QString::fromLatin1(c.expected));
+    }
+}
+
 TEST_F(ProcessTableTest, InsertRowByKindGivesHeadingsOrABar)
 {
     bars(1);
