@@ -14,6 +14,7 @@
 
 #include "tables/framework/tablebase.h"
 #include "tables/processing/liaopaitable.h"
+#include "tests/support/recordinghost.h"
 
 #include <QImage>
 #include <QString>
@@ -136,6 +137,7 @@ class List {
 public:
     explicit List(const std::function<void(CVes_SetupTable&)>& fill)
     {
+        RecordingHost::current().setNow({});
         fill(m_list);
         m_sheets = std::make_unique<EverySheet>(m_list);
     }
@@ -218,6 +220,13 @@ private:
         return out;
     }
 
+    // A new list is dated the day it is made, and draws that date on every
+    // page: the drawings some tests keep as digests are of lists made on
+    // one day, whenever the test runs.
+    struct MadeOn {
+        explicit MadeOn(const QDate& day) { RecordingHost::current().setNow(QDateTime(day, QTime(9, 0))); }
+    };
+    MadeOn m_madeOn{QDate(2026, 12, 14)};
     CVes_SetupTable m_list;
     std::unique_ptr<EverySheet> m_sheets;
     std::map<Drawing, std::map<std::string, Findings>> m_found;
