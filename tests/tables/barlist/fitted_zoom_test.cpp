@@ -112,21 +112,35 @@ void addStrainingNumbers(CVes_SetupTable& list)
     list.refreshCurPage();
 }
 
-class SheetOpened : public ::testing::TestWithParam<const char*> {
+// A graded list with numbers that strain their cells, and the one sheet of
+// it a test reads made from it (those it is made from too).
+class StrainingSheet : public ::testing::Test {
 protected:
-    void SetUp() override
+    // Makes the sheet `name`, the list in centimetres first when asked, and
+    // fails the test when it is not made.
+    void make(const QString& name, bool centimetres = false)
     {
         test::fillGradedShapesList(list);
         addStrainingNumbers(list);
-        sheets = std::make_unique<test::EverySheet>(list, QStringList{QString::fromUtf8(GetParam())});
-        table = sheets->named(QString::fromUtf8(GetParam()));
-        ASSERT_TRUE(table);
-        table->firstPage();
+        if (centimetres)
+            test::toCentimetres(list);
+        sheets = std::make_unique<test::EverySheet>(list, QStringList{name});
+        table = sheets->named(name);
+        ASSERT_TRUE(table) << name.toStdString();
     }
 
     CVes_SetupTable list;
     std::unique_ptr<test::EverySheet> sheets;
     CVes_TableBase* table = nullptr;
+};
+
+class SheetOpened : public StrainingSheet, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(make(QString::fromUtf8(GetParam())));
+        table->firstPage();
+    }
 };
 
 // Every page of the sheet in the window at the zoom it opens with: the
@@ -200,18 +214,11 @@ INSTANTIATE_TEST_SUITE_P(EverySheet, SheetOpened,
 // page's width (no hanger's rise, no bent-up bar's top, "4032～…"): it
 // opens where the window shows every value of its page, none left out and
 // no text cut short, in mm and in cm; the page's left edge in view.
-class QuantitySheetOpened : public ::testing::TestWithParam<bool> {};
+class QuantitySheetOpened : public StrainingSheet, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(QuantitySheetOpened, ShowsEveryValueOfItsPage)
 {
-    CVes_SetupTable list;
-    test::fillGradedShapesList(list);
-    addStrainingNumbers(list);
-    if (GetParam())
-        test::toCentimetres(list);
-    test::EverySheet sheets(list, {QStringLiteral("钢筋用量表")});
-    CVes_TableBase* table = sheets.named(QStringLiteral("钢筋用量表"));
-    ASSERT_TRUE(table);
+    ASSERT_NO_FATAL_FAILURE(make(QStringLiteral("钢筋用量表"), GetParam()));
     table->firstPage();
     ShownSheet shown(*table);
     const QRect paper = shown.paper();
@@ -265,16 +272,12 @@ public:
 // zoom is fitted.
 enum class Meanwhile { Nothing, PageTurn, Edit, Resize, Close };
 
-class ZoomSearchedBehindProgress : public ::testing::TestWithParam<Meanwhile> {};
+class ZoomSearchedBehindProgress : public StrainingSheet,
+                                   public ::testing::WithParamInterface<Meanwhile> {};
 
 TEST_P(ZoomSearchedBehindProgress, EndsAtTheZoomThePaintingFinds)
 {
-    CVes_SetupTable list;
-    test::fillGradedShapesList(list);
-    addStrainingNumbers(list);
-    test::EverySheet sheets(list, {QStringLiteral("钢筋用量表")});
-    CVes_TableBase* table = sheets.named(QStringLiteral("钢筋用量表"));
-    ASSERT_TRUE(table);
+    ASSERT_NO_FATAL_FAILURE(make(QStringLiteral("钢筋用量表")));
     table->firstPage();
     {
         // The pages are counted as the sheet is drawn.
@@ -630,14 +633,11 @@ INSTANTIATE_TEST_SUITE_P(Sheets, ImportIntoEmptySheet,
 // A window resized while it shows the cover fits the zoom to the cover; the
 // first page shown after it gets a zoom of its own, that of a window
 // resized alike while it showed that page.
-TEST(FittedZoom, APageAfterTheCoverIsFittedToItself)
+using FittedZoomOfStrainingSheet = StrainingSheet;
+
+TEST_F(FittedZoomOfStrainingSheet, APageAfterTheCoverIsFittedToItself)
 {
-    CVes_SetupTable list;
-    test::fillGradedShapesList(list);
-    addStrainingNumbers(list);
-    test::EverySheet sheets(list, {QStringLiteral("用量表排序")});
-    CVes_TableBase* table = sheets.named(QStringLiteral("用量表排序"));
-    ASSERT_TRUE(table);
+    ASSERT_NO_FATAL_FAILURE(make(QStringLiteral("用量表排序")));
     const QSize smaller(test::kOpenedViewWidth * 3 / 4, test::kOpenedViewHeight);
     // The sheet's window at `page`, then resized to the smaller size with
     // `shownMeanwhile` shown; answers the zoom of page 1 after it.
