@@ -281,38 +281,8 @@ ValuesLeftOut::~ValuesLeftOut()
 
 void ValuesLeftOut::note(int values)
 {
-    ValuesLeftOut* const tally = t_leftOut;
-    if (!tally || (tally->m_depth == 0 && tally->m_from > 0))
-        return;
-    tally->m_count += values;
-}
-
-void ValuesLeftOut::drawPart(int from, int mostCells, qint64 mostMs)
-{
-    m_from = from;
-    m_mostCells = mostCells;
-    m_mostMs = mostMs;
-    m_clock.start();
-}
-
-bool ValuesLeftOut::takesCell()
-{
-    if (m_depth > 0) {
-        ++m_depth;
-        return true;
-    }
-    const int cell = m_taken++;
-    if (cell < m_from || m_next >= 0)
-        return false;
-    if (m_drawn > 0
-        && ((m_mostCells >= 0 && m_drawn >= m_mostCells)
-            || (m_mostMs >= 0 && m_clock.elapsed() >= m_mostMs))) {
-        m_next = cell;
-        return false;
-    }
-    ++m_drawn;
-    ++m_depth;
-    return true;
+    if (t_leftOut)
+        t_leftOut->m_count += values;
 }
 
 ValuesLeftOut* ValuesLeftOut::inForce()

@@ -11,7 +11,6 @@
 #include "platform/length.h"
 #include "platform/rect.h"
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -63,38 +62,12 @@ public:
     void drawFirst(std::vector<QPoint> cells) { m_first = std::move(cells); }
     const std::vector<QPoint>& cellsDrawnFirst() const { return m_first; }
 
-    // A page drawn in parts, a drawing a part, for a window that turns its
-    // events between them: the forms' cells are taken in the order they are
-    // drawn (a form within a cell drawn with its cell), those before `from`
-    // left to the parts before; the part ends before the cell after
-    // `mostCells` drawn, or the first after `mostMs` of drawing (none:
-    // -1), a cell at least drawn. What the drawing leaves out outside
-    // the forms' cells is counted in its first part alone, so that the
-    // parts' tallies add up to the whole page's.
-    void drawPart(int from, int mostCells, qint64 mostMs);
-    // Whether the part ended before the page's last cell, and the cell the
-    // next part starts from.
-    bool partEnded() const { return m_next >= 0; }
-    int nextPart() const { return m_next; }
-    // A form asks whether it draws its next cell, and tells when that cell
-    // is drawn.
-    bool takesCell();
-    void cellDrawn() { --m_depth; }
-
 private:
     Tally m_tally;
     int m_count = 0;
     std::vector<QPoint> m_leaving;
     std::vector<QPoint> m_first;
     ValuesLeftOut* m_outer;
-    int m_from = 0;
-    int m_mostCells = -1;
-    qint64 m_mostMs = -1;
-    QElapsedTimer m_clock;
-    int m_taken = 0; // the cells the forms asked for
-    int m_drawn = 0; // of them, those this part drew
-    int m_depth = 0; // cells within cells being drawn
-    int m_next = -1;
 };
 
 class CVes_Cell {

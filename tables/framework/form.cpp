@@ -488,14 +488,11 @@ void CVes_Form::OnDraw(platform::Dc* dc)
     ValuesLeftOut* tally = ValuesLeftOut::inForce();
     const auto drawCell = [&](CVes_Cell& cell, int r, int c, const Rect& box) {
         cell.SetDrawBorder(m_border);
-        if (!shows(cell, box) || (tally && (tally->settled() || !tally->takesCell())))
+        if (!shows(cell, box) || (tally && tally->settled()))
             return;
         const int before = tally ? tally->count() : 0;
         cell.Draw(dc, r, c, box, 0);
-        if (!tally)
-            return;
-        tally->cellDrawn();
-        if (tally->count() > before)
+        if (tally && tally->count() > before)
             tally->noteCell(r, c);
     };
     const auto drawnFirst = [tally](int r, int c) {

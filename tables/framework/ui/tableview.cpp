@@ -419,25 +419,15 @@ double CVes_TableViewBase::pageWidthZoom(const CVes_TableBase& table, const Rect
 }
 
 // The search for the least zoom at which the page reads every value: the
-// page drawn at trial zooms as the window draws it, a drawing a step, or a
-// part of one (ValuesLeftOut::drawPart) where parts are asked for: a page
-// of many shapes takes long to draw. A step is short, so that a window can
-// turn its event loop between steps. The parts' tallies add up to the
-// drawing's, so that the zoom found is the one found a drawing a step.
+// page drawn at trial zooms as the window draws it, a drawing a step. A
+// step is short, so that a window can turn its event loop between steps.
 class CVes_TableViewBase::EveryValueSearch {
 public:
-    // A step's part of a drawing: at most so many cells, or so many ms of
-    // drawing (-1: no limit); both -1, the whole drawing.
-    struct Parts {
-        int cells = -1;
-        qint64 ms = -1;
-    };
-
     EveryValueSearch(CVes_TableBase& table, const Rect& client, const Rect& scrolledClient,
-                     double from, Parts parts)
+                     double from)
         : m_table(table), m_client(client), m_scrolledClient(scrolledClient),
           m_first(int(std::lround(from * 100))), m_last(int(std::lround(kMaxZoom * 100))),
-          m_answer(m_first), m_parts(parts)
+          m_answer(m_first)
     {
         m_clock.start();
     }
@@ -586,8 +576,6 @@ private:
         ValuesLeftOut tally(first ? ValuesLeftOut::Tally::First : ValuesLeftOut::Tally::Every);
         if (first)
             tally.drawFirst(m_leaving);
-        if (m_parts.cells >= 0 || m_parts.ms >= 0)
-            tally.drawPart(m_partFrom, m_parts.cells, m_parts.ms);
         if (trial.pass == 0) {
             platform::RecordingDc dc;
             dc.keepRecords(false);
@@ -598,23 +586,10 @@ private:
             setTableMapping(&dc, 1);
             m_table.Draw(&dc, area);
         }
-        m_passUnread += tally.count();
-        if (first)
-            m_passLeaving.insert(m_passLeaving.end(), tally.cellsLeavingOut().begin(),
-                                 tally.cellsLeavingOut().end());
-        // A drawing that asks whether the page reads every value has its
-        // answer at the first value left out.
-        if (tally.partEnded() && !(first && m_passUnread > 0)) {
-            m_partFrom = tally.nextPart();
-            return;
-        }
-        m_partFrom = 0;
         ++trial.pass;
-        trial.unread += m_passUnread;
-        if (first && m_passUnread > 0)
-            m_leaving = std::move(m_passLeaving);
-        m_passUnread = 0;
-        m_passLeaving.clear();
+        trial.unread += tally.count();
+        if (first && tally.count() > 0)
+            m_leaving = tally.cellsLeavingOut();
         if (trial.pass == 2 || (first && trial.unread > 0))
             take(trial.unread == 0, trial.unread);
     }
@@ -633,28 +608,17 @@ private:
     int m_climbStep = kStep;
     int m_fewest = 0;
     std::vector<QPoint> m_leaving;
-    const Parts m_parts;
-    // The drawing under way: the cell its next part starts from, and what
-    // its parts so far left out.
-    int m_partFrom = 0;
-    int m_passUnread = 0;
-    std::vector<QPoint> m_passLeaving;
     QImage m_surface{1, 1, QImage::Format_RGB32};
     QElapsedTimer m_clock;
     std::optional<platform::WaitCursor> m_busy;
 };
 
 double CVes_TableViewBase::everyValueZoom(CVes_TableBase& table, const Rect& client,
-                                          const Rect& scrolledClient, double from,
-                                          int cellsAStep, int* steps)
+                                          const Rect& scrolledClient, double from)
 {
-    EveryValueSearch search(table, client, scrolledClient, from,
-                            EveryValueSearch::Parts{cellsAStep > 0 ? cellsAStep : -1, -1});
-    int taken = 1;
-    while (!search.step())
-        ++taken;
-    if (steps)
-        *steps = taken;
+    EveryValueSearch search(table, client, scrolledClient, from);
+    while (!search.step()) {
+    }
     return search.zoom();
 }
 
@@ -754,12 +718,9 @@ void CVes_TableViewBase::searchZoomBehindProgress()
     const auto searched = [table] { return Searched{table->getCurPage(), table->changeCount()}; };
     Searched at = searched();
     std::optional<EveryValueSearch> search;
-    // A page of many shapes takes long to draw: a step draws a part of it.
-    constexpr qint64 kPartMs = 10;
     const auto start = [&] {
         at = searched();
-        search.emplace(*table, client, scrolled, pageWidthZoom(*table, client, scrolled),
-                       EveryValueSearch::Parts{-1, kPartMs});
+        search.emplace(*table, client, scrolled, pageWidthZoom(*table, client, scrolled));
     };
     start();
     const QPointer<CVes_TableViewBase> alive(this);

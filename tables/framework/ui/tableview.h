@@ -254,13 +254,9 @@ public:
                                 const platform::Rect& scrolledClient);
     // The least zoom from `from` up, in whole per cents to kMaxZoom, at
     // which the page shown of `table` in the client area leaves out no value
-    // (ValuesLeftOut), or as few as kMaxZoom does. A drawing of the page a
-    // step, or `cellsAStep` of its cells a step (0: the whole drawing), as
-    // the search behind the progress window draws a part of it a step; the
-    // steps taken go to `steps`.
+    // (ValuesLeftOut), or as few as kMaxZoom does.
     static double everyValueZoom(CVes_TableBase& table, const platform::Rect& client,
-                                 const platform::Rect& scrolledClient, double from,
-                                 int cellsAStep = 0, int* steps = nullptr);
+                                 const platform::Rect& scrolledClient, double from);
     // Whether the view searches the zoom at which every value reads (see
     // fitZoomToPage) behind the program's progress window, a slice at a
     // time with the window's events handled between, the page shown once

@@ -28,12 +28,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -367,152 +365,6 @@ INSTANTIATE_TEST_SUITE_P(While, ZoomSearchedBehindProgress,
                          ::testing::Values(Meanwhile::Nothing, Meanwhile::PageTurn, Meanwhile::Edit,
                                            Meanwhile::Resize, Meanwhile::Close),
                          meanwhileName);
-
-// A search behind the progress window draws a long page a part a step: the
-// parts' tallies of values left out add up to the whole drawing's, and the
-// zoom found is the zoom a drawing a step finds, on every page of quantity
-// sheets of several lists; the page then draws as after that search.
-struct PartedCase {
-    const char* name;
-    void (*fill)(CVes_SetupTable&);
-    bool centimetres;
-    const char* sheet;
-};
-
-void PrintTo(const PartedCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class ZoomSearchedInParts : public ::testing::TestWithParam<PartedCase> {
-protected:
-    void SetUp() override
-    {
-        GetParam().fill(list);
-        if (GetParam().centimetres)
-            test::toCentimetres(list);
-        const QString name = QString::fromUtf8(GetParam().sheet);
-        sheets = std::make_unique<test::EverySheet>(list, QStringList{name});
-        table = sheets->named(name);
-        ASSERT_TRUE(table);
-        ASSERT_TRUE(table->fitsZoomToEveryValue());
-        table->firstPage();
-        platform::RecordingDc dc;
-        setTableMapping(&dc, 1);
-        client = Rect(0, 0, test::kOpenedViewWidth, test::kOpenedViewHeight);
-        scrolled = Rect(0, 0, test::kOpenedViewWidth - 17, test::kOpenedViewHeight - 17);
-        dc.DPtoLP(&client);
-        dc.DPtoLP(&scrolled);
-        // The pages are counted as the sheet is drawn.
-        platform::RecordingDc counting = test::deviceFor(test::Device::Screen);
-        test::drawPage(counting, *table, 1, test::Device::Printer);
-    }
-
-    // The values the page shown leaves out at `zoom`, drawn whole or
-    // `cells` cells a part; the parts drawn go to `parts`.
-    int leftOut(double zoom, int cells, int& parts)
-    {
-        table->m_zoomFitted.zoom = zoom;
-        int count = 0;
-        int from = 0;
-        parts = 0;
-        for (;;) {
-            ValuesLeftOut tally;
-            if (cells > 0)
-                tally.drawPart(from, cells, -1);
-            platform::RecordingDc dc;
-            dc.keepRecords(false);
-            setTableMapping(&dc, 1);
-            table->Draw(&dc, client);
-            count += tally.count();
-            ++parts;
-            if (!tally.partEnded())
-                return count;
-            EXPECT_GT(tally.nextPart(), from);
-            from = tally.nextPart();
-        }
-    }
-
-    // The page shown as the window paints it at the zoom fitted.
-    QImage painted(double zoom)
-    {
-        table->m_zoomFitted.zoom = zoom;
-        QImage image(test::kOpenedViewWidth, test::kOpenedViewHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            platform::PainterDc dc(&image);
-            setTableMapping(&dc, 1);
-            table->Draw(&dc, client);
-        }
-        return image;
-    }
-
-    CVes_SetupTable list;
-    std::unique_ptr<test::EverySheet> sheets;
-    CVes_TableBase* table = nullptr;
-    Rect client;
-    Rect scrolled;
-};
-
-TEST_P(ZoomSearchedInParts, AddsUpToTheWholeDrawing)
-{
-    bool someLeftOut = false;
-    for (const double zoom : {1.0, 1.4, 2.2}) {
-        int whole = 0;
-        const int count = leftOut(zoom, 0, whole);
-        EXPECT_EQ(whole, 1);
-        someLeftOut = someLeftOut || count > 0;
-        for (const int cells : {1, 3}) {
-            int parts = 0;
-            EXPECT_EQ(leftOut(zoom, cells, parts), count) << zoom << ", " << cells << " a part";
-            EXPECT_GT(parts, 10) << zoom << ", " << cells << " a part";
-        }
-    }
-    EXPECT_TRUE(someLeftOut) << "no zoom tried leaves a value out";
-}
-
-TEST_P(ZoomSearchedInParts, FindsTheZoomOfADrawingAStep)
-{
-    const int pages = std::min(table->getPages(), 2);
-    ASSERT_GE(pages, 1);
-    for (int page = 1; page <= pages; ++page) {
-        table->setPageTo(page, 1);
-        table->m_zoomFitted = {};
-        const double from = View::pageWidthZoom(*table, client, scrolled);
-        int wholeSteps = 0;
-        const double whole = View::everyValueZoom(*table, client, scrolled, from, 0, &wholeSteps);
-        const QImage wholePainted = painted(whole);
-        for (const int cells : {1, 4}) {
-            table->m_zoomFitted = {};
-            int steps = 0;
-            const double parted = View::everyValueZoom(*table, client, scrolled, from, cells, &steps);
-            EXPECT_EQ(parted, whole) << "page " << page << ", " << cells << " cells a step";
-            if (whole > from) {
-                EXPECT_GT(steps, wholeSteps) << "page " << page << ", " << cells << " cells a step";
-            }
-            EXPECT_EQ(painted(parted), wholePainted) << "page " << page << ", " << cells;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ZoomSearchedInParts,
-    ::testing::Values(
-        PartedCase{"gradedMm",
-                   [](CVes_SetupTable& l) {
-                       test::fillGradedShapesList(l);
-                       addStrainingNumbers(l);
-                   },
-                   false, "钢筋用量表"},
-        PartedCase{"gradedCm",
-                   [](CVes_SetupTable& l) {
-                       test::fillGradedShapesList(l);
-                       addStrainingNumbers(l);
-                   },
-                   true, "钢筋用量表"},
-        PartedCase{"everyShape", test::fillEveryShapeList, false, "钢筋用量表"},
-        PartedCase{"everyShapeCm", test::fillEveryShapeList, true, "钢筋用量表"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // The sorted sheet of bars of every shape graded, opened above 100 %.
 class SortedSheetShown : public ::testing::Test {
