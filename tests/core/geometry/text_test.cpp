@@ -154,8 +154,9 @@ TEST_P(VariableValueTextInUnit, KeepsTheMillimetresOfItsUnit)
         }
     }
     // Out of its scope lengths are millimetres again.
-    if (c.kind == 2 && c.unit == 0 && c.multi == 0)
+    if (c.kind == 2 && c.unit == 0 && c.multi == 0) {
         EXPECT_EQ(v.valueText(), QString::number(int(std::floor(c.value + 0.5))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VariableValueTextInUnit, ::testing::ValuesIn(kUnitValues));
