@@ -124,7 +124,10 @@ int CVes_TableBase::OpenFile(const QString& path)
     const QByteArray& bytes = file.bytes();
 
     std::unique_ptr<CVes_TableBase> fresh = createEmpty();
-    if (!fresh || typeid(*fresh) != typeid(*this))
+    if (!fresh)
+        return loadInPlace(bytes);
+    const CVes_TableBase& made = *fresh;
+    if (typeid(made) != typeid(*this))
         return loadInPlace(bytes);
     try {
         platform::Archive ar(bytes);

@@ -125,11 +125,11 @@ TEST_F(SaveFile, WriterThatFailsHalfwayLeavesOldFileWhole)
     EXPECT_FALSE(saved.error().isEmpty());
     EXPECT_EQ(contents(), old);
 
-    EXPECT_THROW(platform::saveFile(path(),
-                                    [](QIODevice& out) -> bool {
-                                        out.write("partial");
-                                        throw std::runtime_error("disk gone");
-                                    }),
+    EXPECT_THROW((void)platform::saveFile(path(),
+                                          [](QIODevice& out) -> bool {
+                                              out.write("partial");
+                                              throw std::runtime_error("disk gone");
+                                          }),
                  std::runtime_error);
     EXPECT_EQ(contents(), old);
     // No temporary files are left behind.

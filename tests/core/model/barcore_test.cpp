@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST_F(BarMerge, EqualityLeavesBothBarsAlone)
 {
     a.length = 55.0f;
     b.length = 77.0f;
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a == std::as_const(b));
     EXPECT_EQ(b.length, 77.0f);
     EXPECT_EQ(a.length, 55.0f);
 }

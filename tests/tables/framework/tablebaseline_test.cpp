@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,7 +28,7 @@ TEST(TableBaseLine, BaseComparisonsGiveNoOrder)
     b.setType(4);
     b.setRows(3);
     CVes_TableBaseLine* other = &b;
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a == std::as_const(b));
     EXPECT_TRUE(a.lessthan(other));
     EXPECT_TRUE(b.lessthan(other));
     EXPECT_FALSE(a.isGreat(b));
