@@ -17,6 +17,19 @@ constexpr int kEmuPerPixel = 9525;
 // A column the sheet does not size.
 constexpr std::uint32_t kDefaultColumnPixels = 64;
 
+// A length in pixels as the drawing's 32-bit count of EMUs, rounded; a
+// picture running far past the sheet's last column or row holds at the
+// largest count rather than wrapping round to a small one.
+std::uint32_t emuOf(double pixels)
+{
+    const double emu = pixels * kEmuPerPixel + 0.5;
+    if (!(emu > 0.0))
+        return 0;
+    if (emu >= 4294967295.0)
+        return 4294967295u;
+    return std::uint32_t(emu);
+}
+
 std::uint32_t columnPixels(const DrawingGrid& grid, int column)
 {
     if (column < 1 || column > int(grid.columnWidths.size()))
@@ -112,11 +125,11 @@ void appendCorners(QByteArray& xml, const Anchor& a)
     xml += "</xdr:rowOff></xdr:from><xdr:to><xdr:col>";
     appendNumber(xml, std::uint64_t(a.toColumn));
     xml += "</xdr:col><xdr:colOff>";
-    appendNumber(xml, std::uint32_t(a.toX * kEmuPerPixel + 0.5));
+    appendNumber(xml, emuOf(a.toX));
     xml += "</xdr:colOff><xdr:row>";
     appendNumber(xml, std::uint64_t(a.toRow));
     xml += "</xdr:row><xdr:rowOff>";
-    appendNumber(xml, std::uint32_t(a.toY * kEmuPerPixel + 0.5));
+    appendNumber(xml, emuOf(a.toY));
     xml += "</xdr:rowOff></xdr:to>";
 }
 
@@ -137,9 +150,9 @@ void appendAnchor(QByteArray& xml, const Anchor& a, int index, int relation)
     xml += "\" y=\"";
     appendNumber(xml, std::uint64_t(a.absoluteY) * kEmuPerPixel);
     xml += "\"/><a:ext cx=\"";
-    appendNumber(xml, std::uint32_t(0.5 + a.width * kEmuPerPixel));
+    appendNumber(xml, emuOf(a.width));
     xml += "\" cy=\"";
-    appendNumber(xml, std::uint32_t(0.5 + a.height * kEmuPerPixel));
+    appendNumber(xml, emuOf(a.height));
     xml += "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
            "<xdr:clientData/></xdr:twoCellAnchor>";
 }

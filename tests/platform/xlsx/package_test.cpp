@@ -469,6 +469,9 @@ TEST(XlsxDrawing, TheRoomSetAsideHoldsTheLongestAnchors)
     const QByteArray xml = drawingPart(grid, pictures, &relations);
     ASSERT_TRUE(xml.contains("name=\"Picture 50\""));
     EXPECT_LE(xml.size(), drawingPartRoom(pictures));
+    // Lengths past what the drawing's counts hold stay at the largest count.
+    EXPECT_TRUE(xml.contains("<xdr:colOff>4294967295</xdr:colOff>"));
+    EXPECT_TRUE(xml.contains("cx=\"4294967295\" cy=\"4294967295\""));
 }
 
 struct SharedTextCase {
