@@ -137,6 +137,10 @@ void CVes_ProcessTable::Serialize(platform::Archive& ar)
     m_numbered = {};
     m_zoom = zoom;
     resetUndo();
+    // Noted with the rows read (away from the window, as a file is opened),
+    // once the snapshots share them.
+    qsizetype next = 0;
+    m_numbersHeld.makeSome(m_lines, next, std::chrono::nanoseconds::max());
 }
 
 std::unique_ptr<CVes_TableBase> CVes_ProcessTable::createEmpty() const
@@ -152,6 +156,8 @@ void CVes_ProcessTable::takeOver(CVes_TableBase& loaded)
     auto& other = static_cast<CVes_ProcessTable&>(loaded);
     SnapshotSheet::takeOver(loaded);
     m_numbered = {};
+    // The rows taken over are the rows the other sheet noted.
+    m_numbersHeld = std::move(other.m_numbersHeld);
     m_liaoPaiDirect = other.m_liaoPaiDirect;
     m_sortOrder = other.m_sortOrder;
     m_reserved = other.m_reserved;
@@ -205,7 +211,7 @@ CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
     // cancel.
     const bool inParts = m_lines.size() + rows.size() >= kRowsAtOnce;
     const std::chrono::nanoseconds time = inParts ? kPartTime : std::chrono::nanoseconds::max();
-    enum class Part { Tags, Take, Plan, Place, Number, Page, Undo, Moves } part = Part::Tags;
+    enum class Part { Tags, Take, Plan, Place, Number, Page, Undo, Held, Moves } part = Part::Tags;
     ImportTags tags;
     // Rows the sheet holds already are not taken twice; looked up in a set,
     // as an import of a long list into a long sheet would otherwise compare
@@ -220,6 +226,9 @@ CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
     Numbering numbering;
     UndoStepParts undo(*this);
     TagMoves moves;
+    // The numbers held are made anew once the rows are in (Part::Held), not
+    // read with the page laid out in one part.
+    m_numbersHeld.forget();
     if (getSelectRow() < 1)
         clearNullLineOfEnd();
     const auto step = [&] {
@@ -273,6 +282,13 @@ CVes_ProcessTable::TagMoves CVes_ProcessTable::import(const TableLineList& rows)
             else if (!undo())
                 return false;
             next = 0;
+            part = Part::Held;
+            return false;
+        case Part::Held:
+            // Noted anew once the snapshots share the rows, so that the
+            // next new bar's number reads only what changed since.
+            if (!m_numbersHeld.makeSome(m_lines, next, time))
+                return false;
             part = Part::Moves;
             return false;
         case Part::Moves:
@@ -496,32 +512,51 @@ void CVes_ProcessTable::rebaseNumbered()
     noteShownRows(splice.first, std::max(splice.newEnd, std::min(splice.first + 1, m_lines.size())));
 }
 
+qsizetype CVes_ProcessTable::pageRowsAt()
+{
+    if (m_pageLines.isEmpty())
+        return -1;
+    return rowsAt(m_lines, m_pageLines, m_curPage >= 1 ? firstLineOfPage(m_curPage) : -1);
+}
+
+NumbersHeld::Span CVes_ProcessTable::shownRows()
+{
+    if (m_pageLines.isEmpty())
+        return {};
+    const qsizetype at = pageRowsAt();
+    if (at < 0)
+        return {-1, -1};
+    return {at, at + m_pageLines.size()};
+}
+
 template <typename Turn>
 void CVes_ProcessTable::turnKeepingNumbered(Turn turn)
 {
+    // The numbers held follow the rows up to the turn, and the rows of the
+    // page reached, which part as they are laid out.
+    const auto turned = [&] {
+        m_numbersHeld.follow(m_lines, shownRows());
+        turn();
+        m_numbersHeld.follow(m_lines, shownRows());
+    };
     NumberedRows& noted = m_numbered;
     // Known while no row parted since: the rows noted are rows now, or
     // came since.
     if (!noted.valid || SharedRow::partings() != noted.partings) {
-        turn();
+        turned();
         noted.valid = false;
         return;
     }
-    const auto pageAt = [&] {
-        if (m_pageLines.isEmpty())
-            return qsizetype(-1);
-        return rowsAt(m_lines, m_pageLines, m_curPage >= 1 ? firstLineOfPage(m_curPage) : -1);
-    };
     rebaseNumbered();
-    const qsizetype leftAt = pageAt();
+    const qsizetype leftAt = pageRowsAt();
     const qsizetype left = m_pageLines.size();
-    turn();
+    turned();
     // The turn may add empty rows to the last page (and to the rows).
     rebaseNumbered();
     if (left > 0)
         noteShownRows(leftAt, leftAt + left);
     if (!m_pageLines.isEmpty()) {
-        const qsizetype at = pageAt();
+        const qsizetype at = pageRowsAt();
         noteShownRows(at, at + m_pageLines.size());
     }
     // The page reached parted its rows from the undo states, leaving them
@@ -561,9 +596,7 @@ void CVes_ProcessTable::noteNumbered()
     m_numbered.lines = m_lines;
     m_numbered.shown.clear();
     m_numbered.page = m_pageLines;
-    m_numbered.pageAt = m_pageLines.isEmpty()
-        ? -1
-        : rowsAt(m_lines, m_pageLines, m_curPage >= 1 ? firstLineOfPage(m_curPage) : -1);
+    m_numbered.pageAt = pageRowsAt();
     m_numbered.partings = SharedRow::partings();
     // The page's rows are numbered again at the next pass wherever they
     // are: a page that cannot be found leaves the sheet not knowing.
@@ -618,46 +651,73 @@ bool CVes_ProcessTable::changedSpans(std::vector<std::pair<qsizetype, qsizetype>
     return true;
 }
 
-bool CVes_ProcessTable::numberChanged()
+namespace {
+
+using Spans = std::vector<std::pair<qsizetype, qsizetype>>;
+
+// The walk numberChanged numbers and knowsNumbering reads: for each of the
+// sorted `spans` (spans that meet taken as one) its rows, from the number
+// `before(from, read)` answers for its first row, and the rows after it as
+// far as their numbers move. `row(i, number)` goes through row i, which
+// takes `number` when its bar is available (and raises it); false ends the
+// walk. `read` counts the rows read besides. False when the walk ended or
+// a number before a span is not known.
+template <typename Before, typename Row>
+bool walkChanged(const TableLineList& lines, const Spans& spans, qsizetype& read, Before before,
+                 Row row)
 {
-    m_rowsNumbered = 0;
-    m_numberingMoves = {};
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
-    if (!changedSpans(spans))
-        return false;
-    const qsizetype count = m_lines.size();
+    const qsizetype count = lines.size();
     qsizetype done = 0; // every row before is numbered as a whole pass numbers it
     for (std::size_t k = 0; k < spans.size(); ++k) {
-        // A span the rows numbered already hold.
+        // A span the rows gone through already hold.
         if (spans[k].first < done && spans[k].second <= done)
             continue;
         const qsizetype from = std::max(spans[k].first, done);
         qsizetype to = std::max(spans[k].second, from);
-        int number = numberBefore(from, m_rowsNumbered);
+        int number = before(from, read);
         if (number < 0)
             return false;
         // Spans that meet are one.
         while (k + 1 < spans.size() && spans[k + 1].first <= to)
             to = std::max(to, spans[++k].second);
-        qsizetype i = from;
-        for (; i < to; ++i)
-            numberRow(i, number);
         // The rows after: as they were numbered, each number moved by as
         // many as the available bars before it did; the first available bar
         // that keeps its number tells that none after it moves.
         const qsizetype next = k + 1 < spans.size() ? spans[k + 1].first : count;
+        qsizetype i = from;
         for (; i < next; ++i) {
-            const auto* line = EditLine::of(m_lines[i]);
-            if (line && !line->getProcessSteel()->isNull() && line->getProcessSteel()->isAvailable()
-                && numberedAs(*line, number)) {
-                ++m_rowsNumbered;
-                break;
+            if (i >= to) {
+                const auto* line = EditLine::of(lines[i]);
+                if (line && !line->getProcessSteel()->isNull()
+                    && line->getProcessSteel()->isAvailable() && numberedAs(*line, number)) {
+                    ++read;
+                    break;
+                }
             }
-            numberRow(i, number);
+            if (!row(i, number))
+                return false;
         }
         done = i;
     }
     return true;
+}
+
+} // namespace
+
+bool CVes_ProcessTable::numberChanged()
+{
+    m_rowsNumbered = 0;
+    m_numberingMoves = {};
+    Spans spans;
+    if (!changedSpans(spans))
+        return false;
+    return walkChanged(
+        m_lines, spans, m_rowsNumbered,
+        [this](qsizetype from, qsizetype& counted) { return numberBefore(from, counted); },
+        [this](qsizetype i, int& number) {
+            numberRow(i, number);
+            return true;
+        });
 }
 
 bool CVes_ProcessTable::knowsNumbering() const
@@ -666,43 +726,26 @@ bool CVes_ProcessTable::knowsNumbering() const
     // goes through every row.
     if (!m_numbered.valid || m_numbered.lines != m_lines)
         return false;
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    Spans spans;
     if (!changedSpans(spans))
         return false;
     // What numberChanged would go through, read only: every row there holds
     // its numbering already.
-    const qsizetype count = m_lines.size();
     qsizetype read = 0;
-    qsizetype done = 0;
-    for (std::size_t k = 0; k < spans.size(); ++k) {
-        if (spans[k].second <= done)
-            continue;
-        const qsizetype from = std::max(spans[k].first, done);
-        qsizetype to = spans[k].second;
-        int number = numberBefore(from, read);
-        if (number < 0)
-            return false;
-        while (k + 1 < spans.size() && spans[k + 1].first <= to)
-            to = std::max(to, spans[++k].second);
-        qsizetype i = from;
-        const qsizetype next = k + 1 < spans.size() ? spans[k + 1].first : count;
-        for (; i < next; ++i) {
+    return walkChanged(
+        m_lines, spans, read,
+        [this](qsizetype from, qsizetype& counted) { return numberBefore(from, counted); },
+        [this](qsizetype i, int& number) {
             const auto* line = EditLine::of(m_lines[i]);
             if (!line || line->getProcessSteel()->isNull())
-                continue;
+                return true;
             const bool available = line->getProcessSteel()->isAvailable();
             if (!numberedAs(*line, available ? number : -1))
                 return false;
-            if (available && i >= to) {
-                ++i;
-                break;
-            }
             if (available)
                 ++number;
-        }
-        done = i;
-    }
-    return true;
+            return true;
+        });
 }
 
 void CVes_ProcessTable::checkNumbered() const
@@ -738,45 +781,52 @@ void CVes_ProcessTable::getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* li
     bar->number = freeNumberAfter(above->getProcessSteel()->number, line);
 }
 
-QString CVes_ProcessTable::freeNumberAfter(const QString& number, const CVes_TableBaseLine* own) const
+QString CVes_ProcessTable::freeNumberAfter(const QString& number, const CVes_TableBaseLine* own)
 {
-    // The next numbers on from the one given, a batch at a time, each batch
-    // looked for in one pass over the rows (by hash, with no copy of a
-    // row's number): the first that no other bar holds. A bar numbered like
-    // one further down would be taken for it.
+    // The next numbers on from the one given: the first that no other bar
+    // holds. A bar numbered like one further down would be taken for it.
+    m_numbersHeld.update(m_lines, shownRows());
+    const qsizetype aside = m_numbersHeld.placeOf(own);
     QString next = nextNumberString(number);
-    for (std::size_t batch = 32;; batch *= 2) {
-        std::vector<QString> numbers{next};
-        while (numbers.size() < batch)
-            numbers.push_back(nextNumberString(numbers.back()));
-        std::vector<std::pair<std::size_t, std::size_t>> byHash; // hash, index
-        byHash.reserve(numbers.size());
-        for (std::size_t i = 0; i < numbers.size(); ++i)
-            byHash.emplace_back(qHash(QStringView(numbers[i])), i);
-        std::sort(byHash.begin(), byHash.end());
-        std::vector<bool> held(numbers.size(), false);
-        for (CVes_TableBaseLine* row : m_lines) {
-            const auto* line = EditLine::of(row);
-            if (row == own || !line || line->getType() != EditLine::kSteelRow)
-                continue;
-            const CVes_ProcessSteel* bar = line->getProcessSteel();
-            if (bar->isNull())
-                continue;
-            const QStringView text = QStringView(bar->number).trimmed();
-            const std::size_t hash = qHash(text);
-            for (auto at = std::lower_bound(byHash.cbegin(), byHash.cend(),
-                                            std::pair<std::size_t, std::size_t>(hash, 0));
-                 at != byHash.cend() && at->first == hash; ++at) {
-                if (text == numbers[at->second])
-                    held[at->second] = true;
-            }
-        }
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            if (!held[i])
-                return numbers[i];
-        }
-        next = nextNumberString(numbers.back());
+    while (m_numbersHeld.holders(next, aside) > 0)
+        next = nextNumberString(next);
+    if (SharedRow::checking()) {
+        if (!m_numbersHeld.holdsAsRead(m_lines))
+            qCritical("sheet bookkeeping: the bar numbers noted are not those the rows hold");
+        const QString whole = freeNumberByPass(number, own);
+        if (whole != next)
+            qCritical("sheet bookkeeping: free number %s after %s, where a pass over every row "
+                      "finds %s",
+                      qUtf8Printable(next), qUtf8Printable(number), qUtf8Printable(whole));
     }
+    return next;
+}
+
+bool CVes_ProcessTable::heldNumber(CVes_TableBaseLine* row, QString& number)
+{
+    const auto* line = EditLine::of(row);
+    if (!line || line->getType() != EditLine::kSteelRow)
+        return false;
+    const CVes_ProcessSteel* bar = line->getProcessSteel();
+    if (bar->isNull())
+        return false;
+    number = bar->number.trimmed();
+    return true;
+}
+
+QString CVes_ProcessTable::freeNumberByPass(const QString& number,
+                                            const CVes_TableBaseLine* own) const
+{
+    QSet<QString> held;
+    for (CVes_TableBaseLine* row : m_lines) {
+        QString text;
+        if (row != own && heldNumber(row, text))
+            held.insert(text);
+    }
+    QString next = nextNumberString(number);
+    while (held.contains(next))
+        next = nextNumberString(next);
+    return next;
 }
 
 // Undo
@@ -788,6 +838,7 @@ void CVes_ProcessTable::copy(const CVes_ProcessTable* other)
     takeUndoState(*other);
     copyLinesOf(*other);
     m_numbered = {};
+    m_numbersHeld.forget();
     m_stateNumbered = false;
 }
 
@@ -799,18 +850,27 @@ void CVes_ProcessTable::afterRestore()
     SnapshotSheet::afterRestore();
 }
 
-void CVes_ProcessTable::Undo()
+template <typename Step>
+void CVes_ProcessTable::stepKeepingNumbered(Step step)
 {
     m_stateNumbered = false;
-    SnapshotSheet::Undo();
+    // The rows a step keeps are as the snapshots hold them; the numbers held
+    // read the rows given back and the page's.
+    const bool known = m_numbersHeld.follow(m_lines, shownRows());
+    step();
+    if (known)
+        m_numbersHeld.follow(m_lines, shownRows(), true);
     noteNumberedState();
+}
+
+void CVes_ProcessTable::Undo()
+{
+    stepKeepingNumbered([&] { SnapshotSheet::Undo(); });
 }
 
 void CVes_ProcessTable::Redo()
 {
-    m_stateNumbered = false;
-    SnapshotSheet::Redo();
-    noteNumberedState();
+    stepKeepingNumbered([&] { SnapshotSheet::Redo(); });
 }
 
 void CVes_ProcessTable::noteNumberedState()

@@ -14,6 +14,7 @@
 
 #include "tables/framework/importplace.h"
 #include "tables/framework/snapshotsheet.h"
+#include "tables/processing/numbersheld.h"
 #include "tables/processing/processlisttable.h"
 #include "tables/processing/processtableeditline.h"
 
@@ -119,8 +120,11 @@ public:
     // has none.
     CVes_Variable* useFirstDimension(int row);
     // The bar number after `number` (its trailing number raised by one, on
-    // and on) that no bar of the sheet but the one of `own` holds.
-    QString freeNumberAfter(const QString& number, const CVes_TableBaseLine* own) const;
+    // and on) that no bar of the sheet but the one of `own` holds. Looked up
+    // in the numbers held, which it first brings to the rows as they are.
+    QString freeNumberAfter(const QString& number, const CVes_TableBaseLine* own);
+    // The rows the last look for a free number read to know the numbers held.
+    qsizetype rowsReadForNumbers() const { return m_numbersHeld.rowsReadLast(); }
 
     int getLiaopaiType() const { return m_liaoPaiType; }
     void setLiaoPaiType(unsigned int type) { m_liaoPaiType = int(type); }
@@ -317,10 +321,26 @@ private:
         std::vector<std::pair<qsizetype, qsizetype>> shown;
     };
     NumberedRows m_numbered;
+    // The bar numbers the rows hold, as a free number is looked up in them.
+    static bool heldNumber(CVes_TableBaseLine* row, QString& number);
+    NumbersHeld m_numbersHeld{&CVes_ProcessTable::heldNumber};
+    // The rows of the page shown: empty for none, from -1 when the page's
+    // rows are not the sheet's rows (not laid out since the rows changed).
+    NumbersHeld::Span shownRows();
+    // A pass over every row for the number freeNumberAfter finds: what the
+    // check compares it with.
+    QString freeNumberByPass(const QString& number, const CVes_TableBaseLine* own) const;
     // Turns the page by `turn`, keeping what the sheet knows of its
     // numbering: the pages left and reached are noted as shown.
     template <typename Turn>
     void turnKeepingNumbered(Turn turn);
+    // Takes an undo or redo (`step`), keeping what the sheet knows of its
+    // numbering and of the numbers held.
+    template <typename Step>
+    void stepKeepingNumbered(Step step);
+    // Where the rows of the page shown stand among the rows; -1 for none,
+    // or when they are not the sheet's rows (not laid out since).
+    qsizetype pageRowsAt();
     // Notes the rows [from, to) of the rows now as shown (from -1: the sheet
     // no longer knows its numbering).
     void noteShownRows(qsizetype from, qsizetype to);

@@ -1,10 +1,16 @@
 // A count typed on a processing sheet an import built: the tags come out
 // as numbering every row gives them, edit after edit, undone and redone;
-// and the rows a typed count numbers do not grow with the sheet.
+// and the rows a typed count numbers do not grow with the sheet. A new
+// bar's free number there: after every kind of edit it is the number a
+// pass over every row finds, and finding it reads the rows that changed,
+// not the sheet.
 
+#include "tables/framework/tablehelpers.h"
 #include "tests/tables/processing/processing_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 #include <functional>
 #include <string>
@@ -82,12 +88,18 @@ int barOnPage(CVes_ProcessTable& sheet, bool last)
     return 0;
 }
 
-// A count typed as the view commits it: the cell, then the step.
-void typeCount(CVes_ProcessTable& sheet, int row, const char* count)
+// A cell typed as the view commits it: the cell, then the step.
+void typeCell(CVes_ProcessTable& sheet, int row, int column, const QString& text)
 {
-    ASSERT_EQ(sheet.commitCell(row, CVes_ProcessTable::kColCount, QString::fromLatin1(count)), 1);
+    ASSERT_EQ(sheet.commitCell(row, column, text), 1);
     sheet.AddUndo();
     sheet.setModified(1);
+}
+
+// A count typed as the view commits it.
+void typeCount(CVes_ProcessTable& sheet, int row, const char* count)
+{
+    typeCell(sheet, row, CVes_ProcessTable::kColCount, QString::fromLatin1(count));
 }
 
 struct Step {
@@ -220,6 +232,210 @@ TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
             EXPECT_EQ(large[i], small[i]) << "count " << i;
         }
         EXPECT_LE(large[i], 3 * 40) << "count " << i;
+    }
+}
+
+// The free number as a pass over every row finds it: the next number that
+// no bar row but `own` holds, spaces aside.
+QString wholePass(const CVes_ProcessTable& sheet, const QString& after, const CVes_TableBaseLine* own)
+{
+    QSet<QString> held;
+    for (CVes_TableBaseLine* row : sheet.lines()) {
+        auto* line = EditLine::of(row);
+        if (row != own && line && line->getType() == EditLine::kSteelRow
+            && !line->getProcessSteel()->isNull())
+            held.insert(line->getProcessSteel()->number.trimmed());
+    }
+    QString next = nextNumberString(after);
+    while (held.contains(next))
+        next = nextNumberString(next);
+    return next;
+}
+
+// A bar typed into the first empty row of the page shown, as the view
+// commits it: it takes the bar above and a free number.
+void typeIntoEmptyRow(CVes_ProcessTable& sheet)
+{
+    const int rows = int(sheet.pageLines().size());
+    for (int r = 1; r <= rows; ++r) {
+        if (sheet.getLine(r)->isNull()) {
+            typeCell(sheet, r, CVes_ProcessTable::kColCount, QStringLiteral("3"));
+            return;
+        }
+    }
+    FAIL() << "no empty row on page " << sheet.getCurPage();
+}
+
+void onPage(CVes_ProcessTable& sheet, int page)
+{
+    const int to = page < 0 ? sheet.getPages() : page;
+    if (to != sheet.getCurPage())
+        sheet.setPageTo(to, 1);
+}
+
+struct Edit {
+    const char* name;
+    std::function<void(CVes_ProcessTable&)> act;
+};
+
+// Edits, undo and redo one after another on an imported sheet: after each
+// the free number after several numbers, for no bar and for a bar of the
+// page, is the one a pass over every row finds.
+TEST(ProcessFreeNumber, IsTheNumberAPassOverEveryRowFinds)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+    importInto(sheet, 600);
+    ASSERT_GT(sheet.getPages(), 3);
+    const auto number = [](int page, bool last, const char* text) {
+        return [=](CVes_ProcessTable& s) {
+            onPage(s, page);
+            const int row = barOnPage(s, last);
+            ASSERT_GT(row, 0);
+            typeCell(s, row, CVes_ProcessTable::kColNumber, QString::fromUtf8(text));
+        };
+    };
+    const auto select = [](CVes_ProcessTable& s, int row) {
+        s.clearSelect();
+        s.AddSelect(row, 0);
+    };
+    const Edit edits[] = {
+        {"imported", [](CVes_ProcessTable&) {}},
+        {"a number typed on page 1", number(1, false, "11")},
+        {"one typed on the last page", number(-1, true, "12")},
+        {"one with spaces on page 2", number(2, false, " 13 ")},
+        {"a bar inserted on page 2", [&](CVes_ProcessTable& s) {
+             select(s, barOnPage(s, true));
+             ASSERT_NE(s.InsertRow(), nullptr);
+         }},
+        {"a bar typed into an empty row of a page added at the end", [](CVes_ProcessTable& s) {
+             s.addPage();
+             typeIntoEmptyRow(s);
+         }},
+        {"a second one under it", typeIntoEmptyRow},
+        {"undo", [](CVes_ProcessTable& s) { s.Undo(); }},
+        {"redo", [](CVes_ProcessTable& s) { s.Redo(); }},
+        {"undo three times", [](CVes_ProcessTable& s) {
+             for (int i = 0; i < 3; ++i)
+                 s.Undo();
+         }},
+        {"a bar typed after the undo", [](CVes_ProcessTable& s) {
+             onPage(s, -1);
+             typeIntoEmptyRow(s);
+         }},
+        {"the row numbered 11 deleted", [&](CVes_ProcessTable& s) {
+             onPage(s, 1);
+             for (int r = 1; r <= int(s.pageLines().size()); ++r) {
+                 auto* line = EditLine::of(s.getLine(r));
+                 if (line && line->getProcessSteel()->number == QStringLiteral("11")) {
+                     select(s, r);
+                     s.DeleteRow();
+                     return;
+                 }
+             }
+             FAIL() << "no bar numbered 11 on page 1";
+         }},
+        {"pages turned one by one, a number typed", [&](CVes_ProcessTable& s) {
+             s.nextPage();
+             s.nextPage();
+             s.PrevPage();
+             number(2, true, "11")(s);
+         }},
+        {"two rows cut, pasted over others on page 3", [&](CVes_ProcessTable& s) {
+             onPage(s, 3);
+             select(s, barOnPage(s, false));
+             s.AddSelect(barOnPage(s, false) + 1, 0);
+             s.CutRow();
+             s.AddUndo();
+             select(s, barOnPage(s, true));
+             s.PasteRow();
+         }},
+        {"the clipboard inserted on the last page", [&](CVes_ProcessTable& s) {
+             onPage(s, -1);
+             select(s, barOnPage(s, false));
+             s.InsertClip();
+             s.AddUndo();
+         }},
+        {"every bar numbered in one run", [](CVes_ProcessTable& s) { s.NumberSteel(0, 1, 1); }},
+        {"a number typed after it", number(2, true, "7")},
+        {"every number emptied", [](CVes_ProcessTable& s) { s.clearNumber(); }},
+        {"undo, a bar typed", [](CVes_ProcessTable& s) {
+             s.Undo();
+             onPage(s, -1);
+             typeIntoEmptyRow(s);
+         }},
+        {"the list imported again at the end", [](CVes_ProcessTable& s) {
+             s.clearSelect();
+             s.import(listRows(40));
+         }},
+        {"a bar typed after the import", [](CVes_ProcessTable& s) {
+             s.addPage();
+             typeIntoEmptyRow(s);
+         }},
+        {"read from its file", [](CVes_ProcessTable& s) {
+             platform::Archive out;
+             s.Serialize(out);
+             platform::Archive in(out.data());
+             s.Serialize(in);
+             s.firstPage();
+         }},
+        {"a number typed after the read", number(1, true, "99")},
+        {"a bar typed on the last page", [](CVes_ProcessTable& s) {
+             s.addPage();
+             typeIntoEmptyRow(s);
+         }},
+    };
+    const QString afters[] = {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("98"),
+                              QStringLiteral("KZ")};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.act(sheet);
+        const CVes_TableBaseLine* own = sheet.getLine(std::max(1, barOnPage(sheet, false)));
+        for (const QString& after : afters) {
+            EXPECT_EQ(sheet.freeNumberAfter(after, nullptr), wholePass(sheet, after, nullptr))
+                << after.toStdString();
+            EXPECT_EQ(sheet.freeNumberAfter(after, own), wholePass(sheet, after, own))
+                << after.toStdString();
+        }
+    }
+}
+
+// The rows a new bar's number reads: as many on a sheet of 1,500 bars as on
+// one of 6,000, after the import, page turns, an undo and a redo.
+TEST(ProcessFreeNumber, ReadsTheRowsThatChangedNotTheSheet)
+{
+    test::ProcessingShapes shapes;
+    const auto rowsRead = [](int bars) {
+        CVes_ProcessTable sheet;
+        importInto(sheet, bars);
+        std::vector<qsizetype> rows;
+        const auto typed = [&] {
+            typeIntoEmptyRow(sheet);
+            rows.push_back(sheet.rowsReadForNumbers());
+        };
+        sheet.setPageTo(sheet.getPages(), 1);
+        sheet.addPage();
+        typed(); // the first after the import
+        typed();
+        sheet.Undo();
+        typed(); // the first after an undo
+        sheet.Undo();
+        sheet.Redo();
+        typed(); // the first after a redo
+        sheet.setPageTo(sheet.getPages() - 3, 1);
+        sheet.nextPage();
+        sheet.endPage();
+        typed(); // the first after pages turned
+        sheet.addPage();
+        typed(); // on a page added
+        return rows;
+    };
+    const std::vector<qsizetype> small = rowsRead(1500);
+    const std::vector<qsizetype> large = rowsRead(6000);
+    ASSERT_EQ(small.size(), large.size());
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        EXPECT_EQ(large[i], small[i]) << "bar " << i;
+        EXPECT_LE(large[i], 3 * 40) << "bar " << i;
     }
 }
 
