@@ -492,12 +492,29 @@ void CVes_ProcessTable::rebaseNumbered()
         return;
     // The rows noted become the rows now: the rows that came since, and
     // those of the pages noted, are noted as shown, at their places now.
-    const RowSplice splice = rowSplice(noted.lines, m_lines);
+    // The rows between stretches that changed stand as they were, shifted.
+    const std::vector<RowChange> changes = rowChanges(noted.lines, m_lines);
     const auto startNow = [&](qsizetype at) {
-        return at < splice.first ? at : at >= splice.oldEnd ? at + splice.shift() : splice.first;
+        qsizetype shift = 0;
+        for (const RowChange& change : changes) {
+            if (at < change.oldFirst)
+                break;
+            if (at < change.oldEnd)
+                return change.newFirst;
+            shift = change.newEnd - change.oldEnd;
+        }
+        return at + shift;
     };
     const auto endNow = [&](qsizetype end) {
-        return end <= splice.first ? end : end >= splice.oldEnd ? end + splice.shift() : splice.newEnd;
+        qsizetype shift = 0;
+        for (const RowChange& change : changes) {
+            if (end <= change.oldFirst)
+                break;
+            if (end <= change.oldEnd)
+                return change.newEnd;
+            shift = change.newEnd - change.oldEnd;
+        }
+        return end + shift;
     };
     std::vector<std::pair<qsizetype, qsizetype>> shown = std::move(noted.shown);
     noted.shown.clear();
@@ -509,7 +526,9 @@ void CVes_ProcessTable::rebaseNumbered()
     for (const auto& [from, to] : shown)
         noteShownRows(startNow(from), endNow(to));
     // An empty stretch where rows went: the rows about it are numbered again.
-    noteShownRows(splice.first, std::max(splice.newEnd, std::min(splice.first + 1, m_lines.size())));
+    for (const RowChange& change : changes)
+        noteShownRows(change.newFirst,
+                      std::max(change.newEnd, std::min(change.newFirst + 1, m_lines.size())));
 }
 
 qsizetype CVes_ProcessTable::pageRowsAt()
@@ -854,13 +873,27 @@ template <typename Step>
 void CVes_ProcessTable::stepKeepingNumbered(Step step)
 {
     m_stateNumbered = false;
-    // The rows a step keeps are as the snapshots hold them; the numbers held
-    // read the rows given back and the page's.
+    // The rows a step keeps are as the snapshots hold them, whatever it
+    // parted: the numbers held read the rows given back and the page's, and
+    // the numbering known before the step holds but for the rows given back
+    // and those after them whose numbers move.
     const bool known = m_numbersHeld.follow(m_lines, shownRows());
+    std::optional<NumberedRows> numbered;
+    if (m_numbered.valid && SharedRow::partings() == m_numbered.partings) {
+        rebaseNumbered();
+        if (m_numbered.valid)
+            numbered = m_numbered;
+    }
     step();
     if (known)
         m_numbersHeld.follow(m_lines, shownRows(), true);
-    noteNumberedState();
+    if (m_stateNumbered || !numbered) {
+        noteNumberedState();
+        return;
+    }
+    m_numbered = std::move(*numbered);
+    m_numbered.partings = SharedRow::partings();
+    rebaseNumbered();
 }
 
 void CVes_ProcessTable::Undo()

@@ -163,7 +163,8 @@ public:
     void DownRow() override;
     void addPage() override;
     // Undo and redo: a state recorded with its rows numbered leaves the
-    // sheet knowing its numbering.
+    // sheet knowing its numbering; any other leaves it knowing the
+    // numbering it knew before, but for the rows the step gave back.
     void Undo() override;
     void Redo() override;
     // Page turns keep what the sheet knows of its numbering.

@@ -102,6 +102,26 @@ void typeCount(CVes_ProcessTable& sheet, int row, const char* count)
     typeCell(sheet, row, CVes_ProcessTable::kColCount, QString::fromLatin1(count));
 }
 
+// The first bar of page `page` deleted, as the view does it (one undo step;
+// the tags are numbered again at the next count).
+void deleteBar(CVes_ProcessTable& sheet, int page)
+{
+    sheet.setPageTo(page, 1);
+    sheet.clearSelect();
+    sheet.AddSelect(barOnPage(sheet, false), 0);
+    sheet.DeleteRow();
+}
+
+// The sheet read back from what it writes, shown at its first page.
+void readBack(CVes_ProcessTable& sheet)
+{
+    platform::Archive out;
+    sheet.Serialize(out);
+    platform::Archive in(out.data());
+    sheet.Serialize(in);
+    sheet.firstPage();
+}
+
 struct Step {
     const char* name;
     std::function<void(CVes_ProcessTable&)> act;
@@ -166,6 +186,14 @@ TEST(ProcessCountOnAnImportedSheet, NumbersAsAPassOverEveryRow)
              undo(2)(s);
              onPage(2, false, "9")(s);
          }, true, false},
+        {"a bar deleted on page 2, the delete undone", [](CVes_ProcessTable& s) {
+             deleteBar(s, 2);
+             s.Undo();
+         }, false, false},
+        {"the delete redone, a count", [&](CVes_ProcessTable& s) {
+             s.Redo();
+             onPage(2, true, "4")(s);
+         }, false, true},
         {"a page of empty rows added, a bar typed into it", [](CVes_ProcessTable& s) {
              s.addPage();
              typeCount(s, 1, "3");
@@ -217,6 +245,17 @@ TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
         sheet.nextPage();
         sheet.nextPage();
         type(false, "4"); // the first after pages turned one by one
+        deleteBar(sheet, 2);
+        sheet.Undo();
+        type(false, "5"); // the first after the undo of a delete
+        // The first count after a read goes through every row.
+        readBack(sheet);
+        typeCount(sheet, barOnPage(sheet, false), "6");
+        sheet.setPageTo(2, 1);
+        type(true, "7");
+        sheet.Undo();
+        sheet.Undo();
+        type(false, "9"); // the first after an undo back to the file's rows
         sheet.addPage();
         typeCount(sheet, 1, "3"); // a new bar on a page added at the end
         rows.push_back(sheet.rowsNumberedLast());
@@ -372,13 +411,7 @@ TEST(ProcessFreeNumber, IsTheNumberAPassOverEveryRowFinds)
              s.addPage();
              typeIntoEmptyRow(s);
          }},
-        {"read from its file", [](CVes_ProcessTable& s) {
-             platform::Archive out;
-             s.Serialize(out);
-             platform::Archive in(out.data());
-             s.Serialize(in);
-             s.firstPage();
-         }},
+        {"read from its file", readBack},
         {"a number typed after the read", number(1, true, "99")},
         {"a bar typed on the last page", [](CVes_ProcessTable& s) {
              s.addPage();
