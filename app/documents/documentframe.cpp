@@ -91,7 +91,7 @@ void DocumentFrame::showTableInPanes(CVes_TableBase* table)
     }
     if (m_wndElementTree) {
         m_wndElementTree->tree()->setTable(table);
-        m_wndElementTree->tree()->Fill();
+        m_wndElementTree->tree()->Refresh();
     }
 }
 

@@ -52,20 +52,43 @@ CElementTreeCtrl::CElementTreeCtrl(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { jumpToSelected(); });
 }
 
+void CElementTreeCtrl::setTable(CVes_TableBase* table)
+{
+    if (table != m_pTable)
+        m_listed = false;
+    m_pTable = table;
+}
+
+QString CElementTreeCtrl::rootText() const
+{
+    const auto* barList = dynamic_cast<const CVes_SetupTable*>(m_pTable);
+    return barList ? barList->m_texts[2].m_formula + QLatin1Char('_') + barList->m_texts[3].m_formula
+                   : QString();
+}
+
+QTreeWidgetItem* CElementTreeCtrl::currentElementItem() const
+{
+    auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable);
+    return barList ? m_items.value(barList->getLine(barList->getSelectRow())) : nullptr;
+}
+
 void CElementTreeCtrl::Fill()
 {
     clear();
+    m_items.clear();
     auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable);
+    m_listed = true;
+    m_listedChanges = m_pTable ? m_pTable->changeCount() : 0;
+    m_listedRoot = rootText();
     if (!barList) {
         viewport()->update();
         return;
     }
-    const CVes_TableBaseLine* current = barList->getLine(barList->getSelectRow());
     QList<int> pages;
     const QList<CVes_SetupTableLine*> elements = barList->getAllEleList(pages);
 
     auto* root = new QTreeWidgetItem(this);
-    root->setText(0, barList->m_texts[2].m_formula + QLatin1Char('_') + barList->m_texts[3].m_formula);
+    root->setText(0, m_listedRoot);
     root->setIcon(0, m_rootIcon);
     root->setData(0, kDatumRole, kRootDatum);
     int total = 0;
@@ -80,8 +103,7 @@ void CElementTreeCtrl::Fill()
         item->setData(0, kDatumRole, kElementDatum);
         item->setData(0, kOrdinalRole, i);
         item->setData(0, kNameRole, element->getElement());
-        if (element == current)
-            setCurrentItem(item);
+        m_items.insert(element, item);
         total += element->getEleNum();
     }
     if (total > 0) {
@@ -90,7 +112,23 @@ void CElementTreeCtrl::Fill()
         sum->setIcon(0, m_totalIcon);
     }
     root->setExpanded(true);
+    if (QTreeWidgetItem* current = currentElementItem())
+        setCurrentItem(current);
     viewport()->update();
+}
+
+void CElementTreeCtrl::Refresh()
+{
+    if (!m_listed || (m_pTable && m_pTable->changeCount() != m_listedChanges)
+        || rootText() != m_listedRoot) {
+        Fill();
+        return;
+    }
+    // As listing again would leave it: the current row's element current,
+    // else no item.
+    QTreeWidgetItem* current = currentElementItem();
+    if (current != currentItem())
+        setCurrentItem(current);
 }
 
 CVes_SetupTableLine* CElementTreeCtrl::elementRow(const QTreeWidgetItem* item) const

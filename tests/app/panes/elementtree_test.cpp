@@ -5,12 +5,16 @@
 #include "app/panes/elementtreepanewnd.h"
 
 #include "tables/barlist/setuptable.h"
+#include "tables/barlist/ui/setupview2.h"
 #include "tables/framework/ui/tableview.h"
 #include "tables/quantity/sltable.h"
 #include "tests/app/support/barproperty_support.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <ostream>
 
 namespace {
 
@@ -190,6 +194,193 @@ TEST_F(ElementTree, TheViewTellsTheFrameToRefillAfterUndo)
     EXPECT_EQ(texts(), (QStringList{"滨江花园3号楼_二层", "1、KL1(1件)", "构件数量总计：1 件"}));
     view.OnRedo();
     EXPECT_EQ(texts(), QStringList{"滨江花园3号楼_二层"});
+}
+
+// The tree as the frame keeps it: refreshed on every change the sheet's view
+// reports, and on the steps a frame takes itself. After each step it shows
+// what a tree listed anew shows (texts, the current element); a page turn
+// lists nothing again.
+class RefreshedTree : public ElementTree {
+protected:
+    void SetUp() override
+    {
+        ElementTree::SetUp();
+        // Ten rows a page: some pages start at an element, most inside one.
+        table.m_rowNum = 10;
+        for (int e = 0; e < 6; ++e)
+            addElement(QStringLiteral("KL%1").arg(e + 1).toUtf8().constData(), e % 3 + 1, 4 + 3 * e);
+        table.setPageTo(1, 1);
+        table.resetUndo();
+        view.resize(1000, 700);
+        view.setTable(&table);
+        QObject::connect(&view, &CVes_TableViewBase::tableChanged, &tree, [this] { tree.Refresh(); });
+        tree.Fill();
+    }
+    struct Shown {
+        QStringList texts;
+        QString current; // empty for no current item
+        bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& s, std::ostream* os)
+        {
+            *os << s.texts.join(QLatin1Char('|')).toStdString() << " current "
+                << s.current.toStdString();
+        }
+    };
+    static Shown shown(const CElementTreeCtrl& of)
+    {
+        Shown s;
+        for (QTreeWidgetItemIterator it(const_cast<CElementTreeCtrl*>(&of)); *it; ++it)
+            s.texts << (*it)->text(0);
+        if (of.currentItem())
+            s.current = of.currentItem()->text(0);
+        return s;
+    }
+    Shown listedAnew()
+    {
+        CElementTreeCtrl fresh;
+        fresh.setTable(&table);
+        fresh.Fill();
+        return shown(fresh);
+    }
+    // Marks every item, so that items listed anew are told from them.
+    void markItems()
+    {
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            (*it)->setData(0, kMarkRole, true);
+    }
+    bool itemsMarked() const
+    {
+        for (QTreeWidgetItemIterator it(const_cast<CElementTreeCtrl*>(&tree)); *it; ++it)
+            if (!(*it)->data(0, kMarkRole).toBool())
+                return false;
+        return true;
+    }
+    static constexpr int kMarkRole = Qt::UserRole + 50;
+    // Makes the element's page current with its row selected.
+    int selectElement(int ordinal)
+    {
+        QList<int> pages;
+        CVes_SetupTableLine* row = table.getAllEleList(pages).value(ordinal);
+        int page = 0;
+        int position = 0;
+        table.getInfo(row, page, position);
+        view.pageTo(page);
+        table.AddSelect(position, 1);
+        table.setCurRow(position);
+        return position;
+    }
+
+    CVes_SetupView2 view;
+};
+
+TEST_F(RefreshedTree, ShowsWhatAListingAnewShowsAfterEveryStep)
+{
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool listedAgain;
+    };
+    const Step steps[] = {
+        {"next page", [&] { view.OnNextPage(); }, false},
+        {"a page from the page box",
+         [&] {
+             view.pageTo(table.getPages() / 2);
+             tree.Refresh();
+         },
+         false},
+        {"the element's row selected",
+         [&] {
+             selectElement(3);
+             tree.Refresh();
+         },
+         false},
+        {"pages to the end",
+         [&] {
+             for (int page = table.getCurPage(); page < table.getPages(); ++page)
+                 view.OnNextPage();
+         },
+         false},
+        {"back to the first page",
+         [&] {
+             view.OnFirstPage();
+             tree.Refresh();
+         },
+         false},
+        {"an element renamed", [&] { view.EndCellEdit(selectElement(2), 0, QStringLiteral("KZ7")); }, true},
+        {"its pieces",
+         [&] { view.EndCellEdit(selectElement(4), CVes_SetupTable::kColCount, QStringLiteral("9")); },
+         true},
+        {"undo", [&] { view.OnUndo(); }, true},
+        {"redo", [&] { view.OnRedo(); }, true},
+        {"an element inserted",
+         [&] {
+             selectElement(1);
+             table.InsertElementRow(QStringLiteral("LB3"));
+             tree.Refresh();
+         },
+         true},
+        {"an element deleted",
+         [&] {
+             selectElement(6);
+             table.DeleteEleRow();
+             tree.Refresh();
+         },
+         true},
+        {"the location typed",
+         [&] {
+             table.m_texts[3].m_formula = QStringLiteral("三层");
+             tree.Refresh();
+         },
+         true},
+        {"another sheet and back",
+         [&] {
+             CVes_SLTable quantities;
+             tree.setTable(&quantities);
+             tree.Refresh();
+             EXPECT_EQ(tree.topLevelItemCount(), 0);
+             tree.setTable(&table);
+             tree.Refresh();
+         },
+         true},
+        {"a turn after them", [&] { view.OnNextPage(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        markItems();
+        step.act();
+        EXPECT_EQ(shown(tree), listedAnew());
+        if (!step.listedAgain) {
+            EXPECT_TRUE(itemsMarked()) << "listed again";
+        }
+    }
+    // The steps reached what they stand for.
+    EXPECT_EQ(shown(tree).texts,
+              (QStringList{"滨江花园3号楼_三层", "1、KL1(1件)", "2、LB3(1件)", "3、KL2(2件)",
+                           "4、KZ7(3件)", "5、KL4(1件)", "6、KL5(9件)", "构件数量总计：17 件"}));
+}
+
+// A current element on a page turned to is selected without listing again,
+// and a turn to a page that starts inside an element leaves no item current.
+TEST_F(RefreshedTree, APageTurnSelectsTheCurrentRowsElementOnly)
+{
+    selectElement(3);
+    tree.Refresh();
+    ASSERT_NE(tree.currentItem(), nullptr);
+    EXPECT_EQ(tree.currentItem()->text(0), QStringLiteral("4、KL4(1件)"));
+    QList<int> pages;
+    const QList<CVes_SetupTableLine*> elements = table.getAllEleList(pages);
+    for (int page = 1; page <= table.getPages(); ++page) {
+        SCOPED_TRACE(page);
+        view.pageTo(page);
+        tree.Refresh();
+        const auto first = std::find(elements.begin(), elements.end(), table.getLine(1));
+        if (first == elements.end()) {
+            EXPECT_EQ(tree.currentItem(), nullptr);
+        } else {
+            ASSERT_NE(tree.currentItem(), nullptr);
+            EXPECT_EQ(tree.currentItem(), element(int(first - elements.begin())));
+        }
+    }
 }
 
 TEST(ElementTreePane, MakesTheFilledTreeItsClient)
