@@ -20,22 +20,6 @@ namespace platform {
 
 namespace {
 
-// Qt draws a text up to a size from pictures of its glyphs, and a larger
-// one from its glyphs' outlines. Qt 6.4 takes an outline from the face that
-// every size of the font shares, still moved by the fraction of a pixel at
-// which a picture of a glyph was last made in that face: the same title at
-// the same zoom painted with other edges once the page had been drawn at
-// other sizes (the search for a sheet's zoom draws it at many). A picture
-// is made where its glyph stands, the same each time; every text a window
-// shows, a title at the largest zoom on a screen of twice the pixels
-// included, is drawn from them. Qt reads the size once, at its first text:
-// it is set as the library loads, unless the environment sets it.
-[[maybe_unused]] const bool kTextsFromGlyphPictures = [] {
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
-    return true;
-}();
-
 QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 COLORREF colorRef(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }

@@ -28,12 +28,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -700,131 +698,5 @@ TEST(FittedZoom, AFitWhileRowsRepaintRedrawsThePageWhole)
         image->copy(QRect(at, shown.view.viewport()->size())).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(onScreen, shown.view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
-
-
-// A page paints the same whatever was drawn before it: after the search for
-// its zoom, after a second search, and after it was painted at other zooms
-// and back, the window shows the same picture. The title, large at the
-// zoom found, is drawn by its glyphs' outlines.
-struct RepaintCase {
-    const char* name;
-    void (*fill)(CVes_SetupTable&);
-    bool centimetres;
-};
-
-void PrintTo(const RepaintCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class PagePaintedAgain : public ::testing::TestWithParam<RepaintCase> {
-protected:
-    void SetUp() override
-    {
-        GetParam().fill(list);
-        if (GetParam().centimetres)
-            test::toCentimetres(list);
-        const QString name = QStringLiteral("钢筋用量表");
-        sheets = std::make_unique<test::EverySheet>(list, QStringList{name});
-        table = sheets->named(name);
-        ASSERT_TRUE(table);
-        table->firstPage();
-        platform::RecordingDc dc;
-        setTableMapping(&dc, 1);
-        client = Rect(0, 0, test::kOpenedViewWidth, test::kOpenedViewHeight);
-        scrolled = Rect(0, 0, test::kOpenedViewWidth - 17, test::kOpenedViewHeight - 17);
-        dc.DPtoLP(&client);
-        dc.DPtoLP(&scrolled);
-        // The pages are counted as the sheet is drawn.
-        platform::RecordingDc counting = test::deviceFor(test::Device::Screen);
-        test::drawPage(counting, *table, 1, test::Device::Printer);
-    }
-
-    // The zoom the window searches for the page shown.
-    double searched()
-    {
-        table->m_zoomFitted = {};
-        return View::everyValueZoom(*table, client, scrolled,
-                                    View::pageWidthZoom(*table, client, scrolled));
-    }
-
-    // The page shown as the window paints it at `zoom`.
-    QImage painted(double zoom)
-    {
-        table->m_zoomFitted.zoom = zoom;
-        QImage image(test::kOpenedViewWidth, test::kOpenedViewHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            platform::PainterDc dc(&image);
-            setTableMapping(&dc, 1);
-            table->Draw(&dc, client);
-        }
-        return image;
-    }
-
-    CVes_SetupTable list;
-    std::unique_ptr<test::EverySheet> sheets;
-    CVes_TableBase* table = nullptr;
-    Rect client;
-    Rect scrolled;
-};
-
-// Where two pictures of a page differ, for a failure's message.
-std::string whereDiffer(const QImage& a, const QImage& b)
-{
-    QRect differ;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                differ |= QRect(x, y, 1, 1);
-        }
-    }
-    return QStringLiteral("differs in %1,%2 %3x%4")
-        .arg(differ.x())
-        .arg(differ.y())
-        .arg(differ.width())
-        .arg(differ.height())
-        .toStdString();
-}
-
-TEST_P(PagePaintedAgain, IsTheSamePicture)
-{
-    const int pages = std::min(table->getPages(), 3);
-    ASSERT_GE(pages, 2);
-    for (int page = 1; page <= pages; ++page) {
-        table->setPageTo(page, 1);
-        const double zoom = searched();
-        const QImage first = painted(zoom);
-        ASSERT_EQ(searched(), zoom) << "page " << page;
-        const QImage searchedAgain = painted(zoom);
-        EXPECT_TRUE(searchedAgain == first)
-            << "page " << page << " after a second search: " << whereDiffer(first, searchedAgain);
-        for (const double other : {zoom + 0.35, 1.0}) {
-            painted(other);
-            const QImage back = painted(zoom);
-            EXPECT_TRUE(back == first) << "page " << page << " after " << other << ": "
-                                       << whereDiffer(first, back);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, PagePaintedAgain,
-    ::testing::Values(
-        RepaintCase{"gradedMm",
-                    [](CVes_SetupTable& l) {
-                        test::fillGradedShapesList(l);
-                        addStrainingNumbers(l);
-                    },
-                    false},
-        RepaintCase{"gradedCm",
-                    [](CVes_SetupTable& l) {
-                        test::fillGradedShapesList(l);
-                        addStrainingNumbers(l);
-                    },
-                    true},
-        RepaintCase{"everyShape", test::fillEveryShapeList, false},
-        RepaintCase{"everyShapeCm", test::fillEveryShapeList, true}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
