@@ -802,6 +802,7 @@ void CVes_TableViewBase::OnFirstPage()
     m_table->firstPage();
     selectFirstRow();
     repaintView();
+    notifyFrame();
     setCurRowVisible();
 }
 
@@ -837,6 +838,7 @@ void CVes_TableViewBase::OnEndPage()
     m_table->endPage();
     selectFirstRow();
     repaintView();
+    notifyFrame();
     setCurRowVisible();
 }
 
@@ -859,6 +861,7 @@ void CVes_TableViewBase::OnAddPage()
     m_table->addPage();
     m_table->clearSelect();
     repaintView();
+    notifyFrame();
 }
 
 void CVes_TableViewBase::OnDelPage()
@@ -869,6 +872,7 @@ void CVes_TableViewBase::OnDelPage()
     rowsReplaced();
     m_table->clearSelect();
     repaintView();
+    notifyFrame();
 }
 
 void CVes_TableViewBase::pageTo(int page)
@@ -878,6 +882,7 @@ void CVes_TableViewBase::pageTo(int page)
     m_table->setPageTo(page, 1);
     selectFirstRow();
     repaintView();
+    notifyFrame();
     setCurRowVisible();
 }
 

@@ -285,7 +285,6 @@ TEST_F(RefreshedTree, ShowsWhatAListingAnewShowsAfterEveryStep)
         {"a page from the page box",
          [&] {
              view.pageTo(table.getPages() / 2);
-             tree.Refresh();
          },
          false},
         {"the element's row selected",
@@ -303,7 +302,6 @@ TEST_F(RefreshedTree, ShowsWhatAListingAnewShowsAfterEveryStep)
         {"back to the first page",
          [&] {
              view.OnFirstPage();
-             tree.Refresh();
          },
          false},
         {"an element renamed", [&] { view.EndCellEdit(selectElement(2), 0, QStringLiteral("KZ7")); }, true},
@@ -357,6 +355,31 @@ TEST_F(RefreshedTree, ShowsWhatAListingAnewShowsAfterEveryStep)
     EXPECT_EQ(shown(tree).texts,
               (QStringList{"滨江花园3号楼_三层", "1、KL1(1件)", "2、LB3(1件)", "3、KL2(2件)",
                            "4、KZ7(3件)", "5、KL4(1件)", "6、KL5(9件)", "构件数量总计：17 件"}));
+}
+
+// Every command that turns, adds or deletes a page tells the frame, so the
+// tree follows it without being asked: deleting a page takes its elements out.
+TEST_F(RefreshedTree, FollowsEveryPageCommand)
+{
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"the last page", [&] { view.OnEndPage(); }},
+        {"the first page", [&] { view.OnFirstPage(); }},
+        {"a page from the page box", [&] { view.pageTo(3); }},
+        {"a page added", [&] { view.OnAddPage(); }},
+        {"a page holding an element deleted",
+         [&] {
+             selectElement(2);
+             tree.Refresh();
+             view.OnDelPage();
+         }},
+        {"the first page again", [&] { view.OnFirstPage(); }},
+    };
+    for (const auto& [name, act] : steps) {
+        SCOPED_TRACE(name);
+        act();
+        EXPECT_EQ(shown(tree), listedAnew());
+    }
+    EXPECT_FALSE(shown(tree).texts.contains(QStringLiteral("3、KL3(3件)")));
 }
 
 // A current element on a page turned to is selected without listing again,

@@ -181,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"NextAtTheEnd", View::kNextPage, 3, 3, true, {1}},
                       PageCase{"Previous", View::kPrevPage, 3, 2, true, {1}},
                       PageCase{"PreviousToCover", View::kPrevPage, 1, 0, true, {1}},
-                      PageCase{"First", View::kFirstPage, 3, 1, false, {1}},
-                      PageCase{"Last", View::kEndPage, 1, 3, false, {1}},
+                      PageCase{"First", View::kFirstPage, 3, 1, true, {1}},
+                      PageCase{"Last", View::kEndPage, 1, 3, true, {1}},
                       PageCase{"Cover", View::kCoverPage, 2, 0, true, {-1}},
-                      PageCase{"Add", View::kAddPage, 2, 2, false, {}},
-                      PageCase{"Delete", View::kDelPage, 3, 2, false, {}}),
+                      PageCase{"Add", View::kAddPage, 2, 2, true, {}},
+                      PageCase{"Delete", View::kDelPage, 3, 2, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewFixture, PageToRecountsAndSelectsTheFirstRow)
@@ -199,7 +199,7 @@ TEST_F(ViewFixture, PageToRecountsAndSelectsTheFirstRow)
     EXPECT_EQ(sheet.getPages(), 4);
     EXPECT_EQ(sheet.getSelection(), QList<int>{1});
     EXPECT_EQ(sheet.getCurRow(), 1);
-    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(view.NowFengmian(), 0);
     view.pageTo(0);
     EXPECT_EQ(view.NowFengmian(), 1);
