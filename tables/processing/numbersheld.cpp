@@ -16,6 +16,23 @@ bool sharedNow(const CVes_TableBaseLine* row)
 
 } // namespace
 
+NumbersHeld::Seen NumbersHeld::seen(const CVes_TableBaseLine* row) const
+{
+    Seen what;
+    if (m_peeker)
+        what.held = m_peeker(row, what.text);
+    return what;
+}
+
+bool NumbersHeld::unchanged(const CVes_TableBaseLine* row, const Seen& before) const
+{
+    if (!m_peeker)
+        return false;
+    QString text;
+    const bool held = m_peeker(row, text);
+    return held == before.held && (!held || text.isSharedWith(before.text));
+}
+
 int NumbersHeld::read(CVes_TableBaseLine* row)
 {
     ++m_read;
@@ -66,20 +83,29 @@ bool NumbersHeld::follow(const TableLineList& rows, Span page, bool stepped)
     const std::vector<RowChange> changes = rowChanges(m_lines, rows);
     // The rows to read again, as places now: those of the last look's loose
     // places outside the stretches that changed (the stretches are read
-    // whole), and the page's.
+    // whole) that no longer hold what they held when read, and the page's.
+    // Every page shown leaves its rows loose: reading them all at every look
+    // would make a turn cost the more, the more pages were shown before it.
     std::vector<qsizetype> again;
-    again.reserve(m_loose.size() + std::size_t(std::max<qsizetype>(0, page.to - page.from)));
+    again.reserve(std::size_t(std::max<qsizetype>(0, page.to - page.from)));
+    std::vector<std::pair<qsizetype, Seen>> loose;
     {
         std::size_t c = 0;
         qsizetype shift = 0;
-        for (const qsizetype place : m_loose) {
+        for (std::size_t k = 0; k < m_loose.size(); ++k) {
+            const qsizetype place = m_loose[k];
             while (c < changes.size() && changes[c].oldEnd <= place) {
                 shift = changes[c].newEnd - changes[c].oldEnd;
                 ++c;
             }
             if (c < changes.size() && place >= changes[c].oldFirst)
                 continue;
-            again.push_back(place + shift);
+            const qsizetype now = place + shift;
+            if (!unchanged(rows[now], m_looseSeen[k])) {
+                again.push_back(now);
+            } else if (!sharedNow(rows[now])) {
+                loose.emplace_back(now, m_looseSeen[k]);
+            }
         }
     }
     // The page's rows that parted since the last look: shared then, not now.
@@ -107,7 +133,6 @@ bool NumbersHeld::follow(const TableLineList& rows, Span page, bool stepped)
         return false;
     }
 
-    std::vector<qsizetype> loose;
     if (!changes.empty()) {
         std::vector<int> ids;
         ids.reserve(std::size_t(rows.size()));
@@ -119,7 +144,7 @@ bool NumbersHeld::follow(const TableLineList& rows, Span page, bool stepped)
             for (qsizetype i = change.newFirst; i < change.newEnd; ++i) {
                 ids.push_back(read(rows[i]));
                 if (!sharedNow(rows[i]))
-                    loose.push_back(i);
+                    loose.emplace_back(i, seen(rows[i]));
             }
             old = change.oldEnd;
         }
@@ -131,10 +156,21 @@ bool NumbersHeld::follow(const TableLineList& rows, Span page, bool stepped)
     for (const qsizetype at : again) {
         readAgain(rows, at);
         if (!sharedNow(rows[at]))
-            loose.push_back(at);
+            loose.emplace_back(at, seen(rows[at]));
     }
-    std::sort(loose.begin(), loose.end());
-    m_loose = std::move(loose);
+    // A row both kept and read again is one place, what it holds now.
+    std::stable_sort(loose.begin(), loose.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_loose.clear();
+    m_looseSeen.clear();
+    for (auto& [place, what] : loose) {
+        if (!m_loose.empty() && m_loose.back() == place) {
+            m_looseSeen.back() = std::move(what);
+            continue;
+        }
+        m_loose.push_back(place);
+        m_looseSeen.push_back(std::move(what));
+    }
     m_lines = rows;
     m_partings = partings;
     return true;
@@ -156,14 +192,17 @@ bool NumbersHeld::makeSome(const TableLineList& rows, qsizetype& next, std::chro
         m_idOf.reserve(rows.size());
         m_counts.clear();
         m_loose.clear();
+        m_looseSeen.clear();
         m_ids.assign(std::size_t(rows.size()), -1);
     }
     const qsizetype count = rows.size();
     while (next < count) {
         const qsizetype i = next++;
         m_ids[std::size_t(i)] = read(rows[i]);
-        if (!sharedNow(rows[i]))
+        if (!sharedNow(rows[i])) {
             m_loose.push_back(i);
+            m_looseSeen.push_back(seen(rows[i]));
+        }
         if (next % kRowsBetweenLooks == 0 && next < count
             && std::chrono::steady_clock::now() - start >= time)
             return false;

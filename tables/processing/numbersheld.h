@@ -28,7 +28,15 @@ public:
     // The number `row` holds, as it is looked up (`number`): false for a row
     // that holds none.
     using Reader = bool (*)(CVes_TableBaseLine* row, QString& number);
-    explicit NumbersHeld(Reader reader) : m_reader(reader) {}
+    // The text a row's number is read from, as the row holds it (`text`, a
+    // copy sharing the row's own): false for a row that holds none. A text
+    // still shared with the copy taken at the last read is the text read
+    // then, so a loose row that still holds it need not be read again.
+    using Peeker = bool (*)(const CVes_TableBaseLine* row, QString& text);
+    explicit NumbersHeld(Reader reader, Peeker peeker = nullptr)
+        : m_reader(reader), m_peeker(peeker)
+    {
+    }
 
     // Rows [from, to) of the rows now: the page shown (empty for none; from
     // -1 for a page whose rows are not found among the rows).
@@ -65,6 +73,16 @@ public:
     bool holdsAsRead(const TableLineList& rows) const;
 
 private:
+    // What a loose row held at its last read: whether it held a number, and
+    // its text then (a copy, so that a change of the row's own detaches).
+    struct Seen {
+        bool held = false;
+        QString text;
+    };
+    Seen seen(const CVes_TableBaseLine* row) const;
+    // Whether `row` still holds what `before` saw.
+    bool unchanged(const CVes_TableBaseLine* row, const Seen& before) const;
+
     // The row's number's place in m_counts; -1 for a row that holds none.
     int read(CVes_TableBaseLine* row);
     void drop(int id);
@@ -72,14 +90,17 @@ private:
     void readAgain(const TableLineList& rows, qsizetype at);
 
     Reader m_reader;
+    Peeker m_peeker;
     bool m_known = false;
     // The rows of the last look, and SharedRow::partings() then.
     TableLineList m_lines;
     std::uint64_t m_partings = 0;
     // For each row of m_lines its number's place (-1: none).
     std::vector<int> m_ids;
-    // The places of the rows no snapshot shared at the last look, ascending.
+    // The places of the rows no snapshot shared at the last look, ascending,
+    // and what each held as it was last read.
     std::vector<qsizetype> m_loose;
+    std::vector<Seen> m_looseSeen;
     // Each number met, its place, and how many rows hold it.
     QHash<QString, int> m_idOf;
     std::vector<int> m_counts;

@@ -823,13 +823,21 @@ QString CVes_ProcessTable::freeNumberAfter(const QString& number, const CVes_Tab
 
 bool CVes_ProcessTable::heldNumber(CVes_TableBaseLine* row, QString& number)
 {
-    const auto* line = EditLine::of(row);
+    if (!heldNumberText(row, number))
+        return false;
+    number = number.trimmed();
+    return true;
+}
+
+bool CVes_ProcessTable::heldNumberText(const CVes_TableBaseLine* row, QString& text)
+{
+    const auto* line = dynamic_cast<const EditLine*>(row);
     if (!line || line->getType() != EditLine::kSteelRow)
         return false;
     const CVes_ProcessSteel* bar = line->getProcessSteel();
     if (bar->isNull())
         return false;
-    number = bar->number.trimmed();
+    text = bar->number;
     return true;
 }
 

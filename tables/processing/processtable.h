@@ -324,7 +324,9 @@ private:
     NumberedRows m_numbered;
     // The bar numbers the rows hold, as a free number is looked up in them.
     static bool heldNumber(CVes_TableBaseLine* row, QString& number);
-    NumbersHeld m_numbersHeld{&CVes_ProcessTable::heldNumber};
+    // The text that number is read from, as the row holds it.
+    static bool heldNumberText(const CVes_TableBaseLine* row, QString& text);
+    NumbersHeld m_numbersHeld{&CVes_ProcessTable::heldNumber, &CVes_ProcessTable::heldNumberText};
     // The rows of the page shown: empty for none, from -1 when the page's
     // rows are not the sheet's rows (not laid out since the rows changed).
     NumbersHeld::Span shownRows();

@@ -473,3 +473,72 @@ TEST(ProcessFreeNumber, ReadsTheRowsThatChangedNotTheSheet)
 }
 
 } // namespace
+
+namespace {
+
+// A sheet of 3,000 bars whose numbers are known, shown from page 2 through
+// `pages` pages one by one.
+void showPagesOneByOne(CVes_ProcessTable& sheet, int pages)
+{
+    importInto(sheet, 3000);
+    sheet.freeNumberAfter(QStringLiteral("1"), nullptr);
+    sheet.setPageTo(2, 1);
+    for (int i = 1; i < pages; ++i)
+        sheet.nextPage();
+}
+
+} // namespace
+
+// A page turn reads the rows of the page it leaves and of the page it
+// reaches, as many after sixty pages shown as after two: the rows of pages
+// shown before, no longer shared with the undo states, are not read again
+// while they hold what they held.
+TEST(ProcessFreeNumber, APageTurnReadsItsPagesNotEveryPageShownBefore)
+{
+    test::ProcessingShapes shapes;
+    const auto readByTurn = [](int pages) {
+        CVes_ProcessTable sheet;
+        showPagesOneByOne(sheet, pages);
+        sheet.nextPage();
+        return sheet.rowsReadForNumbers();
+    };
+    const qsizetype early = readByTurn(2);
+    const qsizetype late = readByTurn(60);
+    EXPECT_GT(early, 0);
+    EXPECT_LE(late, 2 * 20);
+    EXPECT_LE(late, early + 20);
+}
+
+// A row of a page shown before that changes where it stands, as a run over
+// every row changes it, is read again: its new number is held, its old one
+// no longer, and an emptied bar holds none.
+TEST(ProcessFreeNumber, KnowsARowOfAPageShownBeforeThatChanged)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+    showPagesOneByOne(sheet, 10);
+    const qsizetype page3 = sheet.firstLineOfPage(3);
+    const qsizetype page5 = sheet.firstLineOfPage(5);
+    auto barAtOrAfter = [&](qsizetype at) {
+        for (; at < sheet.lines().size(); ++at) {
+            auto* line = EditLine::of(sheet.lines()[at]);
+            if (line && line->getType() == EditLine::kSteelRow)
+                return line;
+        }
+        return static_cast<EditLine*>(nullptr);
+    };
+    EditLine* renumbered = barAtOrAfter(page3);
+    EditLine* emptied = barAtOrAfter(page5);
+    ASSERT_TRUE(renumbered && emptied);
+    renumbered->getProcessSteel()->number = QStringLiteral("Q7");
+    emptied->getProcessSteel()->number = QStringLiteral("Q8");
+    sheet.nextPage();
+    emptied->getProcessSteel()->setNull(1);
+    sheet.nextPage();
+    for (const char* after : {"Q6", "Q7", "Q5"}) {
+        const QString number = QString::fromLatin1(after);
+        EXPECT_EQ(sheet.freeNumberAfter(number, nullptr), wholePass(sheet, number, nullptr))
+            << after;
+    }
+    EXPECT_EQ(sheet.freeNumberAfter(QStringLiteral("Q6"), nullptr), QStringLiteral("Q8"));
+}
