@@ -21,7 +21,10 @@
 // "sheets", closing a processing sheet made of the list and turning the
 // pages of a quantity sheet made of it; "import", 导入钢筋配料单 of the list
 // into an empty processing sheet and into one that holds the list already,
-// and the same into a quantity sheet. Replace all (and its undo) and a
+// and the same into a quantity sheet; "import again", the import into an
+// empty sheet of each undone and done again; "sheet edits", a count typed
+// on a processing and a quantity sheet made of the list, each just opened
+// from its file, and its undo. Replace all (and its undo) and a
 // paste of a thousand rows go with the list's actions. "folder", 本目录下汇总
 // in the project tree over a folder of 50 lists holding the size's rows
 // between them, made whole and cancelled at its progress window.
@@ -1002,8 +1005,70 @@ public:
         return copy;
     }
 
+    // 导入钢筋配料单 of the list into an empty processing sheet and into an
+    // empty quantity sheet, the import undone and done again (Ctrl+Y).
+    void importRedo(Figures& figures)
+    {
+        const QString processing = m_home + QStringLiteral("redo%1.jgd").arg(m_size.rows);
+        QFile::remove(processing);
+        CVes_ProcessTable().SaveFile(processing);
+        importInto<CRODO_ProcessMainView>(processing, "import again: processing", figures,
+                                          &SheetExports::undoRedoImport);
+        const QString quantity = m_home + QStringLiteral("redo%1.ylb").arg(m_size.rows);
+        QFile::remove(quantity);
+        CVes_SLTable().SaveFile(quantity);
+        importInto<CRODO_SLMainView>(quantity, "import again: quantity", figures,
+                                     &SheetExports::undoRedoImport);
+    }
+
+    // A count typed on a processing sheet and on a quantity sheet made of
+    // the list, each just opened from its file, then undone: the processing
+    // sheet's first numbering of the rows as they were read.
+    void firstEdits(Figures& figures)
+    {
+        firstEditOn<CRODO_ProcessMainView>(copyOf(processingFile(m_home, m_size), "edited%1.jgd"),
+                                           "opened processing", figures);
+        firstEditOn<CRODO_SLMainView>(copyOf(quantityFile(m_home, m_size), "edited%1.ylb"),
+                                      "opened quantity", figures);
+    }
+
     template <class Container>
-    void importInto(const QString& into, const char* name, Figures& figures)
+    void firstEditOn(const QString& path, const char* name, Figures& figures)
+    {
+        // The first bar row of page 1 (rows 1 to 4 head it); count in column 5.
+        constexpr int kRow = 5;
+        constexpr int kColCount = 5;
+        platform::Document* doc = nullptr;
+        auto* container = openSheet<Container>(path, doc);
+        CVes_TableViewBase* view = container ? container->sheetView(Container::kDetail) : nullptr;
+        if (view && view->getTable()) {
+            container->selectTab(Container::kDetail);
+            bench::OpenList::settle();
+            std::string prefix(name);
+            prefix += ", ";
+            std::fprintf(stderr, "%d rows: %sfirst commit\n", m_size.rows, prefix.c_str());
+            figures.emplace_back(prefix + "first commit", measure([&] {
+                view->EndCellEdit(kRow, kColCount, QStringLiteral("3"));
+            }));
+            if (auto* sheet = dynamic_cast<CVes_ProcessTable*>(view->getTable()))
+                std::fprintf(stderr, "  %lld rows numbered\n", (long long)sheet->rowsNumberedLast());
+            figures.emplace_back(prefix + "its undo", measure([&] { view->OnUndo(); }));
+            figures.emplace_back(prefix + "commit after undo", measure([&] {
+                view->EndCellEdit(kRow, kColCount, QStringLiteral("4"));
+            }));
+        }
+        if (doc) {
+            doc->SetModifiedFlag(false);
+            doc->OnFileClose();
+        }
+        bench::OpenList::settle();
+    }
+
+    using AfterImport = void (SheetExports::*)(CVes_TableViewBase*, const char*, Figures&);
+
+    template <class Container>
+    void importInto(const QString& into, const char* name, Figures& figures,
+                    AfterImport after = &SheetExports::editsOnBuilt)
     {
         const QString list = bench::listFile(m_home, m_size);
         platform::Document* doc = nullptr;
@@ -1032,13 +1097,30 @@ public:
             }));
             std::fprintf(stderr, "  %lld rows imported\n", (long long)(sheet->lines().size() - before));
             if (before <= sheet->rowsPerPage())
-                editsOnBuilt(view, name, figures);
+                (this->*after)(view, name, figures);
         }
         if (doc) {
             doc->SetModifiedFlag(false);
             doc->OnFileClose();
         }
         bench::OpenList::settle();
+    }
+
+    // On a sheet an import built (into an empty sheet): the import undone,
+    // and done again.
+    void undoRedoImport(CVes_TableViewBase* view, const char* name, Figures& figures)
+    {
+        bench::OpenList::settle();
+        CVes_TableBase* sheet = view->getTable();
+        const qsizetype imported = sheet->lines().size();
+        std::string prefix(name);
+        prefix += ", ";
+        std::fprintf(stderr, "%d rows: %sundo and redo\n", m_size.rows, prefix.c_str());
+        figures.emplace_back(prefix + "undo", measure([&] { view->OnUndo(); }));
+        const qsizetype undone = sheet->lines().size();
+        figures.emplace_back(prefix + "redo", measure([&] { view->OnRedo(); }));
+        std::fprintf(stderr, "  %lld rows after the import, %lld after its undo, %lld after its redo\n",
+                     (long long)imported, (long long)undone, (long long)sheet->lines().size());
     }
 
     // On a sheet an import built (into an empty sheet): the first count
@@ -1415,7 +1497,7 @@ constexpr const char* kUsage =
     "  as every derived sheet is opened. ACTION: memory, commit, tabs, cutting,\n"
     "  sort, find all, replace all, data check, lock all, delete row, preview,\n"
     "  export, save, undo to saved, number all, paste undo, undo, paste,\n"
-    "  exports, import, sheets, folder; and pages (every page of every sheet,\n"
+    "  exports, import, import again, sheets, sheet edits, folder; and pages (every page of every sheet,\n"
     "  run only when named).\n"
     "  The whole table: taskset -c 0-5 bench_wholeprogram 50000 200000\n";
 
@@ -1477,6 +1559,10 @@ int main(int argc, char** argv)
                 SheetExports(program, home, *size).imports(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("sheets")))
                 SheetExports(program, home, *size).sheets(runs.back().second);
+            if (only.isEmpty() || only.contains(QStringLiteral("import again")))
+                SheetExports(program, home, *size).importRedo(runs.back().second);
+            if (only.isEmpty() || only.contains(QStringLiteral("sheet edits")))
+                SheetExports(program, home, *size).firstEdits(runs.back().second);
             if (only.contains(QStringLiteral("pages")))
                 SheetExports(program, home, *size).pages(runs.back().second);
             if (only.isEmpty() || only.contains(QStringLiteral("folder")))
