@@ -552,8 +552,13 @@ template <typename Turn>
 void CVes_ProcessTable::turnKeepingNumbered(Turn turn)
 {
     // The numbers held follow the rows up to the turn, and the rows of the
-    // page reached, which part as they are laid out.
+    // page reached, which part as they are laid out; within an undo or redo
+    // they follow once the step is done.
     const auto turned = [&] {
+        if (m_stepping) {
+            turn();
+            return;
+        }
         m_numbersHeld.follow(m_lines, shownRows());
         turn();
         m_numbersHeld.follow(m_lines, shownRows());
@@ -878,7 +883,7 @@ void CVes_ProcessTable::afterRestore()
 }
 
 template <typename Step>
-void CVes_ProcessTable::stepKeepingNumbered(Step step)
+void CVes_ProcessTable::stepKeepingNumbered(Step step, const QString& text)
 {
     m_stateNumbered = false;
     // The rows a step keeps are as the snapshots hold them, whatever it
@@ -892,9 +897,20 @@ void CVes_ProcessTable::stepKeepingNumbered(Step step)
         if (m_numbered.valid)
             numbered = m_numbered;
     }
+    m_stepping = true;
     step();
-    if (known)
+    m_stepping = false;
+    if (known && rowsThroughLastStep() >= kRowsAtOnce) {
+        // The rows given back are thousands (an import undone or redone):
+        // the numbers held are made anew a part at a time behind the
+        // progress window, not read in one stretch.
+        qsizetype next = 0;
+        runPartsBehindProgress(text, [&] {
+            return m_numbersHeld.makeSome(m_lines, next, kPartTime);
+        });
+    } else if (known) {
         m_numbersHeld.follow(m_lines, shownRows(), true);
+    }
     if (m_stateNumbered || !numbered) {
         noteNumberedState();
         return;
@@ -906,12 +922,12 @@ void CVes_ProcessTable::stepKeepingNumbered(Step step)
 
 void CVes_ProcessTable::Undo()
 {
-    stepKeepingNumbered([&] { SnapshotSheet::Undo(); });
+    stepKeepingNumbered([&] { SnapshotSheet::Undo(); }, QStringLiteral("正在撤销……"));
 }
 
 void CVes_ProcessTable::Redo()
 {
-    stepKeepingNumbered([&] { SnapshotSheet::Redo(); });
+    stepKeepingNumbered([&] { SnapshotSheet::Redo(); }, QStringLiteral("正在重做……"));
 }
 
 void CVes_ProcessTable::noteNumberedState()

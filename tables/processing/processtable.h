@@ -338,9 +338,12 @@ private:
     template <typename Turn>
     void turnKeepingNumbered(Turn turn);
     // Takes an undo or redo (`step`), keeping what the sheet knows of its
-    // numbering and of the numbers held.
+    // numbering and of the numbers held; a step that gives back thousands
+    // of rows makes the numbers held behind a progress window saying `text`.
     template <typename Step>
-    void stepKeepingNumbered(Step step);
+    void stepKeepingNumbered(Step step, const QString& text);
+    // While an undo or redo takes its state back.
+    bool m_stepping = false;
     // Where the rows of the page shown stand among the rows; -1 for none,
     // or when they are not the sheet's rows (not laid out since).
     qsizetype pageRowsAt();

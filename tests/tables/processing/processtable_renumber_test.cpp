@@ -6,6 +6,8 @@
 // not the sheet.
 
 #include "tables/framework/tablehelpers.h"
+#include "tables/framework/undoinparts.h"
+#include "tests/support/recordinghost.h"
 #include "tests/tables/processing/processing_support.h"
 
 #include <gtest/gtest.h>
@@ -431,6 +433,49 @@ TEST(ProcessFreeNumber, IsTheNumberAPassOverEveryRowFinds)
                 << after.toStdString();
         }
     }
+}
+
+// An import of more rows than a step takes at once, undone and redone: the
+// numbers the rows hold are then made anew behind the progress window, not
+// read as the state is taken back, and a new bar's number is still the one
+// a pass over every row finds, read from the rows that changed.
+TEST(ProcessFreeNumber, AfterALongImportUndoneAndRedone)
+{
+    test::ProcessingShapes shapes;
+    CVes_ProcessTable sheet;
+    importInto(sheet, int(kRowsAtOnce));
+    const qsizetype imported = sheet.lines().size();
+    ASSERT_GE(imported, kRowsAtOnce);
+    test::RecordingHost& host = test::RecordingHost::current();
+    const auto runsSaying = [&](const QString& text) {
+        int runs = 0;
+        for (const test::RecordedProgress& run : host.progressRuns())
+            runs += run.text == text;
+        return runs;
+    };
+    const auto numbersAsAPassFinds = [&] {
+        for (const QString& after : {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("KZ")}) {
+            EXPECT_EQ(sheet.freeNumberAfter(after, nullptr), wholePass(sheet, after, nullptr))
+                << after.toStdString();
+        }
+    };
+    // The undo gives back a few rows, the redo every row imported: the
+    // state taken back, then the numbers made anew, behind the window.
+    host.clear();
+    sheet.Undo();
+    EXPECT_EQ(runsSaying(QStringLiteral("正在撤销……")), 0);
+    numbersAsAPassFinds();
+    host.clear();
+    sheet.Redo();
+    EXPECT_EQ(runsSaying(QStringLiteral("正在重做……")), 2);
+    EXPECT_EQ(sheet.lines().size(), imported);
+    numbersAsAPassFinds();
+    sheet.setPageTo(sheet.getPages(), 1);
+    sheet.addPage();
+    typeIntoEmptyRow(sheet);
+    EXPECT_LE(sheet.rowsReadForNumbers(), 3 * 40);
+    numbersAsAPassFinds();
+    EXPECT_EQ(numbering(sheet), numberedWhole(sheet));
 }
 
 // The rows a new bar's number reads: as many on a sheet of 1,500 bars as on
