@@ -517,10 +517,6 @@ TEST(ProcessFreeNumber, ReadsTheRowsThatChangedNotTheSheet)
     }
 }
 
-} // namespace
-
-namespace {
-
 // A sheet of 3,000 bars whose numbers are known, shown from page 2 through
 // `pages` pages one by one.
 void showPagesOneByOne(CVes_ProcessTable& sheet, int pages)
@@ -531,8 +527,6 @@ void showPagesOneByOne(CVes_ProcessTable& sheet, int pages)
     for (int i = 1; i < pages; ++i)
         sheet.nextPage();
 }
-
-} // namespace
 
 // A page turn reads the rows of the page it leaves and of the page it
 // reaches, as many after sixty pages shown as after two: the rows of pages
@@ -587,3 +581,5 @@ TEST(ProcessFreeNumber, KnowsARowOfAPageShownBeforeThatChanged)
     }
     EXPECT_EQ(sheet.freeNumberAfter(QStringLiteral("Q6"), nullptr), QStringLiteral("Q8"));
 }
+
+} // namespace
