@@ -115,6 +115,9 @@ public:
     // through: those of the runs it changed, when the sheet held the state
     // it left as it was recorded, else every row.
     qsizetype rowsThroughLastStep() const { return m_rowsLastStep; }
+    // The sheet's rows the last step undone or redone noted by address, to
+    // find where they stand or whether the state holds them.
+    qsizetype rowsIndexedLastStep() const { return m_rowsIndexedLastStep; }
     int CanRedo() override { return m_history.canRedo() ? 1 : 0; }
     std::size_t undoStepsRecorded() const override { return m_history.added(); }
     void joinNewestUndoSteps(std::size_t steps) override { m_history.joinNewest(steps); }
@@ -790,6 +793,7 @@ private:
     };
     Shown m_shown;
     qsizetype m_rowsLastStep = 0;
+    qsizetype m_rowsIndexedLastStep = 0;
 
     void noteShown(std::vector<qsizetype> loose)
     {
@@ -885,52 +889,87 @@ private:
                     pool.append(lines[*next]);
             }
         }
-        std::unordered_set<const CVes_TableBaseLine*> free(pool.cbegin(), pool.cend());
+        // Goes through the state's rows in order: `stretch(first, end)` for
+        // the sheet's rows [first, end) a shared run keeps where they are,
+        // `take(row)` for every other row of the state.
+        const auto walk = [&](auto&& stretch, auto&& take) {
+            for (std::size_t j = 0; j < to.size(); ++j) {
+                const auto& runRows = to[j]->rows;
+                if (match[j] == kNone) {
+                    for (const std::shared_ptr<const SharedRow>& shared : runRows)
+                        take(*shared);
+                    continue;
+                }
+                // The sheet's rows of the run, but at its loose places.
+                const qsizetype first = at[match[j]];
+                const qsizetype end = at[match[j] + 1];
+                qsizetype i = first;
+                for (auto next = std::lower_bound(loose.cbegin(), loose.cend(), first);
+                     next != loose.cend() && *next < end; ++next) {
+                    stretch(i, *next);
+                    take(*runRows[std::size_t(*next - first)]);
+                    i = *next + 1;
+                }
+                stretch(i, end);
+            }
+        };
+        // The sheet's rows the state's rows taken one by one still are, each
+        // noted whether it is in the pool and whether it was taken. The
+        // rows noted are as many as the state's rows taken one by one, not
+        // the pool's: an import undone leaves thousands in the pool.
+        enum : char { kNotInPool, kInPool, kTaken };
+        std::unordered_map<const CVes_TableBaseLine*, char> wanted;
+        walk([](qsizetype, qsizetype) {},
+             [&](const SharedRow& shared) {
+                 if (const CVes_TableBaseLine* row = shared.sheetRow())
+                     wanted.emplace(row, kNotInPool);
+             });
+        if (!wanted.empty()) {
+            for (const CVes_TableBaseLine* row : std::as_const(pool)) {
+                const auto found = wanted.find(row);
+                if (found != wanted.end())
+                    found->second = kInPool;
+            }
+        }
         TableLineList rows;
         rows.reserve(count);
         qsizetype through = 0;
-        const auto take = [&](const SharedRow& shared) {
-            ++through;
-            CVes_TableBaseLine* row = shared.sheetRow();
-            if (row) {
-                if (free.erase(row)) {
-                    shared.check(rows.size());
+        walk(
+            [&](qsizetype first, qsizetype end) {
+                rows.append(lines.constBegin() + first, lines.constBegin() + end);
+            },
+            [&](const SharedRow& shared) {
+                ++through;
+                CVes_TableBaseLine* row = shared.sheetRow();
+                if (row) {
+                    const auto found = wanted.find(row);
+                    if (found != wanted.end() && found->second == kInPool) {
+                        found->second = kTaken;
+                        shared.check(rows.size());
+                        rows.append(row);
+                        return;
+                    }
+                } else if ((row = shared.shareAgain())) {
                     rows.append(row);
                     return;
                 }
-            } else if ((row = shared.shareAgain())) {
-                rows.append(row);
-                return;
-            }
-            copied.push_back(rows.size());
-            rows.append(copyOf(shared.row(), true).release());
-        };
-        for (std::size_t j = 0; j < to.size(); ++j) {
-            const auto& runRows = to[j]->rows;
-            if (match[j] == kNone) {
-                for (const std::shared_ptr<const SharedRow>& shared : runRows)
-                    take(*shared);
-                continue;
-            }
-            // The sheet's rows of the run, but at its loose places.
-            const qsizetype first = at[match[j]];
-            const qsizetype end = at[match[j] + 1];
-            qsizetype i = first;
-            for (auto next = std::lower_bound(loose.cbegin(), loose.cend(), first);
-                 next != loose.cend() && *next < end; ++next) {
-                rows.append(lines.constBegin() + i, lines.constBegin() + *next);
-                take(*runRows[std::size_t(*next - first)]);
-                i = *next + 1;
-            }
-            rows.append(lines.constBegin() + i, lines.constBegin() + end);
-        }
+                copied.push_back(rows.size());
+                rows.append(copyOf(shared.row(), true).release());
+            });
         // What the sheet held and the state does not.
         TableLineList left;
-        for (CVes_TableBaseLine* row : std::as_const(pool)) {
-            if (free.count(row))
-                left.append(row);
+        if (wanted.empty()) {
+            left = pool;
+        } else {
+            left.reserve(pool.size());
+            for (CVes_TableBaseLine* row : std::as_const(pool)) {
+                const auto found = wanted.find(row);
+                if (found == wanted.end() || found->second != kTaken)
+                    left.append(row);
+            }
         }
         m_rowsLastStep = through;
+        m_rowsIndexedLastStep = qsizetype(wanted.size());
         this->noteChange();
         static_cast<Sheet*>(this)->takeUndoState(*state.header);
         this->m_pageLines.clear();
@@ -1090,6 +1129,7 @@ private:
                     r.gone.append(this->m_lines[i]);
             }
             m_rowsLastStep = r.rows.size();
+            m_rowsIndexedLastStep = qsizetype(r.held.size());
             r.kept = {};
             r.held = {};
             this->m_pageLines.clear();

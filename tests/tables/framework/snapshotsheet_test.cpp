@@ -351,6 +351,52 @@ TEST(SnapshotStepReads, ValuesTypedOnAPageAfterTheFirstGoThroughItsRuns)
     }
 }
 
+// A long list appended to a short sheet in one step (an import), undone
+// and redone twice: the rows, their objects and the steps left are as
+// before each time, and neither step notes the appended rows by address to
+// find the rows it keeps: as few rows on a sheet given 3,000 rows as on one
+// given 12,000.
+qsizetype rowsIndexedUndoingAnAppend(int appended)
+{
+    ValueSheet sheet(30);
+    const Rows made = rowsOf(sheet);
+    const TableLineList madeRows = sheet.lines().mid(10);
+    TableLineList list;
+    for (int i = 0; i < appended; ++i)
+        list.append(new ValueLine(1000 + i));
+    sheet.appendRows(list);
+    const Rows appendedRows = rowsOf(sheet);
+    EXPECT_EQ(appendedRows.values.size(), 30 + appended);
+    const TableLineList rowsAfterAppend = sheet.lines().mid(10);
+    qsizetype indexed = 0;
+    for (int walk = 0; walk < 2; ++walk) {
+        SCOPED_TRACE(testing::Message() << appended << " rows appended, walk " << walk);
+        sheet.Undo();
+        indexed = std::max(indexed, sheet.rowsIndexedLastStep());
+        EXPECT_EQ(rowsOf(sheet), made);
+        EXPECT_EQ(sheet.lines().mid(10), madeRows);
+        EXPECT_FALSE(sheet.CanUndo());
+        EXPECT_TRUE(sheet.CanRedo());
+        EXPECT_TRUE(sheet.atSavedState());
+        sheet.Redo();
+        indexed = std::max(indexed, sheet.rowsIndexedLastStep());
+        EXPECT_EQ(rowsOf(sheet), appendedRows);
+        EXPECT_EQ(sheet.lines().mid(10), rowsAfterAppend);
+        EXPECT_TRUE(sheet.CanUndo());
+        EXPECT_FALSE(sheet.CanRedo());
+        EXPECT_FALSE(sheet.atSavedState());
+    }
+    return indexed;
+}
+
+TEST(SnapshotStepReads, AnAppendUndoneNotesTheRowsItKeepsNotThoseItDrops)
+{
+    const qsizetype small = rowsIndexedUndoingAnAppend(3000);
+    const qsizetype large = rowsIndexedUndoingAnAppend(12000);
+    EXPECT_EQ(large, small);
+    EXPECT_LE(large, 30);
+}
+
 // A row changed off the page in two steps comes back one step at a time.
 TEST(SnapshotUndoSteps, EachStepOfARowOffThePageIsUndoneOnItsOwn)
 {

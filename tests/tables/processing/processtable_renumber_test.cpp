@@ -443,9 +443,12 @@ TEST(ProcessFreeNumber, AfterALongImportUndoneAndRedone)
 {
     test::ProcessingShapes shapes;
     CVes_ProcessTable sheet;
+    sheet.firstPage();
+    const std::vector<std::string> empty = numbering(sheet);
     importInto(sheet, int(kRowsAtOnce));
     const qsizetype imported = sheet.lines().size();
     ASSERT_GE(imported, kRowsAtOnce);
+    const std::vector<std::string> rowsImported = numbering(sheet);
     test::RecordingHost& host = test::RecordingHost::current();
     const auto runsSaying = [&](const QString& text) {
         int runs = 0;
@@ -464,11 +467,20 @@ TEST(ProcessFreeNumber, AfterALongImportUndoneAndRedone)
     host.clear();
     sheet.Undo();
     EXPECT_EQ(runsSaying(QStringLiteral("正在撤销……")), 0);
+    // The rows the undo keeps are found from the few the state holds, not
+    // by noting every row imported.
+    EXPECT_LE(sheet.rowsIndexedLastStep(), 3 * 40);
+    EXPECT_EQ(numbering(sheet), empty);
+    EXPECT_FALSE(sheet.CanUndo());
+    EXPECT_TRUE(sheet.CanRedo());
     numbersAsAPassFinds();
     host.clear();
     sheet.Redo();
     EXPECT_EQ(runsSaying(QStringLiteral("正在重做……")), 2);
     EXPECT_EQ(sheet.lines().size(), imported);
+    EXPECT_EQ(numbering(sheet), rowsImported);
+    EXPECT_TRUE(sheet.CanUndo());
+    EXPECT_FALSE(sheet.CanRedo());
     numbersAsAPassFinds();
     sheet.setPageTo(sheet.getPages(), 1);
     sheet.addPage();
