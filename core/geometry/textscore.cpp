@@ -166,12 +166,24 @@ template <typename Span> bool plainlyFarther(const Span& span, const QRectF& box
 }
 
 // The stretches of the lines that meet the rectangle, counted only until
-// they are more than `enough`.
-int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r,
-                int enough = std::numeric_limits<int>::max())
+// they are more than `enough`. A line whose span (where `spans` gives the
+// lines' spans) lies wholly to one side of the rectangle is passed over:
+// each of its stretches lies there too, and segmentMeets() would answer
+// false for each on its first test.
+template <typename Span>
+int crossingsOf(const std::vector<StrokePoints>& lines, const std::vector<Span>& spans,
+                const QRectF& r, int enough = std::numeric_limits<int>::max())
 {
+    const bool bySpan = spans.size() == lines.size();
+    const double left = r.left(), right = r.right(), top = r.top(), bottom = r.bottom();
     int crossed = 0;
-    for (const StrokePoints& line : lines) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (bySpan) {
+            const Span& span = spans[l];
+            if (span.right < left || span.left > right || span.bottom < top || span.top > bottom)
+                continue;
+        }
+        const StrokePoints& line = lines[l];
         for (std::size_t i = 1; i < line.size(); ++i) {
             crossed += segmentMeets(line[i - 1], line[i], r) ? 1 : 0;
             if (crossed > enough)
@@ -186,15 +198,35 @@ int crossingsOf(const std::vector<StrokePoints>& lines, const QRectF& r,
 void ShapeTextFrame::Search::LegGroup::add(const Leg& leg)
 {
     legs.push_back(&leg);
+    spans.push_back(spanOf(leg.points));
+}
+
+ShapeTextFrame::Search::Span ShapeTextFrame::Search::spanOf(const StrokePoints& points)
+{
     Span span{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
               -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-    for (const QPointF& p : leg.points) {
+    for (const QPointF& p : points) {
         span.left = smaller(span.left, p.x());
         span.top = smaller(span.top, p.y());
         span.right = larger(span.right, p.x());
         span.bottom = larger(span.bottom, p.y());
     }
-    spans.push_back(span);
+    return span;
+}
+
+std::vector<ShapeTextFrame::Search::Span>
+ShapeTextFrame::Search::lineSpansOf(const std::vector<StrokePoints>& lines)
+{
+    constexpr double kAll = std::numeric_limits<double>::infinity();
+    std::vector<Span> spans;
+    spans.reserve(lines.size());
+    for (const StrokePoints& line : lines) {
+        const bool numbers = std::none_of(line.begin(), line.end(), [](const QPointF& p) {
+            return std::isnan(p.x()) || std::isnan(p.y());
+        });
+        spans.push_back(numbers ? spanOf(line) : Span{-kAll, -kAll, kAll, kAll});
+    }
+    return spans;
 }
 
 double ShapeTextFrame::Search::nearest(const LegGroup& legs, const QRectF& box)
@@ -310,7 +342,7 @@ ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten
         beaten = nullptr;
     }
     if (m_frame.m_outline)
-        fault.crossed = crossingsOf(m_frame.m_outline->lines, spaced,
+        fault.crossed = crossingsOf(m_frame.m_outline->lines, m_lineSpans, spaced,
                                     beaten ? beaten->crossed : std::numeric_limits<int>::max());
     if (beaten && fault.crossed > beaten->crossed)
         return std::nullopt;
@@ -351,7 +383,7 @@ void ShapeTextFrame::Search::addStrayOfBox(const QRectF& box, Fault& fault) cons
     fault.stray += std::max(0.0, nearest(m_ownLegs, box) - nearest(m_otherLegs, box));
 }
 
-void ShapeTextFrame::Search::addStrayOfMiddle(const QRectF& box, int h, Fault& fault) const
+std::optional<double> ShapeTextFrame::Search::strayOfMiddle(const QRectF& box, int h) const
 {
     // A reader takes a value for the side its middle lies nearest: its
     // box alone says too little (beside the corner where two legs
@@ -363,7 +395,7 @@ void ShapeTextFrame::Search::addStrayOfMiddle(const QRectF& box, int h, Fault& f
         const QPointF middle = box.center();
         const double nearer = nearest(m_otherLegs, middle) - nearest(m_ownLegs, middle);
         if (nearer <= plainlyNearer(h))
-            fault.stray += kNotNearer + plainlyNearer(h) - nearer;
+            return kNotNearer + plainlyNearer(h) - nearer;
     } else if (m_frame.m_leaveOutUnplaced) {
         // On a screen, where a value with no clear place is left out, one
         // standing by its box only (wider than its own legs) still has its
@@ -372,8 +404,9 @@ void ShapeTextFrame::Search::addStrayOfMiddle(const QRectF& box, int h, Fault& f
         const QPointF middle = box.center();
         const double nearerOther = nearest(m_ownLegs, middle) - nearest(m_otherLegs, middle);
         if (nearerOther > plainlyNearer(h))
-            fault.stray += kNotNearer + nearerOther;
+            return kNotNearer + nearerOther;
     }
+    return std::nullopt;
 }
 
 std::optional<ShapeTextFrame::Search::Fault>
@@ -405,9 +438,22 @@ ShapeTextFrame::Search::faultOf(const QRectF& box, int h, bool keepsBest) const
     least.stray += std::max(0.0, leastStrayOfBox(box));
     if (least.stray > 0 && (!keepsBest || (m_bestFault && !(least < *m_bestFault))))
         return std::nullopt;
+    // The middle's straying is measured before the box's, far more cheaply
+    // (to two points, not to a box), and added after it. The box's adds no
+    // less than 0, so where the middle's alone already fails, the box need
+    // not be measured: most places far from a text's own legs fail there.
+    const std::optional<double> middle = strayOfMiddle(box, h);
+    if (middle && m_shortcuts) {
+        Fault withMiddle = fault;
+        withMiddle.stray += *middle;
+        if (withMiddle.stray > 0
+            && (!keepsBest || (m_bestFault && !(withMiddle < *m_bestFault))))
+            return std::nullopt;
+    }
     addStrayOfBox(box, fault);
     if (fault.stray > 0 && (!keepsBest || worseThanBest()))
         return std::nullopt;
-    addStrayOfMiddle(box, h, fault);
+    if (middle)
+        fault.stray += *middle;
     return fault;
 }

@@ -1,5 +1,6 @@
 #include "core/geometry/textsearch.h"
 
+#include "core/geometry/textfullweighing.h"
 #include "platform/dc.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@ ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QP
                                const std::function<int(int)>& width, int height,
                                unsigned int align, int angle, const QString& owner,
                                const TwoLines& twoLines)
-    : m_frame(frame), m_along(textAxes(dc, angle).along), m_down(textAxes(dc, angle).down),
+    : m_frame(frame), m_shortcuts(!ShapeTextFullWeighing::active()),
+      m_along(textAxes(dc, angle).along), m_down(textAxes(dc, angle).down),
       m_anchor(anchor), m_width(width),
       m_twoLines(twoLines), m_height(height), m_align(align), m_owner(owner)
 {
@@ -25,6 +27,8 @@ ShapeTextFrame::Search::Search(ShapeTextFrame& frame, const platform::Dc& dc, QP
             (leg.names.contains(owner) ? m_ownLegs : m_otherLegs).add(leg);
     }
     m_ownStretches = stretchesOf(m_ownLegs);
+    if (frame.m_outline && m_shortcuts)
+        m_lineSpans = lineSpansOf(frame.m_outline->lines);
     // A border is at least a pixel wide, and a text's place is rounded
     // to whole pixels.
     const double pixel = std::max(1 / std::abs(dc.scaleX()), 1 / std::abs(dc.scaleY()));
@@ -121,18 +125,21 @@ bool ShapeTextFrame::Search::placedFarOff(int forms)
     // the smallest height, where it is still nearer its own legs than
     // any other (or, kept as the best of a crowded layout, at least over
     // no other text and crossed by no line).
+    // These are the last places tried in each form, each once (the moves'
+    // places are told apart): those tried before beside the legs are
+    // passed over, and none need be noted.
     for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty() && m_frame.m_farPlacesAllowed;
          ++m_lines) {
-        if (placedAtAny(alongAndAcross(m_heights.back()), m_heights.back()))
+        if (placedAtAny(alongAndAcross(m_heights.back()), m_heights.back(), !m_shortcuts))
             return true;
     }
     return false;
 }
 
-bool ShapeTextFrame::Search::placedAtAny(const std::vector<QPoint>& places, int h)
+bool ShapeTextFrame::Search::placedAtAny(const std::vector<QPoint>& places, int h, bool noted)
 {
     for (const QPoint& at : places) {
-        if (tryPlace(at, h))
+        if (tryPlace(at, h, noted))
             return true;
     }
     return false;
@@ -143,10 +150,11 @@ bool ShapeTextFrame::Search::tryAt(QPointF tried, int h)
     return tryPlace(insideFrame(tried, formAt(h)), h);
 }
 
-bool ShapeTextFrame::Search::tryPlace(QPoint at, int h)
+bool ShapeTextFrame::Search::tryPlace(QPoint at, int h, bool noted)
 {
     Form& form = formAt(h);
-    if (!form.tried.insert(placeKey(at)))
+    const std::uint64_t key = placeKey(at);
+    if (noted ? !form.tried.insert(key) : form.tried.contains(key))
         return false;
     const QRectF box = boxAt(at, form);
     const bool keepsBest = h == m_heights.back();

@@ -39,6 +39,20 @@ public:
             grow();
         return put(place);
     }
+    bool contains(std::uint64_t place) const
+    {
+        if (place == kEmpty)
+            return m_holdsEmpty;
+        if (m_slots.empty())
+            return false;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = slotOf(place) & mask;; i = (i + 1) & mask) {
+            if (m_slots[i] == place)
+                return true;
+            if (m_slots[i] == kEmpty)
+                return false;
+        }
+    }
 
 private:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
@@ -105,10 +119,13 @@ private:
     // Tries the text at `tried`, `h` high: true where that is a clear
     // place, now taken; keeps the best place at the least height.
     bool tryAt(QPointF tried, int h);
-    // The same for a place already within the frame.
-    bool tryPlace(QPoint at, int h);
+    // The same for a place already within the frame. A place tried before
+    // in the same form weighs the same again and is passed over; `noted`:
+    // whether this one is noted as tried (the last places a search tries
+    // are each tried once, and need not be).
+    bool tryPlace(QPoint at, int h, bool noted = true);
     // Tries the places in turn until one is clear.
-    bool placedAtAny(const std::vector<QPoint>& places, int h);
+    bool placedAtAny(const std::vector<QPoint>& places, int h, bool noted = true);
     static std::uint64_t placeKey(QPoint at)
     {
         return (std::uint64_t(std::uint32_t(at.x())) << 32) | std::uint32_t(at.y());
@@ -239,6 +256,11 @@ private:
         bool empty() const { return legs.empty(); }
         void add(const Leg& leg);
     };
+    // The span of the points.
+    static Span spanOf(const StrokePoints& points);
+    // The span of each line, in their order; a line with a point that is
+    // not a number spans everything (a stretch of it meets any box).
+    static std::vector<Span> lineSpansOf(const std::vector<StrokePoints>& lines);
     // How far the nearest of the legs passes from the box.
     static double nearest(const LegGroup& legs, const QRectF& box);
     // How far the nearest of the legs passes from the point.
@@ -266,9 +288,10 @@ private:
     // No more than addStrayOfBox() measures before it is made no less than
     // 0, and measured far more cheaply.
     double leastStrayOfBox(const QRectF& box) const;
-    // Adds to it, where the frame asks it of a text's middle, how much
-    // nearer another leg than its own its middle lies.
-    void addStrayOfMiddle(const QRectF& box, int h, Fault& fault) const;
+    // How much nearer another leg than its own a text's middle lies, where
+    // the frame asks it of the middle and it strays: what is added to a
+    // place's straying for it.
+    std::optional<double> strayOfMiddle(const QRectF& box, int h) const;
     // How much nearer its own legs than any other a text has its middle to
     // read as theirs: two units of the drawing (a place is rounded to one),
     // and on a screen a third of its height, where a few pixels are little
@@ -385,6 +408,10 @@ private:
     PlacesKey placesKey(const Form& form) const;
 
     ShapeTextFrame& m_frame;
+    // Whether a place is passed over once a bound shows it no better than
+    // the best so far, before it is weighed in full (see
+    // ShapeTextFullWeighing).
+    const bool m_shortcuts;
     // The text's directions: along it, and towards the bottom of its
     // characters.
     const QPointF m_along;
@@ -403,6 +430,10 @@ private:
     LegGroup m_ownLegs;
     LegGroup m_otherLegs;
     std::vector<Stretch> m_ownStretches;
+    // The span of each of the outline's lines: a place is tested against
+    // every stretch of every line, and most lines lie wholly to one side of
+    // it. Empty without the shortcuts.
+    std::vector<Span> m_lineSpans;
     Placed m_best;
     QRectF m_bestBox;
     std::optional<Fault> m_bestFault;

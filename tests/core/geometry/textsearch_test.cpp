@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The set of places a search has tried answers as a set does, for any
 // place: the one whose packed number is all ones (the pixel at -1, -1, as
-// a flipped page has) and the places after it has grown many times.
+// a flipped page has) and the places after it has grown many times; asked
+// whether it holds a place, before any was put in too.
 TEST(TextPlaceSet, AnswersAsASetDoes)
 {
     TextPlaceSet places;
@@ -87,6 +88,11 @@ TEST(TextPlaceSet, AnswersAsASetDoes)
         // Few distinct places, so that most come again.
         tried.push_back((state >> 20) % 3000 * 0x100000001ULL);
     }
-    for (const std::uint64_t place : tried)
+    EXPECT_FALSE(places.contains(0));
+    EXPECT_FALSE(places.contains(~std::uint64_t(0)));
+    for (const std::uint64_t place : tried) {
+        ASSERT_EQ(places.contains(place), known.count(place) == 1) << place;
         ASSERT_EQ(places.insert(place), known.insert(place).second) << place;
+        ASSERT_TRUE(places.contains(place)) << place;
+    }
 }
