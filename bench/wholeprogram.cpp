@@ -1199,13 +1199,16 @@ public:
     }
 
     // Every page of a processing sheet, its summary and its tags, and of a
-    // quantity sheet and its derived sheets.
-    void pages(Figures& figures)
+    // quantity sheet and its derived sheets; of the quantity sheet's only
+    // when asked for.
+    void pages(Figures& figures, bool quantityOnly = false)
     {
-        pagesOf<CRODO_ProcessMainView>(processingFile(m_home, m_size), "processing",
-                                       {CRODO_ProcessMainView::kDetail, CRODO_ProcessMainView::kList,
-                                        CRODO_ProcessMainView::kTags},
-                                       figures);
+        if (!quantityOnly)
+            pagesOf<CRODO_ProcessMainView>(processingFile(m_home, m_size), "processing",
+                                           {CRODO_ProcessMainView::kDetail,
+                                            CRODO_ProcessMainView::kList,
+                                            CRODO_ProcessMainView::kTags},
+                                           figures);
         pagesOf<CRODO_SLMainView>(quantityFile(m_home, m_size), "quantity",
                                   {CRODO_SLMainView::kDetail, CRODO_SLMainView::kSummary,
                                    CRODO_SLMainView::kJoints, CRODO_SLMainView::kSort},
@@ -1498,7 +1501,7 @@ constexpr const char* kUsage =
     "  sort, find all, replace all, data check, lock all, delete row, preview,\n"
     "  export, save, undo to saved, number all, paste undo, undo, paste,\n"
     "  exports, import, import again, sheets, sheet edits, folder; and pages (every page of every sheet,\n"
-    "  run only when named).\n"
+    "  run only when named; \"quantity pages\" those of the quantity sheet only).\n"
     "  The whole table: taskset -c 0-5 bench_wholeprogram 50000 200000\n";
 
 int main(int argc, char** argv)
@@ -1565,6 +1568,8 @@ int main(int argc, char** argv)
                 SheetExports(program, home, *size).firstEdits(runs.back().second);
             if (only.contains(QStringLiteral("pages")))
                 SheetExports(program, home, *size).pages(runs.back().second);
+            else if (only.contains(QStringLiteral("quantity pages")))
+                SheetExports(program, home, *size).pages(runs.back().second, true);
             if (only.isEmpty() || only.contains(QStringLiteral("folder")))
                 FolderSummary(program, home, *size).run(runs.back().second);
             print(runs);
