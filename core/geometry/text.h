@@ -330,11 +330,14 @@ public:
     // nothing.
     static bool rehearsing();
     // Everything the layout of `drawTexts` in the current frame depends on,
-    // as bytes: the frame's bounds and heights, the texts placed so far, the
+    // as bytes: the frame's size and heights, the texts placed so far, the
     // outline, and each text's place, height, direction and widths at the
-    // heights a layout may give it. Equal descriptions are laid out alike,
-    // so a layout found once may be kept for them. `drawTexts` runs as a
-    // rehearsal that places nothing; empty without a frame.
+    // heights a layout may give it, every place measured from the frame's
+    // corner (bounds.left, bounds.top). Equal descriptions are laid out
+    // alike wherever their frames stand, so a layout found once may be kept
+    // for the same shape drawn the same in a frame elsewhere: in another
+    // row, on another page. `drawTexts` runs as a rehearsal that places
+    // nothing; empty without a frame.
     static QByteArray describe(const std::function<void()>& drawTexts);
 
     // Whether texts placed in the current frame may get smaller than its
@@ -434,6 +437,8 @@ private:
     bool m_rehearsing = false;
     // Set while describe() runs: what place() is asked is written here.
     QByteArray* m_description = nullptr;
+    // The corner its places are measured from.
+    QPoint m_describedFrom;
     // The texts placed since the last rehearsal began that found no clear
     // place.
     Crowding m_crowding;

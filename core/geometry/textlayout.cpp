@@ -124,8 +124,9 @@ ShapeTextFrame::Placed ShapeTextFrame::place(const platform::Dc& dc, QPoint anch
     if (t_frame->m_description) {
         // What the search reads of the text, the context and the frame.
         QByteArray& out = *t_frame->m_description;
-        appendBytes(out, dc.scaleX(), dc.scaleY(), dc.IsPrinting(), anchor.x(), anchor.y(), height,
-                    align, angle, t_frame->m_highest);
+        const QPoint from = t_frame->m_describedFrom;
+        appendBytes(out, dc.scaleX(), dc.scaleY(), dc.IsPrinting(), anchor.x() - from.x(),
+                    anchor.y() - from.y(), height, align, angle, t_frame->m_highest);
         appendBytes(out, owner);
         const int sign = height < 0 ? -1 : 1;
         for (const int h : {std::abs(height), std::min(std::abs(height), t_frame->m_minimum),
@@ -177,25 +178,37 @@ QByteArray ShapeTextFrame::describe(const std::function<void()>& drawTexts)
     ShapeTextFrame* frame = t_frame;
     if (!frame)
         return {};
+    // Every place from the frame's corner: the search weighs places against
+    // one another and against the frame's edges, never where on the device
+    // they lie.
+    const QPoint from(frame->m_bounds.left, frame->m_bounds.top);
+    const QPointF fromF(from);
+    const auto moved = [&fromF](const StrokePoints& line) {
+        StrokePoints out = line;
+        for (QPointF& p : out)
+            p -= fromF;
+        return out;
+    };
     QByteArray out;
-    appendBytes(out, frame->m_bounds.left, frame->m_bounds.top, frame->m_bounds.right,
-                frame->m_bounds.bottom, frame->m_minimum, frame->m_smallest, frame->m_lastResort,
+    appendBytes(out, frame->m_bounds.right - from.x(), frame->m_bounds.bottom - from.y(),
+                frame->m_minimum, frame->m_smallest, frame->m_lastResort,
                 frame->m_lastResortAllowed, frame->m_farPlacesAllowed, int(frame->m_legRule),
                 frame->m_leaveOutUnplaced);
     appendBytes(out, frame->m_taken.size());
     for (const QRectF& box : frame->m_taken)
-        appendBytes(out, box.x(), box.y(), box.width(), box.height());
+        appendBytes(out, box.x() - fromF.x(), box.y() - fromF.y(), box.width(), box.height());
     appendBytes(out, frame->m_outline != nullptr);
     if (frame->m_outline) {
         appendBytes(out, frame->m_outline->lines.size(), frame->m_outline->legs.size());
         for (const StrokePoints& line : frame->m_outline->lines)
-            appendBytes(out, line);
+            appendBytes(out, moved(line));
         for (const Leg& leg : frame->m_outline->legs) {
-            appendBytes(out, leg.points, leg.freeStart, leg.freeEnd, leg.names.size());
+            appendBytes(out, moved(leg.points), leg.freeStart, leg.freeEnd, leg.names.size());
             for (const QString& name : leg.names)
                 appendBytes(out, name);
         }
     }
+    frame->m_describedFrom = from;
     frame->m_description = &out;
     frame->m_rehearsing = true;
     drawTexts();

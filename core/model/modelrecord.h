@@ -95,6 +95,10 @@ public:
         bool m_found = false;
     };
 
+    // Forgets the drawings shapes' texts were fitted around: every shape
+    // drawn next searches for its drawing anew, as on a fresh start.
+    static void forgetFittedDrawings();
+
     // Single-shape files: 1 on success, 0 on failure. Reading a missing or
     // empty file fails and leaves the record unchanged.
     int saveFile(const QString& path);

@@ -2,7 +2,8 @@
 // which its texts keep clear of its lines and of one another: the shape
 // drawn smaller and smaller about the middle of its lines, moved up or down
 // where the area leaves room, its dimensions in a few orders, and what was
-// found kept for the next drawing of the same shape in the same place.
+// found kept for the next drawing of the same shape drawn alike, wherever
+// its area stands.
 
 #include "core/model/modelrecord.h"
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -45,6 +47,12 @@ public:
         return known == m_known.cend() ? std::nullopt : std::optional(*known);
     }
 
+    void forget()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_known.clear();
+    }
+
     void keep(const QByteArray& key, Drawing drawing)
     {
         const std::lock_guard lock(m_mutex);
@@ -62,12 +70,13 @@ private:
 
 thread_local CVes_ModelRecord::CrampedShapes* t_crampedShapes = nullptr;
 
-// The box the lines take.
-std::optional<QRectF> boundsOf(const std::vector<StrokePoints>& lines)
+// The box the lines take, measured from `from`.
+std::optional<QRectF> boundsOf(const std::vector<StrokePoints>& lines, QPointF from)
 {
     std::optional<QRectF> box;
     for (const StrokePoints& line : lines) {
-        for (const QPointF& p : line) {
+        for (QPointF p : line) {
+            p -= from;
             if (!box)
                 box = QRectF(p, p);
             box->setLeft(std::min(box->left(), p.x()));
@@ -112,12 +121,13 @@ public:
           m_mirrorFlags(mirrorFlags), m_order(order), m_given(order), m_drawTexts(drawTexts),
           m_origin(x, y), m_frame(*ShapeTextFrame::current()),
           m_lastResortToCome(m_frame.lastResortHeight() < m_frame.smallestHeight()),
+          m_corner(m_frame.bounds().left, m_frame.bounds().top),
           m_best{kShares[0], 0, order, false, LegRule::MiddleThenBox}
     {
         describe();
     }
 
-    // Draws as a drawing found before for the same shape in the same place.
+    // Draws as a drawing found before for the same shape drawn alike.
     bool drawnAsKnown()
     {
         const std::optional<FittedDrawings::Drawing> known = FittedDrawings::instance().find(m_key);
@@ -177,9 +187,15 @@ private:
     bool firstUnplaced(const ShapeTextFrame::Crowding& crowding) const;
     // Keeps the best drawing for the next drawing of the same shape.
     void keep(bool cramped) const;
-    int about(double from, double share, double c, double shift) const
+    // `from` (on the device) moved towards `c` (from the frame's corner
+    // `corner`) to `share` of its distance, and by `shift`: reckoned from
+    // the corner, so that the same shape drawn alike anywhere moves alike
+    // to the pixel.
+    static int about(int from, int corner, double share, double c, double shift)
     {
-        return platform::saturatedInt(std::lround(c + (from - c) * share + shift));
+        const double offset = double(from) - corner;
+        return platform::saturatedInt(std::int64_t(corner)
+                                      + std::lround(c + (offset - c) * share + shift));
     }
 
     CVes_ModelRecord& m_record;
@@ -194,6 +210,10 @@ private:
     const QPoint m_origin;
     const ShapeTextFrame& m_frame;
     const bool m_lastResortToCome;
+    // The frame's corner: the lines' box, their middle and the shifts
+    // tried are measured from it, as the key is, so that a drawing kept
+    // is the drawing a search gives wherever the frame stands.
+    const QPoint m_corner;
     QByteArray m_key;
     std::optional<QRectF> m_lines;
     QPointF m_centre;
@@ -205,15 +225,20 @@ private:
 void CVes_ModelRecord::TextFit::describe()
 {
     ShapeTextFrame::Outline full = m_record.textOutline(m_scale, m_x, m_y, m_mirrorFlags);
-    m_lines = boundsOf(full.lines);
+    m_lines = boundsOf(full.lines, QPointF(m_corner));
     m_centre = m_lines ? m_lines->center()
-                       : QPointF((double(m_rect.left) + m_rect.right) / 2.0,
-                                 (double(m_rect.top) + m_rect.bottom) / 2.0);
+                       : QPointF((double(m_rect.left) + m_rect.right) / 2.0 - m_corner.x(),
+                                 (double(m_rect.top) + m_rect.bottom) / 2.0 - m_corner.y());
     const ShapeTextFrame::OutlineScope outline(std::move(full));
     m_key = ShapeTextFrame::describe(m_drawTexts);
-    const double drawnFrom[] = {double(m_rect.left),  double(m_rect.top),
-                                double(m_rect.right), double(m_rect.bottom),
-                                double(m_x),          double(m_y),
+    // Measured from the frame's corner, as the texts' description is: the
+    // same shape drawn the same in another row or on another page is
+    // fitted alike.
+    const double left = m_corner.x();
+    const double top = m_corner.y();
+    const double drawnFrom[] = {m_rect.left - left,   m_rect.top - top,
+                                m_rect.right - left,  m_rect.bottom - top,
+                                m_x - left,           m_y - top,
                                 m_scale,              double(m_mirrorFlags),
                                 double(m_record.m_rectW), double(m_record.m_rectH)};
     m_key.append(reinterpret_cast<const char*>(drawnFrom), qsizetype(sizeof drawnFrom));
@@ -221,13 +246,15 @@ void CVes_ModelRecord::TextFit::describe()
 
 void CVes_ModelRecord::TextFit::drawnAt(double share, double shift)
 {
-    m_record.m_drawnRect = platform::Rect(about(m_rect.left, share, m_centre.x(), 0),
-                                          about(m_rect.top, share, m_centre.y(), shift),
-                                          about(m_rect.right, share, m_centre.x(), 0),
-                                          about(m_rect.bottom, share, m_centre.y(), shift));
+    const int left = m_corner.x();
+    const int top = m_corner.y();
+    m_record.m_drawnRect = platform::Rect(about(m_rect.left, left, share, m_centre.x(), 0),
+                                          about(m_rect.top, top, share, m_centre.y(), shift),
+                                          about(m_rect.right, left, share, m_centre.x(), 0),
+                                          about(m_rect.bottom, top, share, m_centre.y(), shift));
     m_scale = m_record.getDrawScale(&m_record.m_drawnRect);
-    m_x = about(m_origin.x(), share, m_centre.x(), 0);
-    m_y = about(m_origin.y(), share, m_centre.y(), shift);
+    m_x = about(m_origin.x(), left, share, m_centre.x(), 0);
+    m_y = about(m_origin.y(), top, share, m_centre.y(), shift);
 }
 
 void CVes_ModelRecord::TextFit::drawnAs(double share, double shift, bool lastResort, LegRule rule)
@@ -244,7 +271,9 @@ std::vector<double> CVes_ModelRecord::TextFit::shifts(double share) const
     std::vector<double> out{0};
     if (!m_lines)
         return out;
-    const platform::Rect& bounds = m_frame.bounds();
+    // The frame's edges from its corner.
+    const platform::Rect& frame = m_frame.bounds();
+    const platform::Rect bounds(0, 0, frame.right - frame.left, frame.bottom - frame.top);
     const double margin = std::max(1, m_frame.smallestHeight() / 4);
     const double top = m_centre.y() + (m_lines->top() - m_centre.y()) * share;
     const double bottom = m_centre.y() + (m_lines->bottom() - m_centre.y()) * share;
@@ -361,6 +390,11 @@ bool CVes_ModelRecord::TextFit::search()
     return m_lastIsBest;
 }
 
+void CVes_ModelRecord::forgetFittedDrawings()
+{
+    FittedDrawings::instance().forget();
+}
+
 bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale, int& x, int& y,
                                       unsigned int mirrorFlags, std::vector<CVes_Variable*>& order,
                                       const std::function<void()>& drawTexts)
@@ -372,7 +406,8 @@ bool CVes_ModelRecord::fitTextsAround(const platform::Rect& rect, double& scale,
         return false;
     }
     TextFit fit(*this, rect, scale, x, y, mirrorFlags, order, drawTexts);
-    // A shape laid out before in the same place is drawn as it was.
+    // A shape laid out before alike, in this place or another, is drawn as
+    // it was.
     if (fit.drawnAsKnown())
         return false;
     return fit.search();
