@@ -190,12 +190,17 @@ private:
     // `from` (on the device) moved towards `c` (from the frame's corner
     // `corner`) to `share` of its distance, and by `shift`: reckoned from
     // the corner, so that the same shape drawn alike anywhere moves alike
-    // to the pixel.
+    // to the pixel. A half rounds up, on either side of the corner, as it
+    // does reckoned from the page: a shape moved past the frame's top or
+    // left edge lands where it always has.
     static int about(int from, int corner, double share, double c, double shift)
     {
         const double offset = double(from) - corner;
-        return platform::saturatedInt(std::int64_t(corner)
-                                      + std::lround(c + (offset - c) * share + shift));
+        const double moved = c + (offset - c) * share + shift;
+        double whole = std::floor(moved);
+        if (moved - whole >= 0.5)
+            whole += 1;
+        return platform::saturatedInt(double(corner) + whole);
     }
 
     CVes_ModelRecord& m_record;
