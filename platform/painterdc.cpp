@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <optional>
 #include <unordered_map>
 
@@ -722,6 +723,28 @@ bool PainterDc::DrawState(QPoint at, const QImage& image, unsigned flags)
 
 // text
 
+namespace {
+
+struct FontKey {
+    LogFont font;
+    double scaleX = 0;
+    double scaleY = 0;
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& key) const
+    {
+        const LogFont& f = key.font;
+        return qHashMulti(0, f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight,
+                          f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision,
+                          f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily, f.lfFaceName,
+                          key.scaleX, key.scaleY);
+    }
+};
+
+} // namespace
+
 PainterDc::MadeFont& PainterDc::madeFont(const LogFont& lf) const
 {
     const double sx = scaleX();
@@ -736,7 +759,7 @@ PainterDc::MadeFont& PainterDc::madeFont(const LogFont& lf) const
         m_fontInUse = std::size_t(found - m_fonts.begin());
         return *found;
     }
-    // A page draws in a few fonts by turns: the last few made are kept.
+    // A page draws in a few fonts by turns: the last few used are at hand.
     constexpr std::size_t kMostFonts = 8;
     if (m_fonts.size() < kMostFonts) {
         m_fontInUse = m_fonts.size();
@@ -748,10 +771,34 @@ PainterDc::MadeFont& PainterDc::madeFont(const LogFont& lf) const
             m_fontOnPainter = kNoFont;
     }
     MadeFont& made = m_fonts[m_fontInUse];
+
+    // Making a font asks the font configuration for its faces and measures
+    // it: slow beside the text it is made for. Every page is painted on a
+    // new context, in much the fonts of the page before, and a page fitting
+    // its texts to their cells measures them at many heights; so the fonts
+    // made are kept for whatever this thread paints next, the least recently
+    // used given up first. A font caches what it looks up without a lock:
+    // none made here is handed to another thread.
+    using Used = std::list<std::pair<FontKey, MadeFont>>;
+    thread_local Used used; // most recently used first
+    thread_local std::unordered_map<FontKey, Used::iterator, FontKeyHash> kept;
+    FontKey key{lf, sx, sy};
+    if (const auto known = kept.find(key); known != kept.end()) {
+        used.splice(used.begin(), used, known->second);
+        made = used.front().second;
+        return made;
+    }
+    constexpr std::size_t kMostKept = 256;
+    if (used.size() >= kMostKept) {
+        kept.erase(used.back().first);
+        used.pop_back();
+    }
     made = makeFont(lf);
     made.key = lf;
     made.scaleX = sx;
     made.scaleY = sy;
+    used.emplace_front(key, made);
+    kept.emplace(std::move(key), used.begin());
     return made;
 }
 
