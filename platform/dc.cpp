@@ -61,7 +61,18 @@ Brush Brush::stock(int index)
     }
 }
 
-Font::Font() : Font(stock(SYSTEM_FONT)) {}
+namespace {
+
+// Made once: every context, and every record of one, starts with it.
+const LogFont& systemLogFont()
+{
+    static const LogFont log = Font::stock(SYSTEM_FONT).logFont();
+    return log;
+}
+
+} // namespace
+
+Font::Font() : m_log(systemLogFont()) {}
 
 Font Font::create(int height, int width, int escapement, int orientation, int weight, int italic,
                   int underline, int strikeOut, int charSet, int outPrecision, int clipPrecision,

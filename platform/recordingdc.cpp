@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -58,18 +59,123 @@ const DcRecord& DcRecordList::operator[](std::size_t index) const
     return m_blocks[std::size_t(block)][shifted - (kFirstBlock << block)];
 }
 
+namespace {
+
+// The blocks lists of this thread left, one of each size at most (index b:
+// room for kFirstBlock << b records); none once the thread is ending, when
+// a list let go after them gives its blocks back to the system.
+thread_local std::vector<std::vector<DcRecord>>* t_spared = nullptr;
+thread_local bool t_sparedGone = false;
+
+std::vector<std::vector<DcRecord>>* sparedBlocks()
+{
+    struct Owner {
+        ~Owner()
+        {
+            delete t_spared;
+            t_spared = nullptr;
+            t_sparedGone = true;
+        }
+    };
+    if (t_sparedGone)
+        return nullptr;
+    if (!t_spared) {
+        thread_local Owner owner;
+        t_spared = new std::vector<std::vector<DcRecord>>;
+    }
+    return t_spared;
+}
+
+// A record left from an earlier list made as a new one is: every field as
+// a default-made record has it, the room its points had kept.
+void makeAnew(DcRecord& r)
+{
+    r.op = DcOp::SaveDC;
+    r.dc = 0;
+    r.points.clear();
+    r.rect = Rect();
+    r.text = QString();
+    r.value = 0;
+    r.value2 = 0;
+    r.pen = Pen();
+    r.brush = Brush();
+    r.font = Font();
+    r.lines.clear();
+    r.state.reset();
+}
+
+} // namespace
+
+DcRecordList::DcRecordList(const DcRecordList& other)
+{
+    for (const DcRecord& r : other)
+        append() = r;
+}
+
+DcRecordList& DcRecordList::operator=(const DcRecordList& other)
+{
+    if (this != &other) {
+        clear();
+        for (const DcRecord& r : other)
+            append() = r;
+    }
+    return *this;
+}
+
+DcRecordList::DcRecordList(DcRecordList&& other) noexcept
+    : m_blocks(std::move(other.m_blocks)), m_size(std::exchange(other.m_size, 0))
+{
+    other.m_blocks.clear();
+}
+
+DcRecordList& DcRecordList::operator=(DcRecordList&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_blocks = std::move(other.m_blocks);
+        m_size = std::exchange(other.m_size, 0);
+        other.m_blocks.clear();
+    }
+    return *this;
+}
+
+DcRecordList::~DcRecordList()
+{
+    clear();
+}
+
 DcRecord& DcRecordList::append()
 {
-    if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(kFirstBlock << (m_blocks.size() - 1));
+    const std::size_t shifted = m_size + kFirstBlock;
+    const std::size_t b = std::size_t(std::bit_width(shifted / kFirstBlock) - 1);
+    const std::size_t offset = shifted - (kFirstBlock << b);
+    if (b == m_blocks.size()) {
+        std::vector<std::vector<DcRecord>>* spared = sparedBlocks();
+        if (spared && b < spared->size() && (*spared)[b].capacity() != 0) {
+            m_blocks.push_back(std::move((*spared)[b]));
+        } else {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(kFirstBlock << b);
+        }
     }
+    std::vector<DcRecord>& block = m_blocks[b];
     ++m_size;
-    return m_blocks.back().emplace_back();
+    if (offset < block.size()) {
+        makeAnew(block[offset]);
+        return block[offset];
+    }
+    return block.emplace_back();
 }
 
 void DcRecordList::clear()
 {
+    std::vector<std::vector<DcRecord>>* spared = sparedBlocks();
+    if (spared && spared->size() < m_blocks.size())
+        spared->resize(m_blocks.size());
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        if (spared && (*spared)[b].capacity() == 0)
+            (*spared)[b] = std::move(m_blocks[b]);
+    }
     m_blocks.clear();
     m_size = 0;
 }

@@ -72,9 +72,20 @@ struct DcRecord {
 // The calls a context recorded, in order. They are kept in blocks that
 // never move, each twice as large as the one before: a drawing of many
 // thousand calls never copies those it recorded as it grows, and a short
-// one takes little memory.
+// one takes little memory. A list cleared or let go leaves its blocks to
+// the next list of its thread, their records kept to be made anew in
+// place: pages drawn one after another, each into a context of its own,
+// then record into memory already had, points included, rather than memory
+// taken from the system and faulted in anew for each.
 class DcRecordList {
 public:
+    DcRecordList() = default;
+    DcRecordList(const DcRecordList& other);
+    DcRecordList& operator=(const DcRecordList& other);
+    DcRecordList(DcRecordList&& other) noexcept;
+    DcRecordList& operator=(DcRecordList&& other) noexcept;
+    ~DcRecordList();
+
     class const_iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -122,7 +133,10 @@ public:
     void clear();
 
 private:
-    // The first block's size; block b holds kFirstBlock << b records.
+    // The first block's size; block b has room for kFirstBlock << b
+    // records. A block may hold more records than the list counts: those
+    // past its end are left from an earlier list, and made anew when
+    // appended.
     static constexpr std::size_t kFirstBlock = 16;
     std::vector<std::vector<DcRecord>> m_blocks;
     std::size_t m_size = 0;

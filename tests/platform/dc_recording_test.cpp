@@ -336,6 +336,78 @@ TEST_P(RecordList, KeepsEveryCallInOrder)
 
 INSTANTIATE_TEST_SUITE_P(BlockEdges, RecordList, ::testing::Values(0, 14, 15, 16, 47, 48, 49, 5000));
 
+// A drawing made after another was let go records into the blocks the
+// other left, over records that held every kind of field: each of its
+// records holds only what its own call gave it.
+TEST_P(RecordList, ADrawingAfterAnotherHoldsOnlyItsOwnCalls)
+{
+    const int calls = GetParam();
+    std::size_t earlierCalls = 0;
+    {
+        RecordingDc earlier;
+        earlier.SelectObject(Pen(PS_GEOMETRIC | PS_USERSTYLE, 3, LogBrush{BS_SOLID, RGB(1, 2, 3), 0}, {4, 2}));
+        earlier.SelectObject(Font::create(-20, 0, 900, 900, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0,
+                                          QStringLiteral("宋体")));
+        for (int i = 0; i <= calls; ++i) {
+            const QPoint many[] = {{0, 0}, {5, 0}, {5, 5}, {0, 5}, {i, i}};
+            earlier.Polyline(many, 5);
+            Rect box(0, 0, 100, 60);
+            earlier.DrawText(QStringLiteral("AB CD EF"), &box, DT_WORDBREAK);
+            earlier.FillRect(Rect(1, 2, 3, 4), Brush(HS_CROSS, RGB(9, 9, 9)));
+            earlier.Draw3dRect(Rect(1, 2, 3, 4), RGB(1, 1, 1), RGB(2, 2, 2));
+        }
+        earlierCalls = earlier.records().size();
+    }
+    RecordingDc dc;
+    for (std::size_t i = 0; i < earlierCalls + 20; ++i)
+        dc.SelectObject(Brush());
+    ASSERT_EQ(dc.records().size(), earlierCalls + 20);
+    std::size_t at = 0;
+    for (const DcRecord& r : dc.records()) {
+        SCOPED_TRACE(testing::Message() << "record " << at++);
+        EXPECT_EQ(r.op, DcOp::SelectBrush);
+        EXPECT_EQ(r.dc, 0);
+        EXPECT_TRUE(r.points.empty());
+        EXPECT_TRUE(r.rect.IsRectNull());
+        EXPECT_TRUE(r.text.isNull());
+        EXPECT_EQ(r.value, 0);
+        EXPECT_EQ(r.value2, 0);
+        EXPECT_EQ(r.pen, Pen());
+        EXPECT_EQ(r.brush, Brush());
+        EXPECT_EQ(r.font, Font());
+        EXPECT_TRUE(r.lines.empty());
+        ASSERT_TRUE(r.state);
+        EXPECT_TRUE(*r.state == DcState());
+        if (testing::Test::HasFailure())
+            break;
+    }
+}
+
+// A copy of a list is a list of its own: what is appended to it goes after
+// what it copied, where reading by position finds it, and the list copied
+// is left as it was.
+TEST_P(RecordList, ACopyGrowsApartFromItsOriginal)
+{
+    const int calls = GetParam();
+    RecordingDc dc;
+    for (int i = 0; i < calls; ++i)
+        dc.SetMapMode(i);
+    DcRecordList copy = dc.records();
+    for (int i = 0; i < 40; ++i)
+        copy.append().value = calls + i;
+    ASSERT_EQ(copy.size(), std::size_t(calls) + 40);
+    EXPECT_EQ(dc.records().size(), std::size_t(calls));
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        EXPECT_EQ(copy[i].value, (long long)i) << "record " << i;
+        if (testing::Test::HasFailure())
+            break;
+    }
+    DcRecordList moved = std::move(copy);
+    EXPECT_EQ(moved.size(), std::size_t(calls) + 40);
+    EXPECT_EQ(moved.back().value, calls + 39);
+}
+
+
 // A drawing read only for its texts keeps only them, each with the state it
 // was drawn in, its memory contexts' too; keeping all again keeps strokes.
 TEST(RecordingDc, KeepsOnlyTheCallsAskedFor)

@@ -60,10 +60,13 @@ inline void drawPage(platform::RecordingDc& dc, CVes_TableBase& table, int page,
     table.Draw(&dc, device == Device::Printer ? platform::Rect(1, 1, 100, 100) : client);
 }
 
-// A context with the mapping a record was drawn in, for mapping its points.
+// A context with the mapping a record was drawn in, for mapping its points
+// (it keeps no records of its own: a check may make one for every record of
+// a page).
 inline std::unique_ptr<platform::RecordingDc> mappingOf(const platform::DcRecord& record)
 {
     auto dc = std::make_unique<platform::RecordingDc>();
+    dc->keepRecords(false);
     dc->SetMapMode(record.state->mapMode);
     dc->SetWindowExt(record.state->windowExt);
     dc->SetViewportExt(record.state->viewportExt);

@@ -209,14 +209,14 @@ Polyline toDevice(const Polyline& logical, const RecordingDc& mapping)
 // as the painting context draws them).
 std::vector<Polyline> strokesOf(const DcRecord& record)
 {
+    if (record.op != DcOp::LineTo && record.op != DcOp::Polyline && record.op != DcOp::Arc)
+        return {};
     const std::unique_ptr<RecordingDc> mapping = test::mappingOf(record);
     std::vector<QPointF> points;
     for (const QPoint& p : record.points)
         points.push_back(mapping->LPtoDP(p));
-    if (record.op == DcOp::LineTo || record.op == DcOp::Polyline)
-        return {points};
     if (record.op != DcOp::Arc)
-        return {};
+        return {points};
     Rect box = record.rect;
     mapping->LPtoDP(&box);
     box.NormalizeRect();
