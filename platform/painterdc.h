@@ -168,7 +168,8 @@ private:
     MadeFont& madeFont(const LogFont& font) const;
     MadeFont makeFont(const LogFont& font) const;
     static constexpr std::size_t kNoFont = std::size_t(-1);
-    // The fonts made last; the one in use; the one the painter holds.
+    // The fonts this context used last (its thread keeps more of those it
+    // made: see madeFont()); the one in use; the one the painter holds.
     mutable std::vector<MadeFont> m_fonts;
     mutable std::size_t m_fontInUse = kNoFont;
     mutable std::size_t m_nextFontSlot = 0;
