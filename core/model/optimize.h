@@ -66,6 +66,9 @@ public:
     CVes_OptimizeCombine() = default;
     CVes_OptimizeCombine(const CVes_OptimizeCombine&) = default;
     CVes_OptimizeCombine& operator=(const CVes_OptimizeCombine&) = default;
+    // Moved, not copied, when a list of patterns grows.
+    CVes_OptimizeCombine(CVes_OptimizeCombine&&) noexcept = default;
+    CVes_OptimizeCombine& operator=(CVes_OptimizeCombine&&) noexcept = default;
     virtual ~CVes_OptimizeCombine() = default;
 
     void set(const CVes_OptimizeCombine& other) { *this = other; }

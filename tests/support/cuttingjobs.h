@@ -144,4 +144,31 @@ inline std::vector<OneSizeCase> oneSizeCuttingCases()
     return cases;
 }
 
+// One-size jobs of as many kinds as fill 16, 256 and 4,096 places, one
+// fewer and one more, and of one and two kinds: lists that end just before,
+// on and just after a power of 16, over many lengths and (up to 257 kinds)
+// few, cut with the usual budget and one that cuts the search short; and
+// 4,096 kinds over few lengths, whose search the usual budget cuts short.
+inline std::vector<OneSizeCase> powerOf16CuttingCases()
+{
+    std::mt19937 rng(20261215);
+    const OptimizeBudget usual;
+    const OptimizeBudget bounded{2'000, 20'000, 50};
+    std::vector<OneSizeCase> cases;
+    const auto add = [&](int kinds, int lengths, bool alsoBounded) {
+        const CuttingJobInput job = oneSizeCuttingJob(rng, kinds, lengths);
+        cases.push_back({job.name + QStringLiteral(" usual"), job, usual});
+        if (alsoBounded)
+            cases.push_back({job.name + QStringLiteral(" bounded"), job, bounded});
+    };
+    for (const int kinds : {1, 2, 15, 16, 17, 255, 256, 257}) {
+        add(kinds, 6, true);
+        add(kinds, 300, true);
+    }
+    for (const int kinds : {4095, 4096, 4097})
+        add(kinds, 300, true);
+    add(4096, 6, false);
+    return cases;
+}
+
 } // namespace test

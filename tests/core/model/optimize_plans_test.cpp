@@ -66,13 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                       JobGroup{"OneSizeOf50000Rows", "50k rows", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Jobs of one size with thousands of pieces, many of a length, as a big
-// project's: the plans, left pieces and outcome are those recorded, also
-// where the search's budget cuts it short, so the steps are counted as
-// they were.
-TEST(RecordedPlans, OfOneSizeJobsAreMadeAgain)
+// Runs each case and compares SHA-1 of its result lines with the digest
+// the fixture file `name` records for it.
+void expectRecordedDigests(const QString& name, const std::vector<test::OneSizeCase>& cases)
 {
-    QFile file(QStringLiteral(RODO_FIXTURES_DIR "/cutting_plans_one_size.sha1"));
+    QFile file(QStringLiteral(RODO_FIXTURES_DIR "/") + name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     std::map<QString, QByteArray> recorded;
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -80,7 +78,6 @@ TEST(RecordedPlans, OfOneSizeJobsAreMadeAgain)
         if (fields.size() == 2 && !line.startsWith('#'))
             recorded[QString::fromUtf8(fields[0])] = fields[1];
     }
-    const std::vector<test::OneSizeCase> cases = test::oneSizeCuttingCases();
     ASSERT_EQ(recorded.size(), cases.size());
     for (const test::OneSizeCase& c : cases) {
         std::vector<CVes_OptimizeUnit> pieces = c.job.pieces;
@@ -91,6 +88,26 @@ TEST(RecordedPlans, OfOneSizeJobsAreMadeAgain)
             test::resultLines(patterns, report).join(u'\n').toUtf8(), QCryptographicHash::Sha1);
         EXPECT_EQ(made.toHex(), recorded[c.name]) << c.name.toStdString();
     }
+}
+
+// Jobs of one size with thousands of pieces, many of a length, as a big
+// project's: the plans, left pieces and outcome are those recorded, also
+// where the search's budget cuts it short, so the steps are counted as
+// they were.
+TEST(RecordedPlans, OfOneSizeJobsAreMadeAgain)
+{
+    expectRecordedDigests(QStringLiteral("cutting_plans_one_size.sha1"),
+                          test::oneSizeCuttingCases());
+}
+
+// Lists of one to a few thousand kinds that end just before, on and just
+// after a power of 16, where the search's index of the kinds still to cut
+// gains a level: the plans recorded, also where the usual budget cuts the
+// search short.
+TEST(RecordedPlans, OfListsAroundPowersOf16AreMadeAgain)
+{
+    expectRecordedDigests(QStringLiteral("cutting_plans_powers_of_16.sha1"),
+                          test::powerOf16CuttingCases());
 }
 
 } // namespace
