@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolButton>
 
@@ -94,6 +95,9 @@ void CXTPCommandBar::setFoldable(bool foldable)
 
 void CXTPCommandBar::OnControlsChanged()
 {
+    // A bar being filled builds its widgets once, when it is full.
+    if (m_filling)
+        return;
     closeOverflow();
     clearWidgets();
     bool first = true;
@@ -381,20 +385,25 @@ bool CXTPToolBar::LoadToolBar(int nIDResource, bool bLoadIcons)
     GetControls()->RemoveAll();
     bool beginGroup = false;
     int index = 0;
-    for (const int id : *commands) {
-        if (id == 0) {
-            beginGroup = true;
-            continue;
+    {
+        // Each control added would otherwise make every widget of the bar
+        // again: the widgets are made once, for the full bar.
+        const QScopedValueRollback filling(m_filling, true);
+        for (const int id : *commands) {
+            if (id == 0) {
+                beginGroup = true;
+                continue;
+            }
+            std::unique_ptr<CXTPControl> control;
+            if (CXTPCommandBars* bars = GetCommandBars())
+                control = bars->requestControl(this, id, true, xtpControlButton, index);
+            if (!control)
+                control = std::make_unique<CXTPControlButton>();
+            CXTPControl* added = GetControls()->Add(std::move(control), id);
+            added->SetBeginGroup(beginGroup);
+            beginGroup = false;
+            ++index;
         }
-        std::unique_ptr<CXTPControl> control;
-        if (CXTPCommandBars* bars = GetCommandBars())
-            control = bars->requestControl(this, id, true, xtpControlButton, index);
-        if (!control)
-            control = std::make_unique<CXTPControlButton>();
-        CXTPControl* added = GetControls()->Add(std::move(control), id);
-        added->SetBeginGroup(beginGroup);
-        beginGroup = false;
-        ++index;
     }
     OnControlsChanged();
     return true;

@@ -75,6 +75,9 @@ Q_SIGNALS:
 
 protected:
     explicit CXTPCommandBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+    // While set, changes of the controls leave the widgets as they are; the
+    // one who set it calls OnControlsChanged once the bar is filled.
+    bool m_filling = false;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

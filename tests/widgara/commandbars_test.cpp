@@ -4,6 +4,7 @@
 #include "widgara/commandbars.h"
 #include "widgara/controlcombobox.h"
 #include "widgara/controlpopup.h"
+#include "widgara/controlwidget.h"
 #include "widgara/edit.h"
 #include "widgara/resources.h"
 
@@ -189,6 +190,23 @@ TEST_F(CommandBarsTest, EveryToolbarCommandIsOfferedToTheOwnerInOrder)
     EXPECT_TRUE(bar->FindControl(kHeight)->GetBeginGroup());
     EXPECT_TRUE(bar->FindControl(kDelete)->GetBeginGroup());
     EXPECT_FALSE(bar->FindControl(kArc)->GetBeginGroup());
+}
+
+// A loaded toolbar makes each widget once, for the full bar: none made on
+// the way is left behind, hidden, for the event loop to delete.
+TEST_F(CommandBarsTest, ALoadedToolbarMakesEachWidgetOnce)
+{
+    std::vector<QWidget*> shown;
+    for (int i = 0; i < bar->GetControlCount(); ++i)
+        shown.push_back(bar->GetControl(i)->widget());
+    int separators = 0;
+    for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == bar->overflowButton() || std::find(shown.begin(), shown.end(), child) != shown.end())
+            continue;
+        EXPECT_TRUE(dynamic_cast<widgara::SeparatorWidget*>(child)) << child->metaObject()->className();
+        ++separators;
+    }
+    EXPECT_EQ(separators, 2);
 }
 
 TEST_F(CommandBarsTest, OwnerSuppliesComboForItsCommand)
