@@ -28,6 +28,9 @@ CVes_SelectEleDlg::CVes_SelectEleDlg(QWidget* parent) : QDialog(parent)
     m_tree->setRootIsDecorated(true);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->setAllColumnsShowFocus(true);
+    // Every row is one line of an element's name: a box checked measures
+    // no row, where a long list's tree would measure them all again.
+    m_tree->setUniformRowHeights(true);
 
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -50,14 +53,21 @@ void CVes_SelectEleDlg::setEleList(const QList<CVes_SetupTableLine*>& elements)
 {
     m_elements = elements;
     m_tree->clear();
+    // Made apart and put in at once: an item put in the tree on its own
+    // tells the tree of its row, and a long list's thousands of elements
+    // would each be laid out again.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(elements.size());
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        auto* item = new QTreeWidgetItem(m_tree, QStringList{elements[i]->getElement()});
+        auto* item = new QTreeWidgetItem(QStringList{elements[i]->getElement()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         // The row is found by its place in the list, never by a pointer the
         // item keeps.
         item->setData(0, Qt::UserRole, int(i));
+        items.append(item);
     }
+    m_tree->addTopLevelItems(items);
 }
 
 void CVes_SelectEleDlg::accept()

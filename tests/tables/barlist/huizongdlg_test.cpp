@@ -73,6 +73,31 @@ TEST_F(ElementChoice, ElementsScrolledOutOfViewAreCollectedToo)
     EXPECT_EQ(dialog.chosen(), QList<Line*>{elements[62]});
 }
 
+// A long list has thousands of elements: the tree takes them in one go, not
+// one row at a time, and a second list replaces the first.
+TEST_F(ElementChoice, TheTreeTakesEveryElementInOneInsertion)
+{
+    for (int i = 0; i < 200; ++i)
+        elements << test::addElement(t, "L", 1);
+    CVes_SelectEleDlg dialog;
+    QList<std::pair<int, int>> inserted;
+    QObject::connect(dialog.tree()->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex& parent, int first, int last) {
+                         EXPECT_FALSE(parent.isValid());
+                         inserted.append({first, last});
+                     });
+    dialog.show();
+    dialog.setEleList(elements);
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>>{{0, 202}}));
+    inserted.clear();
+    dialog.setEleList(elements.mid(1, 2));
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>>{{0, 1}}));
+    ASSERT_EQ(dialog.tree()->topLevelItemCount(), 2);
+    dialog.tree()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    dialog.okButton()->click();
+    EXPECT_EQ(dialog.chosen(), QList<Line*>{elements[2]});
+}
+
 TEST_F(ElementChoice, ConfirmingReplacesTheChosenElementsAndCancellingKeepsThem)
 {
     t.getHuizongRules().m_elements = {elements[0]};
