@@ -124,8 +124,12 @@ void DocumentFrame::OnPaneEdited()
 
 void DocumentFrame::OnShowCurrentRow()
 {
-    if (m_pActiveSheetView)
-        m_pActiveSheetView->setCurRowVisible();
+    if (!m_pActiveSheetView)
+        return;
+    m_pActiveSheetView->setCurRowVisible();
+    // The row may stand on another page: the page box and the panes follow
+    // it as they follow a page turned on the sheet.
+    Q_EMIT m_pActiveSheetView->tableChanged(m_pActiveSheetView->getTable());
 }
 
 void DocumentFrame::repaintActive()

@@ -52,7 +52,8 @@ public:
     // A pane edited the sheet: the remembered view is repainted and the
     // document is modified when its main table changed.
     void OnPaneEdited();
-    // The remembered view brings its current row into view.
+    // The remembered view brings its current row into view, and tells the
+    // page it stands on as a page turn does.
     void OnShowCurrentRow();
     // The panes the sheet tab `tab` shows with (the first tab's panes only).
     virtual void showPanesForTab(int tab) = 0;

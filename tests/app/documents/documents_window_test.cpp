@@ -17,6 +17,7 @@
 #include "app/panes/resourceids.h"
 #include "app/panes/resourceids.h"
 #include "app/shell/autosavedlg.h"
+#include "app/shell/mainframe.h"
 #include "grid/gridctrl.h"
 #include "widgara/propertygrid.h"
 #include "platform/profile.h"
@@ -33,8 +34,10 @@
 #include "tables/quantity/youhuaduanliaotable.h"
 #include "tables/shared/sortrules.h"
 #include "tests/app/support/documents_support.h"
+#include "tests/support/generatedbarlist.h"
 #include "tests/support/modal.h"
 #include "widgara/cmdui.h"
+#include "widgara/controlcombobox.h"
 #include "widgara/dlgitem.h"
 #include "widgara/exceltabctrl.h"
 
@@ -306,6 +309,32 @@ TEST_F(DocumentWindow, ThePanesShowTheSheetShownAndItsElements)
 
     choose(Tab::kSort);
     EXPECT_EQ(property->getTable(), doc->sortTable()) << "the pane follows the tab";
+}
+
+// An element chosen in the tree on another page turns the sheet to it, and
+// the page box shows that page as it does after a page turned on the sheet.
+TEST_F(DocumentWindow, AnElementChosenInTheTreeShowsItsPageInThePageBox)
+{
+    ASSERT_TRUE(g_pPageCombo);
+    // Three elements of 40 bars, each past a page.
+    doc = open<CRODOSetUpDoc>(
+        saveBarList("三页.pld", [](CVes_SetupTable& list) { test::fillGeneratedList(list, 3, 40); }));
+    ASSERT_TRUE(doc);
+    view = dynamic_cast<CRODO_SetUpMainView*>(containerOf(doc));
+    frame = view ? dynamic_cast<CRODOSetUpFrame*>(view->frame()) : nullptr;
+    ASSERT_TRUE(frame);
+    frame->paneManager()->ShowPane(IDP_ELEMENT_TREE);
+    auto* tree = frame->findChild<CElementTreeCtrl*>();
+    ASSERT_TRUE(tree);
+    CVes_SetupTable* list = doc->setupTable();
+    ASSERT_EQ(list->getCurPage(), 1);
+    QTreeWidgetItem* elements = tree->topLevelItem(0);
+    // The last element; the total stands under it.
+    ASSERT_TRUE(elements && elements->childCount() == 4);
+    tree->setCurrentItem(elements->child(2));
+    QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_GT(list->getCurPage(), 1) << "the last element stands after the first page";
+    EXPECT_EQ(g_pPageCombo->GetEditText(), QString::number(list->getCurPage()));
 }
 
 // F3 checks the sheet while the property pane or the element tree has the
