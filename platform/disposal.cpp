@@ -196,4 +196,44 @@ void sortFreedMemory()
 #endif
 }
 
+#if defined(RODO_LIBC_POOL)
+struct FreedMemorySorting::Sorter {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool ending = false;
+    std::thread thread;
+};
+#else
+struct FreedMemorySorting::Sorter {};
+#endif
+
+FreedMemorySorting::FreedMemorySorting()
+{
+#if defined(RODO_LIBC_POOL)
+    m_sorter = std::make_unique<Sorter>();
+    Sorter& sorter = *m_sorter;
+    sorter.thread = std::thread([&sorter] {
+        std::unique_lock lock(sorter.mutex);
+        while (!sorter.ending) {
+            lock.unlock();
+            sortFreedMemory();
+            lock.lock();
+            sorter.wake.wait_for(lock, std::chrono::milliseconds(2), [&sorter] { return sorter.ending; });
+        }
+    });
+#endif
+}
+
+FreedMemorySorting::~FreedMemorySorting()
+{
+#if defined(RODO_LIBC_POOL)
+    {
+        std::lock_guard lock(m_sorter->mutex);
+        m_sorter->ending = true;
+    }
+    m_sorter->wake.notify_all();
+    m_sorter->thread.join();
+#endif
+}
+
 } // namespace platform

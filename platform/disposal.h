@@ -40,4 +40,23 @@ void setUpAllocator();
 // processor time in one stretch after the export of a 200,000-row sheet.
 void sortFreedMemory();
 
+// While it lives, a thread of its own sorts what other threads free
+// (sortFreedMemory) every few milliseconds. Held while a worker that frees
+// much as it goes (an export, its pictures' threads) runs behind a window
+// that waits for it: the window's own requests, a repaint of its progress
+// window, then find less to sort. Without it, one repaint of the progress
+// window sorted the worker's blocks for 177-200 ms of the window's processor
+// time, exporting 200,000-row sheets late in a long session.
+class FreedMemorySorting {
+public:
+    FreedMemorySorting();
+    ~FreedMemorySorting();
+    FreedMemorySorting(const FreedMemorySorting&) = delete;
+    FreedMemorySorting& operator=(const FreedMemorySorting&) = delete;
+
+private:
+    struct Sorter;
+    std::unique_ptr<Sorter> m_sorter; // empty where the pool is not the C library's
+};
+
 } // namespace platform

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -273,6 +274,7 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
     // loop looks for the end itself, often enough to close at once.
     std::atomic<bool> over{false};
     std::thread worker;
+    std::optional<FreedMemorySorting> sorting;
     enum class Step { Take, Work, Give, End } step = Step::Take;
     bool given = false;
     // One slice a turn of the loop, the window's own events between.
@@ -293,6 +295,9 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
                 }
                 step = Step::Work;
                 slices.stop();
+                // What the work frees as it goes is sorted beside it, not
+                // by the progress window's next repaint.
+                sorting.emplace();
                 worker = std::thread([&] {
                     finished = job.work(cancel, [&](int d, int t) {
                         done = d;
@@ -309,6 +314,7 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
             if (!over)
                 return;
             worker.join();
+            sorting.reset();
             step = finished && !cancel ? Step::Give : Step::End;
             // What the work made is handed back whole.
             if (step == Step::Give && job.give && cancellable)

@@ -1,5 +1,8 @@
 #include "platform/disposal.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #if defined(__GLIBC__)
@@ -7,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +118,111 @@ TEST(Disposal, FreedBlocksAreSortedByTheThreadThatFreedThem)
     EXPECT_LT(unsorted.count(), 10000) << "of " << before;
     for (void* block : blocks)
         std::free(block);
+#endif
+}
+
+#if defined(__GLIBC__)
+bool sanitized()
+{
+    return __asan_init != nullptr || __tsan_init != nullptr;
+}
+
+// Runs a case of this program in a child process whose allocator is set up
+// as the program's; the child's output when it did not pass.
+QString failureWithTheProgramsAllocator(const QString& name)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("RODO_TEST_PROGRAM_ALLOCATOR"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+    if (!child.waitForFinished(300000))
+        return QStringLiteral("the child did not end");
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        && output.contains(QStringLiteral("[  PASSED  ] 1 test"));
+    return passed ? QString() : output;
+}
+
+// Every other one of many blocks freed by the thread that makes it, the
+// rest held until it goes: the freed ones cannot merge with their neighbours.
+struct Scattered {
+    static constexpr int kBlocks = 200000;
+    std::vector<void*> blocks = std::vector<void*>(kBlocks);
+    Scattered()
+    {
+        for (int i = 0; i < kBlocks; ++i)
+            blocks[std::size_t(i)] = std::malloc(std::size_t(200 + (i % 13) * 24));
+        for (int i = 0; i < kBlocks; i += 2)
+            std::free(std::exchange(blocks[std::size_t(i)], nullptr));
+    }
+    ~Scattered()
+    {
+        for (void* block : blocks)
+            std::free(block);
+    }
+};
+
+// The blocks left unsorted once they fall below what one request would
+// sort, or after a long while; asks for no memory meanwhile.
+long long unsortedAfterAWhile(UnsortedBlocks& unsorted)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    long long left = unsorted.count();
+    while (left >= 10000 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        left = unsorted.count();
+    }
+    return left;
+}
+#endif
+
+bool inChild()
+{
+    return qEnvironmentVariableIsSet("RODO_TEST_PROGRAM_ALLOCATOR");
+}
+
+// A thread frees blocks between blocks it keeps, as a worker behind a
+// progress window does, while a sorting lives: they are sorted without a
+// request of this thread's (the window's), as every thread shares one pool
+// in the program.
+TEST(Disposal, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (sanitized())
+        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
+    const QString failure = failureWithTheProgramsAllocator(
+        QStringLiteral("DisposalInChild.AnotherThreadsFreedBlocksAreSortedWhileASortingLives"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+#endif
+}
+
+TEST(DisposalInChild, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (!inChild() || sanitized())
+        GTEST_SKIP() << "run by Disposal.AnotherThreadsFreedBlocksAreSortedWhileASortingLives";
+    UnsortedBlocks unsorted;
+    std::unique_ptr<Scattered> scattered;
+    long long left = -1;
+    {
+        const platform::FreedMemorySorting sorting;
+        std::thread worker([&] { scattered = std::make_unique<Scattered>(); });
+        worker.join();
+        left = unsortedAfterAWhile(unsorted);
+    }
+    // Without a sorting they stay unsorted until some request sorts them.
+    std::thread worker([&] { scattered = std::make_unique<Scattered>(); });
+    worker.join();
+    const long long unsortedWithout = unsorted.count();
+    scattered.reset();
+    EXPECT_LT(left, 10000);
+    EXPECT_GT(unsortedWithout, Scattered::kBlocks / 4) << "the freed blocks did not wait unsorted";
 #endif
 }
 

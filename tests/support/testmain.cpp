@@ -6,6 +6,7 @@
 #include "tests/support/datafolder.h"
 #include "tests/support/recordinghost.h"
 
+#include "platform/disposal.h"
 #include "platform/folders.h"
 
 #include <QApplication>
@@ -118,6 +119,10 @@ extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...)
 
 int main(int argc, char** argv)
 {
+    // A case that reads the allocator as the program sets it up (one pool
+    // for every thread) runs in a child of its program started with this.
+    if (qEnvironmentVariableIsSet("RODO_TEST_PROGRAM_ALLOCATOR"))
+        platform::setUpAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every undo snapshot checks that the rows it shares with its sheet did
