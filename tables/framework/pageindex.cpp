@@ -123,7 +123,7 @@ void PageIndex::update(const TableLineList& rows, int perPage, Fill fill, int ne
             from = changes.front().newFirst;
         // The rows whose height changed in place, found among the rows as
         // they are now (those that came were read already).
-        m_rows = rows;
+        m_rows = SeenRows(rows);
         qsizetype resized = from;
         if (!rereadResized(rows, nearPage, resized)) {
             m_units.clear();
@@ -132,7 +132,7 @@ void PageIndex::update(const TableLineList& rows, int perPage, Fill fill, int ne
         }
         from = std::min(from, resized);
     }
-    m_rows = rows;
+    m_rows = SeenRows(rows);
     m_notesAt = CVes_TableBaseLine::heightNotesNow();
     if (perPage != m_perPage) {
         m_perPage = perPage;

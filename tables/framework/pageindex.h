@@ -70,7 +70,7 @@ private:
     bool m_known = false;
     int m_perPage = -1;
     Fill m_fill = Fill::WholeRows;
-    TableLineList m_rows;              // the rows last laid out
+    SeenRows m_rows;                   // the rows last laid out
     std::vector<int> m_units;          // the row units of each of them
     std::vector<std::int64_t> m_sums;  // the units of the rows before each, and of all
     std::vector<qsizetype> m_starts;   // whole rows: the first row of each page

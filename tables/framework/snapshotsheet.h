@@ -787,7 +787,7 @@ private:
     // the runs it does not share and those places.
     struct Shown {
         const State* state = nullptr;
-        TableLineList lines;
+        SeenRows lines;
         std::vector<qsizetype> loose; // ascending
         std::uint64_t partings = 0;
     };
@@ -800,7 +800,7 @@ private:
         std::sort(loose.begin(), loose.end());
         loose.erase(std::unique(loose.begin(), loose.end()), loose.end());
         m_shown.state = m_history.newest();
-        m_shown.lines = this->m_lines;
+        m_shown.lines = SeenRows(this->m_lines);
         m_shown.loose = std::move(loose);
         m_shown.partings = SharedRow::partings();
     }
@@ -844,7 +844,7 @@ private:
     bool restoreChanged(const State* shown, const State& state, std::vector<qsizetype>& copied)
     {
         if (!shown || shown != m_shown.state || SharedRow::partings() != m_shown.partings
-            || this->m_lines != m_shown.lines)
+            || !m_shown.lines.sameAs(this->m_lines))
             return false;
         const auto& from = shown->runs;
         const auto& to = state.runs;

@@ -522,7 +522,7 @@ void CVes_TableBase::keepEditMarkOnCurrentCell()
     marks.rows.clear();
     if (current)
         marks.rows.push_back(getLine(m_curRow));
-    marks.lines = m_lines;
+    marks.lines = SeenRows(m_lines);
     marks.known = true;
     if (SharedRow::checking())
         checkEditMarks(current);
@@ -536,7 +536,7 @@ void CVes_TableBase::clearEveryEditMark()
     }
     EditMarks& marks = m_editMarks;
     marks.rows.clear();
-    marks.lines = m_lines;
+    marks.lines = SeenRows(m_lines);
     marks.known = true;
 }
 
@@ -816,8 +816,8 @@ void CVes_TableBase::putRowInPlace(qsizetype index, std::unique_ptr<CVes_TableBa
     const bool marked = bar
         && std::any_of(bar->getVarArray().cbegin(), bar->getVarArray().cend(),
                        [](const auto& v) { return v->m_status != 0; });
-    if (marks.known && !marked && marks.lines.value(index) == old)
-        marks.lines[index] = m_lines[index];
+    if (marks.known && !marked && marks.lines.holds(index, old))
+        marks.lines.replace(index, m_lines[index]);
     disposeLine(old);
     noteChange();
 }

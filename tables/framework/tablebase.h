@@ -11,6 +11,7 @@
 // -1 no page. The table owns its rows (deleted through the row's virtual
 // destructor), its design variables and its form.
 
+#include "tables/framework/rowsplice.h"
 #include "tables/framework/template.h"
 
 #include "core/model/barlimits.h"
@@ -771,7 +772,7 @@ private:
     // What keepEditMarkOnCurrentCell left: the rows as they were, and the
     // rows that may carry a mark (that of the current cell, those noted).
     struct EditMarks {
-        TableLineList lines;
+        SeenRows lines;
         std::vector<CVes_TableBaseLine*> rows;
         bool known = false;
     };

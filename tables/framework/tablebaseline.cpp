@@ -3,6 +3,7 @@
 #include "tables/framework/sharedrows.h"
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -16,6 +17,16 @@ struct HeightNotes {
 };
 thread_local HeightNotes t_heightNotes;
 
+// The serials rows take, and the addresses of the newest rows made, by
+// serial, on every thread: what tells a row made at the address of one that
+// ended from the row that ended.
+struct MadeRows {
+    static constexpr std::uint64_t kKept = 4096;
+    std::atomic<std::uint64_t> next{1};
+    std::array<std::atomic<const CVes_TableBaseLine*>, kKept> rows{};
+};
+MadeRows g_madeRows;
+
 } // namespace
 
 namespace {
@@ -28,6 +39,45 @@ void noteHeightChange(std::uint32_t index, const CVes_TableBaseLine* row)
 }
 
 } // namespace
+
+CVes_TableBaseLine::CVes_TableBaseLine()
+{
+    noteMade();
+}
+
+CVes_TableBaseLine::CVes_TableBaseLine(const CVes_TableBaseLine& other)
+    : m_type(other.m_type),
+      m_null(other.m_null),
+      m_show(other.m_show),
+      m_textColor(other.m_textColor),
+      m_lock(other.m_lock),
+      m_rows(other.m_rows)
+{
+    noteMade();
+}
+
+void CVes_TableBaseLine::noteMade()
+{
+    m_serial = g_madeRows.next.fetch_add(1);
+    g_madeRows.rows[m_serial % MadeRows::kKept].store(this);
+}
+
+std::uint64_t CVes_TableBaseLine::nextSerial()
+{
+    return g_madeRows.next.load();
+}
+
+bool CVes_TableBaseLine::madeSince(std::uint64_t from, std::vector<const CVes_TableBaseLine*>& rows)
+{
+    // A row another thread is making now is in no list yet; a slot taken
+    // over by a row made meanwhile shows in the count read after.
+    const std::uint64_t to = g_madeRows.next.load();
+    if (to < from || to - from > MadeRows::kKept)
+        return false;
+    for (std::uint64_t s = from; s < to; ++s)
+        rows.push_back(g_madeRows.rows[s % MadeRows::kKept].load());
+    return g_madeRows.next.load() - from <= MadeRows::kKept;
+}
 
 CVes_TableBaseLine::~CVes_TableBaseLine()
 {

@@ -15,8 +15,9 @@ namespace platform { class Archive; }
 
 class CVes_TableBaseLine {
 public:
-    CVes_TableBaseLine() = default;
-    CVes_TableBaseLine(const CVes_TableBaseLine&) = default;
+    CVes_TableBaseLine();
+    // A copy is a row of its own: it takes a serial of its own.
+    CVes_TableBaseLine(const CVes_TableBaseLine& other);
     // Takes the other row's printed rows as setRows does.
     CVes_TableBaseLine& operator=(const CVes_TableBaseLine& other);
     virtual ~CVes_TableBaseLine();
@@ -72,6 +73,19 @@ public:
     static bool heightChangesSince(HeightNotesAt at, std::uint32_t index,
                                    std::vector<const CVes_TableBaseLine*>& rows);
 
+    // The row's identity: a number no other row takes, before or after, on
+    // any thread. Its address is no identity: a row made after this one ends
+    // may take it. Assignment keeps the row's serial.
+    std::uint64_t serial() const { return m_serial; }
+    // The serial the next row made takes: every row made before now has a
+    // smaller one.
+    static std::uint64_t nextSerial();
+    // The addresses of the rows made since `from` (a nextSerial()), into
+    // `rows` (some of them may have ended since: an address to compare, not
+    // to read); false when they are not all known (more were made than the
+    // program keeps).
+    static bool madeSince(std::uint64_t from, std::vector<const CVes_TableBaseLine*>& rows);
+
     unsigned int m_type = 0;              // the row kind within its sheet
     int m_null = 0;                       // nonzero: an empty filler row
     int m_show = 1;
@@ -102,5 +116,9 @@ public:
     PagedBy m_pagedBy;
 
 private:
+    // Takes the row's serial.
+    void noteMade();
+
     int m_rows = 1;                       // changed only through setRows
+    std::uint64_t m_serial = 0;
 };

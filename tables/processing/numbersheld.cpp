@@ -171,7 +171,7 @@ bool NumbersHeld::follow(const TableLineList& rows, Span page, bool stepped)
         m_loose.push_back(place);
         m_looseSeen.push_back(std::move(what));
     }
-    m_lines = rows;
+    m_lines = SeenRows(rows);
     m_partings = partings;
     return true;
 }
@@ -207,7 +207,7 @@ bool NumbersHeld::makeSome(const TableLineList& rows, qsizetype& next, std::chro
             && std::chrono::steady_clock::now() - start >= time)
             return false;
     }
-    m_lines = rows;
+    m_lines = SeenRows(rows);
     m_partings = m_makingFrom;
     // A row that parted meanwhile may have changed after it was read.
     m_known = SharedRow::partings() == m_makingFrom;
@@ -220,7 +220,7 @@ qsizetype NumbersHeld::placeOf(const CVes_TableBaseLine* row) const
         return -1;
     // The row a bar is typed into is one of the page's, which are loose.
     for (const qsizetype at : m_loose) {
-        if (m_lines[at] == row)
+        if (m_lines.holds(at, row))
             return at;
     }
     return m_lines.indexOf(row);
@@ -239,7 +239,7 @@ int NumbersHeld::holders(const QString& number, qsizetype aside) const
 
 bool NumbersHeld::holdsAsRead(const TableLineList& rows) const
 {
-    if (!m_known || m_lines != rows || m_ids.size() != std::size_t(rows.size()))
+    if (!m_known || !m_lines.sameAs(rows) || m_ids.size() != std::size_t(rows.size()))
         return false;
     std::vector<int> counts(m_counts.size(), 0);
     for (qsizetype i = 0; i < rows.size(); ++i) {

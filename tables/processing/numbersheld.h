@@ -93,7 +93,7 @@ private:
     Peeker m_peeker;
     bool m_known = false;
     // The rows of the last look, and SharedRow::partings() then.
-    TableLineList m_lines;
+    SeenRows m_lines;
     std::uint64_t m_partings = 0;
     // For each row of m_lines its number's place (-1: none).
     std::vector<int> m_ids;

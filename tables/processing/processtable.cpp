@@ -488,7 +488,7 @@ void CVes_ProcessTable::noteShownRows(qsizetype from, qsizetype to)
 void CVes_ProcessTable::rebaseNumbered()
 {
     NumberedRows& noted = m_numbered;
-    if (!noted.valid || noted.lines == m_lines)
+    if (!noted.valid || noted.lines.sameAs(m_lines))
         return;
     // The rows noted become the rows now: the rows that came since, and
     // those of the pages noted, are noted as shown, at their places now.
@@ -522,7 +522,7 @@ void CVes_ProcessTable::rebaseNumbered()
         shown.emplace_back(noted.pageAt, noted.pageAt + noted.page.size());
     noted.page.clear();
     noted.pageAt = -1;
-    noted.lines = m_lines;
+    noted.lines = SeenRows(m_lines);
     for (const auto& [from, to] : shown)
         noteShownRows(startNow(from), endNow(to));
     // An empty stretch where rows went: the rows about it are numbered again.
@@ -617,7 +617,7 @@ void CVes_ProcessTable::noteNumbered()
 {
     // Noted once the page shown is laid out again after the rows were
     // numbered: the rows it took in from the snapshots are its own then.
-    m_numbered.lines = m_lines;
+    m_numbered.lines = SeenRows(m_lines);
     m_numbered.shown.clear();
     m_numbered.page = m_pageLines;
     m_numbered.pageAt = pageRowsAt();
@@ -748,7 +748,7 @@ bool CVes_ProcessTable::knowsNumbering() const
 {
     // Rows that came or went since: the pass after the step taken back
     // goes through every row.
-    if (!m_numbered.valid || m_numbered.lines != m_lines)
+    if (!m_numbered.valid || !m_numbered.lines.sameAs(m_lines))
         return false;
     Spans spans;
     if (!changedSpans(spans))

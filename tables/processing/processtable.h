@@ -311,7 +311,7 @@ private:
     // rows after them whose number moves need numbering again.
     struct NumberedRows {
         bool valid = false;
-        TableLineList lines;
+        SeenRows lines;
         TableLineList page;
         qsizetype pageAt = -1;
         std::uint64_t partings = 0;

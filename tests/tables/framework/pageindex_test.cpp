@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -206,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                        // The new row may well take the address of the old.
                        delete t.m_lines[200];
                        t.m_lines[200] = new CountedLine(5);
+                   }},
+        ChangeCase{"RowDroppedAndAnotherMadeAtItsAddress",
+                   [](KeyTable& t) {
+                       // The sheet lets go of a row it drops (disposeLine), and
+                       // the row made next takes its storage: the same address
+                       // in the same place, another height.
+                       CVes_TableBaseLine* old = t.m_lines[200];
+                       const int rows = static_cast<KeyLine*>(old)->KeyLine::getRows();
+                       old->m_pagedBy.index = 0;
+                       static_cast<CountedLine*>(old)->~CountedLine();
+                       t.m_lines[200] = new (static_cast<void*>(old)) CountedLine(rows + 4);
                    }},
         ChangeCase{"RowsMoved",
                    [](KeyTable& t) {
