@@ -3,6 +3,7 @@
 #include "app/panes/paneimages.h"
 
 #include "tables/barlist/setuptable.h"
+#include "tables/framework/rowsplice.h"
 #include "widgara/dlgitem.h"
 #include "widgara/imagemanager.h"
 #include "widgara/resources.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int kDatumRole = Qt::UserRole;
 constexpr int kOrdinalRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
+constexpr int kPiecesRole = Qt::UserRole + 3;
 constexpr int kElementDatum = 2;
 
 // Images of the tree's picture.
@@ -72,10 +74,18 @@ QTreeWidgetItem* CElementTreeCtrl::currentElementItem() const
     return barList ? m_items.value(barList->getLine(barList->getSelectRow())) : nullptr;
 }
 
+QString CElementTreeCtrl::elementText(int ordinal, const QString& name, int pieces)
+{
+    return QStringLiteral("%1、%2(%3件)").arg(ordinal + 1).arg(name).arg(pieces);
+}
+
 void CElementTreeCtrl::Fill()
 {
     clear();
     m_items.clear();
+    m_listedLines = {};
+    m_elementPlaces.clear();
+    m_rowsRead = 0;
     auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable);
     m_listed = true;
     m_listedChanges = m_pTable ? m_pTable->changeCount() : 0;
@@ -84,26 +94,29 @@ void CElementTreeCtrl::Fill()
         viewport()->update();
         return;
     }
-    QList<int> pages;
-    const QList<CVes_SetupTableLine*> elements = barList->getAllEleList(pages);
+    const TableLineList& lines = barList->lines();
+    m_listedLines = SeenRows(lines);
+    m_rowsRead = lines.size();
 
     auto* root = new QTreeWidgetItem(this);
     root->setText(0, m_listedRoot);
     root->setIcon(0, m_rootIcon);
     root->setData(0, kDatumRole, kRootDatum);
     int total = 0;
-    for (int i = 0; i < elements.size(); ++i) {
-        const CVes_SetupTableLine* element = elements[i];
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const auto* element = static_cast<const CVes_SetupTableLine*>(lines[at]);
+        if (element->getType() != CVes_SetupTableLine::kElementLine)
+            continue;
+        const int ordinal = int(m_elementPlaces.size());
         auto* item = new QTreeWidgetItem(root);
-        item->setText(0, QStringLiteral("%1、%2(%3件)")
-                             .arg(i + 1)
-                             .arg(element->getElement())
-                             .arg(element->getEleNum()));
+        item->setText(0, elementText(ordinal, element->getElement(), element->getEleNum()));
         item->setIcon(0, m_elementIcon);
         item->setData(0, kDatumRole, kElementDatum);
-        item->setData(0, kOrdinalRole, i);
+        item->setData(0, kOrdinalRole, ordinal);
         item->setData(0, kNameRole, element->getElement());
+        item->setData(0, kPiecesRole, element->getEleNum());
         m_items.insert(element, item);
+        m_elementPlaces.push_back(at);
         total += element->getEleNum();
     }
     if (total > 0) {
@@ -117,12 +130,126 @@ void CElementTreeCtrl::Fill()
     viewport()->update();
 }
 
+bool CElementTreeCtrl::relist()
+{
+    auto* barList = dynamic_cast<CVes_SetupTable*>(m_pTable);
+    QTreeWidgetItem* root = topLevelItem(0);
+    const qsizetype listed = qsizetype(m_elementPlaces.size());
+    if (!barList || !root || topLevelItemCount() != 1
+        || (root->childCount() != listed && root->childCount() != listed + 1))
+        return false;
+    const TableLineList& lines = barList->lines();
+    // Where the elements stand now: those listed outside the rows that
+    // changed, shifted as the rows after a change, and the elements among
+    // the rows that changed, which are the only rows read to find them.
+    qsizetype read = 0;
+    std::vector<qsizetype> places;
+    places.reserve(m_elementPlaces.size());
+    std::size_t k = 0;
+    qsizetype shift = 0;
+    const auto keepUpTo = [&](qsizetype end) {
+        for (; k < m_elementPlaces.size() && m_elementPlaces[k] < end; ++k)
+            places.push_back(m_elementPlaces[k] + shift);
+    };
+    for (const RowChange& change : rowChanges(m_listedLines, lines)) {
+        keepUpTo(change.oldFirst);
+        while (k < m_elementPlaces.size() && m_elementPlaces[k] < change.oldEnd)
+            ++k;
+        for (qsizetype at = change.newFirst; at < change.newEnd; ++at) {
+            ++read;
+            if (lines[at]->getType() == CVes_SetupTableLine::kElementLine)
+                places.push_back(at);
+        }
+        shift = change.newEnd - change.oldEnd;
+    }
+    keepUpTo(m_listedLines.size());
+
+    // An item shows the element of its place in the list: the places kept
+    // keep their items, elements that came add items at the end and those
+    // that went take them from the end; the total stays the last item.
+    const qsizetype count = qsizetype(places.size());
+    const bool resized = count != listed;
+    QTreeWidgetItem* sum = nullptr;
+    if (root->childCount() == listed + 1)
+        sum = resized ? root->takeChild(int(listed)) : root->child(int(listed));
+    for (qsizetype j = listed - 1; j >= count; --j) {
+        QTreeWidgetItem* item = root->takeChild(int(j));
+        const CVes_TableBaseLine* row = m_listedLines.lines()[m_elementPlaces[std::size_t(j)]];
+        if (m_items.value(row) == item)
+            m_items.remove(row);
+        delete item;
+    }
+    QList<QTreeWidgetItem*> added;
+    for (qsizetype j = listed; j < count; ++j) {
+        auto* item = new QTreeWidgetItem;
+        item->setIcon(0, m_elementIcon);
+        item->setData(0, kDatumRole, kElementDatum);
+        item->setData(0, kOrdinalRole, -1);
+        added.append(item);
+    }
+    // Each place's item as listing anew would make it: an element edited in
+    // its place (renamed, its pieces typed) is found here too.
+    int total = 0;
+    for (qsizetype j = 0; j < count; ++j) {
+        const auto* element = static_cast<const CVes_SetupTableLine*>(lines[places[std::size_t(j)]]);
+        ++read;
+        QTreeWidgetItem* item = j < listed ? root->child(int(j)) : added[j - listed];
+        const int ordinal = int(j);
+        const QString name = element->getElement();
+        const int pieces = element->getEleNum();
+        if (item->data(0, kOrdinalRole).toInt() != ordinal
+            || item->data(0, kNameRole).toString() != name
+            || item->data(0, kPiecesRole).toInt() != pieces) {
+            item->setText(0, elementText(ordinal, name, pieces));
+            item->setData(0, kOrdinalRole, ordinal);
+            item->setData(0, kNameRole, name);
+            item->setData(0, kPiecesRole, pieces);
+        }
+        const CVes_TableBaseLine* before =
+            j < listed ? m_listedLines.lines()[m_elementPlaces[std::size_t(j)]] : nullptr;
+        if (before != element) {
+            if (before && m_items.value(before) == item)
+                m_items.remove(before);
+            m_items.insert(element, item);
+        }
+        total += pieces;
+    }
+    if (total > 0) {
+        const QString sumText = QStringLiteral("构件数量总计：%1 件").arg(total);
+        if (!sum || resized) {
+            if (!sum) {
+                sum = new QTreeWidgetItem;
+                sum->setIcon(0, m_totalIcon);
+            }
+            added.append(sum);
+        }
+        if (sum->text(0) != sumText)
+            sum->setText(0, sumText);
+    } else if (sum) {
+        if (!resized)
+            root->removeChild(sum);
+        delete sum;
+    }
+    if (!added.isEmpty())
+        root->addChildren(added);
+    m_listedLines = SeenRows(lines);
+    m_elementPlaces = std::move(places);
+    m_rowsRead = read;
+    return true;
+}
+
 void CElementTreeCtrl::Refresh()
 {
-    if (!m_listed || (m_pTable && m_pTable->changeCount() != m_listedChanges)
-        || rootText() != m_listedRoot) {
+    if (!m_listed || rootText() != m_listedRoot) {
         Fill();
         return;
+    }
+    if (m_pTable && m_pTable->changeCount() != m_listedChanges) {
+        if (!relist()) {
+            Fill();
+            return;
+        }
+        m_listedChanges = m_pTable->changeCount();
     }
     // As listing again would leave it: the current row's element current,
     // else no item.

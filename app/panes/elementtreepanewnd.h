@@ -15,11 +15,14 @@
 // row never leaves the tree pointing at a freed one.
 
 #include "app/panes/toolbarpanewnd.h"
+#include "tables/framework/rowsplice.h"
 
 #include <QHash>
+#include <QList>
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <vector>
 
 class CVes_SetupTableLine;
 class CVes_TableBase;
@@ -42,11 +45,18 @@ public:
     // Lists the table's elements again.
     void Fill();
     // Brings the tree up to its table after the table reported a change:
-    // lists the elements again when the table's contents, project or
-    // location changed since they were listed, else only selects the
-    // element of the current row as listing again would. A page turn on a
-    // long list then reads the current row, not every row.
+    // lists the elements again when the table, its project or location
+    // changed since they were listed; when only its rows changed, looks
+    // again at the rows that came, went or moved (rowsplice.h: found by their
+    // addresses, without reading the others) and at the elements listed, and keeps
+    // the items of the elements that stayed. Then selects the element of
+    // the current row as listing again would. A page turn on a long list
+    // reads the current row, an edit the rows it changed and the elements,
+    // not every row.
     void Refresh();
+    // The table's rows the last listing read (Fill: every row; Refresh:
+    // the rows that changed and the elements).
+    qsizetype rowsReadLastListing() const { return m_rowsRead; }
     // Makes the page of the selected element current and tells the frame.
     // A tree that no longer matches its table is filled again instead.
     void jumpToSelected();
@@ -65,6 +75,12 @@ protected:
 
 private:
     QString rootText() const;
+    // Refresh's update of a listing whose root and table stayed; false, with
+    // nothing changed, when the items are not as the listing left them.
+    bool relist();
+    // An element's text as the tree shows it: its place (from 0), name and
+    // pieces.
+    static QString elementText(int ordinal, const QString& name, int pieces);
     // The item of the current row when that row is an element; null for none.
     QTreeWidgetItem* currentElementItem() const;
 
@@ -76,6 +92,11 @@ private:
     std::uint64_t m_listedChanges = 0;
     QString m_listedRoot;
     QHash<const CVes_TableBaseLine*, QTreeWidgetItem*> m_items;
+    // The table's rows as listed (their addresses, never read again), and
+    // where among them each element listed stands, in the order listed.
+    SeenRows m_listedLines;
+    std::vector<qsizetype> m_elementPlaces;
+    qsizetype m_rowsRead = 0;
     QIcon m_rootIcon;
     QIcon m_elementIcon;
     QIcon m_totalIcon;

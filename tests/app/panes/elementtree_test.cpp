@@ -406,6 +406,84 @@ TEST_F(RefreshedTree, APageTurnSelectsTheCurrentRowsElementOnly)
     }
 }
 
+// On a long list an edit's refresh reads the rows the edit changed and the
+// elements, not every row, and keeps the items it has: only elements that
+// came get items of their own.
+TEST_F(RefreshedTree, AnEditReadsTheRowsItChangedAndKeepsTheItems)
+{
+    for (int e = 0; e < 60; ++e)
+        addElement(QStringLiteral("B%1").arg(e + 1).toUtf8().constData(), e % 4, 18);
+    table.setPageTo(1, 1);
+    table.resetUndo();
+    view.OnFirstPage();
+    tree.Fill();
+    const qsizetype rows = table.lines().size();
+    ASSERT_EQ(tree.rowsReadLastListing(), rows);
+    // A row of the page shown that is no element.
+    const auto barRowOfPage = [&](int page) {
+        view.pageTo(page);
+        for (int n = 1;; ++n) {
+            CVes_TableBaseLine* row = table.getLine(n);
+            if (row && !row->isNull() && row->getType() != CVes_SetupTableLine::kElementLine) {
+                table.AddSelect(n, 1);
+                table.setCurRow(n);
+                return n;
+            }
+        }
+    };
+    // Every step but the undo of the lock changes rows of a page or two.
+    constexpr qsizetype kFewRows = 30;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool fewRows;
+    };
+    const Step steps[] = {
+        {"a bar row deleted", [&] { barRowOfPage(30); view.OnDeleteRow(); }, true},
+        {"its undo", [&] { view.OnUndo(); }, true},
+        {"an element row deleted", [&] { selectElement(20); view.OnDeleteRow(); }, true},
+        {"its undo", [&] { view.OnUndo(); }, true},
+        {"its redo", [&] { view.OnRedo(); }, true},
+        {"rows pasted",
+         [&] {
+             const int first = barRowOfPage(40);
+             for (int n = first + 1; n < first + 5; ++n)
+                 table.AddSelect(n, 0);
+             view.OnCopy();
+             barRowOfPage(12);
+             view.OnPaste();
+         },
+         true},
+        {"its undo", [&] { view.OnUndo(); }, true},
+        {"pieces typed at the end",
+         [&] {
+             view.EndCellEdit(selectElement(64),
+                              CVes_SetupTable::kColCount, QStringLiteral("7"));
+         },
+         true},
+        {"every row locked", [&] { view.OnRowLockAll(); }, true},
+        {"its undo", [&] { view.OnUndo(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        markItems();
+        QList<int> pages;
+        const qsizetype before = table.getAllEleList(pages).size();
+        step.act();
+        tree.Refresh();
+        EXPECT_EQ(shown(tree), listedAnew());
+        const qsizetype elements = table.getAllEleList(pages).size();
+        if (step.fewRows) {
+            EXPECT_LE(tree.rowsReadLastListing(), elements + kFewRows) << "of " << rows;
+        }
+        int listedAgain = 0;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            listedAgain += (*it)->data(0, kMarkRole).toBool() ? 0 : 1;
+        EXPECT_EQ(listedAgain, std::max<qsizetype>(0, elements - before));
+    }
+    EXPECT_EQ(shown(tree).texts.size(), 1 + 65 + 1);
+}
+
 TEST(ElementTreePane, MakesTheFilledTreeItsClient)
 {
     CVes_SetupTable table;
