@@ -111,10 +111,11 @@ int KeyClasses::of(const QByteArray& key)
 {
     if (key.isEmpty())
         return m_next++;
-    const auto found = m_ids.constFind(key);
-    if (found != m_ids.constEnd())
-        return found.value();
-    m_ids.insert(key, m_next);
+    const std::string_view bytes(key.constData(), std::size_t(key.size()));
+    const auto found = m_ids.find(bytes);
+    if (found != m_ids.end())
+        return found->second;
+    m_ids.emplace(bytes, m_next);
     return m_next++;
 }
 

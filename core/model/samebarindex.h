@@ -11,7 +11,11 @@
 #include <QHash>
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory_resource>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -72,13 +76,23 @@ template <typename T> void appendKeyBytes(QByteArray& key, T value)
 QByteArray samenessPrint(CVes_BarCore& bar);
 
 // Numbers keys in the order they first come; an empty key is a class of
-// its own.
+// its own. The keys are kept in a few large blocks of the classes' own: a
+// long list has hundreds of thousands of them, which freed one by one would
+// leave the allocator that many blocks to sort at another thread's request.
 class KeyClasses {
 public:
     int of(const QByteArray& key);
 
 private:
-    QHash<QByteArray, int> m_ids;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const
+        {
+            return std::hash<std::string_view>()(key);
+        }
+    };
+    std::pmr::unsynchronized_pool_resource m_memory;
+    std::pmr::unordered_map<std::pmr::string, int, KeyHash, std::equal_to<>> m_ids{&m_memory};
     int m_next = 0;
 };
 

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory_resource>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -150,14 +152,29 @@ struct Prepared {
     int shape = 0;    // bars of one grade, diameter and shape
 };
 
+// Hashes for the standard containers of the comparisons, as Qt's own.
+struct QtKeyHash {
+    std::size_t operator()(const QString& key) const { return qHash(key); }
+    std::size_t operator()(const std::pair<long long, QString>& key) const
+    {
+        return qHashMulti(0, key.first, key.second);
+    }
+};
+
 // The bars a bar is compared with, kept by number and by shape. A bar is
 // compared with those of its number (one finding for each that is not the
 // same bar) and with those of its shape under other numbers (one finding
 // for each of another cut length, unless both lengths are computed).
+// Everything kept comes from `memory`, a few large blocks: a long list
+// keeps hundreds of thousands of small lists and tallies, which freed one
+// by one would leave the allocator that many blocks for the window's thread
+// to sort at its next request while it shows the progress.
 class Comparisons {
 public:
-    Comparisons(const std::vector<CheckedBar>& bars, const std::vector<Prepared>& prepared)
-        : m_bars(bars), m_prepared(prepared)
+    Comparisons(const std::vector<CheckedBar>& bars, const std::vector<Prepared>& prepared,
+                std::pmr::memory_resource* memory)
+        : m_bars(bars), m_prepared(prepared), m_memory(memory), m_byNumber(memory),
+          m_byShape(memory)
     {
     }
 
@@ -165,16 +182,18 @@ public:
     {
         const Prepared& p = m_prepared[at];
         const QString& number = m_bars[at].bar->number;
-        auto& classes = m_byNumber[number];
+        auto& classes = m_byNumber.try_emplace(number).first->second;
         const auto sameClass = std::find_if(classes.begin(), classes.end(), [&](const Members& m) {
             return m.sameness == p.sameness;
         });
-        if (sameClass == classes.end())
-            classes.push_back(Members{p.sameness, {at}});
-        else
+        if (sameClass == classes.end()) {
+            classes.push_back(Members{p.sameness, Positions(m_memory)});
+            classes.back().positions.push_back(at);
+        } else {
             sameClass->positions.push_back(at);
+        }
 
-        ShapeGroup& group = m_byShape[p.shape];
+        ShapeGroup& group = m_byShape.try_emplace(p.shape, m_memory).first->second;
         group.members.push_back(at);
         group.tally(p, number, +1);
     }
@@ -185,7 +204,7 @@ public:
         const CheckedBar& c = m_bars[at];
         const Prepared& p = m_prepared[at];
         if (const auto found = m_byNumber.find(c.bar->number); found != m_byNumber.end()) {
-            for (const Members& members : found.value()) {
+            for (const Members& members : found->second) {
                 const CheckedBar& first = m_bars[members.positions.front()];
                 if (m_memo.same(p.sameness, *c.bar, members.sameness, *first.bar))
                     continue;
@@ -198,9 +217,9 @@ public:
         if (!p.sides)
             return;
         const auto group = m_byShape.find(p.shape);
-        if (group == m_byShape.end() || group->differing(p, c.bar->number) == 0)
+        if (group == m_byShape.end() || group->second.differing(p, c.bar->number) == 0)
             return;
-        for (const std::size_t j : group->members) {
+        for (const std::size_t j : group->second.members) {
             const Prepared& e = m_prepared[j];
             if (j == at || m_bars[j].bar->number == c.bar->number || e.cut == p.cut
                 || (p.computed && e.computed))
@@ -210,36 +229,53 @@ public:
     }
 
 private:
+    using Positions = std::pmr::vector<std::size_t>;
     struct Members {
         int sameness;
-        std::vector<std::size_t> positions;
+        Positions positions;
     };
+    template <typename Key>
+    using Counts = std::pmr::unordered_map<Key, long long, QtKeyHash>;
     // The bars of one shape, and how many of them have each cut length,
     // number, or both, all of them and those of typed lengths alone: enough
     // to tell whether a bar differs from any of them without a walk.
     struct Tally {
         long long all = 0;
-        QHash<long long, long long> byCut;
-        QHash<QString, long long> byNumber;
-        QHash<QPair<long long, QString>, long long> byBoth;
+        std::pmr::unordered_map<long long, long long> byCut;
+        Counts<QString> byNumber;
+        Counts<std::pair<long long, QString>> byBoth;
+        explicit Tally(std::pmr::memory_resource* memory)
+            : byCut(memory), byNumber(memory), byBoth(memory)
+        {
+        }
         void add(const Prepared& p, const QString& number, int n)
         {
             all += n;
             byCut[p.cut] += n;
             byNumber[number] += n;
-            byBoth[qMakePair(p.cut, number)] += n;
+            byBoth[std::pair(p.cut, number)] += n;
         }
         // Those of another cut length and another number.
         long long differing(const Prepared& p, const QString& number) const
         {
-            return all - byCut.value(p.cut) - byNumber.value(number)
-                + byBoth.value(qMakePair(p.cut, number));
+            return all - countOf(byCut, p.cut) - countOf(byNumber, number)
+                + countOf(byBoth, std::pair(p.cut, number));
+        }
+        template <typename Map, typename Key>
+        static long long countOf(const Map& counts, const Key& key)
+        {
+            const auto found = counts.find(key);
+            return found == counts.end() ? 0 : found->second;
         }
     };
     struct ShapeGroup {
-        std::vector<std::size_t> members;
+        Positions members;
         Tally every;
         Tally typed;
+        explicit ShapeGroup(std::pmr::memory_resource* memory)
+            : members(memory), every(memory), typed(memory)
+        {
+        }
         void tally(const Prepared& p, const QString& number, int n)
         {
             every.add(p, number, n);
@@ -255,8 +291,9 @@ private:
 
     const std::vector<CheckedBar>& m_bars;
     const std::vector<Prepared>& m_prepared;
-    QHash<QString, std::vector<Members>> m_byNumber;
-    QHash<int, ShapeGroup> m_byShape;
+    std::pmr::memory_resource* m_memory;
+    std::pmr::unordered_map<QString, std::pmr::vector<Members>, QtKeyHash> m_byNumber;
+    std::pmr::unordered_map<int, ShapeGroup> m_byShape;
     SamenessMemo m_memo;
 };
 
@@ -310,7 +347,8 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
         p.shape = shapes.of(shapeKey(*b.bar));
     }
 
-    Comparisons kept(bars, prepared);
+    std::pmr::unsynchronized_pool_resource memory;
+    Comparisons kept(bars, prepared, &memory);
     if (rules.bothSides) {
         for (std::size_t i = 0; i < bars.size(); ++i) {
             if (isComparedWith(bars[i]))

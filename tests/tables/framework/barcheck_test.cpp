@@ -9,10 +9,74 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <vector>
+
+// The blocks this thread holds from the global operator new, counted while
+// a test asks: every other thread, and this one at other times, goes
+// uncounted. Each form takes and gives back its block as the C library's
+// own, so a sanitizer sees one kind of block throughout.
+namespace {
+
+thread_local bool t_counting = false;
+thread_local long long t_held = 0;
+thread_local long long t_mostHeld = 0;
+
+void* takeBlock(std::size_t size)
+{
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    if (t_counting)
+        t_mostHeld = std::max(t_mostHeld, ++t_held);
+    return block;
+}
+
+void giveBack(void* block) noexcept
+{
+    if (block && t_counting)
+        --t_held;
+    std::free(block);
+}
+
+// The most blocks held at once while `work` ran, beyond those held before.
+long long mostBlocksHeldDuring(const std::function<void()>& work)
+{
+    t_held = 0;
+    t_mostHeld = 0;
+    t_counting = true;
+    work();
+    t_counting = false;
+    return t_mostHeld;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return takeBlock(size); }
+void* operator new[](std::size_t size) { return takeBlock(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return takeBlock(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* block) noexcept { giveBack(block); }
+void operator delete[](void* block) noexcept { giveBack(block); }
+void operator delete(void* block, std::size_t) noexcept { giveBack(block); }
+void operator delete[](void* block, std::size_t) noexcept { giveBack(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { giveBack(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { giveBack(block); }
 
 namespace {
 
@@ -272,6 +336,20 @@ TEST_F(BarCheck, NumbersAreEscapedInTheFindings)
     const QString findings = check(rows());
     EXPECT_TRUE(findings.contains(QStringLiteral("&lt;b&gt;1号钢筋"))) << findings.toStdString();
     EXPECT_FALSE(findings.contains(QStringLiteral("<b><b>1")));
+}
+
+// What the check keeps of each bar while it compares lies in a few large
+// blocks: the blocks go back together when it ends, not one or two a bar,
+// which a long list's check left for the window's next request to sort.
+TEST_F(BarCheck, KeepsWhatItComparesInAFewBlocks)
+{
+    constexpr int kBars = 5000;
+    for (int i = 0; i < kBars; ++i)
+        add(QStringLiteral("B%1").arg(i).toUtf8().constData(), 3000);
+    const std::vector<CheckedBar> checked = rows();
+    const long long blocks = mostBlocksHeldDuring([&] { check(checked); });
+    EXPECT_EQ(passed, 1);
+    EXPECT_LT(blocks, kBars / 50) << blocks << " blocks held at once for " << kBars << " bars";
 }
 
 } // namespace
