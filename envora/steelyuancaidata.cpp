@@ -181,6 +181,24 @@ bool CVes_SteelYuanCaiDataLib::readFile(const QString& path, QString* error,
     if (!file.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("文件不能打开（%1）。").arg(file.errorString()));
     QXmlStreamReader x(&file);
+    return read(x, error, knownGrade);
+}
+
+bool CVes_SteelYuanCaiDataLib::readBytes(const QByteArray& bytes, QString* error,
+                                         const std::function<bool(int)>& knownGrade)
+{
+    QXmlStreamReader x(bytes);
+    return read(x, error, knownGrade);
+}
+
+bool CVes_SteelYuanCaiDataLib::read(QXmlStreamReader& x, QString* error,
+                                    const std::function<bool(int)>& knownGrade)
+{
+    const auto refuse = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     if (!x.readNextStartElement() || x.name() != u"STEELYUANCAI")
         return refuse(QStringLiteral("不是原材库文件。"));
     std::vector<std::unique_ptr<CVes_SteelYuanCaiData>> records;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class QXmlStreamReader;
+
 namespace platform {
 class Archive;
 }
@@ -58,6 +60,9 @@ public:
     // table's file can hold (GBK).
     bool readFile(const QString& path, QString* error = nullptr,
                   const std::function<bool(int)>& knownGrade = {});
+    // The same from the bytes of a raw-stock file.
+    bool readBytes(const QByteArray& bytes, QString* error = nullptr,
+                   const std::function<bool(int)>& knownGrade = {});
     // Writes the records to a raw-stock file (atomically); false on failure.
     bool writeFile(const QString& path, QString* error = nullptr) const;
 
@@ -84,6 +89,8 @@ public:
     bool operator==(const CVes_SteelYuanCaiDataLib& other) const;
 
 private:
+    bool read(QXmlStreamReader& x, QString* error, const std::function<bool(int)>& knownGrade);
+
     std::vector<std::unique_ptr<CVes_SteelYuanCaiData>> m_records;
 };
 

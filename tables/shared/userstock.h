@@ -16,8 +16,9 @@ namespace barsum {
 // library is then left as it was. `into` may be null (only the check).
 bool readUserStock(const QString& path, CVes_SteelYuanCaiDataLib* into, QString* reason);
 
-// The records of the user's raw-stock file, read anew on every call (the
-// user or another program may have changed it since). A missing, empty or
+// The records of the user's raw-stock file as it is at the call (the user
+// or another program may have changed it since the last): its bytes are
+// read on every call, and taken apart again when they changed. A missing, empty or
 // damaged file, or one holding a record no stock bar can be, gives no
 // records and says nothing here: the program tells the user of it, with
 // its line, when a document opens and when a sheet is made.

@@ -103,6 +103,44 @@ INSTANTIATE_TEST_SUITE_P(
                       CVes_SteelYuanCaiData::kDefaultLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The file as it is at each call: rewritten between two sheets (a new price
+// of the same width, so that its size stays the same; damaged; made sound
+// again), each call gives what the file holds then.
+TEST(UserStockFileRewritten, EachCallGivesTheFileAsItIsThen)
+{
+    test::FreshDataFolder folder;
+    test::HostScope host;
+    const QString path = platform::dataFolder() + QStringLiteral("KUCUN.xml");
+    const QByteArray repriced = QByteArray(kOneSize).replace("<PRICE>4100", "<PRICE>4200");
+    struct Step {
+        QByteArray file;
+        int records;
+        float price;
+    };
+    const Step steps[] = {
+        {QByteArray(kOneSize), 1, 4100.0f},
+        {repriced, 1, 4200.0f},
+        {QByteArray(kOneSize), 1, 4100.0f},
+        {QByteArray(kOneSize).left(120), 0, 0.0f},
+        {repriced, 1, 4200.0f},
+        {repriced, 1, 4200.0f},
+    };
+    int step = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(step++);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(s.file);
+        out.close();
+        const CVes_SteelYuanCaiDataLib stock = barsum::userStockFile();
+        ASSERT_EQ(stock.count(), s.records);
+        if (s.records) {
+            EXPECT_EQ(stock.at(0)->price, s.price);
+        }
+    }
+    EXPECT_TRUE(host->messageTexts().isEmpty());
+}
+
 // What the program tells of a file that cannot be used: the record's line
 // and what is wrong with it, the grades being those the program knows.
 struct StockCheckCase {
