@@ -64,7 +64,10 @@ public:
     virtual void Copy(const CXTPControl* pControl, bool bRecursive = false);
     // Stores or loads the settings through `pPX`.
     virtual void DoPropExchange(CXTPPropExchange* pPX);
-    // The size the control asks of its bar.
+    // The size the control asks of its bar. It follows from the control's
+    // caption, whether it shows an icon, its type and the text measured in
+    // the paint manager's regular font: its widget measures the control
+    // again only when one of those changed.
     virtual QSize GetSize(platform::Dc* pDC);
     // Draws the control into GetRect().
     virtual void Draw(platform::Dc* pDC);

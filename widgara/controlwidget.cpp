@@ -23,10 +23,18 @@ QSize ControlButtonWidget::sizeHint() const
 {
     if (!m_control)
         return {0, 0};
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    platform::PainterDc dc(&scratch);
-    dc.SelectObject(m_control->GetPaintManager()->GetRegularFont());
-    QSize size = m_control->GetSize(&dc);
+    const QString caption = m_control->GetCaption();
+    const bool icon = !m_control->GetIcon().isNull();
+    const int type = m_control->GetType();
+    const platform::Font font = m_control->GetPaintManager()->GetRegularFont();
+    if (!m_measured || m_measured->caption != caption || m_measured->icon != icon
+        || m_measured->type != type || !(m_measured->font == font)) {
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        platform::PainterDc dc(&scratch);
+        dc.SelectObject(font);
+        m_measured = Measured{caption, icon, type, font, m_control->GetSize(&dc)};
+    }
+    QSize size = m_measured->size;
     if (m_control->GetWidth() > 0)
         size.setWidth(m_control->GetWidth());
     if (const auto* bar = qobject_cast<const CXTPToolBar*>(parentWidget()))

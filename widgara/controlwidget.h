@@ -2,8 +2,12 @@
 // The widgets that show command-bar controls in their bars: a button drawn
 // by its control, and a separator. Internal to the toolkit.
 
+#include "platform/dc.h"
+
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class CXTPControl;
 
@@ -36,7 +40,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The control's size as last measured, with what it was measured from
+    // (see CXTPControl::GetSize): measuring makes a drawing context, which
+    // costs far more than the comparison.
+    struct Measured {
+        QString caption;
+        bool icon = false;
+        int type = 0;
+        platform::Font font;
+        QSize size;
+    };
+
     CXTPControl* m_control;
+    mutable std::optional<Measured> m_measured;
 };
 
 class SeparatorWidget : public QWidget {

@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,37 @@ TEST(Controls, CustomSizeAndDrawingAreUsedByTheBar)
     platform::RecordingDc dc;
     button->Draw(&dc);
     EXPECT_TRUE(dc.texts().contains(QStringLiteral("1.00")));
+}
+
+// A button's widget keeps its measured size only while what it shows stays
+// the same: a longer caption, an icon given for its command later, or an
+// icon taken away again, and the bar is asked for another size.
+TEST(Controls, AButtonIsMeasuredAgainWhenWhatItShowsChanges)
+{
+    CXTPCommandBars bars;
+    QWidget site;
+    bars.SetSite(&site);
+    CXTPToolBar* bar = bars.Add(QStringLiteral("t"));
+    bar->SetButtonSize(QSize(8, 8));
+    auto* button = bar->GetControls()->Add(std::make_unique<CXTPControlButton>(), 1001);
+    button->SetCaption(QStringLiteral("短"));
+    const QSize shortCaption = button->widget()->sizeHint();
+    EXPECT_EQ(button->widget()->sizeHint(), shortCaption);
+
+    button->SetCaption(QStringLiteral("一个长得多的标题"));
+    const QSize longCaption = button->widget()->sizeHint();
+    EXPECT_GT(longCaption.width(), shortCaption.width());
+
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    bars.GetImageManager()->SetIcon(QIcon(picture), 1001);
+    const QSize withIcon = button->widget()->sizeHint();
+    EXPECT_LT(withIcon.width(), longCaption.width()) << "an icon shows in place of the caption";
+
+    bars.GetImageManager()->SetIcon(QIcon(), 1001);
+    EXPECT_EQ(button->widget()->sizeHint(), longCaption);
+    button->SetCaption(QStringLiteral("短"));
+    EXPECT_EQ(button->widget()->sizeHint(), shortCaption);
 }
 
 TEST(Controls, OwnerDrawnComboListDrawsEntriesThroughTheControl)
