@@ -12,8 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <tuple>
 
@@ -197,12 +198,50 @@ TEST_P(RewrittenWhileOpened, IsReadWholeOrRefusedAsDamaged)
     const QString path = QFileInfo(saved).absoluteDir().filePath(QStringLiteral("rewritten.pld"));
     ASSERT_TRUE(platform::saveFile(path, whole));
 
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    // The other program writes the list again, over and over, while an open
+    // is under way, and waits for the next open between them.
+    struct Writer {
+        int fd = -1;
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool opening = false;
+        bool stop = false;
+        std::thread thread;
+
+        void setOpening(bool now)
+        {
+            {
+                const std::lock_guard lock(mutex);
+                opening = now;
+            }
+            wake.notify_one();
+        }
+        void finish()
+        {
+            {
+                const std::lock_guard lock(mutex);
+                stop = true;
+            }
+            wake.notify_one();
+            if (thread.joinable())
+                thread.join();
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+        ~Writer() { finish(); }
+    } writer;
+    const int fd = writer.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
     ASSERT_GE(fd, 0);
     const off_t cut = c.toNothing ? 0 : off_t(whole.size() / 2);
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        while (!stop) {
+    int rewrites = 0;
+    writer.thread = std::thread([&] {
+        std::unique_lock lock(writer.mutex);
+        for (;;) {
+            writer.wake.wait(lock, [&] { return writer.opening || writer.stop; });
+            if (writer.stop)
+                return;
+            lock.unlock();
             if (::ftruncate(fd, cut) != 0)
                 return;
             for (qsizetype at = cut; at < whole.size();) {
@@ -211,13 +250,17 @@ TEST_P(RewrittenWhileOpened, IsReadWholeOrRefusedAsDamaged)
                     return;
                 at += wrote;
             }
+            lock.lock();
+            ++rewrites;
         }
     });
 
     int read = 0, refused = 0, changedWhileRead = 0;
     for (int i = 0; i < 40; ++i) {
         host->clear();
+        writer.setOpening(true);
         auto* doc = dynamic_cast<CRODOSetUpDoc*>(app->docManager().OpenDocumentFile(path));
+        writer.setOpening(false);
         if (doc) {
             ++read;
             // Only the bytes after the list, when there are any, are told.
@@ -245,11 +288,10 @@ TEST_P(RewrittenWhileOpened, IsReadWholeOrRefusedAsDamaged)
             << told.toStdString();
         changedWhileRead += told.contains(QStringLiteral("文件在读取时被其他程序改动。"));
     }
-    stop = true;
-    writer.join();
-    ::close(fd);
+    writer.finish();
     EXPECT_EQ(read + refused, 40);
     RecordProperty("changed while read", changedWhileRead);
+    RecordProperty("written again", rewrites);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, RewrittenWhileOpened,
