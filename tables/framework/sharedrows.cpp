@@ -160,6 +160,9 @@ namespace {
 
 thread_local bool t_checkingPaused = false;
 
+// What most rows take written: a bar's row with its shape's values.
+constexpr qsizetype kRowBytes = 512;
+
 } // namespace
 
 bool SharedRow::checking()
@@ -187,6 +190,9 @@ void SharedRow::check(qsizetype place) const
 QByteArray SharedRow::fingerprint(const CVes_TableBaseLine& row)
 {
     platform::Archive ar;
+    // Room for most rows at once: grown from nothing, the bytes of a bar's
+    // row would be copied to a larger block half a dozen times.
+    ar.reserve(kRowBytes);
     ar << std::uint32_t(row.m_type) << std::int32_t(row.m_null) << std::int32_t(row.m_show)
        << std::uint32_t(row.m_textColor) << std::int32_t(row.m_lock) << std::int32_t(row.getRows());
     try {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -27,8 +28,13 @@ using Line = CVes_SetupTableLine;
 
 QByteArray bytesOf(CVes_SetupTable& list)
 {
+    // Room for the largest list written so far: grown from nothing, the
+    // whole list's bytes would be copied a dozen times on every state.
+    static qsizetype largest = 0;
     platform::Archive ar;
+    ar.reserve(largest);
     list.Serialize(ar);
+    largest = std::max(largest, ar.data().size());
     return ar.data();
 }
 
