@@ -136,7 +136,17 @@ void CVes_ProcessTable::Serialize(platform::Archive& ar)
     adoptLines(rows);
     m_numbered = {};
     m_zoom = zoom;
+    // A file holds the tags its sheet numbered: found so here, with the
+    // reading (away from the window as a file is opened), the first edit
+    // numbers the rows it changes rather than going through every row.
+    // The state the file holds is then known numbered for an undo back to
+    // it too.
+    const bool numbered = firstRowNotNumbered() == m_lines.size();
+    if (numbered)
+        noteNumbered();
+    m_stateNumbered = numbered;
     resetUndo();
+    m_stateNumbered = false;
     // Noted with the rows read (away from the window, as a file is opened),
     // once the snapshots share them.
     qsizetype next = 0;
@@ -155,8 +165,17 @@ void CVes_ProcessTable::takeOver(CVes_TableBase& loaded)
         return;
     auto& other = static_cast<CVes_ProcessTable&>(loaded);
     SnapshotSheet::takeOver(loaded);
-    m_numbered = {};
-    // The rows taken over are the rows the other sheet noted.
+    // The rows taken over are the rows the other sheet noted: its numbering
+    // and the numbers held hold here. The sheet read is the reader's own
+    // until it is taken over, none of its rows changed since it noted them;
+    // what parted meanwhile (this sheet's rows just dropped among them) was
+    // other sheets' rows.
+    m_numbered = std::exchange(other.m_numbered, {});
+    if (m_numbered.valid) {
+        m_numbered.partings = SharedRow::partings();
+        if (SharedRow::checking())
+            checkNumbered();
+    }
     m_numbersHeld = std::move(other.m_numbersHeld);
     m_liaoPaiDirect = other.m_liaoPaiDirect;
     m_sortOrder = other.m_sortOrder;
@@ -772,7 +791,7 @@ bool CVes_ProcessTable::knowsNumbering() const
         });
 }
 
-void CVes_ProcessTable::checkNumbered() const
+qsizetype CVes_ProcessTable::firstRowNotNumbered() const
 {
     int number = 1;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
@@ -780,13 +799,18 @@ void CVes_ProcessTable::checkNumbered() const
         if (!line || line->getProcessSteel()->isNull())
             continue;
         const int id = line->getProcessSteel()->isAvailable() ? number++ : -1;
-        if (!numberedAs(*line, id)) {
-            qCritical("sheet bookkeeping: row %lld does not hold tag %d, as numbering every row "
-                      "gives it",
-                      (long long)i + 1, id);
-            return;
-        }
+        if (!numberedAs(*line, id))
+            return i;
     }
+    return m_lines.size();
+}
+
+void CVes_ProcessTable::checkNumbered() const
+{
+    const qsizetype i = firstRowNotNumbered();
+    if (i < m_lines.size())
+        qCritical("sheet bookkeeping: row %lld does not hold the tag numbering every row gives it",
+                  (long long)i + 1);
 }
 
 void CVes_ProcessTable::getDefualtValueFromPrvLine(CVes_ProcessTableEditLine* line)

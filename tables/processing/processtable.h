@@ -401,6 +401,9 @@ private:
     // With checking on: reports a bar that does not hold the numbering a
     // pass over every row gives.
     void checkNumbered() const;
+    // The first row whose bar does not hold the numbering a pass over every
+    // row gives it; the count of rows when every bar holds it.
+    qsizetype firstRowNotNumbered() const;
     // The sheet without an undo snapshot: for snapshots and for reading.
     explicit CVes_ProcessTable(Bare);
     // What an undo snapshot holds besides the rows: title texts and design

@@ -124,6 +124,20 @@ void readBack(CVes_ProcessTable& sheet)
     sheet.firstPage();
 }
 
+// The sheet opened from what it writes as its document opens a file: read
+// into a sheet of its own, then taken over, shown at its first page.
+void openedFromFile(CVes_ProcessTable& sheet)
+{
+    platform::Archive out;
+    sheet.Serialize(out);
+    platform::Archive in(out.data());
+    std::unique_ptr<CVes_TableBase> fresh = sheet.createEmpty();
+    fresh->Serialize(in);
+    fresh->clearEveryEditMark();
+    sheet.takeOver(*fresh);
+    sheet.firstPage();
+}
+
 struct Step {
     const char* name;
     std::function<void(CVes_ProcessTable&)> act;
@@ -250,9 +264,9 @@ TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
         deleteBar(sheet, 2);
         sheet.Undo();
         type(false, "5"); // the first after the undo of a delete
-        // The first count after a read goes through every row.
+        // The first count after a read: the file holds the tags numbered.
         readBack(sheet);
-        typeCount(sheet, barOnPage(sheet, false), "6");
+        type(false, "6");
         sheet.setPageTo(2, 1);
         type(true, "7");
         sheet.Undo();
@@ -261,6 +275,13 @@ TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
         sheet.addPage();
         typeCount(sheet, 1, "3"); // a new bar on a page added at the end
         rows.push_back(sheet.rowsNumberedLast());
+        // Opened as the document opens its file: the first count, on the
+        // first page and on the last.
+        openedFromFile(sheet);
+        type(false, "4");
+        openedFromFile(sheet);
+        sheet.setPageTo(sheet.getPages(), 1);
+        type(false, "5");
         return rows;
     };
     const std::vector<qsizetype> small = rowsThrough(1500);
@@ -268,11 +289,71 @@ TEST(ProcessCountOnAnImportedSheet, NumbersTheRowsOfThePageNotTheSheet)
     ASSERT_EQ(small.size(), large.size());
     for (std::size_t i = 0; i < small.size(); ++i) {
         // The new bar's number is read back over the empty rows that end
-        // the page before, which differ with the sheet's length.
-        if (i + 1 < small.size()) {
+        // the page before, and the last page of a sheet just opened holds
+        // its rows and the empty rows the turn adds: both differ with the
+        // sheet's length.
+        if (i != small.size() - 3 && i != small.size() - 1) {
             EXPECT_EQ(large[i], small[i]) << "count " << i;
         }
         EXPECT_LE(large[i], 3 * 40) << "count " << i;
+    }
+}
+
+// The bar rows of `listRows(bars)` appended without numbering them.
+void addBars(CVes_ProcessTable& sheet, int bars)
+{
+    const TableLineList rows = listRows(bars);
+    for (CVes_TableBaseLine* row : rows) {
+        if (EditLine::of(row)->getType() == EditLine::kSteelRow)
+            sheet.Add(EditLine::of(row)->getProcessSteel());
+    }
+    qDeleteAll(rows);
+}
+
+// A sheet opened from a file whose tags are as numbering every row gives
+// them, or not (rows written before they were numbered, bars added after
+// the numbering): the first count, a count on the last page, undo back to the
+// file's rows and a count after it leave the rows numbered as a pass over
+// every row numbers them.
+TEST(ProcessCountOnAnOpenedSheet, NumbersAsAPassOverEveryRow)
+{
+    test::ProcessingShapes shapes;
+    struct Made {
+        const char* name;
+        std::function<void(CVes_ProcessTable&)> make;
+        bool numbered; // the file holds the rows numbered
+    };
+    const Made files[] = {
+        {"numbered", [](CVes_ProcessTable& s) { importInto(s, 600); }, true},
+        {"never numbered", [](CVes_ProcessTable& s) { addBars(s, 600); }, false},
+        {"bars added after the numbering", [](CVes_ProcessTable& s) {
+             importInto(s, 600);
+             addBars(s, 30);
+         }, false},
+    };
+    for (const Made& file : files) {
+        SCOPED_TRACE(file.name);
+        CVes_ProcessTable sheet;
+        file.make(sheet);
+        openedFromFile(sheet);
+        const std::vector<std::string> asRead = numbering(sheet);
+        EXPECT_EQ(asRead == numberedWhole(sheet), file.numbered);
+        typeCount(sheet, barOnPage(sheet, false), "5");
+        EXPECT_EQ(numbering(sheet), numberedWhole(sheet));
+        sheet.setPageTo(sheet.getPages(), 1);
+        typeCount(sheet, barOnPage(sheet, true), "0");
+        EXPECT_EQ(numbering(sheet), numberedWhole(sheet));
+        sheet.Undo();
+        sheet.Undo();
+        // The file's rows, and the empty rows the turn to the last page
+        // added.
+        std::vector<std::string> back = numbering(sheet);
+        ASSERT_GE(back.size(), asRead.size());
+        back.resize(asRead.size());
+        EXPECT_EQ(back, asRead);
+        sheet.setPageTo(2, 1);
+        typeCount(sheet, barOnPage(sheet, true), "7");
+        EXPECT_EQ(numbering(sheet), numberedWhole(sheet));
     }
 }
 
