@@ -131,7 +131,18 @@ void SharedRow::letGo(std::vector<std::shared_ptr<const SharedRow>> states)
     constexpr std::size_t kFew = 64;
     if (states.size() < kFew)
         return;
-    platform::disposeInBackground([held = std::move(states)] {});
+    platform::disposeInBackground([held = std::move(states)]() mutable {
+        // The blocks of a few rows at a time are sorted into the pool's
+        // lists by this thread as soon as they are freed, rather than left
+        // for the window's next requests while a long list goes.
+        constexpr std::size_t kSlice = 64;
+        for (std::size_t first = 0; first < held.size(); first += kSlice) {
+            const std::size_t end = std::min(first + kSlice, held.size());
+            for (std::size_t i = first; i < end; ++i)
+                held[i].reset();
+            platform::sortFreedMemory();
+        }
+    });
 }
 
 CVes_TableBaseLine* SharedRow::shareAgain() const

@@ -70,7 +70,8 @@ public:
 
     // Lets go of states a dropped snapshot held, the last holder of each,
     // none of them sharing a sheet's row: many are freed on the disposal
-    // thread, so that the window does not wait while their rows go.
+    // thread, so that the window does not wait while their rows go, and the
+    // blocks a few rows free are sorted there before the next rows go.
     static void letGo(std::vector<std::shared_ptr<const SharedRow>> states);
 
     SharedRow(const SharedRow&) = delete;

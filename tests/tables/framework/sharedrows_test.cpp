@@ -1,0 +1,105 @@
+// Undo states let go of in bulk (a redo step dropped by a new edit, the list
+// as it was before a replace all) are freed on the disposal thread, and what
+// their rows free is sorted into the pool as it goes: a window's request
+// meanwhile finds next to nothing left for it to sort.
+
+#include "tables/framework/sharedrows.h"
+
+#include "platform/disposal.h"
+#include "tables/framework/tablebaseline.h"
+#include "tests/support/programallocator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+#if defined(__GLIBC__)
+// A row whose copy holds blocks between blocks the test keeps until it ends,
+// so that those it frees cannot merge with their neighbours; as the rows
+// go, every `kEvery`th reads how many freed blocks wait unsorted.
+class ScatteredRow : public CVes_TableBaseLine {
+public:
+    static constexpr int kBlocks = 8;
+    static constexpr int kEvery = 1000;
+
+    static inline test::UnsortedBlocks* unsorted = nullptr;
+    static inline std::vector<void*>* kept = nullptr;
+    static inline std::atomic<int> freed{0};
+    static inline std::atomic<long long> mostUnsorted{0};
+
+    ScatteredRow() = default;
+    ScatteredRow(const ScatteredRow& other) : CVes_TableBaseLine(other)
+    {
+        for (int i = 0; i < kBlocks; ++i) {
+            m_blocks[i] = std::malloc(std::size_t(200 + i * 24));
+            kept->push_back(std::malloc(std::size_t(200 + i * 24)));
+        }
+    }
+    ~ScatteredRow() override
+    {
+        for (void* block : m_blocks)
+            std::free(block);
+        if (++freed % kEvery == 0 && unsorted)
+            mostUnsorted = std::max(mostUnsorted.load(), unsorted->count());
+    }
+
+    static std::unique_ptr<CVes_TableBaseLine> copier(const CVes_TableBaseLine& row)
+    {
+        return std::make_unique<ScatteredRow>(static_cast<const ScatteredRow&>(row));
+    }
+
+private:
+    void* m_blocks[kBlocks] = {};
+};
+#endif
+
+TEST(SharedRowLetGo, RowsFreedInBulkLeaveFewBlocksUnsorted)
+{
+    if (!test::poolIsTheCLibrarys())
+        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
+    const QString failure = test::failureWithTheProgramsAllocator(
+        QStringLiteral("SharedRowLetGoInChild.RowsFreedInBulkLeaveFewBlocksUnsorted"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+TEST(SharedRowLetGoInChild, RowsFreedInBulkLeaveFewBlocksUnsorted)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (!test::inProgramAllocatorChild() || !test::poolIsTheCLibrarys())
+        GTEST_SKIP() << "run by SharedRowLetGo.RowsFreedInBulkLeaveFewBlocksUnsorted";
+    constexpr int kRows = 20000;
+    test::UnsortedBlocks unsorted;
+    std::vector<void*> kept;
+    kept.reserve(std::size_t(kRows) * ScatteredRow::kBlocks);
+    ScatteredRow::kept = &kept;
+    std::vector<std::shared_ptr<const SharedRow>> states;
+    states.reserve(kRows);
+    {
+        const ScatteredRow row;
+        for (int i = 0; i < kRows; ++i)
+            states.push_back(SharedRow::copyOf(row, &ScatteredRow::copier));
+    }
+    ScatteredRow::freed = 0;
+    ScatteredRow::mostUnsorted = 0;
+    ScatteredRow::unsorted = &unsorted;
+    SharedRow::letGo(std::move(states));
+    platform::waitForDisposals();
+    ScatteredRow::unsorted = nullptr;
+    for (void* block : kept)
+        std::free(block);
+    EXPECT_EQ(ScatteredRow::freed, kRows);
+    // A few rows' blocks at most; all the rows freed since the last sorting
+    // when nobody sorts as they go.
+    EXPECT_LT(ScatteredRow::mostUnsorted, 2000);
+#endif
+}
+
+} // namespace
