@@ -28,8 +28,8 @@ namespace platform {
 namespace {
 
 // The thread starts with the first object handed over and finishes what it
-// holds before the program ends. A second thread sorts the blocks an object
-// frees while it is freed (sortFreedMemory): the window, turning a page of
+// holds before the program ends. The blocks an object frees are sorted
+// while it is freed (FreedMemorySorting): the window, turning a page of
 // another sheet meanwhile, would otherwise sort them at its next request,
 // seconds of its processor time while a 200,000-row sheet goes.
 class Disposer {
@@ -43,8 +43,6 @@ public:
         m_wake.notify_all();
         if (m_thread.joinable())
             m_thread.join();
-        if (m_sorter.joinable())
-            m_sorter.join();
     }
 
     void add(std::function<void()> drop)
@@ -52,10 +50,8 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(drop));
-            if (!m_thread.joinable()) {
+            if (!m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
-                m_sorter = std::thread([this] { sortWhileFreeing(); });
-            }
         }
         m_wake.notify_all();
     }
@@ -78,27 +74,15 @@ private:
             m_queue.pop_front();
             m_busy = true;
             lock.unlock();
-            m_wake.notify_all();
-            drop();
-            drop = nullptr;
+            {
+                const FreedMemorySorting sorting;
+                drop();
+                drop = nullptr;
+            }
             sortFreedMemory();
             lock.lock();
             m_busy = false;
             m_done.notify_all();
-        }
-    }
-
-    void sortWhileFreeing()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_ending || m_busy; });
-            if (!m_busy)
-                return;
-            lock.unlock();
-            sortFreedMemory();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            lock.lock();
         }
     }
 
@@ -109,7 +93,6 @@ private:
     bool m_busy = false;
     bool m_ending = false;
     std::thread m_thread;
-    std::thread m_sorter;
 };
 
 Disposer& disposer()
@@ -197,42 +180,71 @@ void sortFreedMemory()
 }
 
 #if defined(RODO_LIBC_POOL)
-struct FreedMemorySorting::Sorter {
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool ending = false;
-    std::thread thread;
+namespace {
+
+// The program's one sorting thread. Started by the first hold and never
+// ended: a worker may still hold it while the program ends (the disposal
+// thread finishing what it was handed), so it is never destroyed either.
+class Sorter {
+public:
+    void hold()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_holds++ > 0)
+            return;
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { run(); }).detach();
+        }
+        m_wake.notify_all();
+    }
+
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_holds;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_holds > 0; });
+            lock.unlock();
+            sortFreedMemory();
+            lock.lock();
+            // The last hold's end is seen at the next look, with no wake.
+            m_wake.wait_for(lock, std::chrono::milliseconds(2), [this] { return m_holds == 0; });
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_holds = 0;
+    bool m_started = false;
 };
-#else
-struct FreedMemorySorting::Sorter {};
+
+Sorter& sorter()
+{
+    static Sorter* const instance = new Sorter;
+    return *instance;
+}
+
+} // namespace
 #endif
 
 FreedMemorySorting::FreedMemorySorting()
 {
 #if defined(RODO_LIBC_POOL)
-    m_sorter = std::make_unique<Sorter>();
-    Sorter& sorter = *m_sorter;
-    sorter.thread = std::thread([&sorter] {
-        std::unique_lock lock(sorter.mutex);
-        while (!sorter.ending) {
-            lock.unlock();
-            sortFreedMemory();
-            lock.lock();
-            sorter.wake.wait_for(lock, std::chrono::milliseconds(2), [&sorter] { return sorter.ending; });
-        }
-    });
+    sorter().hold();
 #endif
 }
 
 FreedMemorySorting::~FreedMemorySorting()
 {
 #if defined(RODO_LIBC_POOL)
-    {
-        std::lock_guard lock(m_sorter->mutex);
-        m_sorter->ending = true;
-    }
-    m_sorter->wake.notify_all();
-    m_sorter->thread.join();
+    sorter().release();
 #endif
 }
 

@@ -40,23 +40,22 @@ void setUpAllocator();
 // processor time in one stretch after the export of a 200,000-row sheet.
 void sortFreedMemory();
 
-// While it lives, a thread of its own sorts what other threads free
-// (sortFreedMemory) every few milliseconds. Held while a worker that frees
-// much as it goes (an export, its pictures' threads) runs behind a window
-// that waits for it: the window's own requests, a repaint of its progress
-// window, then find less to sort. Without it, one repaint of the progress
-// window sorted the worker's blocks for 177-200 ms of the window's processor
-// time, exporting 200,000-row sheets late in a long session.
+// While any one lives, the program's sorting thread sorts what every thread
+// frees (sortFreedMemory) every 2 ms; it sleeps while none does. A worker
+// that frees much as it goes holds one while it runs, so that the window's
+// own requests (a repaint of its progress window, a page turned) find
+// little to sort: the work behind a progress window, a derived sheet's
+// build, a document's write, the disposal thread. Without it, one repaint
+// of the progress window sorted an export's blocks for 177-200 ms of the
+// window's processor time, exporting 200,000-row sheets late in a long
+// session. Holds of several workers share the one thread; taking one costs
+// a lock.
 class FreedMemorySorting {
 public:
     FreedMemorySorting();
     ~FreedMemorySorting();
     FreedMemorySorting(const FreedMemorySorting&) = delete;
     FreedMemorySorting& operator=(const FreedMemorySorting&) = delete;
-
-private:
-    struct Sorter;
-    std::unique_ptr<Sorter> m_sorter; // empty where the pool is not the C library's
 };
 
 } // namespace platform

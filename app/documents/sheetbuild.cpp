@@ -167,14 +167,16 @@ void SheetBuild::startWorker()
         bool ok = true;
         {
             const std::lock_guard<std::mutex> guard(state.lock);
+            // The list's copy the work frees as it goes is sorted beside
+            // it, and what is left at its end here, not by the window's
+            // repaints meanwhile nor its next request.
+            const platform::FreedMemorySorting sorting;
             try {
                 work();
             } catch (...) {
                 ok = false;
             }
         }
-        // The list's copy the work freed as it went is sorted here, not by
-        // the window's next request.
         platform::sortFreedMemory();
         m_ok = ok;
         m_workDone.store(true, std::memory_order_release);

@@ -1,6 +1,7 @@
 #include "platform/ui/document.h"
 
 #include "platform/archive.h"
+#include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
 #include "platform/ui/childframe.h"
@@ -501,6 +502,9 @@ void Document::startWriter()
 {
     Write* running = m_write.get();
     running->thread = std::thread([this, running] {
+        // What the bytes are made of, freed as they are made, is sorted
+        // beside the writer rather than by the window's next request.
+        const FreedMemorySorting sorting;
         try {
             running->bytes = running->contents.bytes();
             // What the bytes were made of (a long list's in parts) is
@@ -518,6 +522,7 @@ void Document::startWriter()
             running->stamp.digest = contentDigest(running->bytes);
         }
         running->bytes = QByteArray();
+        sortFreedMemory();
         // The end is delivered on the document's thread, unless it was
         // taken there already; a document that goes first joins this
         // thread and drops it.

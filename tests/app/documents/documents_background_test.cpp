@@ -13,6 +13,7 @@
 #include "tables/quantity/slsumarytable.h"
 #include "tables/quantity/sortbarsheet.h"
 #include "tests/app/support/documents_support.h"
+#include "tests/support/freedblocks.h"
 #include "tests/support/generatedbarlist.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -360,6 +362,53 @@ const EndWhileTaken kEndsWhileTaken[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ends, TakenInParts, ::testing::ValuesIn(kEndsWhileTaken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A build's worker frees blocks between blocks it keeps as it converts the
+// list's copy: they are sorted while it runs, without a request of the
+// window's, which would otherwise sort them all in its next repaint (the
+// busy window's, a page of another sheet).
+TEST(SheetBuildMemory, BlocksTheWorkerFreesAreSortedWhileItRuns)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (test::sanitizedAllocator())
+        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
+    const QString failure = test::failureWithTheProgramsAllocator(
+        QStringLiteral("SheetBuildMemoryInChild.BlocksTheWorkerFreesAreSortedWhileItRuns"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+#endif
+}
+
+TEST(SheetBuildMemoryInChild, BlocksTheWorkerFreesAreSortedWhileItRuns)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+        GTEST_SKIP() << "run by SheetBuildMemory.BlocksTheWorkerFreesAreSortedWhileItRuns";
+    test::UnsortedBlocks unsorted;
+    std::unique_ptr<test::Scattered> scattered;
+    std::atomic<bool> freed{false};
+    Gate gate;
+    SheetBuild build(SheetBuild::Kind::BarList);
+    build.request([&] {
+        return SheetBuild::Job{[&] {
+                                   scattered = std::make_unique<test::Scattered>();
+                                   freed.store(true);
+                                   gate.wait();
+                               },
+                               [](bool) {}};
+    });
+    while (!freed.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const long long left = test::unsortedAfterAWhile(unsorted);
+    gate.open();
+    build.finish();
+    scattered.reset();
+    EXPECT_LT(left, test::kOneRequestSorts);
+#endif
+}
 
 // a bar list of 10,000 bars
 

@@ -1,0 +1,102 @@
+#include "tests/support/freedblocks.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+// A sanitizer build compiles the test programs plainly and links them with
+// the sanitizer, whose allocator then takes the C library's place.
+extern "C" void __asan_init() __attribute__((weak));
+extern "C" void __tsan_init() __attribute__((weak));
+
+namespace test {
+
+bool sanitizedAllocator()
+{
+    return __asan_init != nullptr || __tsan_init != nullptr;
+}
+
+bool withTheProgramsAllocator()
+{
+    return qEnvironmentVariableIsSet("RODO_TEST_PROGRAM_ALLOCATOR");
+}
+
+QString failureWithTheProgramsAllocator(const QString& name)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("RODO_TEST_PROGRAM_ALLOCATOR"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+    if (!child.waitForFinished(300000))
+        return QStringLiteral("the child did not end");
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        && output.contains(QStringLiteral("[  PASSED  ] 1 test"));
+    return passed ? QString() : output;
+}
+
+#if defined(__GLIBC__)
+UnsortedBlocks::UnsortedBlocks()
+    : m_text(std::size_t(1) << 20), m_report(fmemopen(m_text.data(), m_text.size(), "w"))
+{
+    setvbuf(m_report, nullptr, _IONBF, 0);
+}
+
+UnsortedBlocks::~UnsortedBlocks()
+{
+    std::fclose(m_report);
+}
+
+long long UnsortedBlocks::count()
+{
+    std::fill(m_text.begin(), m_text.end(), '\0');
+    std::rewind(m_report);
+    malloc_info(0, m_report);
+    const char* end = std::strstr(m_text.data(), "</heap>");
+    const char* unsorted = std::strstr(m_text.data(), "<unsorted ");
+    if (!end || !unsorted || unsorted > end)
+        return 0;
+    const char* count = std::strstr(unsorted, "count=\"");
+    return count ? std::strtoll(count + 7, nullptr, 10) : -1;
+}
+
+Scattered::Scattered() : blocks(kBlocks)
+{
+    for (int i = 0; i < kBlocks; ++i)
+        blocks[std::size_t(i)] = std::malloc(std::size_t(200 + (i % 13) * 24));
+    for (int i = 0; i < kBlocks; i += 2)
+        std::free(std::exchange(blocks[std::size_t(i)], nullptr));
+}
+
+Scattered::~Scattered()
+{
+    for (void* block : blocks)
+        std::free(block);
+}
+
+long long unsortedAfterAWhile(UnsortedBlocks& unsorted)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    long long left = unsorted.count();
+    while (left >= kOneRequestSorts && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        left = unsorted.count();
+    }
+    return left;
+}
+#endif
+
+} // namespace test

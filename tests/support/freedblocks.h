@@ -1,0 +1,60 @@
+#pragma once
+// The program's one allocator pool as its tests read it: how many freed
+// blocks wait in it unsorted, blocks freed between blocks still held, and a
+// case run in a child of its test program whose allocator is set up as the
+// program's (testmain does it when asked).
+
+#include <QString>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace test {
+
+// Whether a sanitizer's allocator takes the C library's place.
+bool sanitizedAllocator();
+
+// Whether this process is a child started by failureWithTheProgramsAllocator.
+bool withTheProgramsAllocator();
+
+// Runs the case `name` of this program in a child process whose allocator
+// is set up as the program's; the child's output when it did not pass.
+QString failureWithTheProgramsAllocator(const QString& name);
+
+#if defined(__GLIBC__)
+// How many freed blocks the pool of the program's first thread holds
+// unsorted, as the C library reports it. Reading the report asks for no
+// memory: any request could sort the blocks it counts.
+class UnsortedBlocks {
+public:
+    UnsortedBlocks();
+    ~UnsortedBlocks();
+    UnsortedBlocks(const UnsortedBlocks&) = delete;
+    UnsortedBlocks& operator=(const UnsortedBlocks&) = delete;
+    long long count();
+
+private:
+    std::vector<char> m_text;
+    std::FILE* m_report;
+};
+
+// Every other one of many blocks freed by the thread that makes it, the
+// rest held until it goes: the freed ones cannot merge with their neighbours.
+struct Scattered {
+    static constexpr int kBlocks = 200000;
+    std::vector<void*> blocks;
+    Scattered();
+    ~Scattered();
+};
+
+// Fewer than one request of any thread sorts at once: below it, what is
+// left unsorted costs a request no more than its usual.
+constexpr long long kOneRequestSorts = 10000;
+
+// The blocks left unsorted once they fall below what one request sorts, or
+// after a long while; asks for no memory meanwhile.
+long long unsortedAfterAWhile(UnsortedBlocks& unsorted);
+#endif
+
+} // namespace test
