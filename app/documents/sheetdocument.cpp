@@ -130,6 +130,7 @@ bool SheetDocument::readContents(const QString& path, QString* error)
     bool opened = false;
     quint64 digest = 0;
     qsizetype extra = 0;
+    std::vector<CVes_TableBaseLine*> unknown;
     readMaybeAway(path, [&] {
         platform::FileBytes file;
         // A file another program changed while it was read is refused, and
@@ -148,6 +149,8 @@ bool SheetDocument::readContents(const QString& path, QString* error)
         // Here rather than at the first edit, which would walk every bar
         // on the window's thread.
         fresh->clearEveryEditMark();
+        // The bars the user is told of as the sheet opens, found here too.
+        unknown = unknownLengthRows(*fresh);
     });
     if (!opened)
         return false;
@@ -155,6 +158,7 @@ bool SheetDocument::readContents(const QString& path, QString* error)
     m_extraBytes = extra;
     DeleteContents();
     mainTable()->takeOver(*fresh);
+    m_unknownLengths = {SeenRows(mainTable()->lines()), std::move(unknown)};
     m_savedFile = QFileInfo(path).absoluteFilePath();
     m_savedRest = storedWithoutRows();
     return true;
@@ -171,7 +175,14 @@ bool SheetDocument::OnOpenDocument(const QString& path)
 
 void SheetDocument::tellUnknownLengths()
 {
-    if (const QString text = unknownLengthsText(*mainTable()); !text.isEmpty())
+    const CVes_TableBase& sheet = *mainTable();
+    // The rows the reading found, while the sheet holds the rows read;
+    // else looked for here.
+    UnknownLengths read = std::exchange(m_unknownLengths, {});
+    const std::vector<CVes_TableBaseLine*> rows =
+        read.lines.isEmpty() || !read.lines.sameAs(sheet.lines()) ? unknownLengthRows(sheet)
+                                                                 : std::move(read.rows);
+    if (const QString text = unknownLengthsText(sheet, rows); !text.isEmpty())
         platform::showMessage(text, platform::MessageIcon::Warning);
 }
 

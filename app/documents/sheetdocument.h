@@ -15,6 +15,7 @@
 #include "app/documents/sheetbuild.h"
 #include "platform/disposal.h"
 #include "platform/ui/document.h"
+#include "tables/framework/rowsplice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -272,6 +273,13 @@ protected:
 private:
     // Bytes after the whole table in the file read last.
     qsizetype m_extraBytes = 0;
+    // The rows of the bars tellUnknownLengths names, found as the file was
+    // read, and the rows read.
+    struct UnknownLengths {
+        SeenRows lines;
+        std::vector<CVes_TableBaseLine*> rows;
+    };
+    UnknownLengths m_unknownLengths;
     void addBatchCommands();
     // Whether the document's file holds the main table as a save would
     // write it now: the file is the one last read or written, no one

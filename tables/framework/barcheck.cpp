@@ -390,15 +390,25 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
     return result;
 }
 
-QString unknownLengthsText(const CVes_TableBase& sheet)
+std::vector<CVes_TableBaseLine*> unknownLengthRows(const CVes_TableBase& sheet)
 {
-    constexpr qsizetype kNamedBars = 10;
     std::vector<CVes_TableBaseLine*> unknown;
     for (CVes_TableBaseLine* line : sheet.lines()) {
         CVes_BarCore* bar = line->isNull() ? nullptr : line->getSteel();
         if (bar && bar->isProcess() && bar->isLengthUnknown())
             unknown.push_back(line);
     }
+    return unknown;
+}
+
+QString unknownLengthsText(const CVes_TableBase& sheet)
+{
+    return unknownLengthsText(sheet, unknownLengthRows(sheet));
+}
+
+QString unknownLengthsText(const CVes_TableBase& sheet, const std::vector<CVes_TableBaseLine*>& unknown)
+{
+    constexpr qsizetype kNamedBars = 10;
     if (unknown.empty())
         return {};
     const QHash<const CVes_TableBaseLine*, QPoint> places = sheet.linePlaces();

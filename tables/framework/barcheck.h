@@ -11,6 +11,7 @@
 
 class CVes_BarCore;
 class CVes_TableBase;
+class CVes_TableBaseLine;
 
 // One non-empty bar row of a sheet, in table order.
 struct CheckedBar {
@@ -53,6 +54,12 @@ int checkBarRows(const std::vector<CheckedBar>& bars, bool compareUnprocessed,
 // (CVes_BarCore::isLengthUnknown), named by page, row and number, for the
 // user to learn before any sheet counts them; empty when there are none.
 QString unknownLengthsText(const CVes_TableBase& sheet);
+// The rows of those bars, in the sheet's order: a walk over every row that
+// a sheet being read does away from the window.
+std::vector<CVes_TableBaseLine*> unknownLengthRows(const CVes_TableBase& sheet);
+// The text of unknownLengthsText for `rows`, the rows unknownLengthRows
+// found on `sheet`.
+QString unknownLengthsText(const CVes_TableBase& sheet, const std::vector<CVes_TableBaseLine*>& rows);
 
 // A check report as written: its title, the page and where it went (empty
 // when it could not be written; `tried` is where it was to go).

@@ -17,6 +17,7 @@
 #include "tables/quantity/slsumarytable.h"
 #include "tables/quantity/sortbarsheet.h"
 #include "tables/quantity/steeljinhuosumarytable.h"
+#include "tables/framework/barcheck.h"
 #include "tables/shared/sortrules.h"
 #include "tests/app/support/documents_support.h"
 #include "app/documents/setupmainview.h"
@@ -1112,6 +1113,41 @@ TEST_P(UnknownLengthOnOpen, NamesTheBarsItCannotMeasure)
     EXPECT_EQ(lines.size(), 13) << told.first().toStdString();
     EXPECT_EQ(lines.value(11), QStringLiteral("等%1行").arg(c.bars));
     EXPECT_EQ(lines.last(), QStringLiteral("钢筋库恢复后，这些钢筋即按其大样计算。"));
+    app->docManager().CloseAllDocuments();
+    clearTheUseRecordArray();
+}
+
+// A list long enough to be read away from the window names the bars it
+// cannot measure as a list read in place names them: by the pages and rows
+// where they stand, the first of them far down the list.
+TEST_F(DocumentFiles, ALongListNamesTheBarsItCannotMeasureWhereTheyStand)
+{
+    test::FreshDataFolder folder;
+    const QString file = path("long.pld");
+    {
+        CVes_SetupTable list;
+        test::fillGeneratedList(list, 40, 50);
+        // The bars of the first half keep the lengths they hold; only those
+        // after them follow their shapes.
+        const qsizetype half = list.lines().size() / 2;
+        for (qsizetype i = 0; i < half; ++i) {
+            if (CVes_BarCore* bar = list.lines()[i]->getSteel())
+                bar->setLengthComputed(0);
+        }
+        ASSERT_EQ(list.SaveFile(file), 1);
+    }
+    ASSERT_GT(QFileInfo(file).size(), 1 << 20) << "a file read away from the window";
+    ASSERT_TRUE(QFile::remove(CVes_ModelRecordMainLib::sysLibPath()));
+    clearTheUseRecordArray();
+    CVes_SetupTable inPlace;
+    ASSERT_EQ(inPlace.OpenFile(file), 1);
+    const QString expected = unknownLengthsText(inPlace);
+    ASSERT_TRUE(expected.startsWith(QStringLiteral("以下钢筋的大样不在钢筋库中"))) << expected.toStdString();
+    EXPECT_FALSE(expected.contains(QStringLiteral("\n第1页"))) << expected.toStdString();
+    host->clear();
+    platform::Document* doc = app->docManager().OpenDocumentFile(file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(host->messageTexts(), QStringList{expected});
     app->docManager().CloseAllDocuments();
     clearTheUseRecordArray();
 }
