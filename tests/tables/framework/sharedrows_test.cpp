@@ -7,7 +7,7 @@
 
 #include "platform/disposal.h"
 #include "tables/framework/tablebaseline.h"
-#include "tests/support/programallocator.h"
+#include "tests/support/freedblocks.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ private:
 
 TEST(SharedRowLetGo, RowsFreedInBulkLeaveFewBlocksUnsorted)
 {
-    if (!test::poolIsTheCLibrarys())
+    if (test::sanitizedAllocator())
         GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
     const QString failure = test::failureWithTheProgramsAllocator(
         QStringLiteral("SharedRowLetGoInChild.RowsFreedInBulkLeaveFewBlocksUnsorted"));
@@ -73,7 +73,7 @@ TEST(SharedRowLetGoInChild, RowsFreedInBulkLeaveFewBlocksUnsorted)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library's pool only";
 #else
-    if (!test::inProgramAllocatorChild() || !test::poolIsTheCLibrarys())
+    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
         GTEST_SKIP() << "run by SharedRowLetGo.RowsFreedInBulkLeaveFewBlocksUnsorted";
     constexpr int kRows = 20000;
     test::UnsortedBlocks unsorted;
