@@ -93,6 +93,7 @@ bool CMyRdApp::InitInstance(const QStringList& files)
     if (!m_single->claim(absolute))
         return false;
     connect(m_single.get(), &SingleInstance::filesReceived, this, &CMyRdApp::openForwardedFiles);
+    m_printerSupport = std::make_unique<platform::PrinterSupportLoad>();
     CXTPWinDwmWrapper::SetProcessDPIAware();
     m_bLibrariesStarted = tablesLibraryInit();
 

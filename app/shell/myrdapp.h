@@ -25,6 +25,7 @@ class SingleInstance;
 namespace platform {
 class DialogFitter;
 class DocTemplate;
+class PrinterSupportLoad;
 class Document;
 } // namespace platform
 
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<platform::DialogFitter> m_dialogFitter;
     platform::DocManager m_docManager;
     std::unique_ptr<SingleInstance> m_single;
+    // Loaded while the program starts, not by the first print preview.
+    std::unique_ptr<platform::PrinterSupportLoad> m_printerSupport;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     std::unique_ptr<platform::RecentFileList> m_pRecentProjectList;
     bool m_bLibrariesStarted = false;

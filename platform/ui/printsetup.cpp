@@ -4,10 +4,14 @@
 
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLibrary>
+#include <QPluginLoader>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -60,6 +64,39 @@ bool runPrintSetupDialog(QWidget* parent)
         return false;
     setChosenPrinter(list->currentData().toString());
     return true;
+}
+
+PrinterSupportLoad::PrinterSupportLoad()
+{
+    // Where the toolkit looks for the plugin when the first printer is made.
+    QStringList folders;
+    for (const QString& path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/printsupport");
+    m_thread = std::thread([this, folders] {
+        for (const QString& folder : folders) {
+            const QDir dir(folder);
+            for (const QString& name : dir.entryList(QDir::Files)) {
+                if (!QLibrary::isLibrary(name))
+                    continue;
+                // Never unloaded: the toolkit's own loader finds it loaded.
+                QPluginLoader plugin(dir.absoluteFilePath(name));
+                if (plugin.load())
+                    m_loaded << plugin.fileName();
+            }
+        }
+    });
+}
+
+PrinterSupportLoad::~PrinterSupportLoad()
+{
+    wait();
+}
+
+QStringList PrinterSupportLoad::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_loaded;
 }
 
 } // namespace platform

@@ -14,23 +14,28 @@
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "tables/barlist/setuptable.h"
+#include "tests/support/freedblocks.h"
 #include "tests/support/recordinghost.h"
 #include "widgara/commandbars.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QTest>
 #include <QLabel>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include "tests/app/support/appfixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -279,6 +284,54 @@ TEST_F(App, AboutRunsTheAboutBox)
     });
     app->OnCmdMsg(ID_APP_ABOUT, nullptr);
     EXPECT_EQ(shown, QStringLiteral("版本： v5.0.3"));
+}
+
+// The libraries this process has loaded.
+QSet<QString> loadedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.contains(".so"))
+            libraries.insert(QString::fromLocal8Bit(line.mid(path)));
+    }
+    return libraries;
+}
+
+bool printerSupportLoaded()
+{
+    const QSet<QString> libraries = loadedLibraries();
+    return std::any_of(libraries.begin(), libraries.end(), [](const QString& library) {
+        return library.contains(QStringLiteral("/printsupport/"));
+    });
+}
+
+// In a process of its own: one that printed before has the support loaded.
+TEST(AppStart, LoadsThePrinterSupportBeforeTheFirstPrinter)
+{
+    const QString failure = test::failureWithTheProgramsAllocator(
+        QStringLiteral("AppStartInChild.LoadsThePrinterSupportBeforeTheFirstPrinter"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+class AppStartInChild : public App {};
+
+TEST_F(AppStartInChild, LoadsThePrinterSupportBeforeTheFirstPrinter)
+{
+    if (!test::withTheProgramsAllocator())
+        GTEST_SKIP() << "run by AppStart.LoadsThePrinterSupportBeforeTheFirstPrinter";
+    ASSERT_FALSE(printerSupportLoaded());
+    ASSERT_TRUE(app->InitInstance({}));
+    // The application waits for the load as it goes.
+    app.reset();
+    EXPECT_TRUE(printerSupportLoaded());
+    // The first printer, as the print preview makes it, loads nothing more.
+    const QSet<QString> before = loadedLibraries();
+    { const QPrinter printer(QPrinter::HighResolution); }
+    EXPECT_EQ((loadedLibraries() - before).values().join(QLatin1Char(' ')).toStdString(), "");
 }
 
 } // namespace
