@@ -179,6 +179,18 @@ void sortFreedMemory()
 #endif
 }
 
+void freedSlice()
+{
+#if defined(RODO_LIBC_POOL)
+    sortFreedMemory();
+    // A thread freeing block after block takes the pool's lock again before
+    // a thread it woke, waiting for the lock, runs: a short sleep lets that
+    // thread have it (the window asking for a block while a big workbook
+    // goes), at most once a slice.
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+#endif
+}
+
 #if defined(RODO_LIBC_POOL)
 namespace {
 

@@ -5,6 +5,7 @@
 // once their document is gone, so a thread of the program's own frees them,
 // one after the other, while the window goes on.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -57,5 +58,37 @@ public:
     FreedMemorySorting(const FreedMemorySorting&) = delete;
     FreedMemorySorting& operator=(const FreedMemorySorting&) = delete;
 };
+
+// Called by a worker between slices of a large structure it frees (see
+// freeInSlices): sorts what the slice freed (sortFreedMemory) and lets a
+// thread that waits for the pool meanwhile have it before the next slice.
+void freedSlice();
+
+// Frees the elements of a long container from a worker `slice` at a time,
+// the last first, with freedSlice between, and leaves it empty. Freed at
+// once, a filled workbook's millions of cells waited in the pool unsorted
+// until some request sorted them, most often one of the window's
+// repainting its progress window: 196-272 ms of its processor time in one
+// stretch, exporting a 200,000-row processing sheet on two busy cores;
+// the sorting thread's pass every 2 ms does not keep up with a worker
+// that frees block after block. A slice should free a few thousand blocks
+// at most, well under what one request sorts.
+template <typename Container>
+void freeInSlices(Container& elements, std::size_t slice)
+{
+    while (!elements.empty()) {
+        std::size_t left = slice;
+        if constexpr (requires { elements.pop_back(); }) {
+            while (left-- > 0 && !elements.empty())
+                elements.pop_back();
+        } else {
+            auto end = elements.end();
+            while (left-- > 0 && end != elements.begin())
+                --end;
+            elements.erase(end, elements.end());
+        }
+        freedSlice();
+    }
+}
 
 } // namespace platform

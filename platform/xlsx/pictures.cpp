@@ -1,5 +1,6 @@
 #include "platform/xlsx/pictures.h"
 
+#include "platform/disposal.h"
 #include "platform/xlsx/sheetunits.h"
 
 #include <QBuffer>
@@ -225,6 +226,18 @@ const QByteArray& PictureStore::png(int index)
             finishBatch();
     }
     return m_png.at(std::size_t(index));
+}
+
+void PictureStore::letGo()
+{
+    while (!m_batches.empty())
+        finishBatch();
+    m_waiting.clear();
+    constexpr std::size_t kPictures = 256;
+    freeInSlices(m_keys, kPictures);
+    freeInSlices(m_png, kPictures);
+    m_sizes.clear();
+    m_encoded = 0;
 }
 
 void PictureStore::finishBatch()

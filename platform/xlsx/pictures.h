@@ -44,6 +44,9 @@ public:
     // The stored bytes of the picture (empty when it could not be drawn or
     // encoded).
     const QByteArray& png(int index);
+    // Waits for the pictures being drawn, then frees every picture a slice
+    // at a time (see platform::freeInSlices), leaving the store empty.
+    void letGo();
 
 private:
     int waiting(QSize size, std::function<QImage()> draw);

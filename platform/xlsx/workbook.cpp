@@ -5,6 +5,7 @@
 #include "platform/xlsx/package.h"
 #include "platform/xlsx/preparedsheet.h"
 
+#include "platform/disposal.h"
 #include "platform/folders.h"
 #include "platform/hostservices.h"
 #include "platform/savefile.h"
@@ -85,7 +86,7 @@ bool writeBook(lxw_workbook* book, const BookSheets& sheets, std::vector<Package
     std::vector<std::vector<int>> styleIndex(sheets.all.size());
     for (std::size_t i = 0; i < sheets.all.size(); ++i)
         writer.writeSheet(*sheets.all[i], prepared[i], &styleIndex[i], int(i) == sheets.active);
-    const SharedStrings strings = sharedStrings(prepared);
+    SharedStrings strings = sharedStrings(prepared);
     // The sheets, the shared strings and the drawings are written and
     // compressed side by side while the library packs the rest.
     std::vector<std::future<PackageMember>> writing;
@@ -108,6 +109,13 @@ bool writeBook(lxw_workbook* book, const BookSheets& sheets, std::vector<Package
     drawings.get();
     for (auto& part : writing)
         parts->push_back(part.get());
+    // A row of the parts and a text each hold a block of their own.
+    constexpr std::size_t kRows = 2048;
+    for (PreparedSheet& sheet : prepared) {
+        freeInSlices(sheet.part.rows, kRows);
+        freeInSlices(sheet.part.texts, kRows);
+    }
+    freeInSlices(strings.texts, kRows);
     const lxw_error failed = writer.error() != LXW_NO_ERROR ? writer.error() : closed;
     if (failed != LXW_NO_ERROR)
         return fail(error, QString::fromUtf8(lxw_strerror(failed)));
@@ -277,8 +285,9 @@ QString Workbook::show(const QString& baseName, const WorkbookFill& filling)
 
     // The file is written beside its place on the worker and put in place
     // back on this thread, once the work has ended and can no longer be
-    // cancelled. The filled sheets are let go on the worker too: freeing
-    // a big workbook takes long.
+    // cancelled. The filled sheets are let go on the worker too, a slice at
+    // a time: freeing a big workbook takes long, and freed at once its
+    // blocks wait for a request of the window's to sort them.
     StagedFile file;
     QString error;
     bool saved = false;
@@ -294,6 +303,9 @@ QString Workbook::show(const QString& baseName, const WorkbookFill& filling)
         filled.swap(m_sheets);
         const std::shared_ptr<PictureStore> pictures =
             std::exchange(m_pictures, std::make_shared<PictureStore>());
+        for (const std::unique_ptr<Worksheet>& sheet : filled)
+            sheet->letGo();
+        pictures->letGo();
         if (!built)
             return false;
         if (const FileResult written = file.write(path, bytes); !written) {

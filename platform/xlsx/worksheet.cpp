@@ -1,5 +1,6 @@
 #include "platform/xlsx/worksheet.h"
 
+#include "platform/disposal.h"
 #include "platform/xlsx/celltext.h"
 #include "platform/xlsx/sheetunits.h"
 
@@ -30,6 +31,19 @@ Worksheet::Worksheet(SheetTemplate layout, std::shared_ptr<PictureStore> picture
         if (!caption.isEmpty())
             setText(5, i + 1, caption);
     }
+}
+
+void Worksheet::letGo()
+{
+    // A cell holds up to three texts: a slice of them frees a few thousand
+    // blocks.
+    constexpr std::size_t kCells = 1024;
+    freeInSlices(m_cells, kCells);
+    freeInSlices(m_pictures, kCells);
+    m_withBytes = 0;
+    freeInSlices(m_stored, kCells);
+    freeInSlices(m_merges, kCells);
+    freeInSlices(m_rowHeights, kCells);
 }
 
 bool Worksheet::write(int row, int column, Cell::Kind kind, QString text, double number, int decimals)

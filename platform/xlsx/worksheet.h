@@ -163,6 +163,11 @@ public:
     // fill of many rows ends within a row of being cancelled.
     void stopWhen(const std::atomic<bool>* stop) { m_stop = stop; }
 
+    // Frees the sheet's cells, pictures and merges a slice at a time (see
+    // platform::freeInSlices), leaving it empty: a worker's once the
+    // workbook's file is made.
+    void letGo();
+
     // The cells in row order, for the writer and for tests.
     const std::map<std::pair<int, int>, Cell>& cells() const { return m_cells; }
     const std::map<std::pair<int, int>, int>& merges() const { return m_merges; }

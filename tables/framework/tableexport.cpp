@@ -8,6 +8,7 @@
 #include "tables/framework/tablebase.h"
 
 #include "core/geometry/text.h"
+#include "platform/disposal.h"
 #include "platform/hostservices.h"
 #include "platform/xlsx/workbook.h"
 
@@ -54,6 +55,21 @@ QString nameAndValue(const CVes_Variable& text)
 }
 
 } // namespace
+
+void DeleteInSlices::operator()(CVes_TableBase* sheet) const
+{
+    if (!sheet)
+        return;
+    constexpr qsizetype kRows = 64;
+    sheet->m_pageLines.clear();
+    TableLineList& rows = sheet->m_lines;
+    while (!rows.isEmpty()) {
+        for (qsizetype k = 0; k < kRows && !rows.isEmpty(); ++k)
+            CVes_TableBase::disposeLine(rows.takeLast());
+        platform::freedSlice();
+    }
+    delete sheet;
+}
 
 void exportWorkbook(CVes_TableBase& table, const QString& templateName,
                     const std::vector<ExportedSheet>& sheets, std::size_t shown,
@@ -103,7 +119,7 @@ void exportWorkbook(CVes_TableBase& table, const QString& templateName,
         filling.fill = [&](const std::atomic<bool>& cancel) {
             const bool filled = fillFrom(*copy, cancel);
             // The copy goes with the worker: freeing a long sheet takes long.
-            copy.reset();
+            DeleteInSlices()(copy.release());
             return filled;
         };
     } else if (!fillFrom(table, std::atomic<bool>{false})) {

@@ -27,6 +27,16 @@ struct ExportedSheet {
     bool optional = false;
 };
 
+// Deletes a sheet an export's worker made (a sheet built there from the
+// working copy) on the worker, a few rows at a time with
+// platform::freedSlice between: deleted at once, a long sheet's rows left
+// millions of blocks in the allocator's pool for the window's next request
+// to sort. The working copy goes the same way once the worksheets are
+// filled.
+struct DeleteInSlices {
+    void operator()(CVes_TableBase* sheet) const;
+};
+
 // Exports `table` into a workbook of the template `templateName` with the
 // worksheets `sheets`, of which the one at `shown` is active when the
 // workbook opens; the workbook is named after the table's title, or

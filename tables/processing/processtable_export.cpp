@@ -122,7 +122,8 @@ void CVes_ProcessTable::exportExcel()
         {detail, [](CVes_TableBase& copy, xlsx::Worksheet& sheet) { copy.fillWorksheet(sheet, kI); }},
         {QStringLiteral("加工汇总单"),
          [](CVes_TableBase& copy, xlsx::Worksheet& sheet) {
-             const std::unique_ptr<List> list(static_cast<CVes_ProcessTable&>(copy).toListSheet(nullptr));
+             const std::unique_ptr<List, DeleteInSlices> list(
+                 static_cast<CVes_ProcessTable&>(copy).toListSheet(nullptr));
              list->fillWorksheet(sheet, kJ);
          }},
     };

@@ -36,7 +36,8 @@ ExportedSheet derivedSheet(const QString& name, int lastColumn, Built* (CVes_SLT
 {
     return {name,
             [lastColumn, build](CVes_TableBase& copy, xlsx::Worksheet& sheet) {
-                const std::unique_ptr<CVes_TableBase> built((static_cast<CVes_SLTable&>(copy).*build)(nullptr));
+                const std::unique_ptr<CVes_TableBase, DeleteInSlices> built(
+                    (static_cast<CVes_SLTable&>(copy).*build)(nullptr));
                 built->fillWorksheet(sheet, lastColumn);
             },
             true};

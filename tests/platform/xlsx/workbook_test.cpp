@@ -1,6 +1,7 @@
 #include "platform/xlsx/workbook.h"
 
 #include "tests/support/exportedbook.h"
+#include "tests/support/freedblocks.h"
 #include "tests/support/recordinghost.h"
 
 #include <QDir>
@@ -16,9 +17,15 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace platform::xlsx;
 
@@ -676,6 +683,74 @@ TEST(XlsxShowChoice, AFolderThatCannotBeWrittenIsSaidAndNothingIsOpened)
     EXPECT_TRUE(host->opened().isEmpty());
     ASSERT_EQ(host->messages().size(), 1u);
     EXPECT_TRUE(host->messages().front().text.startsWith(QStringLiteral("工作簿无法保存到：")));
+}
+
+// An export's worker lets go of the filled workbook as it ends: its cells
+// go a slice at a time, each slice's blocks sorted into the pool before the
+// next, so that a request of the window's meanwhile (its progress window
+// repainted) never finds more unsorted than one request sorts. Freed at
+// once, they all waited unsorted until some request sorted them.
+TEST(XlsxShowMemory, TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime)
+{
+    if (test::sanitizedAllocator())
+        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
+    const QString failure = test::failureWithTheProgramsAllocator(
+        QStringLiteral("XlsxShowMemoryInChild.TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+TEST(XlsxShowMemoryInChild, TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+        GTEST_SKIP() << "run by XlsxShowMemory.TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime";
+    constexpr int kRows = 20000;
+    constexpr int kColumns = 4;
+    test::HostScope host;
+    QTemporaryDir dir;
+    Workbook book;
+    book.setTemplate(twoSheets());
+    host->scriptSaveFile(dir.filePath(QStringLiteral("一层柱.xlsx")));
+    // A block kept beside each cell's, so that the freed ones cannot merge.
+    std::vector<void*> kept;
+    kept.reserve(std::size_t(kRows) * kColumns);
+    test::UnsortedBlocks unsorted;
+    std::atomic<bool> filled{false};
+    std::atomic<bool> ended{false};
+    std::atomic<long long> most{0};
+    // The window's side: reads the pool from the sheets' fill on, asking it
+    // for nothing.
+    std::thread watcher([&] {
+        while (!ended) {
+            if (filled)
+                most = std::max(most.load(), unsorted.count());
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    WorkbookFill filling;
+    filling.fill = [&](const std::atomic<bool>&) {
+        Worksheet& sheet = *book.sheet(u"配料单");
+        for (int r = 6; r < 6 + kRows; ++r) {
+            for (int c = 1; c <= kColumns; ++c) {
+                sheet.setText(r, c, QStringLiteral("第%1行第%2列").arg(r).arg(c));
+                kept.push_back(std::malloc(48));
+            }
+        }
+        filled = true;
+        return true;
+    };
+    const QString path = book.show(QStringLiteral("钢筋配料单"), filling);
+    ended = true;
+    watcher.join();
+    for (void* block : kept)
+        std::free(block);
+    EXPECT_FALSE(path.isEmpty());
+    EXPECT_EQ(book.sheetCount(), 0);
+    RecordProperty("mostUnsorted", std::to_string(most.load()));
+    EXPECT_LT(most.load(), test::kOneRequestSorts);
+#endif
 }
 
 } // namespace

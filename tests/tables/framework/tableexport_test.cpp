@@ -1,6 +1,7 @@
 #include "tabledraw_support.h"
 
 #include "tests/support/exportedbook.h"
+#include "tests/support/freedblocks.h"
 #include "tests/support/recordinghost.h"
 
 #include "platform/xlsx/workbook.h"
@@ -14,7 +15,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -264,5 +270,115 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelWhileFillingCase{"MidwayThroughTheLastWorksheet", 1, 7},
                       CancelWhileFillingCase{"AtTheLastRowOfTheLastWorksheet", 1, 12}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+#if defined(__GLIBC__)
+// A row whose working copy holds blocks between blocks the test keeps, so
+// that those it frees cannot merge with their neighbours; as the copies
+// go, every `kEvery`th reads how many freed blocks wait unsorted.
+class ScatteredCopy : public test::KeyLine {
+public:
+    static constexpr int kBlocks = 8;
+    static constexpr int kEvery = 500;
+
+    static inline test::UnsortedBlocks* unsorted = nullptr;
+    static inline std::vector<void*>* kept = nullptr;
+    static inline std::atomic<int> freed{0};
+    static inline std::atomic<long long> mostUnsorted{0};
+
+    explicit ScatteredCopy(const test::KeyLine& row) : test::KeyLine(row)
+    {
+        for (int i = 0; i < kBlocks; ++i) {
+            m_blocks[i] = std::malloc(std::size_t(200 + i * 24));
+            kept->push_back(std::malloc(std::size_t(200 + i * 24)));
+        }
+    }
+    ~ScatteredCopy() override
+    {
+        for (void* block : m_blocks)
+            std::free(block);
+        if (++freed % kEvery == 0 && unsorted)
+            mostUnsorted = std::max(mostUnsorted.load(), unsorted->count());
+    }
+
+private:
+    void* m_blocks[kBlocks] = {};
+};
+
+class ScatteredSheet : public test::DrawSheet {
+public:
+    explicit ScatteredSheet(int rows)
+    {
+        for (int i = 0; i < rows; ++i)
+            appendLine(new test::KeyLine(i, i));
+    }
+
+protected:
+    RowCopier workerRowCopier() const override
+    {
+        return [](const CVes_TableBaseLine& row) -> std::unique_ptr<CVes_TableBaseLine> {
+            return std::make_unique<ScatteredCopy>(static_cast<const test::KeyLine&>(row));
+        };
+    }
+};
+#endif
+
+// The worker's copy of a long sheet goes with the worker once the
+// workbook is filled, a few rows at a time, each few rows' blocks sorted
+// into the pool before the next: a request of the window's meanwhile never
+// finds more than a few rows' blocks to sort. Freed at once, every row's
+// waited unsorted until some request sorted them.
+TEST(TableExportMemory, TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime)
+{
+    if (test::sanitizedAllocator())
+        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
+    const QString failure = test::failureWithTheProgramsAllocator(
+        QStringLiteral("TableExportMemoryInChild.TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+TEST(TableExportMemoryInChild, TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+        GTEST_SKIP() << "run by TableExportMemory.TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime";
+    if (!test::canReadWorkbooks())
+        GTEST_SKIP() << "unzip is not installed";
+    constexpr int kRows = 20000;
+    test::ExportFolder temp;
+    ScatteredSheet table(kRows);
+    test::UnsortedBlocks unsorted;
+    std::vector<void*> kept;
+    kept.reserve(std::size_t(kRows) * ScatteredCopy::kBlocks);
+    ScatteredCopy::kept = &kept;
+    ScatteredCopy::freed = 0;
+    ScatteredCopy::mostUnsorted = 0;
+    int filled = 0;
+    test::SavingHost user(QDir(temp.path()).filePath(QStringLiteral("一层柱.xlsx")));
+    test::RecordingHost& recorder = test::RecordingHost::current();
+    platform::setHost(&user);
+    exportWorkbook(table, QStringLiteral("jgd.xlt"),
+                   {{QStringLiteral("加工明细单"),
+                     [&](CVes_TableBase& copy, platform::xlsx::Worksheet& sheet) {
+                         filled = int(copy.lines().size());
+                         sheet.setText(6, 1, QString::number(filled));
+                         // The copy's rows are read from here on as they go.
+                         ScatteredCopy::unsorted = &unsorted;
+                     }}},
+                   0, QStringLiteral("加工明细单"));
+    platform::setHost(&recorder);
+    ScatteredCopy::unsorted = nullptr;
+    for (void* block : kept)
+        std::free(block);
+    EXPECT_EQ(filled, kRows);
+    EXPECT_EQ(ScatteredCopy::freed, kRows);
+    EXPECT_EQ(user.opened, 1);
+    RecordProperty("mostUnsorted", std::to_string(ScatteredCopy::mostUnsorted.load()));
+    // A few rows' blocks at most.
+    EXPECT_LT(ScatteredCopy::mostUnsorted, 2000);
+#endif
+}
 
 } // namespace
