@@ -17,40 +17,99 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include "tests/app/support/appfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <cstring>
+
 namespace {
 
-// Starts the program as a second copy with `arguments` and waits for it to
-// end, serving the running copy meanwhile. Answers its exit code, or -1
-// when it did not end by itself (it is then killed).
-int runSecondCopy(const QStringList& arguments, const QString& temporaryFolder = {})
+// What gdb reads from the core a copy left in `folder`: every
+// thread's stack. Empty when there is none (core files are off, or the
+// system hands them to a collector of its own) or gdb is not there.
+QString stacksFromCore(const QString& program, const QString& folder)
 {
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    const QFileInfoList cores = QDir(folder).entryInfoList({QStringLiteral("core*")}, QDir::Files);
+    if (gdb.isEmpty() || cores.isEmpty())
+        return {};
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(gdb, {QStringLiteral("-batch"), QStringLiteral("-ex"), QStringLiteral("thread apply all bt"),
+                       program, cores.first().filePath()});
+    if (!reader.waitForFinished(60000))
+        reader.kill();
+    return QString::fromLocal8Bit(reader.readAll());
+}
+
+// Starts the program as a second copy with `arguments` and waits for it to
+// end, serving the running copy meanwhile. Succeeds when the copy ends by
+// itself with exit code 0. Otherwise tells how it ended (its exit code, the
+// signal that ended it, or that it did not end and was aborted), what it
+// wrote to its error output and, when it left a core, the stacks of its
+// threads: a copy that fails once in many runs is then understood from that
+// one run.
+::testing::AssertionResult secondCopyEnds(const QStringList& arguments, const QString& temporaryFolder = {})
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Rd");
+    QTemporaryDir workFolder;
     QProcess copy;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!temporaryFolder.isEmpty())
         env.insert(QStringLiteral("TMPDIR"), temporaryFolder);
     copy.setProcessEnvironment(env);
-    copy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Rd"), arguments);
+    // A crashed copy leaves its core in a folder of its own.
+    copy.setWorkingDirectory(workFolder.path());
+    copy.setChildProcessModifier([] {
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_CORE, &unlimited);
+    });
+    copy.start(program, arguments);
     if (!copy.waitForStarted(10000))
-        return -2;
+        return ::testing::AssertionFailure() << "the copy did not start: "
+                                             << copy.errorString().toStdString();
     QElapsedTimer timer;
     timer.start();
     while (copy.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+    const qint64 ran = timer.elapsed();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
     if (copy.state() != QProcess::NotRunning) {
-        copy.kill();
-        copy.waitForFinished(5000);
-        return -1;
+        // Aborted, it leaves a core that shows where it waits.
+        ::kill(pid_t(copy.processId()), SIGABRT);
+        if (!copy.waitForFinished(20000)) {
+            copy.kill();
+            copy.waitForFinished(5000);
+        }
+        failure << "the copy did not end by itself within " << ran << " ms and was aborted";
+    } else if (copy.exitStatus() == QProcess::CrashExit) {
+        // QProcess gives the number of the signal as the exit code.
+        failure << "the copy was ended by signal " << copy.exitCode() << " (" << strsignal(copy.exitCode())
+                << ") after " << ran << " ms";
+    } else if (copy.exitCode() != 0) {
+        failure << "the copy ended with exit code " << copy.exitCode() << " after " << ran << " ms";
+    } else {
+        return ::testing::AssertionSuccess();
     }
-    return copy.exitStatus() == QProcess::NormalExit ? copy.exitCode() : -3;
+    failure << "\nits error output:\n" << copy.readAllStandardError().toStdString();
+    if (copy.exitStatus() == QProcess::CrashExit) {
+        const QString stacks = stacksFromCore(program, workFolder.path());
+        failure << (stacks.isEmpty() ? QStringLiteral("\nit left no core to read its stacks from")
+                                     : QStringLiteral("\nits stacks:\n") + stacks)
+                       .toStdString();
+    }
+    return failure;
 }
 
 class TwoCopies : public test::AppFixture {
@@ -65,7 +124,7 @@ TEST_F(TwoCopies, ASecondCopyHandsItsFileToTheRunningOneAndEnds)
     const QString path = dir.filePath(QStringLiteral("转交.pld"));
     CVes_SetupTable table;
     ASSERT_EQ(table.SaveFile(path), 1);
-    EXPECT_EQ(runSecondCopy({path}), 0);
+    EXPECT_TRUE(secondCopyEnds({path}));
     QCoreApplication::processEvents();
     ASSERT_EQ(app->docManager().documents().size(), 2u);
     platform::Document* opened = app->docManager().activeDocument();
@@ -76,7 +135,7 @@ TEST_F(TwoCopies, ASecondCopyHandsItsFileToTheRunningOneAndEnds)
 TEST_F(TwoCopies, ASecondCopyWithoutAFileOnlyEnds)
 {
     ASSERT_TRUE(app->InitInstance({}));
-    EXPECT_EQ(runSecondCopy({}), 0);
+    EXPECT_TRUE(secondCopyEnds({}));
     QCoreApplication::processEvents();
     EXPECT_EQ(app->docManager().documents().size(), 1u);
 }
@@ -90,7 +149,7 @@ TEST_F(TwoCopies, ACopyWithAnotherTemporaryFolderStillHandsOver)
     const QString path = dir.filePath(QStringLiteral("转交.pld"));
     CVes_SetupTable table;
     ASSERT_EQ(table.SaveFile(path), 1);
-    EXPECT_EQ(runSecondCopy({path}, otherTemporary.path()), 0);
+    EXPECT_TRUE(secondCopyEnds({path}, otherTemporary.path()));
     QCoreApplication::processEvents();
     ASSERT_EQ(app->docManager().documents().size(), 2u);
     EXPECT_EQ(app->docManager().activeDocument()->GetPathName(), path);
@@ -139,7 +198,7 @@ TEST_P(UnnamedLock, DoesNotBlockTheNextStart)
     QLockFile taken(SingleInstance::lockPath());
     ASSERT_TRUE(taken.getLockInfo(&pid, &hostName, &application));
     EXPECT_EQ(pid, QCoreApplication::applicationPid());
-    EXPECT_EQ(runSecondCopy({}), 0) << "the copy that took the lock over answers the next one";
+    EXPECT_TRUE(secondCopyEnds({})) << "the copy that took the lock over answers the next one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, UnnamedLock, ::testing::Values(QByteArray(), QByteArray("x\n")));
