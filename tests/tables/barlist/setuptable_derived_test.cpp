@@ -556,8 +556,21 @@ TEST_F(BarListDerived, CuttingCancelledLeavesTheListEmpty)
     }
 }
 
-// A long cutting is cancelled from its progress dialog: the worker stops
-// and nothing is written.
+// Holds the calling worker until `flag` is set or `giveUpMs` have passed;
+// answers whether it was set.
+bool heldUntil(const std::atomic<bool>& flag, int giveUpMs)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(giveUpMs);
+    while (!flag && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
+// A cutting is cancelled from its progress dialog: the worker stops and
+// nothing is written. The worker is held at the cutting's first step until
+// the cancel is in, however slowly the dialog comes up: otherwise a loaded
+// machine shows the dialog after the cutting has ended, and the cancel
+// tests nothing.
 TEST(BackgroundWork, CancelStopsTheWorker)
 {
     test::DerivedShapes shapes;
@@ -590,12 +603,20 @@ TEST(BackgroundWork, CancelStopsTheWorker)
             button->click();
     });
     platform::QtHostServices desktop;
-    EXPECT_FALSE(desktop.runWithProgress(QStringLiteral("cutting"), true,
-                                         [&](const std::atomic<bool>& cancel,
-                                             const platform::WorkProgress& progress) {
-                                             return job.cut(&cancel, progress);
-                                         }));
+    // The click may also come before the worker starts: the work is then
+    // never run.
+    bool cancelMissed = false;
+    EXPECT_FALSE(desktop.runWithProgress(
+        QStringLiteral("cutting"), true,
+        [&](const std::atomic<bool>& cancel, const platform::WorkProgress& progress) {
+            return job.cut(&cancel, [&](int done, int total) {
+                if (done == 0 && !heldUntil(cancel, test::kModalGiveUpMs))
+                    cancelMissed = true;
+                progress(done, total);
+            });
+        }));
     EXPECT_TRUE(shown);
+    EXPECT_FALSE(cancelMissed) << "the cancel did not reach the worker";
     // Stopped before its run or during it.
     const CuttingJob::Run& run = job.runs()[0];
     EXPECT_TRUE(run.report.outcome == OptimizeReport::Outcome::Cancelled || run.patterns.empty());
