@@ -144,9 +144,8 @@ void CVes_ProcessTable::Serialize(platform::Archive& ar)
     const bool numbered = firstRowNotNumbered() == m_lines.size();
     if (numbered)
         noteNumbered();
-    m_stateNumbered = numbered;
     resetUndo();
-    m_stateNumbered = false;
+    m_history.newest()->header->m_stateNumbered = numbered;
     // Noted with the rows read (away from the window, as a file is opened),
     // once the snapshots share them.
     qsizetype next = 0;

@@ -357,6 +357,30 @@ TEST(ProcessCountOnAnOpenedSheet, NumbersAsAPassOverEveryRow)
     }
 }
 
+// A count of 0 on a sheet read from a file that holds its rows numbered,
+// undone: the sheet holds the file's rows again, and the state the file
+// holds knows them numbered, so the next count numbers the rows of its page
+// and not the sheet; read in place or as the document opens its file.
+TEST(ProcessCountOnAnOpenedSheet, AnUndoBackToTheFilesRowsKnowsThemNumbered)
+{
+    test::ProcessingShapes shapes;
+    const std::pair<const char*, void (*)(CVes_ProcessTable&)> readers[] = {
+        {"read in place", &readBack}, {"opened", &openedFromFile}};
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        CVes_ProcessTable sheet;
+        importInto(sheet, 1500);
+        read(sheet);
+        sheet.setPageTo(3, 1);
+        typeCount(sheet, barOnPage(sheet, false), "0");
+        sheet.Undo();
+        sheet.firstPage();
+        typeCount(sheet, barOnPage(sheet, false), "4");
+        EXPECT_LE(sheet.rowsNumberedLast(), 3 * 40);
+        EXPECT_EQ(numbering(sheet), numberedWhole(sheet));
+    }
+}
+
 // The free number as a pass over every row finds it: the next number that
 // no bar row but `own` holds, spaces aside.
 QString wholePass(const CVes_ProcessTable& sheet, const QString& after, const CVes_TableBaseLine* own)
