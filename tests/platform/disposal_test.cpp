@@ -2,9 +2,6 @@
 
 #include "tests/support/freedblocks.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 #if defined(__GLIBC__)
@@ -94,15 +91,8 @@ TEST(Disposal, FreedBlocksAreSortedByTheThreadThatFreedThem)
 // in the program.
 TEST(Disposal, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
 {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "the C library's pool only";
-#else
-    if (test::sanitizedAllocator())
-        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
-    const QString failure = test::failureWithTheProgramsAllocator(
-        QStringLiteral("DisposalInChild.AnotherThreadsFreedBlocksAreSortedWhileASortingLives"));
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-#endif
+    test::runInAChildWithTheProgramsAllocator(
+        "DisposalInChild.AnotherThreadsFreedBlocksAreSortedWhileASortingLives");
 }
 
 TEST(DisposalInChild, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
@@ -110,7 +100,7 @@ TEST(DisposalInChild, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library's pool only";
 #else
-    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+    if (!test::inAChildWithTheProgramsAllocator())
         GTEST_SKIP() << "run by Disposal.AnotherThreadsFreedBlocksAreSortedWhileASortingLives";
     test::UnsortedBlocks unsorted;
     std::unique_ptr<test::Scattered> scattered;

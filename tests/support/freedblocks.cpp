@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <gtest/gtest.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -46,6 +48,27 @@ QString failureWithTheProgramsAllocator(const QString& name)
     const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
         && output.contains(QStringLiteral("[  PASSED  ] 1 test"));
     return passed ? QString() : output;
+}
+
+void runInAChildWithTheProgramsAllocator(const char* name)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (sanitizedAllocator())
+        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
+    const QString failure = failureWithTheProgramsAllocator(QLatin1String(name));
+    EXPECT_TRUE(failure.isEmpty()) << name << " in its child:\n" << failure.toStdString();
+#endif
+}
+
+bool inAChildWithTheProgramsAllocator()
+{
+#if !defined(__GLIBC__)
+    return false;
+#else
+    return withTheProgramsAllocator() && !sanitizedAllocator();
+#endif
 }
 
 #if defined(__GLIBC__)

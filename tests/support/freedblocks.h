@@ -22,6 +22,15 @@ bool withTheProgramsAllocator();
 // is set up as the program's; the child's output when it did not pass.
 QString failureWithTheProgramsAllocator(const QString& name);
 
+// A case that reads the pool as the program sets it up is two cases: one
+// that runs the other, `name`, in a child of this program whose allocator
+// is set up as the program's, and fails with the child's output when it
+// does not pass; and `name`, which runs only there. Both are skipped where
+// the C library's pool is not the allocator (a sanitizer's takes its place).
+void runInAChildWithTheProgramsAllocator(const char* name);
+// Whether the calling case runs in such a child (else it skips).
+bool inAChildWithTheProgramsAllocator();
+
 #if defined(__GLIBC__)
 // How many freed blocks the pool of the program's first thread holds
 // unsorted, as the C library reports it. Reading the report asks for no

@@ -369,15 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, TakenInParts, ::testing::ValuesIn(kEndsWhileTaken
 // busy window's, a page of another sheet).
 TEST(SheetBuildMemory, BlocksTheWorkerFreesAreSortedWhileItRuns)
 {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "the C library's pool only";
-#else
-    if (test::sanitizedAllocator())
-        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
-    const QString failure = test::failureWithTheProgramsAllocator(
-        QStringLiteral("SheetBuildMemoryInChild.BlocksTheWorkerFreesAreSortedWhileItRuns"));
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-#endif
+    test::runInAChildWithTheProgramsAllocator(
+        "SheetBuildMemoryInChild.BlocksTheWorkerFreesAreSortedWhileItRuns");
 }
 
 TEST(SheetBuildMemoryInChild, BlocksTheWorkerFreesAreSortedWhileItRuns)
@@ -385,7 +378,7 @@ TEST(SheetBuildMemoryInChild, BlocksTheWorkerFreesAreSortedWhileItRuns)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library's pool only";
 #else
-    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+    if (!test::inAChildWithTheProgramsAllocator())
         GTEST_SKIP() << "run by SheetBuildMemory.BlocksTheWorkerFreesAreSortedWhileItRuns";
     test::UnsortedBlocks unsorted;
     std::unique_ptr<test::Scattered> scattered;

@@ -692,11 +692,8 @@ TEST(XlsxShowChoice, AFolderThatCannotBeWrittenIsSaidAndNothingIsOpened)
 // once, they all waited unsorted until some request sorted them.
 TEST(XlsxShowMemory, TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime)
 {
-    if (test::sanitizedAllocator())
-        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
-    const QString failure = test::failureWithTheProgramsAllocator(
-        QStringLiteral("XlsxShowMemoryInChild.TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime"));
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    test::runInAChildWithTheProgramsAllocator(
+        "XlsxShowMemoryInChild.TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime");
 }
 
 TEST(XlsxShowMemoryInChild, TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime)
@@ -704,7 +701,7 @@ TEST(XlsxShowMemoryInChild, TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library's pool only";
 #else
-    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+    if (!test::inAChildWithTheProgramsAllocator())
         GTEST_SKIP() << "run by XlsxShowMemory.TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime";
     constexpr int kRows = 20000;
     constexpr int kColumns = 4;

@@ -61,11 +61,7 @@ private:
 
 TEST(SharedRowLetGo, RowsFreedInBulkLeaveFewBlocksUnsorted)
 {
-    if (test::sanitizedAllocator())
-        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
-    const QString failure = test::failureWithTheProgramsAllocator(
-        QStringLiteral("SharedRowLetGoInChild.RowsFreedInBulkLeaveFewBlocksUnsorted"));
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    test::runInAChildWithTheProgramsAllocator("SharedRowLetGoInChild.RowsFreedInBulkLeaveFewBlocksUnsorted");
 }
 
 TEST(SharedRowLetGoInChild, RowsFreedInBulkLeaveFewBlocksUnsorted)
@@ -73,7 +69,7 @@ TEST(SharedRowLetGoInChild, RowsFreedInBulkLeaveFewBlocksUnsorted)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library's pool only";
 #else
-    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+    if (!test::inAChildWithTheProgramsAllocator())
         GTEST_SKIP() << "run by SharedRowLetGo.RowsFreedInBulkLeaveFewBlocksUnsorted";
     constexpr int kRows = 20000;
     test::UnsortedBlocks unsorted;

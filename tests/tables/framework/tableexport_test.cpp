@@ -330,11 +330,8 @@ protected:
 // waited unsorted until some request sorted them.
 TEST(TableExportMemory, TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime)
 {
-    if (test::sanitizedAllocator())
-        GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
-    const QString failure = test::failureWithTheProgramsAllocator(
-        QStringLiteral("TableExportMemoryInChild.TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime"));
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    test::runInAChildWithTheProgramsAllocator(
+        "TableExportMemoryInChild.TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime");
 }
 
 TEST(TableExportMemoryInChild, TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime)
@@ -342,7 +339,7 @@ TEST(TableExportMemoryInChild, TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library's pool only";
 #else
-    if (!test::withTheProgramsAllocator() || test::sanitizedAllocator())
+    if (!test::inAChildWithTheProgramsAllocator())
         GTEST_SKIP() << "run by TableExportMemory.TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime";
     if (!test::canReadWorkbooks())
         GTEST_SKIP() << "unzip is not installed";
