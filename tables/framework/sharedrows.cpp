@@ -134,7 +134,10 @@ void SharedRow::letGo(std::vector<std::shared_ptr<const SharedRow>> states)
     platform::disposeInBackground([held = std::move(states)]() mutable {
         // The blocks of a few rows at a time are sorted into the pool's
         // lists by this thread as soon as they are freed, rather than left
-        // for the window's next requests while a long list goes.
+        // for the window's next requests while a long list goes. The
+        // program's sorter, which the disposal thread holds meanwhile, is
+        // not enough here: rows go faster than it passes, every 2 ms, and
+        // tens of thousands of their blocks would wait unsorted at once.
         constexpr std::size_t kSlice = 64;
         for (std::size_t first = 0; first < held.size(); first += kSlice) {
             const std::size_t end = std::min(first + kSlice, held.size());
