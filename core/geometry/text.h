@@ -428,6 +428,25 @@ private:
     // nearest move first, by the same and by whose the text is: good for
     // the shape's outline of the moment only.
     std::map<std::pair<PlacesKey, QString>, std::vector<QPoint>> m_legPlaces;
+    // What a place farther off weighs that the texts placed before it do
+    // not change: the stretches of line that cross it (below 0: not yet
+    // counted), and how far it strays from its own legs (where not yet
+    // known in full: no more than it strays).
+    struct FarWeight {
+        int crossed = -1;
+        bool strayKnown = false;
+        double stray = 0;
+    };
+    // The weights of the places farther off a text is tried at, in the order
+    // of m_gridPlaces, by the same and by whose the text is, whether its
+    // middle keeps to its own legs, whether it is a value of a slope, whether
+    // the frame leaves unplaced texts out and the device pixel: a text with
+    // no clear place beside its legs weighs every place farther off, and a
+    // shape's rehearsals look there for the same text again and again, with
+    // only the texts placed before it changed. Good for the shape's outline
+    // of the moment only.
+    using FarKey = std::tuple<PlacesKey, QString, bool, bool, bool, double>;
+    std::map<FarKey, std::vector<FarWeight>> m_farWeights;
     // The shape whose texts are placed; null when none is given.
     const Outline* m_outline = nullptr;
     // No text higher than this.

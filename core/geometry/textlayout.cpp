@@ -83,6 +83,7 @@ ShapeTextFrame::OutlineScope::OutlineScope(Outline outline)
     m_outer = m_frame->m_outline;
     m_frame->m_outline = &m_outline;
     m_frame->m_legPlaces.clear();
+    m_frame->m_farWeights.clear();
 }
 
 ShapeTextFrame::OutlineScope::~OutlineScope()
@@ -91,6 +92,7 @@ ShapeTextFrame::OutlineScope::~OutlineScope()
         return;
     m_frame->m_outline = m_outer;
     m_frame->m_legPlaces.clear();
+    m_frame->m_farWeights.clear();
 }
 
 const ShapeTextFrame* ShapeTextFrame::current()

@@ -304,7 +304,8 @@ ShapeTextFrame::Search::Fault ShapeTextFrame::Search::overlapsAt(const QRectF& b
 }
 
 std::optional<ShapeTextFrame::Search::Fault>
-ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten) const
+ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten,
+                                   int* crossed) const
 {
     const double gap = gapAt(h);
     const double lineGap = lineGapAt(h);
@@ -341,9 +342,15 @@ ShapeTextFrame::Search::overlapsAt(const QRectF& box, int h, const Fault* beaten
             return std::nullopt;
         beaten = nullptr;
     }
-    if (m_frame.m_outline)
-        fault.crossed = crossingsOf(m_frame.m_outline->lines, m_lineSpans, spaced,
-                                    beaten ? beaten->crossed : std::numeric_limits<int>::max());
+    if (m_frame.m_outline) {
+        if (!crossed)
+            fault.crossed = crossingsOf(m_frame.m_outline->lines, m_lineSpans, spaced,
+                                        beaten ? beaten->crossed : std::numeric_limits<int>::max());
+        else if (*crossed >= 0)
+            fault.crossed = *crossed;
+        else
+            fault.crossed = *crossed = crossingsOf(m_frame.m_outline->lines, m_lineSpans, spaced);
+    }
     if (beaten && fault.crossed > beaten->crossed)
         return std::nullopt;
     return fault;
@@ -455,5 +462,60 @@ ShapeTextFrame::Search::faultOf(const QRectF& box, int h, bool keepsBest) const
         return std::nullopt;
     if (middle)
         fault.stray += *middle;
+    return fault;
+}
+
+std::optional<ShapeTextFrame::Search::Fault>
+ShapeTextFrame::Search::farFaultOf(const QRectF& box, int h, FarWeight& weight) const
+{
+    // Weighed as faultOf() weighs with the best kept, in the same steps:
+    // a place passed over is no clear place and no better than the best,
+    // and one weighed in full weighs the same to the last bit.
+    std::optional<Fault> weighed = overlapsAt(box, h, m_bestFault ? &*m_bestFault : nullptr,
+                                              &weight.crossed);
+    if (!weighed)
+        return std::nullopt;
+    Fault fault = *weighed;
+    // Whether a place that strays by `stray` (or more) is no better than
+    // the best: then it is no clear place either.
+    const auto noBetter = [&](double stray) {
+        if (!(stray > 0) || !m_bestFault)
+            return false;
+        Fault with = fault;
+        with.stray = stray;
+        return !(with < *m_bestFault);
+    };
+    if (!fault.clear() && m_bestFault && !(fault < *m_bestFault))
+        return std::nullopt;
+    if (m_ownLegs.empty() || m_otherLegs.empty())
+        return fault;
+    if (weight.strayKnown) {
+        fault.stray = weight.stray;
+        return fault;
+    }
+    // What a search before learnt it strays by at the least.
+    if (noBetter(weight.stray))
+        return std::nullopt;
+    const auto atLeast = [&weight](double stray) { weight.stray = std::max(weight.stray, stray); };
+    fault.stray = pastOwnLegs(box);
+    atLeast(fault.stray);
+    if (noBetter(fault.stray))
+        return std::nullopt;
+    const double least = fault.stray + std::max(0.0, leastStrayOfBox(box));
+    atLeast(least);
+    if (noBetter(least))
+        return std::nullopt;
+    const std::optional<double> middle = strayOfMiddle(box, h);
+    if (middle) {
+        const double withMiddle = fault.stray + *middle;
+        atLeast(withMiddle);
+        if (noBetter(withMiddle))
+            return std::nullopt;
+    }
+    addStrayOfBox(box, fault);
+    if (middle)
+        fault.stray += *middle;
+    weight.stray = fault.stray;
+    weight.strayKnown = true;
     return fault;
 }

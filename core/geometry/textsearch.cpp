@@ -130,10 +130,38 @@ bool ShapeTextFrame::Search::placedFarOff(int forms)
     // passed over, and none need be noted.
     for (m_lines = 1; m_lines <= forms && !m_ownLegs.empty() && m_frame.m_farPlacesAllowed;
          ++m_lines) {
-        if (placedAtAny(alongAndAcross(m_heights.back()), m_heights.back(), !m_shortcuts))
+        const int h = m_heights.back();
+        if (m_shortcuts ? placedAtAnyFarOff(alongAndAcross(h), h)
+                        : placedAtAny(alongAndAcross(h), h, true))
             return true;
     }
     return false;
+}
+
+bool ShapeTextFrame::Search::placedAtAnyFarOff(const std::vector<QPoint>& places, int h)
+{
+    Form& form = formAt(h);
+    std::vector<FarWeight>& weights = farWeightsOf(form, places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const QPoint at = places[i];
+        if (form.tried.contains(placeKey(at)))
+            continue;
+        const QRectF box = boxAt(at, form);
+        if (keptOrTaken(at, h, box, true, farFaultOf(box, h, weights[i])))
+            return true;
+    }
+    return false;
+}
+
+std::vector<ShapeTextFrame::FarWeight>&
+ShapeTextFrame::Search::farWeightsOf(const Form& form, std::size_t count) const
+{
+    const FarKey key(placesKey(form), m_owner, m_middleNearest, m_bySlope,
+                     m_frame.m_leaveOutUnplaced, m_pixel);
+    std::vector<FarWeight>& weights = m_frame.m_farWeights[key];
+    if (weights.size() != count)
+        weights.assign(count, FarWeight{});
+    return weights;
 }
 
 bool ShapeTextFrame::Search::placedAtAny(const std::vector<QPoint>& places, int h, bool noted)
@@ -158,7 +186,12 @@ bool ShapeTextFrame::Search::tryPlace(QPoint at, int h, bool noted)
         return false;
     const QRectF box = boxAt(at, form);
     const bool keepsBest = h == m_heights.back();
-    const std::optional<Fault> fault = faultOf(box, h, keepsBest);
+    return keptOrTaken(at, h, box, keepsBest, faultOf(box, h, keepsBest));
+}
+
+bool ShapeTextFrame::Search::keptOrTaken(QPoint at, int h, const QRectF& box, bool keepsBest,
+                                         const std::optional<Fault>& fault)
+{
     if (!fault)
         return false;
     if (keepsBest && (!m_bestFault || *fault < *m_bestFault)) {

@@ -281,7 +281,10 @@ private:
     // The same, weighed only as far as it takes to know that the place is
     // no better than `beaten` (then none); weighed whole where there is no
     // fault to beat.
-    std::optional<Fault> overlapsAt(const QRectF& box, int h, const Fault* beaten) const;
+    // Where `crossed` is given, the stretches of line crossing the place are
+    // read from it, or counted in full and kept there where it is below 0.
+    std::optional<Fault> overlapsAt(const QRectF& box, int h, const Fault* beaten,
+                                    int* crossed = nullptr) const;
     // Adds to the fault's straying how much nearer another leg than its own
     // the text lies.
     void addStrayOfBox(const QRectF& box, Fault& fault) const;
@@ -314,6 +317,24 @@ private:
     // it is no clear place and, where the best is kept, no better than the
     // best: most places a crowded shape tries fail on the first count.
     std::optional<Fault> faultOf(const QRectF& box, int h, bool keepsBest) const;
+    // The same with the best kept, for a place farther off: what it weighs
+    // apart from the texts placed so far read from `weight` where a search
+    // before weighed it, and kept there (its straying, where not weighed in
+    // full, as no more than it strays).
+    std::optional<Fault> farFaultOf(const QRectF& box, int h, FarWeight& weight) const;
+    // The rest of tryPlace(): what a place `h` high at `at`, with the box
+    // `box`, fails of (none where it is no clear place and, where the best
+    // is kept, no better than the best) kept as the best or the place
+    // taken.
+    bool keptOrTaken(QPoint at, int h, const QRectF& box, bool keepsBest,
+                     const std::optional<Fault>& fault);
+    // The places farther off of one form, at the smallest height, tried
+    // in turn until one is clear, as placedAtAny() would with none of them
+    // noted: what each weighs apart from the texts placed so far is kept in
+    // the frame for the next search of the same text.
+    bool placedAtAnyFarOff(const std::vector<QPoint>& places, int h);
+    // The weights kept of the places of the form tried, `count` of them.
+    std::vector<FarWeight>& farWeightsOf(const Form& form, std::size_t count) const;
 
     // The places a text is tried at.
 

@@ -57,20 +57,14 @@ struct WeighingSetting {
     bool farPlaces;
 };
 
-// Everything a layout answered: each text's place as drawn, and the
-// crowding the rehearsal found.
-std::string weighedLayout(const WeighedShape& shape, const WeighingSetting& setting)
+// Lays out `texts` in the current frame, rehearsed and then drawn, and
+// writes what it answered: each text's place as drawn, and the crowding the
+// rehearsal found.
+void layOutWeighed(const std::vector<WeighedText>& texts, std::ostringstream& out)
 {
     RecordingDc dc;
-    ShapeTextFrame frame(shape.minimum, shape.bounds, shape.smallest, shape.lastResort);
-    frame.leaveOutUnplaced(setting.screen);
-    const ShapeTextFrame::OutlineScope scope(shape.outline);
-    ShapeTextFrame::allowLastResort(setting.lastResort);
-    ShapeTextFrame::allowFarPlaces(setting.farPlaces);
-    ShapeTextFrame::keepToLegs(setting.rule);
-    std::ostringstream out;
     const auto drawTexts = [&] {
-        for (const WeighedText& t : shape.texts) {
+        for (const WeighedText& t : texts) {
             const double perHeight = t.widthPerHeight;
             const auto width = [perHeight](int h) { return int(std::lround(perHeight * std::abs(h))); };
             ShapeTextFrame::TwoLines twoLines;
@@ -97,6 +91,53 @@ std::string weighedLayout(const WeighedShape& shape, const WeighingSetting& sett
         << crowding.overlapping << " crossed " << crowding.crossed << " beside "
         << crowding.besideOther << "\n";
     drawTexts();
+}
+
+void setWeighing(ShapeTextFrame& frame, const WeighingSetting& setting)
+{
+    frame.leaveOutUnplaced(setting.screen);
+    ShapeTextFrame::allowLastResort(setting.lastResort);
+    ShapeTextFrame::allowFarPlaces(setting.farPlaces);
+    ShapeTextFrame::keepToLegs(setting.rule);
+}
+
+// Everything a layout of the shape's texts answered.
+std::string weighedLayout(const WeighedShape& shape, const WeighingSetting& setting)
+{
+    ShapeTextFrame frame(shape.minimum, shape.bounds, shape.smallest, shape.lastResort);
+    setWeighing(frame, setting);
+    const ShapeTextFrame::OutlineScope scope(shape.outline);
+    std::ostringstream out;
+    layOutWeighed(shape.texts, out);
+    return out.str();
+}
+
+// Everything the layouts of the shape's texts in one frame answered, one
+// after another as a search for a shape's drawing lays them out: in their
+// order, then in the reverse order (the texts placed before each differ),
+// in the shape's outline; then in their order again around the shape moved
+// down a little, its texts where they were, in an outline of its own.
+std::string weighedLayoutsInOneFrame(const WeighedShape& shape, const WeighingSetting& setting)
+{
+    ShapeTextFrame frame(shape.minimum, shape.bounds, shape.smallest, shape.lastResort);
+    setWeighing(frame, setting);
+    std::ostringstream out;
+    {
+        const ShapeTextFrame::OutlineScope scope(shape.outline);
+        layOutWeighed(shape.texts, out);
+        layOutWeighed(std::vector<WeighedText>(shape.texts.rbegin(), shape.texts.rend()), out);
+    }
+    ShapeTextFrame::Outline moved = shape.outline;
+    for (StrokePoints& line : moved.lines) {
+        for (QPointF& p : line)
+            p += QPointF(0, 9);
+    }
+    for (ShapeTextFrame::Leg& leg : moved.legs) {
+        for (QPointF& p : leg.points)
+            p += QPointF(0, 9);
+    }
+    const ShapeTextFrame::OutlineScope scope(std::move(moved));
+    layOutWeighed(shape.texts, out);
     return out.str();
 }
 
@@ -268,6 +309,33 @@ TEST(ShapeTextFullWeighing, LaysEveryTextOutAsTheBoundsDo)
     // weighed.
     EXPECT_GT(crowded, layouts / 5);
     EXPECT_LT(crowded, layouts * 4 / 5);
+}
+
+// What a search weighs of places farther off and keeps for the next search
+// of the same text in the frame changes where no text goes: layouts one
+// after another in one frame, the texts placed before each text changed and
+// then the shape's outline, go where they go weighed in full.
+TEST(ShapeTextFullWeighing, LaysTextsOutAlikeOneLayoutAfterAnother)
+{
+    int crowded = 0;
+    int layouts = 0;
+    for (const WeighedShape& shape : weighedShapes()) {
+        for (const WeighingSetting& setting : weighingSettings()) {
+            SCOPED_TRACE(shape.name + (setting.screen ? " screen" : " paper") + " rule "
+                         + std::to_string(int(setting.rule)) + (setting.lastResort ? " last resort" : "")
+                         + (setting.farPlaces ? "" : " near only"));
+            const std::string quick = weighedLayoutsInOneFrame(shape, setting);
+            std::string full;
+            {
+                const ShapeTextFullWeighing weighing;
+                full = weighedLayoutsInOneFrame(shape, setting);
+            }
+            EXPECT_EQ(quick, full);
+            ++layouts;
+            crowded += quick.find("unplaced  ") == std::string::npos ? 1 : 0;
+        }
+    }
+    EXPECT_GT(crowded, layouts / 5);
 }
 
 // Weighing in full ends with the last of them on the thread, and is the
