@@ -282,21 +282,26 @@ std::vector<WeighingSetting> weighingSettings()
             {true, Rule::MiddleThenBox, false, false}};
 }
 
-TEST(ShapeTextFullWeighing, LaysEveryTextOutAsTheBoundsDo)
+using WeighedLayout = std::string (*)(const WeighedShape&, const WeighingSetting&);
+
+// Lays every shape out in every setting with `layout`, as the bounds allow
+// and weighed in full, and expects the same; counts the layouts and those
+// whose texts all found clear places.
+void expectAlikeWeighedInFull(WeighedLayout layout, int& layouts, int& crowded)
 {
-    int crowded = 0;
-    int layouts = 0;
+    layouts = 0;
+    crowded = 0;
     for (const WeighedShape& shape : weighedShapes()) {
         for (const WeighingSetting& setting : weighingSettings()) {
             SCOPED_TRACE(shape.name + (setting.screen ? " screen" : " paper") + " rule "
                          + std::to_string(int(setting.rule)) + (setting.lastResort ? " last resort" : "")
                          + (setting.farPlaces ? "" : " near only"));
-            const std::string quick = weighedLayout(shape, setting);
+            const std::string quick = layout(shape, setting);
             std::string full;
             {
                 const ShapeTextFullWeighing weighing;
                 ASSERT_TRUE(ShapeTextFullWeighing::active());
-                full = weighedLayout(shape, setting);
+                full = layout(shape, setting);
             }
             ASSERT_FALSE(ShapeTextFullWeighing::active());
             EXPECT_EQ(quick, full);
@@ -304,6 +309,13 @@ TEST(ShapeTextFullWeighing, LaysEveryTextOutAsTheBoundsDo)
             crowded += quick.find("unplaced  ") == std::string::npos ? 1 : 0;
         }
     }
+}
+
+TEST(ShapeTextFullWeighing, LaysEveryTextOutAsTheBoundsDo)
+{
+    int layouts = 0;
+    int crowded = 0;
+    expectAlikeWeighedInFull(weighedLayout, layouts, crowded);
     // The cases reach both ends: texts that all find clear places, and
     // texts left where they fail least (or left out) after every place was
     // weighed.
@@ -317,24 +329,9 @@ TEST(ShapeTextFullWeighing, LaysEveryTextOutAsTheBoundsDo)
 // then the shape's outline, go where they go weighed in full.
 TEST(ShapeTextFullWeighing, LaysTextsOutAlikeOneLayoutAfterAnother)
 {
-    int crowded = 0;
     int layouts = 0;
-    for (const WeighedShape& shape : weighedShapes()) {
-        for (const WeighingSetting& setting : weighingSettings()) {
-            SCOPED_TRACE(shape.name + (setting.screen ? " screen" : " paper") + " rule "
-                         + std::to_string(int(setting.rule)) + (setting.lastResort ? " last resort" : "")
-                         + (setting.farPlaces ? "" : " near only"));
-            const std::string quick = weighedLayoutsInOneFrame(shape, setting);
-            std::string full;
-            {
-                const ShapeTextFullWeighing weighing;
-                full = weighedLayoutsInOneFrame(shape, setting);
-            }
-            EXPECT_EQ(quick, full);
-            ++layouts;
-            crowded += quick.find("unplaced  ") == std::string::npos ? 1 : 0;
-        }
-    }
+    int crowded = 0;
+    expectAlikeWeighedInFull(weighedLayoutsInOneFrame, layouts, crowded);
     EXPECT_GT(crowded, layouts / 5);
 }
 
