@@ -148,6 +148,16 @@ long long threadCpuNs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
+
+// A thread that asks the pool for one block after another takes the pool's
+// lock again before a thread it woke, waiting for the lock, runs: that
+// thread waited for all of them in turn. A short sleep lets it have the
+// pool between two (the window asking for a block while a big workbook
+// goes, or while the sorting thread sorts what a worker freed).
+void giveThePoolAWhile()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
 #endif
 
 } // namespace
@@ -162,7 +172,8 @@ void sortFreedMemory()
     // limits stay as they are) hardly ever finds a block of its exact size:
     // it sorts its 10,000 and is given back at once. Asked again until a
     // request sorts (next to) nothing: each holds the pool for a few
-    // milliseconds at most, so other threads get their blocks between.
+    // milliseconds at most, with a pause between two (giveThePoolAWhile),
+    // so other threads get their blocks between.
     constexpr std::size_t kSortingRequest = std::size_t(64) << 10;
     // A request that sorts nothing takes a few microseconds of processor;
     // 10,000 blocks at least 80, several milliseconds when they lie apart.
@@ -175,6 +186,7 @@ void sortFreedMemory()
         std::free(block);
         if (threadCpuNs() - before < kSortedNothingNs)
             break;
+        giveThePoolAWhile();
     }
 #endif
 }
@@ -183,11 +195,7 @@ void freedSlice()
 {
 #if defined(RODO_LIBC_POOL)
     sortFreedMemory();
-    // A thread freeing block after block takes the pool's lock again before
-    // a thread it woke, waiting for the lock, runs: a short sleep lets that
-    // thread have it (the window asking for a block while a big workbook
-    // goes), at most once a slice.
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    giveThePoolAWhile();
 #endif
 }
 

@@ -39,6 +39,8 @@ void setUpAllocator();
 // thread to ask the pool for a block of a size it has no free block of
 // sorts them all first, most often the window's: 500-700 ms of its
 // processor time in one stretch after the export of a 200,000-row sheet.
+// Sorts a request's worth at a time and pauses between two, so that a
+// thread waiting for the pool meanwhile waits for one request at most.
 void sortFreedMemory();
 
 // While any one lives, the program's sorting thread sorts what every thread

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,57 @@ TEST(DisposalInChild, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
     scattered.reset();
     EXPECT_LT(left, test::kOneRequestSorts);
     EXPECT_GT(unsortedWithout, test::Scattered::kBlocks / 4) << "the freed blocks did not wait unsorted";
+#endif
+}
+
+// A thread that sorts what another freed asks the pool for one request
+// after another. A thread that asks for the pool meanwhile (the window's,
+// for a block of its own) gets it between two of them, not once all are
+// done: read from that thread, the blocks sorted between two of its
+// readings are those of a request or two, never those of all the requests.
+TEST(Disposal, AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests)
+{
+    test::runInAChildWithTheProgramsAllocator(
+        "DisposalInChild.AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests");
+}
+
+TEST(DisposalInChild, AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library's pool only";
+#else
+    if (!test::inAChildWithTheProgramsAllocator())
+        GTEST_SKIP() << "run by Disposal.AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests";
+    // Every other one freed: 200,000 blocks unsorted, twenty requests' worth.
+    constexpr int kBlocks = 400000;
+    std::vector<void*> blocks(kBlocks);
+    for (int i = 0; i < kBlocks; ++i)
+        blocks[std::size_t(i)] = std::malloc(std::size_t(200 + (i % 13) * 24));
+    for (int i = 0; i < kBlocks; i += 2)
+        std::free(std::exchange(blocks[std::size_t(i)], nullptr));
+    test::UnsortedBlocks unsorted;
+    // Reserved: a request of this thread's would sort blocks itself.
+    std::vector<long long> readings;
+    readings.reserve(1000000);
+    readings.push_back(unsorted.count());
+    ASSERT_GT(readings.back(), 10 * test::kOneRequestSorts) << "the freed blocks did not wait unsorted";
+    std::atomic<bool> sorted{false};
+    std::thread sorting([&] {
+        platform::sortFreedMemory();
+        sorted = true;
+    });
+    while (!sorted && readings.size() < readings.capacity())
+        readings.push_back(unsorted.count());
+    sorting.join();
+    readings.push_back(unsorted.count());
+    long long most = 0;
+    for (std::size_t i = 1; i < readings.size(); ++i)
+        most = std::max(most, readings[i - 1] - readings[i]);
+    EXPECT_LT(readings.back(), test::kOneRequestSorts);
+    EXPECT_LE(most, 3 * test::kOneRequestSorts)
+        << "of " << readings.front() << " blocks, sorted between " << readings.size() << " readings";
+    for (void* block : blocks)
+        std::free(block);
 #endif
 }
 
