@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -267,6 +268,50 @@ TEST(DesktopProgressBar, WorkOfOneStepKeepsTheBarBusy)
     // its animation, with Qt's font database held by any thread loading a
     // font.
     EXPECT_EQ(watch.textShown(), 0);
+}
+
+// Counts the repaints of progress bars.
+class BarRepaints : public QObject {
+public:
+    BarRepaints() { QApplication::instance()->installEventFilter(this); }
+    ~BarRepaints() override { QApplication::instance()->removeEventFilter(this); }
+    // Read from the work's thread.
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QProgressBar*>(watched))
+            ++m_count;
+        return false;
+    }
+
+private:
+    std::atomic<int> m_count{0};
+};
+
+// A busy bar's stripes move as long as the work runs, repainted ten times a
+// second (the window's tick), not at each step of the style's animation.
+TEST(DesktopProgressBar, ABusyBarMovesWithTheWindowsTickNotEachStepOfItsAnimation)
+{
+    ProgressWatch watch;
+    BarRepaints repaints;
+    platform::QtHostServices host;
+    int atStart = -1;
+    int atEnd = -1;
+    EXPECT_TRUE(host.runWithProgress(QStringLiteral("正在整理钢筋……"), false,
+                                     [&](const std::atomic<bool>&, const platform::WorkProgress&) {
+                                         waitFor([&] { return watch.seen(); });
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                         atStart = repaints.count();
+                                         std::this_thread::sleep_for(std::chrono::seconds(1));
+                                         atEnd = repaints.count();
+                                         return true;
+                                     }));
+    EXPECT_EQ(watch.maximum(), 0) << "a bar with a range";
+    const int inASecond = atEnd - atStart;
+    EXPECT_GE(inASecond, 5) << "the stripes stood still";
+    EXPECT_LE(inASecond, 12);
 }
 
 TEST(DesktopProgressCancel, TheButtonStopsTheWorkAndTheAnswerSaysSo)
