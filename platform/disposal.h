@@ -67,6 +67,23 @@ public:
 void freedSlice();
 
 // Frees the elements of a long container from a worker `slice` at a time,
+// the last first, with freedSlice between, and leaves it empty: each is
+// taken out and handed to `free`, for elements that go a way of their own
+// (a sheet's rows, which the undo states sharing them may keep).
+template <typename Container, typename Free>
+void freeInSlices(Container& elements, std::size_t slice, Free free)
+{
+    while (!elements.empty()) {
+        for (std::size_t left = slice; left > 0 && !elements.empty(); --left) {
+            auto element = std::move(elements.back());
+            elements.pop_back();
+            free(std::move(element));
+        }
+        freedSlice();
+    }
+}
+
+// Frees the elements of a long container from a worker `slice` at a time,
 // the last first, with freedSlice between, and leaves it empty. Freed at
 // once, a filled workbook's millions of cells waited in the pool unsorted
 // until some request sorted them, most often one of the window's
@@ -78,18 +95,17 @@ void freedSlice();
 template <typename Container>
 void freeInSlices(Container& elements, std::size_t slice)
 {
-    while (!elements.empty()) {
-        std::size_t left = slice;
-        if constexpr (requires { elements.pop_back(); }) {
-            while (left-- > 0 && !elements.empty())
-                elements.pop_back();
-        } else {
+    if constexpr (requires { elements.pop_back(); }) {
+        freeInSlices(elements, slice, [](auto&&) {});
+    } else {
+        while (!elements.empty()) {
+            std::size_t left = slice;
             auto end = elements.end();
             while (left-- > 0 && end != elements.begin())
                 --end;
             elements.erase(end, elements.end());
+            freedSlice();
         }
-        freedSlice();
     }
 }
 

@@ -139,12 +139,7 @@ void SharedRow::letGo(std::vector<std::shared_ptr<const SharedRow>> states)
         // not enough here: rows go faster than it passes, every 2 ms, and
         // tens of thousands of their blocks would wait unsorted at once.
         constexpr std::size_t kSlice = 64;
-        for (std::size_t first = 0; first < held.size(); first += kSlice) {
-            const std::size_t end = std::min(first + kSlice, held.size());
-            for (std::size_t i = first; i < end; ++i)
-                held[i].reset();
-            platform::sortFreedMemory();
-        }
+        platform::freeInSlices(held, kSlice);
     });
 }
 

@@ -60,14 +60,9 @@ void DeleteInSlices::operator()(CVes_TableBase* sheet) const
 {
     if (!sheet)
         return;
-    constexpr qsizetype kRows = 64;
+    constexpr std::size_t kRows = 64;
     sheet->m_pageLines.clear();
-    TableLineList& rows = sheet->m_lines;
-    while (!rows.isEmpty()) {
-        for (qsizetype k = 0; k < kRows && !rows.isEmpty(); ++k)
-            CVes_TableBase::disposeLine(rows.takeLast());
-        platform::freedSlice();
-    }
+    platform::freeInSlices(sheet->m_lines, kRows, &CVes_TableBase::disposeLine);
     delete sheet;
 }
 

@@ -28,8 +28,8 @@ struct ExportedSheet {
 };
 
 // Deletes a sheet an export's worker made (a sheet built there from the
-// working copy) on the worker, a few rows at a time with
-// platform::freedSlice between: deleted at once, a long sheet's rows left
+// working copy) on the worker, a few rows at a time
+// (platform::freeInSlices): deleted at once, a long sheet's rows left
 // millions of blocks in the allocator's pool for the window's next request
 // to sort. The working copy goes the same way once the worksheets are
 // filled.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,7 @@ TEST(SharedRowLetGoInChild, RowsFreedInBulkLeaveFewBlocksUnsorted)
     for (void* block : kept)
         std::free(block);
     EXPECT_EQ(ScatteredRow::freed, kRows);
+    RecordProperty("mostUnsorted", std::to_string(ScatteredRow::mostUnsorted.load()));
     // A few rows' blocks at most; all the rows freed since the last sorting
     // when nobody sorts as they go.
     EXPECT_LT(ScatteredRow::mostUnsorted, 2000);
