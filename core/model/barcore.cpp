@@ -157,23 +157,34 @@ int CVes_BarCore::isSame(CVes_BarCore& other)
     // Both bars are only read: comparing (a check, a merge) must leave the
     // stored length of a computed bar as it was, or the file a bar is saved
     // into would depend on which bars were compared, and in what order.
-    const auto lengthOf = [](CVes_BarCore& bar, unsigned int sel) {
-        return bar.calcLength ? bar.lengthAsCalculated(sel) : bar.length;
+    // A computed bar's sides, evaluated for its length, serve for its
+    // geometry too.
+    std::optional<CVes_SideValues> mine;
+    std::optional<CVes_SideValues> theirs;
+    const auto lengthOf = [](CVes_BarCore& bar, std::optional<CVes_SideValues>& sides) {
+        if (!bar.calcLength)
+            return bar.length;
+        bool placeholder = true;
+        sides = bar.evaluatedSides(0, placeholder);
+        return bar.lengthOfSides(sides, placeholder);
     };
-    if (std::fabs(double(lengthOf(*this, 0)) - double(lengthOf(other, 0))) > kSameLength)
+    if (std::fabs(double(lengthOf(*this, mine)) - double(lengthOf(other, theirs))) > kSameLength)
         return 0;
     if (m_multiVal && lengthAsCalculated(1) != other.lengthAsCalculated(1))
         return 0;
 
-    // Each bar's geometry is compared on its own working copy of the record.
-    const std::unique_ptr<CVes_ModelRecord> mine = prepareRecord(0);
-    const std::unique_ptr<CVes_ModelRecord> theirs = other.prepareRecord(0);
+    // Each bar's geometry is compared on its own sides.
+    bool placeholder = true;
+    if (!mine)
+        mine = evaluatedSides(0, placeholder);
+    if (!theirs)
+        theirs = other.evaluatedSides(0, placeholder);
     if (!mine || !theirs)
         return 0;
     if (m_pRecord == other.m_pRecord && !isSameVar(&other, 1) && !isSameVar(&other, 0))
         return 0;
-    const int c1 = mine->CompareReal(theirs.get());
-    const int c2 = mine->CompareRealReverse(theirs.get());
+    const int c1 = mine->sameAs(*theirs);
+    const int c2 = mine->sameReversedAs(*theirs);
     if (!c1 && !c2)
         return 0;
     return (c1 && compareDuanTou(&other)) || (c2 && compareDuanTouR(&other)) ? 1 : 0;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CVes_BarCore : public CVes_ModelReference {
@@ -99,10 +100,6 @@ public:
     float getWanZheNeiJing(float angle) const;
     // Sides of the shape plus one per hook that is on; also kept in bendCount.
     int getZheshu();
-    // A working copy of the shape record holding this bar's values, its
-    // sides evaluated for the diameter: what the lengths are computed from.
-    // Null without a record.
-    std::unique_ptr<CVes_ModelRecord> prepareRecord(unsigned int sel);
 
     QString number;
     int count = 0;
@@ -138,9 +135,18 @@ private:
     double hookAddition(const CVes_Hook& hook, bool truncate) const;
     // No record, or one without sides: the stored length of a bar whose
     // shape is missing, else 0 (and a computed bar stores 0).
-    float lengthWithoutShape(const CVes_ModelRecord* record);
+    // `placeholder`: the record is missing, or the cache's stand-in for it.
+    float lengthWithoutShape(bool placeholder);
     // The same without storing anything.
-    float lengthOfNoSides(const CVes_ModelRecord* record) const;
+    float lengthOfNoSides(bool placeholder) const;
+    // The sides of the bar's record evaluated for the bar's values (`sel`
+    // picks them, as in getLength) and diameter, the record itself left as
+    // it is; the bar's variables take the record's kinds and formulas, its
+    // "d" its diameter and bendCount its sides and hooks. Empty without a
+    // record.
+    std::optional<CVes_SideValues> evaluatedSides(unsigned int sel, bool& placeholder);
+    // The whole bar as one piece, of sides evaluated by evaluatedSides.
+    float lengthOfSides(const std::optional<CVes_SideValues>& sides, bool placeholder) const;
     // A computed length rounded by the length rules, in whole millimetres.
     double roundedLength(double total) const;
 };

@@ -203,36 +203,29 @@ int CVes_BarCore::getZheshu()
     return bendCount;
 }
 
-std::unique_ptr<CVes_ModelRecord> CVes_BarCore::prepareRecord(unsigned int sel)
+std::optional<CVes_SideValues> CVes_BarCore::evaluatedSides(unsigned int sel, bool& placeholder)
 {
-    std::unique_ptr<CVes_ModelRecord> work = copyRecordInUse();
-    if (!work)
-        return nullptr;
-    refreshVarArrayFromRecord(work.get());
-    setRecordParameter(work.get());
-    synchronizeRecordVar(work.get());
-    work->m_outDim = m_outDim;
-    const double d = DN;
-    work->setDiaVal(d);
-    setInstanceVar(QStringLiteral("d"), d);
-    work->calculateSideLen(int(sel));
-    work->setDN(DN);
-    bendCount = work->getSideArraySize() + (m_hookLeft.enabled ? 1 : 0)
+    std::optional<CVes_SideValues> values = sideValuesInUse(placeholder);
+    if (!values)
+        return values;
+    values->evaluate(m_arrVar, double(DN), int(sel));
+    setInstanceVar(QStringLiteral("d"), DN);
+    bendCount = int(values->sides.size()) + (m_hookLeft.enabled ? 1 : 0)
         + (m_hookRight.enabled ? 1 : 0);
-    return work;
+    return values;
 }
 
-float CVes_BarCore::lengthOfNoSides(const CVes_ModelRecord* record) const
+float CVes_BarCore::lengthOfNoSides(bool placeholder) const
 {
     // A shape that no library holds says nothing about the bar: the length it
     // was saved with stays, for display and totals alike.
-    const bool missing = !getRecordId().isNull() && (!record || isPlaceholderRecord(*record));
+    const bool missing = !getRecordId().isNull() && placeholder;
     return missing ? length : 0.0f;
 }
 
-float CVes_BarCore::lengthWithoutShape(const CVes_ModelRecord* record)
+float CVes_BarCore::lengthWithoutShape(bool placeholder)
 {
-    const float result = lengthOfNoSides(record);
+    const float result = lengthOfNoSides(placeholder);
     if (calcLength)
         length = result;
     return result;
@@ -248,18 +241,24 @@ float CVes_BarCore::calculateLength(unsigned int sel)
 
 float CVes_BarCore::lengthAsCalculated(unsigned int sel)
 {
-    const std::unique_ptr<CVes_ModelRecord> work = prepareRecord(sel);
-    if (!work || work->m_arrSide.empty())
-        return lengthOfNoSides(work.get());
-    const auto& sides = work->m_arrSide;
-    double total = sides.front()->m_length;
+    bool placeholder = true;
+    const std::optional<CVes_SideValues> work = evaluatedSides(sel, placeholder);
+    return lengthOfSides(work, placeholder);
+}
+
+float CVes_BarCore::lengthOfSides(const std::optional<CVes_SideValues>& work, bool placeholder) const
+{
+    if (!work || work->sides.empty())
+        return lengthOfNoSides(placeholder);
+    const auto& sides = work->sides;
+    double total = sides.front().m_length;
     for (size_t i = 1; i < sides.size(); ++i) {
-        const CVes_Side& side = *sides[i];
+        const CVes_SideValues::Side& side = sides[i];
         if (side.m_type == kConnectMark)
             continue;
         const float angle = platform::saturatedFloat(side.m_angle);
         total += side.m_length
-            + calculateZhesunLength(angle, sides[i - 1]->m_type, side.m_type, m_outDim);
+            + calculateZhesunLength(angle, sides[i - 1].m_type, side.m_type, m_outDim);
     }
     total += hookAddition(m_hookLeft, false);
     total += hookAddition(m_hookRight, false);
@@ -277,20 +276,21 @@ float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vecto
             total += double(counts[i]) * double(lengths[i]);
         return float(total);
     };
-    const std::unique_ptr<CVes_ModelRecord> work = prepareRecord(sel);
-    if (!work || work->m_arrSide.empty()) {
-        lengths.push_back(lengthWithoutShape(work.get()));
+    bool placeholder = true;
+    const std::optional<CVes_SideValues> work = evaluatedSides(sel, placeholder);
+    if (!work || work->sides.empty()) {
+        lengths.push_back(lengthWithoutShape(placeholder));
         counts.push_back(1);
         return sum();
     }
-    const auto& sides = work->m_arrSide;
-    double total = sides.front()->m_length;
-    if (sides.front()->m_type != kConnectMark)
+    const auto& sides = work->sides;
+    double total = sides.front().m_length;
+    if (sides.front().m_type != kConnectMark)
         total += getHookLength(m_hookLeft);
     counts.push_back(1);
     for (size_t i = 1; i < sides.size(); ++i) {
-        const CVes_Side& side = *sides[i];
-        const CVes_Side& prev = *sides[i - 1];
+        const CVes_SideValues::Side& side = sides[i];
+        const CVes_SideValues::Side& prev = sides[i - 1];
         if (side.m_type == kConnectMark) {
             if (side.m_subStyle < kFirstJoinedType)
                 total += getHookLength(m_hookRight);
@@ -306,7 +306,7 @@ float CVes_BarCore::calculateGroupLength(std::vector<float>& lengths, std::vecto
         else if (prev.m_subStyle < kFirstJoinedType)
             total += getHookLength(m_hookLeft);
     }
-    if (sides.back()->m_type != kConnectMark)
+    if (sides.back().m_type != kConnectMark)
         total += getHookLength(m_hookRight);
     lengths.push_back(float(roundedLength(total)));
     return sum();

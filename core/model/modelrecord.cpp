@@ -125,90 +125,56 @@ void CVes_ModelRecord::setMidConnectSize(int n)
         m_arrMidConnect.erase(m_arrMidConnect.begin());
 }
 
-void CVes_ModelRecord::SetVarValue(const std::vector<CVes_Variable*>& vars)
+namespace {
+
+// The values a record's variable takes from the bar's variable of its name.
+void takeValues(CVes_Variable& mine, const CVes_Variable& given)
 {
-    for (auto& mine : m_arrVar) {
-        for (const CVes_Variable* given : vars) {
-            if (given && given->m_text == mine->m_text) {
-                mine->m_unit = given->m_unit;
-                mine->m_value = given->m_value;
-                mine->m_value2 = given->m_value2;
-                mine->m_step = given->m_step;
-                mine->m_formula = given->m_formula;
-                mine->m_formulaUnit = given->m_formulaUnit;
-                mine->m_height = given->m_height;
-                mine->m_status = given->m_status;
+    mine.m_unit = given.m_unit;
+    mine.m_value = given.m_value;
+    mine.m_value2 = given.m_value2;
+    mine.m_step = given.m_step;
+    mine.m_formula = given.m_formula;
+    mine.m_formulaUnit = given.m_formulaUnit;
+    mine.m_height = given.m_height;
+    mine.m_status = given.m_status;
+}
+
+template <typename Given>
+void takeVarValues(VariableArray& mine, const std::vector<Given>& vars)
+{
+    for (auto& v : mine) {
+        for (const auto& given : vars) {
+            if (given && given->m_text == v->m_text) {
+                takeValues(*v, *given);
                 break;
             }
         }
     }
 }
 
-void CVes_ModelRecord::SetVarValue(const std::vector<std::unique_ptr<CVes_Variable>>& vars)
+void setDiameter(VariableArray& vars, double d)
 {
-    std::vector<CVes_Variable*> plain;
-    plain.reserve(vars.size());
-    for (const auto& v : vars)
-        plain.push_back(v.get());
-    SetVarValue(plain);
-}
-
-void CVes_ModelRecord::setDiaVal(double d)
-{
-    if (CVes_Variable* v = getVar(QStringLiteral("d")))
-        v->m_value = v->m_value2 = d;
-}
-
-void CVes_ModelRecord::calculateVarValue()
-{
-    // The formulas see every value set before them, given variables first.
-    const CVes_Formula formula;
-    FormulaVariables variables = formulaVariables(m_arrVar);
-    const auto value = [&](const QString& text) {
-        return formula.FormulaValue(text, variables, CVes_Formula::kValueMode);
-    };
-    // A given length counts its whole millimetres, as when it was typed.
-    for (std::size_t i = 0; i < m_arrVar.size(); ++i) {
-        CVes_Variable& v = *m_arrVar[i];
-        if (v.m_type != CVes_Variable::kGiven || !v.m_formula.isEmpty() || !isLengthVariable(v))
-            continue;
-        v.m_value = CVes_BarCore::wholeMillimetres(v.m_value);
-        v.m_value2 = CVes_BarCore::wholeMillimetres(v.m_value2);
-        variables[i].value = v.m_value;
-        variables[i].secondValue = v.m_value2;
-    }
-    for (std::size_t i = 0; i < m_arrVar.size(); ++i) {
-        CVes_Variable& v = *m_arrVar[i];
-        if (v.m_type != CVes_Variable::kGiven || v.m_formula.isEmpty())
-            continue;
-        v.m_value = v.m_value2 = typedFormulaValue(v, variables);
-        variables[i].value = variables[i].secondValue = v.m_value;
-    }
-    for (std::size_t i = 0; i < m_arrVar.size(); ++i) {
-        CVes_Variable& v = *m_arrVar[i];
-        if (v.m_type != CVes_Variable::kComputed)
-            continue;
-        v.m_value = v.m_value2 = value(v.m_formula);
-        variables[i].value = variables[i].secondValue = v.m_value;
-    }
-    if (m_defaultMidConnect.stat)
-        m_defaultMidConnect.valueA = platform::saturatedInt(value(m_defaultMidConnect.countText));
-    for (auto& mid : m_arrMidConnect) {
-        if (mid->stat)
-            mid->valueA = platform::saturatedInt(value(mid->countText));
+    for (auto& v : vars) {
+        if (v->m_text == u"d") {
+            v->m_value = v->m_value2 = d;
+            return;
+        }
     }
 }
 
-double CVes_ModelRecord::typedFormulaValue(const CVes_Variable& typed,
-                                           const FormulaVariables& variables) const
+// The value a given dimension's typed formula gives over `variables`, the
+// values of `vars`; `stirrup` ends a length by the stirrups' rule.
+double typedValue(const CVes_Variable& typed, const FormulaVariables& variables,
+                  const VariableArray& vars, int stirrup)
 {
     // The lengths enter in the unit the formula was typed in, and its
     // value is a length in that unit, ended as it was when typed.
     const platform::LengthUnit unit = typed.m_formulaUnit;
     FormulaVariables inUnit = variables;
     if (unit != platform::LengthUnit::Millimetre) {
-        for (std::size_t i = 0; i < inUnit.size() && i < m_arrVar.size(); ++i) {
-            if (!isLengthVariable(*m_arrVar[i]))
+        for (std::size_t i = 0; i < inUnit.size() && i < vars.size(); ++i) {
+            if (!isLengthVariable(*vars[i]))
                 continue;
             inUnit[i].value = platform::mmToStored(inUnit[i].value, unit);
             inUnit[i].secondValue = platform::mmToStored(inUnit[i].secondValue, unit);
@@ -221,7 +187,93 @@ double CVes_ModelRecord::typedFormulaValue(const CVes_Variable& typed,
     const double whole = CVes_BarCore::wholeMillimetres(platform::storedToMm(value, unit));
     if (!std::isfinite(whole) || std::fabs(whole) >= double(std::numeric_limits<int>::max()))
         return whole;
-    return double(Info_GetSteelDataEnd(int(whole), m_stirrup == 1 ? 1 : 0, 0));
+    return double(Info_GetSteelDataEnd(int(whole), stirrup == 1 ? 1 : 0, 0));
+}
+
+// Evaluates the given and computed variables of `vars` in place and answers
+// them as formulas see them.
+FormulaVariables evaluateVariables(VariableArray& vars, int stirrup)
+{
+    // The formulas see every value set before them, given variables first.
+    const CVes_Formula formula;
+    FormulaVariables variables = formulaVariables(vars);
+    // A given length counts its whole millimetres, as when it was typed.
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        CVes_Variable& v = *vars[i];
+        if (v.m_type != CVes_Variable::kGiven || !v.m_formula.isEmpty() || !isLengthVariable(v))
+            continue;
+        v.m_value = CVes_BarCore::wholeMillimetres(v.m_value);
+        v.m_value2 = CVes_BarCore::wholeMillimetres(v.m_value2);
+        variables[i].value = v.m_value;
+        variables[i].secondValue = v.m_value2;
+    }
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        CVes_Variable& v = *vars[i];
+        if (v.m_type != CVes_Variable::kGiven || v.m_formula.isEmpty())
+            continue;
+        v.m_value = v.m_value2 = typedValue(v, variables, vars, stirrup);
+        variables[i].value = variables[i].secondValue = v.m_value;
+    }
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        CVes_Variable& v = *vars[i];
+        if (v.m_type != CVes_Variable::kComputed)
+            continue;
+        v.m_value = v.m_value2 = formula.FormulaValue(v.m_formula, variables, CVes_Formula::kValueMode);
+        variables[i].value = variables[i].secondValue = v.m_value;
+    }
+    return variables;
+}
+
+// A side's count (a connection mark) or its length and angle, evaluated.
+template <typename Side>
+void evaluateSide(Side& side, const CVes_Formula& formula, const FormulaVariables& variables,
+                  int mode)
+{
+    if (side.isConnect()) {
+        side.m_count = platform::saturatedInt(formula.FormulaValue(side.m_text, variables, mode));
+    } else {
+        const double value = formula.FormulaValue(side.m_lengthText, variables, mode);
+        side.m_length = double(sideLengthOf(value));
+        side.m_angle = formula.FormulaValue(side.m_angleText, variables, mode);
+    }
+}
+
+} // namespace
+
+void CVes_ModelRecord::SetVarValue(const std::vector<CVes_Variable*>& vars)
+{
+    takeVarValues(m_arrVar, vars);
+}
+
+void CVes_ModelRecord::SetVarValue(const std::vector<std::unique_ptr<CVes_Variable>>& vars)
+{
+    takeVarValues(m_arrVar, vars);
+}
+
+void CVes_ModelRecord::setDiaVal(double d)
+{
+    setDiameter(m_arrVar, d);
+}
+
+void CVes_ModelRecord::calculateVarValue()
+{
+    const FormulaVariables variables = evaluateVariables(m_arrVar, m_stirrup);
+    const CVes_Formula formula;
+    const auto value = [&](const QString& text) {
+        return formula.FormulaValue(text, variables, CVes_Formula::kValueMode);
+    };
+    if (m_defaultMidConnect.stat)
+        m_defaultMidConnect.valueA = platform::saturatedInt(value(m_defaultMidConnect.countText));
+    for (auto& mid : m_arrMidConnect) {
+        if (mid->stat)
+            mid->valueA = platform::saturatedInt(value(mid->countText));
+    }
+}
+
+double CVes_ModelRecord::typedFormulaValue(const CVes_Variable& typed,
+                                           const FormulaVariables& variables) const
+{
+    return typedValue(typed, variables, m_arrVar, m_stirrup);
 }
 
 void CVes_ModelRecord::calculateSideLen(int mode)
@@ -229,16 +281,30 @@ void CVes_ModelRecord::calculateSideLen(int mode)
     calculateVarValue();
     const CVes_Formula formula;
     const FormulaVariables variables = formulaVariables(m_arrVar);
-    for (auto& side : m_arrSide) {
-        if (side->isConnect()) {
-            side->m_count =
-                platform::saturatedInt(formula.FormulaValue(side->m_text, variables, mode));
-        } else {
-            const double value = formula.FormulaValue(side->m_lengthText, variables, mode);
-            side->m_length = double(sideLengthOf(value));
-            side->m_angle = formula.FormulaValue(side->m_angleText, variables, mode);
-        }
-    }
+    for (auto& side : m_arrSide)
+        evaluateSide(*side, formula, variables, mode);
+}
+
+CVes_SideValues::CVes_SideValues(const CVes_ModelRecord& record) : m_stirrup(record.m_stirrup)
+{
+    m_vars.reserve(record.m_arrVar.size());
+    for (const auto& v : record.m_arrVar)
+        m_vars.push_back(std::make_unique<CVes_Variable>(v.get()));
+    sides.reserve(record.m_arrSide.size());
+    for (const auto& s : record.m_arrSide)
+        sides.push_back({s->m_type, s->m_subStyle, s->m_count, s->m_bendDirection, s->m_length,
+                         s->m_angle, s->m_text, s->m_lengthText, s->m_angleText});
+}
+
+void CVes_SideValues::evaluate(const VariableArray& vars, double d, int mode)
+{
+    takeVarValues(m_vars, vars);
+    setDiameter(m_vars, d);
+    evaluateVariables(m_vars, m_stirrup);
+    const CVes_Formula formula;
+    const FormulaVariables variables = formulaVariables(m_vars);
+    for (Side& side : sides)
+        evaluateSide(side, formula, variables, mode);
 }
 
 void CVes_ModelRecord::setSteelLineStyle(unsigned int style)
@@ -249,19 +315,27 @@ void CVes_ModelRecord::setSteelLineStyle(unsigned int style)
 
 namespace {
 
+const CVes_Side& sideAt(const std::vector<std::unique_ptr<CVes_Side>>& sides, size_t i)
+{
+    return *sides[i];
+}
+
+const CVes_SideValues::Side& sideAt(const std::vector<CVes_SideValues::Side>& sides, size_t i)
+{
+    return sides[i];
+}
+
 // Compares side i of `a` with sides of `b` picked by `kindIndex` (kind and
 // length) and `valueIndex` (angle and bend direction).
-template <typename KindIndex, typename ValueIndex>
-int compareSides(const std::vector<std::unique_ptr<CVes_Side>>& a,
-                 const std::vector<std::unique_ptr<CVes_Side>>& b, KindIndex kindIndex,
-                 ValueIndex valueIndex)
+template <typename Sides, typename KindIndex, typename ValueIndex>
+int compareSides(const Sides& a, const Sides& b, KindIndex kindIndex, ValueIndex valueIndex)
 {
     const size_t n = a.size();
     bool sameBend = true;
     for (size_t i = 1; i < n; ++i) {
-        const CVes_Side& mine = *a[i];
-        const CVes_Side& kindSide = *b[kindIndex(i)];
-        const CVes_Side& valueSide = *b[valueIndex(i)];
+        const auto& mine = sideAt(a, i);
+        const auto& kindSide = sideAt(b, kindIndex(i));
+        const auto& valueSide = sideAt(b, valueIndex(i));
         if (mine.m_type != kindSide.m_type || mine.m_length != kindSide.m_length)
             return 0;
         if (std::fabs(mine.m_angle - valueSide.m_angle) > 0.1)
@@ -275,33 +349,61 @@ int compareSides(const std::vector<std::unique_ptr<CVes_Side>>& a,
     return 1;
 }
 
+// The same geometry, forwards: sides of the same kinds, lengths and angles,
+// bent alike throughout or opposite throughout.
+template <typename Sides>
+int sameForwards(const Sides& a, const Sides& b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return 0;
+    if (n == 0)
+        return 1;
+    if (sideAt(a, 0).m_length != sideAt(b, 0).m_length)
+        return 0;
+    const auto same = [](size_t i) { return i; };
+    return compareSides(a, b, same, same);
+}
+
+// The same geometry with `b` run from its last side to its first.
+template <typename Sides>
+int sameReversed(const Sides& a, const Sides& b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return 0;
+    if (n == 0)
+        return 1;
+    if (sideAt(a, 0).m_length != sideAt(b, n - 1).m_length)
+        return 0;
+    return compareSides(
+        a, b, [n](size_t i) { return n - 1 - i; }, [n](size_t i) { return n - i; });
+}
+
 } // namespace
 
 int CVes_ModelRecord::CompareReal(const CVes_ModelRecord* other) const
 {
-    const size_t n = m_arrSide.size();
-    if (!other || n != other->m_arrSide.size() || m_multiVal != other->m_multiVal)
+    if (!other || m_multiVal != other->m_multiVal)
         return 0;
-    if (n == 0)
-        return 1;
-    if (m_arrSide[0]->m_length != other->m_arrSide[0]->m_length)
-        return 0;
-    const auto same = [](size_t i) { return i; };
-    return compareSides(m_arrSide, other->m_arrSide, same, same);
+    return sameForwards(m_arrSide, other->m_arrSide);
 }
 
 int CVes_ModelRecord::CompareRealReverse(const CVes_ModelRecord* other) const
 {
-    const size_t n = m_arrSide.size();
-    if (!other || n != other->m_arrSide.size() || m_multiVal != other->m_multiVal)
+    if (!other || m_multiVal != other->m_multiVal)
         return 0;
-    if (n == 0)
-        return 1;
-    if (m_arrSide[0]->m_length != other->m_arrSide[n - 1]->m_length)
-        return 0;
-    return compareSides(
-        m_arrSide, other->m_arrSide, [n](size_t i) { return n - 1 - i; },
-        [n](size_t i) { return n - i; });
+    return sameReversed(m_arrSide, other->m_arrSide);
+}
+
+int CVes_SideValues::sameAs(const CVes_SideValues& other) const
+{
+    return sameForwards(sides, other.sides);
+}
+
+int CVes_SideValues::sameReversedAs(const CVes_SideValues& other) const
+{
+    return sameReversed(sides, other.sides);
 }
 
 bool CVes_ModelRecord::isSameRecord(const CVes_ModelRecord* other) const

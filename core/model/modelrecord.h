@@ -144,6 +144,42 @@ private:
                         const std::function<void()>& drawTexts);
 };
 
+// What a bar's lengths and its comparison with another bar read of its
+// record, taken without copying the whole record (its drawing, texts and
+// connections): the variables, and each side's kind, joint type, count,
+// bend direction, length and angle with their formulas.
+class CVes_SideValues {
+public:
+    struct Side {
+        int m_type = 0;
+        int m_subStyle = 0;
+        int m_count = 0;
+        int m_bendDirection = 0;
+        double m_length = 0.0;
+        double m_angle = 0.0;
+        QString m_text;
+        QString m_lengthText;
+        QString m_angleText;
+        bool isConnect() const { return m_type == CVes_Side::kConnectMark; }
+    };
+
+    explicit CVes_SideValues(const CVes_ModelRecord& record);
+    // The sides as calculateSideLen(mode) leaves them on a copy of the
+    // record that took `vars` (SetVarValue) and then the diameter `d`
+    // (setDiaVal).
+    void evaluate(const std::vector<std::unique_ptr<CVes_Variable>>& vars, double d, int mode);
+    // Whether `other` describes the same bar geometry, forwards or reversed,
+    // as CompareReal and CompareRealReverse tell of two records.
+    int sameAs(const CVes_SideValues& other) const;
+    int sameReversedAs(const CVes_SideValues& other) const;
+
+    std::vector<Side> sides;
+
+private:
+    std::vector<std::unique_ptr<CVes_Variable>> m_vars;
+    int m_stirrup = 0;
+};
+
 // A start (sketch) style: a record drawn on a 400 × 300 area.
 class CVes_ModelStart : public CVes_ModelRecord {
 public:

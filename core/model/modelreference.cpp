@@ -344,6 +344,17 @@ std::unique_ptr<CVes_ModelRecord> CVes_ModelReference::copyRecordInUse()
     return std::make_unique<CVes_ModelRecord>(*m_pRecord);
 }
 
+std::optional<CVes_SideValues> CVes_ModelReference::sideValuesInUse(bool& placeholder)
+{
+    const auto lock = lockModelCache();
+    m_pRecord = getRecord();
+    placeholder = !m_pRecord || isPlaceholderRecord(*m_pRecord);
+    if (!m_pRecord)
+        return std::nullopt;
+    refreshVarArrayFromRecord(m_pRecord);
+    return std::optional<CVes_SideValues>(std::in_place, *m_pRecord);
+}
+
 int CVes_ModelReference::sideCountInUse()
 {
     const auto lock = lockModelCache();

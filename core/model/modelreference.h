@@ -16,10 +16,12 @@
 #include "core/model/referencebase.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform { class Archive; class Bitmap; }
 class CVes_ModelRecordArrayEx;
+class CVes_SideValues;
 
 // Whether a record is the stand-in the cache gives for a key that no library
 // holds.
@@ -124,6 +126,13 @@ protected:
     // A copy of the bar's record, fetched afresh and taken while no other
     // thread can change the cached one; the record in use is updated too.
     std::unique_ptr<CVes_ModelRecord> copyRecordInUse();
+    // What the bar's lengths read of its record, fetched afresh and taken
+    // while no other thread can change the cached one; the record in use is
+    // updated, and the bar's variables take the record's kinds and formulas
+    // (refreshVarArrayFromRecord). `placeholder` tells whether the record is
+    // the cache's stand-in for a shape no library holds. Empty without a
+    // record.
+    std::optional<CVes_SideValues> sideValuesInUse(bool& placeholder);
     // The number of sides of the bar's record, fetched afresh; -1 without one.
     int sideCountInUse();
 

@@ -500,6 +500,38 @@ TEST(LengthRulesRanges, SecondValuesGiveTheLastBarOfAGroup)
     EXPECT_FLOAT_EQ(bar.getLength(2), 3100.0f);  // value plus step
 }
 
+// A bar's length reads the record in the cache as it is when asked, with
+// the bar's own values over it: the diameter the bar holds (also one
+// written straight into its field), its dimensions, and the record's
+// computed formulas, which the bar's variables take over from it.
+TEST(LengthRulesRecord, FollowsTheCachedRecordAndTheBarsValues)
+{
+    CacheScope scope;
+    CacheScope::resetRules(calc2);
+    CVes_ModelRecord* record = scope.add(ShapeBuilder({150, 31})
+                                             .var("L", 1000)
+                                             .computed("C", "L*2")
+                                             .from({250, 60})
+                                             .straight({250, 220}, "0", "C+d")
+                                             .straight({1250, 220}, "90", "500")
+                                             .build());
+    CVes_BarCore bar;
+    bar.setRecordId(record->getID());
+    bar.setSteel(1, 10, 0);
+    EXPECT_FLOAT_EQ(bar.getLength(0), 2510.0f);
+    bar.DN = 25;
+    EXPECT_FLOAT_EQ(bar.getLength(0), 2525.0f);
+    EXPECT_DOUBLE_EQ(bar.getVarValue(QStringLiteral("d")), 25.0);
+    bar.setVarValue(QStringLiteral("L"), 1500.0);
+    EXPECT_FLOAT_EQ(bar.getLength(0), 3525.0f);
+    record->getVar(QStringLiteral("C"))->m_formula = QStringLiteral("L*3");
+    EXPECT_FLOAT_EQ(bar.getLength(0), 5025.0f);
+    EXPECT_EQ(bar.getVar(QStringLiteral("C"))->m_formula, QStringLiteral("L*3"));
+    EXPECT_FLOAT_EQ(bar.calculateLength(0), 5025.0f);
+    EXPECT_EQ(bar.bendCount, 2);
+    EXPECT_DOUBLE_EQ(record->getVar(QStringLiteral("L"))->m_value, 1000.0) << "the record keeps its own";
+}
+
 // A shape the libraries do not hold says nothing about the bar's length.
 TEST(LengthRulesMissingShape, StoredLengthIsKeptShownAndMarked)
 {
