@@ -74,6 +74,7 @@ private:
             m_queue.pop_front();
             m_busy = true;
             lock.unlock();
+            giveWayToTheWindow();
             {
                 const FreedMemorySorting sorting;
                 drop();
@@ -101,7 +102,49 @@ Disposer& disposer()
     return instance;
 }
 
+// Whether the window is at work, and until when a freeing thread waits
+// for it. Never destroyed: the disposal thread may still ask as the
+// program ends.
+struct WindowWork {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int held = 0;
+    std::chrono::steady_clock::time_point until;
+};
+
+WindowWork& windowWork()
+{
+    static WindowWork* const instance = new WindowWork;
+    return *instance;
+}
+
 } // namespace
+
+WindowAtWork::WindowAtWork()
+{
+    constexpr auto kLongestWait = std::chrono::milliseconds(200);
+    WindowWork& work = windowWork();
+    const std::lock_guard lock(work.mutex);
+    if (work.held++ == 0)
+        work.until = std::chrono::steady_clock::now() + kLongestWait;
+}
+
+WindowAtWork::~WindowAtWork()
+{
+    WindowWork& work = windowWork();
+    {
+        const std::lock_guard lock(work.mutex);
+        --work.held;
+    }
+    work.ended.notify_all();
+}
+
+void giveWayToTheWindow()
+{
+    WindowWork& work = windowWork();
+    std::unique_lock lock(work.mutex);
+    work.ended.wait_until(lock, work.until, [&work] { return work.held == 0; });
+}
 
 void disposeInBackground(std::function<void()> drop)
 {
@@ -197,6 +240,7 @@ void freedSlice()
     sortFreedMemory();
     giveThePoolAWhile();
 #endif
+    giveWayToTheWindow();
 }
 
 #if defined(RODO_LIBC_POOL)

@@ -29,6 +29,27 @@ void disposeInBackground(std::unique_ptr<T>&... objects)
 // Waits until everything handed over so far is freed.
 void waitForDisposals();
 
+// While one lives, the window is at work the user waits for (a print
+// preview drawing its page): the disposal thread hands no next object or
+// slice of rows to be freed. Each of the window's requests for memory would
+// otherwise wait for the pool behind that thread's frees and sort what they
+// freed: half the window's processor time in the preview of a 200,000-row
+// list just after an undo step of every row was dropped. Freeing goes on
+// when the last one goes, or 200 ms after the first began, whichever is
+// sooner: work that takes longer is not held up by a longer wait.
+class WindowAtWork {
+public:
+    WindowAtWork();
+    ~WindowAtWork();
+    WindowAtWork(const WindowAtWork&) = delete;
+    WindowAtWork& operator=(const WindowAtWork&) = delete;
+};
+
+// Called by a thread that frees much, before each object or slice it frees
+// (the disposal thread; freedSlice): waits while the window is at work
+// (WindowAtWork), within the time that allows.
+void giveWayToTheWindow();
+
 // Sets the allocator up for a program whose workers free what another
 // thread took: called first thing in main, before any thread starts.
 void setUpAllocator();
@@ -62,8 +83,9 @@ public:
 };
 
 // Called by a worker between slices of a large structure it frees (see
-// freeInSlices): sorts what the slice freed (sortFreedMemory) and lets a
-// thread that waits for the pool meanwhile have it before the next slice.
+// freeInSlices): sorts what the slice freed (sortFreedMemory), lets a
+// thread that waits for the pool meanwhile have it, and starts no next
+// slice while the window is at work (giveWayToTheWindow).
 void freedSlice();
 
 // Frees the elements of a long container from a worker `slice` at a time,

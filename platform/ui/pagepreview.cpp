@@ -1,5 +1,7 @@
 #include "platform/ui/pagepreview.h"
 
+#include "platform/disposal.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QPaintEvent>
@@ -156,6 +158,7 @@ QSizeF PagePreviewDialog::paperPixels() const
 
 QImage PagePreviewDialog::drawnPage(int page, QSizeF paper, QRect area, qreal pixelRatio)
 {
+    const WindowAtWork atWork;
     QImage image(area.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::white);

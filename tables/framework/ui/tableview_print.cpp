@@ -8,6 +8,7 @@
 #include "tables/framework/tablebase.h"
 #include "tables/framework/tablehelpers.h"
 
+#include "platform/disposal.h"
 #include "platform/folders.h"
 #include "platform/hostservices.h"
 #include "platform/painterdc.h"
@@ -27,6 +28,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <optional>
 
 using platform::Rect;
 
@@ -397,9 +399,12 @@ std::unique_ptr<platform::PagePreviewDialog> CVes_TableViewBase::createPrintPrev
 
 void CVes_TableViewBase::OnFilePrintPreview()
 {
+    // Up to the preview's first page (drawn at work of its own).
+    std::optional<platform::WindowAtWork> atWork(std::in_place);
     QPrinter printer(QPrinter::HighResolution);
     platform::applyPrintSetup(printer);
     std::unique_ptr<platform::PagePreviewDialog> dialog = createPrintPreview(&printer);
+    atWork.reset();
     if (!dialog)
         return;
     // The preview's print button is the print command: the same dialog, the

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,6 +99,107 @@ TEST(SharedRowLetGoInChild, RowsFreedInBulkLeaveFewBlocksUnsorted)
     // when nobody sorts as they go.
     EXPECT_LT(ScatteredRow::mostUnsorted, 2000);
 #endif
+}
+
+// A row whose copies count their deletions; the first of them, when asked,
+// waits in its deletion until it is let go on.
+class TallyRow : public CVes_TableBaseLine {
+public:
+    static inline std::atomic<int> freed{0};
+    static inline std::atomic<bool> holdFirst{false};
+    static inline std::atomic<bool> goOn{false};
+
+    TallyRow() = default;
+    TallyRow(const TallyRow& other) = default;
+    ~TallyRow() override
+    {
+        using namespace std::chrono_literals;
+        if (freed++ > 0 || !holdFirst)
+            return;
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!goOn && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(1ms);
+    }
+
+    static std::unique_ptr<CVes_TableBaseLine> copier(const CVes_TableBaseLine& row)
+    {
+        return std::make_unique<TallyRow>(static_cast<const TallyRow&>(row));
+    }
+};
+
+class SharedRowLetGoBesideTheWindow : public ::testing::Test {
+protected:
+    static constexpr int kRows = 64 * 10;
+
+    void SetUp() override
+    {
+        platform::waitForDisposals();
+        TallyRow::holdFirst = false;
+        TallyRow::goOn = false;
+        {
+            const TallyRow row;
+            for (int i = 0; i < kRows; ++i)
+                states.push_back(SharedRow::copyOf(row, &TallyRow::copier));
+        }
+        TallyRow::freed = 0;
+    }
+
+    std::vector<std::shared_ptr<const SharedRow>> states;
+};
+
+TEST_F(SharedRowLetGoBesideTheWindow, NoRowGoesWhileTheWindowIsAtWork)
+{
+    using namespace std::chrono_literals;
+    const auto began = std::chrono::steady_clock::now();
+    {
+        const platform::WindowAtWork atWork;
+        SharedRow::letGo(std::move(states));
+        std::this_thread::sleep_for(20ms);
+        const int freed = TallyRow::freed;
+        // Read within the longest the window's work holds the freeing up.
+        if (std::chrono::steady_clock::now() - began < 150ms) {
+            EXPECT_EQ(freed, 0);
+        }
+    }
+    platform::waitForDisposals();
+    EXPECT_EQ(TallyRow::freed, kRows);
+}
+
+TEST_F(SharedRowLetGoBesideTheWindow, NoNextSliceGoesOnceTheWindowIsAtWork)
+{
+    using namespace std::chrono_literals;
+    TallyRow::holdFirst = true;
+    SharedRow::letGo(std::move(states));
+    // The freeing has begun: its first row waits in its deletion.
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (TallyRow::freed == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GT(TallyRow::freed, 0);
+    {
+        const auto began = std::chrono::steady_clock::now();
+        const platform::WindowAtWork atWork;
+        TallyRow::goOn = true;
+        std::this_thread::sleep_for(20ms);
+        const int freed = TallyRow::freed;
+        // The slice under way ends, and no next one starts, within the
+        // longest the window's work holds the freeing up.
+        if (std::chrono::steady_clock::now() - began < 150ms) {
+            EXPECT_LE(freed, 64);
+        }
+    }
+    platform::waitForDisposals();
+    EXPECT_EQ(TallyRow::freed, kRows);
+}
+
+TEST_F(SharedRowLetGoBesideTheWindow, TheRowsGoWhenTheWindowWorksLong)
+{
+    using namespace std::chrono_literals;
+    const platform::WindowAtWork atWork;
+    SharedRow::letGo(std::move(states));
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (TallyRow::freed < kRows && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(TallyRow::freed, kRows);
 }
 
 } // namespace
