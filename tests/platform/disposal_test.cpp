@@ -6,6 +6,8 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -148,26 +150,63 @@ TEST(DisposalInChild, AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests)
     for (int i = 0; i < kBlocks; i += 2)
         std::free(std::exchange(blocks[std::size_t(i)], nullptr));
     test::UnsortedBlocks unsorted;
+    // How long this thread has waited for a processor, from the kernel's
+    // count, read without a request of the pool. A reading that waited for
+    // a processor was not waiting for the pool: the sorting may go on
+    // meanwhile, more so on a busy machine.
+    const int sched = ::open("/proc/thread-self/schedstat", O_RDONLY);
+    if (sched < 0)
+        GTEST_SKIP() << "the kernel does not tell a thread's wait for a processor";
+    const auto waitedForAProcessor = [sched] {
+        char text[96] = {};
+        if (::pread(sched, text, sizeof text - 1, 0) <= 0)
+            return 0LL;
+        char* rest = nullptr;
+        std::strtoll(text, &rest, 10);
+        return std::strtoll(rest, nullptr, 10);
+    };
+    struct Reading {
+        long long unsorted;
+        long long waited; // ns
+    };
     // Reserved: a request of this thread's would sort blocks itself.
-    std::vector<long long> readings;
+    std::vector<Reading> readings;
     readings.reserve(1000000);
-    readings.push_back(unsorted.count());
-    ASSERT_GT(readings.back(), 10 * test::kOneRequestSorts) << "the freed blocks did not wait unsorted";
+    const auto read = [&] { readings.push_back({unsorted.count(), waitedForAProcessor()}); };
+    read();
+    ASSERT_GT(readings.back().unsorted, 10 * test::kOneRequestSorts)
+        << "the freed blocks did not wait unsorted";
     std::atomic<bool> sorted{false};
     std::thread sorting([&] {
         platform::sortFreedMemory();
         sorted = true;
     });
     while (!sorted && readings.size() < readings.capacity())
-        readings.push_back(unsorted.count());
+        read();
     sorting.join();
-    readings.push_back(unsorted.count());
+    read();
+    ::close(sched);
+    // Between two readings that waited for the pool only, the sorting let
+    // it go within a few of its requests. A reading that waited, woken, for
+    // a processor longer than the sorting's pause between two requests may
+    // miss the pool in that pause; a few such waits are left out with it
+    // (on the old code the one reading that waited through every request
+    // had waited 0-15 us for a processor in all).
+    constexpr long long kPreempted = 100000; // ns
     long long most = 0;
-    for (std::size_t i = 1; i < readings.size(); ++i)
-        most = std::max(most, readings[i - 1] - readings[i]);
-    EXPECT_LT(readings.back(), test::kOneRequestSorts);
+    std::size_t told = 0;
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        if (readings[i].waited - readings[i - 1].waited >= kPreempted)
+            continue;
+        ++told;
+        most = std::max(most, readings[i - 1].unsorted - readings[i].unsorted);
+    }
+    EXPECT_LT(readings.back().unsorted, test::kOneRequestSorts);
+    if (told == 0)
+        GTEST_SKIP() << "every reading waited for a processor: the machine too busy to tell";
     EXPECT_LE(most, 3 * test::kOneRequestSorts)
-        << "of " << readings.front() << " blocks, sorted between " << readings.size() << " readings";
+        << "of " << readings.front().unsorted << " blocks, sorted between " << readings.size()
+        << " readings (" << told << " that waited for the pool only)";
     for (void* block : blocks)
         std::free(block);
 #endif

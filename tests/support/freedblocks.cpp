@@ -58,6 +58,10 @@ void runInAChildWithTheProgramsAllocator(const char* name)
     if (sanitizedAllocator())
         GTEST_SKIP() << "the C library's pool only, not a sanitizer's";
     const QString failure = failureWithTheProgramsAllocator(QLatin1String(name));
+    // A child that could not tell says why, and so does its parent.
+    if (failure.contains(QLatin1String("[  SKIPPED ] 1 test"))
+        && !failure.contains(QLatin1String("[  FAILED  ]")))
+        GTEST_SKIP() << name << " in its child:\n" << failure.toStdString();
     EXPECT_TRUE(failure.isEmpty()) << name << " in its child:\n" << failure.toStdString();
 #endif
 }
