@@ -1167,9 +1167,19 @@ RowCopies::~RowCopies()
 void RowCopies::clear()
 {
     m_sources.clear();
-    const TableLineList copies = std::exchange(m_copies, {});
-    for (CVes_TableBaseLine* row : copies)
-        delete row;
+    TableLineList copies = std::exchange(m_copies, {});
+    // A few are freed here. The copies of a long list given up part way (its
+    // build cancelled, or started over after an edit) take longer to free
+    // than the window may stand still: they go on the disposal thread, a
+    // slice at a time, as a dropped working copy does.
+    constexpr qsizetype kFew = 64;
+    if (copies.size() < kFew) {
+        qDeleteAll(copies);
+        return;
+    }
+    platform::disposeInBackground([held = std::move(copies)]() mutable {
+        platform::freeInSlices(held, kFew, [](CVes_TableBaseLine* row) { delete row; });
+    });
 }
 
 bool RowCopies::copySome(std::chrono::nanoseconds budget)

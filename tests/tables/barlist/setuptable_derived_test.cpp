@@ -14,6 +14,7 @@
 
 #include "core/geometry/datafolder.h"
 #include "platform/archive.h"
+#include "platform/disposal.h"
 #include "platform/ui/qthostservices.h"
 #include "tables/barlist/cuttingjob.h"
 #include "tables/processing/processtablelistline.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -407,6 +409,60 @@ TEST_F(BarListDerived, RowCopiesNotTakenAreLetGo)
     rows.reset();
     EXPECT_EQ(t.lines().size(), 200);
 }
+
+// Copies of a long list given up part way are freed on the disposal thread,
+// not on the thread that took them (the window's): the list's build
+// cancelled, or its copy started over after an edit.
+struct GivenUp {
+    const char* name;
+    std::function<void(CVes_SetupTable&, std::unique_ptr<RowCopies>&)> giveUp;
+};
+
+// A copy of a row that notes on which thread it is freed.
+class NotedRow : public CVes_TableBaseLine {
+public:
+    ~NotedRow() override { (std::this_thread::get_id() == taker ? here : elsewhere)++; }
+    static std::unique_ptr<CVes_TableBaseLine> copyOf(const CVes_TableBaseLine&)
+    {
+        return std::make_unique<NotedRow>();
+    }
+    static inline std::thread::id taker;
+    static inline std::atomic<int> here{0};
+    static inline std::atomic<int> elsewhere{0};
+};
+
+class RowCopiesGivenUp : public BarListDerived, public testing::WithParamInterface<GivenUp> {};
+
+TEST_P(RowCopiesGivenUp, AreFreedOnTheDisposalThread)
+{
+    constexpr int kCopied = 200;
+    for (int i = 0; i < 300; ++i)
+        t.appendLine(shapedBar("1", 3, 20.0f, 2, 3000));
+    NotedRow::taker = std::this_thread::get_id();
+    NotedRow::here = 0;
+    NotedRow::elsewhere = 0;
+    auto rows = std::make_unique<RowCopies>(t, &NotedRow::copyOf);
+    // No time at all for a part: a row a part.
+    for (int part = 0; part < kCopied; ++part)
+        ASSERT_FALSE(rows->copySome(std::chrono::milliseconds(0)));
+    GetParam().giveUp(t, rows);
+    platform::waitForDisposals();
+    EXPECT_EQ(NotedRow::here, 0);
+    EXPECT_EQ(NotedRow::elsewhere, kCopied);
+    rows.reset();
+}
+
+const GivenUp kGivenUp[] = {
+    {"Dropped", [](CVes_SetupTable&, std::unique_ptr<RowCopies>& rows) { rows.reset(); }},
+    {"StartedOverAfterAnEdit",
+     [](CVes_SetupTable& t, std::unique_ptr<RowCopies>& rows) {
+         editedCount(t, 2, 77);
+         EXPECT_FALSE(rows->copySome(std::chrono::milliseconds(0)));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, RowCopiesGivenUp, testing::ValuesIn(kGivenUp),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The cutting list
 
