@@ -290,6 +290,27 @@ ValuesLeftOut* ValuesLeftOut::inForce()
     return t_leftOut;
 }
 
+void ValuesLeftOut::drawPart(std::int64_t from, std::chrono::steady_clock::time_point until)
+{
+    m_inParts = true;
+    m_from = from;
+    m_until = until;
+}
+
+bool ValuesLeftOut::drawsNextCell()
+{
+    const std::int64_t cell = m_cells++;
+    if (!m_inParts)
+        return true;
+    if (cell < m_from || m_resumeAt >= 0)
+        return false;
+    if (cell > m_from && std::chrono::steady_clock::now() >= m_until) {
+        m_resumeAt = cell;
+        return false;
+    }
+    return true;
+}
+
 CVes_Cell::CVes_Cell(int row, int column)
     : m_mergeRow(row), m_mergeColumn(column), m_row(row), m_column(column)
 {

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -62,12 +64,29 @@ public:
     void drawFirst(std::vector<QPoint> cells) { m_first = std::move(cells); }
     const std::vector<QPoint>& cellsDrawnFirst() const { return m_first; }
 
+    // A page drawn a part at a time, a drawing a part, so that a window
+    // turns its events between two: the cells before the `from`th that
+    // the forms would draw, in their order, are passed over, and no cell
+    // after the first drawn is begun once `until` has passed. resumeAt()
+    // then tells at which cell the next part begins (-1: this part drew
+    // the last).
+    void drawPart(std::int64_t from, std::chrono::steady_clock::time_point until);
+    std::int64_t resumeAt() const { return m_resumeAt; }
+    // Asked by a form for each cell it would draw, in its order: whether
+    // this part draws it.
+    bool drawsNextCell();
+
 private:
     Tally m_tally;
     int m_count = 0;
     std::vector<QPoint> m_leaving;
     std::vector<QPoint> m_first;
     ValuesLeftOut* m_outer;
+    bool m_inParts = false;
+    std::int64_t m_from = 0;
+    std::chrono::steady_clock::time_point m_until;
+    std::int64_t m_cells = 0; // the cells asked for so far
+    std::int64_t m_resumeAt = -1;
 };
 
 class CVes_Cell {

@@ -484,11 +484,12 @@ void CVes_Form::OnDraw(platform::Dc* dc)
     }
     // A tally of what the cells leave out hears which cells do; one that asks
     // only whether any does has those that did before drawn first, and no
-    // cell drawn once one does.
+    // cell drawn once one does; one that draws the page in parts has the
+    // cells of its part drawn.
     ValuesLeftOut* tally = ValuesLeftOut::inForce();
     const auto drawCell = [&](CVes_Cell& cell, int r, int c, const Rect& box) {
         cell.SetDrawBorder(m_border);
-        if (!shows(cell, box) || (tally && tally->settled()))
+        if (!shows(cell, box) || (tally && (tally->settled() || !tally->drawsNextCell())))
             return;
         const int before = tally ? tally->count() : 0;
         cell.Draw(dc, r, c, box, 0);

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -432,8 +433,10 @@ public:
         m_clock.start();
     }
 
-    // Draws the page once more; answers true once the zoom is known.
-    bool step()
+    // Draws the page once more, or with `until` the part of it that time
+    // allows (a long page takes longer to draw than a window may stand
+    // still); answers true once the zoom is known.
+    bool step(std::optional<std::chrono::steady_clock::time_point> until = std::nullopt)
     {
         if (m_phase == Phase::Done)
             return true;
@@ -442,7 +445,7 @@ public:
         if (m_trial) {
             CVes_TableBase::ZoomFitted& fitted = m_table.m_zoomFitted;
             const std::optional<double> kept = fitted.zoom;
-            drawTrial();
+            drawTrial(until);
             fitted.zoom = kept;
         }
         if (!m_busy && m_phase != Phase::Done && m_clock.elapsed() >= kQuickMs)
@@ -474,6 +477,10 @@ private:
         Asks asks;
         int pass = 0;   // the drawings made
         int unread = 0; // values left out so far
+        // A drawing in parts: the cell its next part begins at, and the
+        // cells its parts found leaving values out.
+        std::int64_t resume = 0;
+        std::vector<QPoint> leaving{};
     };
 
     // The zoom to try next; none once the answer is known.
@@ -565,8 +572,10 @@ private:
     // the next value) may find it measured one way and not the other.
     // Whether the page reads every value is told by the first value left
     // out, the cell that left one out at the zoom tried last drawn first:
-    // each value a shape lays out costs, and the window waits.
-    void drawTrial()
+    // each value a shape lays out costs, and the window waits. With `until`,
+    // the drawing's next part only, its cells going on from where the part
+    // before stopped.
+    void drawTrial(std::optional<std::chrono::steady_clock::time_point> until)
     {
         Trial& trial = *m_trial;
         const double zoom = trial.percent / 100.0;
@@ -576,6 +585,8 @@ private:
         ValuesLeftOut tally(first ? ValuesLeftOut::Tally::First : ValuesLeftOut::Tally::Every);
         if (first)
             tally.drawFirst(m_leaving);
+        if (until)
+            tally.drawPart(trial.resume, *until);
         if (trial.pass == 0) {
             platform::RecordingDc dc;
             dc.keepRecords(false);
@@ -586,10 +597,19 @@ private:
             setTableMapping(&dc, 1);
             m_table.Draw(&dc, area);
         }
-        ++trial.pass;
         trial.unread += tally.count();
-        if (first && tally.count() > 0)
-            m_leaving = tally.cellsLeavingOut();
+        const std::vector<QPoint>& leaving = tally.cellsLeavingOut();
+        trial.leaving.insert(trial.leaving.end(), leaving.begin(), leaving.end());
+        // The drawing goes on at the next step, unless it told what it asks
+        // already.
+        trial.resume = tally.resumeAt();
+        if (trial.resume >= 0 && !tally.settled())
+            return;
+        trial.resume = 0;
+        ++trial.pass;
+        if (first && trial.unread > 0)
+            m_leaving = trial.leaving;
+        trial.leaving.clear();
         if (trial.pass == 2 || (first && trial.unread > 0))
             take(trial.unread == 0, trial.unread);
     }
@@ -724,8 +744,9 @@ void CVes_TableViewBase::searchZoomBehindProgress()
     };
     start();
     const QPointer<CVes_TableViewBase> alive(this);
-    // Each slice short, the window's events handled between.
-    constexpr qint64 kSliceMs = 15;
+    // Each slice short, the window's events handled between: a page is
+    // drawn a part a slice, a long one over several.
+    constexpr std::chrono::milliseconds kSlice{15};
     const auto slices = [&]() -> bool {
         // The view closed or showing another sheet: nothing left to fit.
         if (!alive || alive->m_table != table)
@@ -733,10 +754,9 @@ void CVes_TableViewBase::searchZoomBehindProgress()
         const Searched now = searched();
         if (now.page != at.page || now.changes != at.changes)
             start();
-        QElapsedTimer slice;
-        slice.start();
-        while (!search->step()) {
-            if (slice.elapsed() >= kSliceMs)
+        const auto until = std::chrono::steady_clock::now() + kSlice;
+        while (!search->step(until)) {
+            if (std::chrono::steady_clock::now() >= until)
                 return false;
         }
         return true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 
 using namespace platform::gdi;
@@ -729,6 +731,43 @@ TEST_P(FormLeavingOut, TellsTheCellsAndStopsAtTheFirstWhenAsked)
     QStringList drawn = dc.texts();
     drawn.removeIf([](const QString& text) { return text.contains(QChar(0x94A2)); });
     EXPECT_EQ(drawn, c.drawn);
+}
+
+// The page drawn in parts with no time for any: a cell a part, each cell
+// once, and the tally of the parts the tally of a drawing whole.
+TEST_P(FormLeavingOut, TellTheSameDrawnACellAPart)
+{
+    const LeftOutCase& c = GetParam();
+    const QString tooLong(60, QChar(0x94A2));
+    form.setCellText(0, 2, tooLong, 6, 10, QPoint(), QString());
+    form.setCellText(2, 1, tooLong, 6, 10, QPoint(), QString());
+    int count = 0;
+    std::vector<QPoint> leaving;
+    std::int64_t from = 0;
+    int parts = 0;
+    for (;;) {
+        ValuesLeftOut tally(c.tally);
+        tally.drawFirst(c.drawnFirst);
+        tally.drawPart(from, std::chrono::steady_clock::now());
+        form.OnDraw(&dc);
+        ++parts;
+        count += tally.count();
+        leaving.insert(leaving.end(), tally.cellsLeavingOut().begin(),
+                       tally.cellsLeavingOut().end());
+        if (tally.settled() || tally.resumeAt() < 0)
+            break;
+        EXPECT_EQ(tally.resumeAt(), from + 1) << "a cell a part";
+        from = tally.resumeAt();
+        ASSERT_LT(parts, 20);
+    }
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(leaving, c.leaving);
+    QStringList drawn = dc.texts();
+    drawn.removeIf([](const QString& text) { return text.contains(QChar(0x94A2)); });
+    EXPECT_EQ(drawn, c.drawn);
+    // The cells drawn, one a part: those whose texts fit, and those that
+    // left values out.
+    EXPECT_EQ(parts, int(c.drawn.size() + c.leaving.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
