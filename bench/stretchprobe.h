@@ -48,6 +48,7 @@ public:
         m_busiest = 0;
         m_busiestCpu = 0;
         m_busiestQueued = 0;
+        m_busiestEnd = 0;
         m_last = nowMs(Clock::Wall);
         m_lastCpu = nowMs(Clock::ThisThread);
         m_lastQueued = queuedMs();
@@ -72,6 +73,9 @@ public:
     double busiestCpu() const { return m_busiestCpu; }
     double busiest() const { return m_busiest; }
     double busiestQueued() const { return m_busiestQueued; }
+    // When that stretch ended, on the steady clock (ms): a profile taken on
+    // the same clock is cut to it.
+    double busiestEnd() const { return m_busiestEnd; }
 
 private:
     void tick()
@@ -89,6 +93,7 @@ private:
             m_busiestCpu = cpu - m_lastCpu;
             m_busiest = now - m_last;
             m_busiestQueued = stretchQueued;
+            m_busiestEnd = now;
         }
         m_last = now;
         m_lastCpu = cpu;
@@ -104,6 +109,7 @@ private:
     double m_busiest = 0;
     double m_busiestCpu = 0;
     double m_busiestQueued = 0;
+    double m_busiestEnd = 0;
 };
 
 } // namespace bench
