@@ -110,7 +110,14 @@ struct WindowWork {
     std::condition_variable ended;
     int held = 0;
     std::chrono::steady_clock::time_point until;
+    // Slices being freed (FreeingSlice), and their end.
+    std::condition_variable sliceEnded;
+    int slicing = 0;
 };
+
+// How deep the calling thread is in slices it frees: only the outermost
+// counts.
+thread_local int t_sliceDepth = 0;
 
 WindowWork& windowWork()
 {
@@ -123,10 +130,19 @@ WindowWork& windowWork()
 WindowAtWork::WindowAtWork()
 {
     constexpr auto kLongestWait = std::chrono::milliseconds(200);
+    // A slice and the sorting of what it freed take a few milliseconds,
+    // longer on a busy machine.
+    constexpr auto kLongestSliceWait = std::chrono::milliseconds(50);
     WindowWork& work = windowWork();
-    const std::lock_guard lock(work.mutex);
-    if (work.held++ == 0)
-        work.until = std::chrono::steady_clock::now() + kLongestWait;
+    std::unique_lock lock(work.mutex);
+    if (work.held++ > 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    work.until = now + kLongestWait;
+    // No slice begins now; those under way end first, unless this thread
+    // frees one itself.
+    if (t_sliceDepth == 0)
+        work.sliceEnded.wait_until(lock, now + kLongestSliceWait, [&work] { return work.slicing == 0; });
 }
 
 WindowAtWork::~WindowAtWork()
@@ -234,13 +250,32 @@ void sortFreedMemory()
 #endif
 }
 
-void freedSlice()
+FreeingSlice::FreeingSlice()
 {
+    if (t_sliceDepth++ > 0)
+        return;
+    WindowWork& work = windowWork();
+    std::unique_lock lock(work.mutex);
+    work.ended.wait_until(lock, work.until, [&work] { return work.held == 0; });
+    ++work.slicing;
+}
+
+FreeingSlice::~FreeingSlice()
+{
+    if (--t_sliceDepth > 0)
+        return;
 #if defined(RODO_LIBC_POOL)
     sortFreedMemory();
+#endif
+    WindowWork& work = windowWork();
+    {
+        const std::lock_guard lock(work.mutex);
+        --work.slicing;
+    }
+    work.sliceEnded.notify_all();
+#if defined(RODO_LIBC_POOL)
     giveThePoolAWhile();
 #endif
-    giveWayToTheWindow();
 }
 
 #if defined(RODO_LIBC_POOL)

@@ -30,13 +30,15 @@ void disposeInBackground(std::unique_ptr<T>&... objects)
 void waitForDisposals();
 
 // While one lives, the window is at work the user waits for (a print
-// preview drawing its page): the disposal thread hands no next object or
-// slice of rows to be freed. Each of the window's requests for memory would
-// otherwise wait for the pool behind that thread's frees and sort what they
-// freed: half the window's processor time in the preview of a 200,000-row
-// list just after an undo step of every row was dropped. Freeing goes on
-// when the last one goes, or 200 ms after the first began, whichever is
-// sooner: work that takes longer is not held up by a longer wait.
+// preview drawing its page, a progress window's repaint): the disposal
+// thread hands no next object or slice of rows to be freed. Each of the
+// window's requests for memory would otherwise wait for the pool behind
+// that thread's frees and sort what they freed: half the window's
+// processor time in the preview of a 200,000-row list just after an undo
+// step of every row was dropped. Freeing goes on when the last one goes,
+// or 200 ms after the first began, whichever is sooner: work that takes
+// longer is not held up by a longer wait. The first waits, 50 ms at most,
+// for the slices being freed (FreeingSlice) to end and be sorted.
 class WindowAtWork {
 public:
     WindowAtWork();
@@ -46,7 +48,7 @@ public:
 };
 
 // Called by a thread that frees much, before each object or slice it frees
-// (the disposal thread; freedSlice): waits while the window is at work
+// (the disposal thread; FreeingSlice): waits while the window is at work
 // (WindowAtWork), within the time that allows.
 void giveWayToTheWindow();
 
@@ -82,31 +84,44 @@ public:
     FreedMemorySorting& operator=(const FreedMemorySorting&) = delete;
 };
 
-// Called by a worker between slices of a large structure it frees (see
-// freeInSlices): sorts what the slice freed (sortFreedMemory), lets a
-// thread that waits for the pool meanwhile have it, and starts no next
-// slice while the window is at work (giveWayToTheWindow).
-void freedSlice();
+// One slice of a large structure that a worker frees (freeInSlices), for
+// as long as it lives: it begins once the window is not at work
+// (giveWayToTheWindow); as it goes it sorts what the slice freed
+// (sortFreedMemory) and lets a thread that waits for the pool meanwhile
+// have it. A window that begins its work waits for the slices under way to
+// end (WindowAtWork): a request of the window's would otherwise sort what
+// they free, each freed picture's or row's block put in its place by size
+// among thousands of free blocks of other sizes. Exporting a 200,000-row
+// sheet on two processors, a repaint of the progress window sorted the
+// blocks of the pictures being freed for 40-65 ms of its processor time.
+// A slice within a slice of the same thread is part of it.
+class FreeingSlice {
+public:
+    FreeingSlice();
+    ~FreeingSlice();
+    FreeingSlice(const FreeingSlice&) = delete;
+    FreeingSlice& operator=(const FreeingSlice&) = delete;
+};
 
-// Frees the elements of a long container from a worker `slice` at a time,
-// the last first, with freedSlice between, and leaves it empty: each is
+// Frees the elements of a long container from a worker `slice` at a time
+// (FreeingSlice), the last first, and leaves it empty: each is
 // taken out and handed to `free`, for elements that go a way of their own
 // (a sheet's rows, which the undo states sharing them may keep).
 template <typename Container, typename Free>
 void freeInSlices(Container& elements, std::size_t slice, Free free)
 {
     while (!elements.empty()) {
+        const FreeingSlice freeing;
         for (std::size_t left = slice; left > 0 && !elements.empty(); --left) {
             auto element = std::move(elements.back());
             elements.pop_back();
             free(std::move(element));
         }
-        freedSlice();
     }
 }
 
-// Frees the elements of a long container from a worker `slice` at a time,
-// the last first, with freedSlice between, and leaves it empty. Freed at
+// Frees the elements of a long container from a worker `slice` at a time
+// (FreeingSlice), the last first, and leaves it empty. Freed at
 // once, a filled workbook's millions of cells waited in the pool unsorted
 // until some request sorted them, most often one of the window's
 // repainting its progress window: 196-272 ms of its processor time in one
@@ -121,12 +136,12 @@ void freeInSlices(Container& elements, std::size_t slice)
         freeInSlices(elements, slice, [](auto&&) {});
     } else {
         while (!elements.empty()) {
+            const FreeingSlice freeing;
             std::size_t left = slice;
             auto end = elements.end();
             while (left-- > 0 && end != elements.begin())
                 --end;
             elements.erase(end, elements.end());
-            freedSlice();
         }
     }
 }

@@ -38,6 +38,29 @@ namespace {
 // How long the desktop may take to name the program for a file type.
 constexpr int kDesktopAnswerMs = 5000;
 
+// The progress window, whose repaints are work the user waits for
+// (WindowAtWork): a worker freeing a big structure a slice at a time ends
+// the slice under way first and begins no next one meanwhile. A painter's
+// state is too large a block for a thread's own cache: each of the several
+// the window asks the one allocator pool for in a repaint first sorts the
+// blocks freed since the last sorting, up to 10,000 or one of its size.
+// Exporting a 200,000-row sheet on two processors, one repaint spent
+// 50-65 ms of the window's processor time, all but one sample of it in
+// that sorting, while the worker freed the workbook's pictures.
+class ProgressWindow : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QProgressDialog::event(event);
+        const WindowAtWork atWork;
+        return QProgressDialog::event(event);
+    }
+};
+
 // Holds back the repaints a busy bar's style asks for on each step of its
 // animation (sixty a second), so that the bar is repainted when the window
 // asks (pace): the repaints of its stripes took 38 % of the window's
@@ -271,8 +294,8 @@ bool QtHostServices::runWithProgress(const QString& text, bool cancellable, cons
     bool finished = false;
 
     const KeyboardGivenBack keyboard;
-    QProgressDialog progress(text, cancellable ? QStringLiteral("取消") : QString(), 0, 0,
-                             QApplication::activeWindow());
+    ProgressWindow progress(text, cancellable ? QStringLiteral("取消") : QString(), 0, 0,
+                            QApplication::activeWindow());
     progress.setWindowTitle(QStringLiteral("请稍候"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);

@@ -138,7 +138,7 @@ void SharedRow::letGo(std::vector<std::shared_ptr<const SharedRow>> states)
         // program's sorter, which the disposal thread holds meanwhile, is
         // not enough here: rows go faster than it passes, every 2 ms, and
         // tens of thousands of their blocks would wait unsorted at once.
-        // No rows go while the window is at work (freedSlice gives way).
+        // No rows go while the window is at work (each slice gives way).
         constexpr std::size_t kSlice = 64;
         platform::freeInSlices(held, kSlice);
     });

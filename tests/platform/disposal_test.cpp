@@ -60,6 +60,37 @@ TEST(Disposal, FreesOnAnotherThreadInTheOrderGiven)
     EXPECT_TRUE(Noted::onOtherThread);
 }
 
+// The window, beginning work the user waits for, waits for the slice a
+// worker is freeing to end, and no next slice begins while it works: what
+// the slice frees is sorted by the worker, not by the window's requests.
+TEST(Disposal, TheWindowAtWorkWaitsForTheSliceUnderWayAndNoNextBegins)
+{
+    constexpr int kSlice = 10;
+    std::vector<int> elements(20 * kSlice);
+    std::atomic<int> freed{0};
+    std::thread worker([&] {
+        platform::freeInSlices(elements, kSlice, [&](int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++freed;
+        });
+    });
+    // Within the third slice.
+    while (freed < 2 * kSlice + 3)
+        std::this_thread::yield();
+    int atStart = -1;
+    int atEnd = -1;
+    {
+        const platform::WindowAtWork atWork;
+        atStart = freed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        atEnd = freed;
+    }
+    worker.join();
+    EXPECT_EQ(atStart % kSlice, 0) << atStart << " freed: the window began within a slice";
+    EXPECT_EQ(atEnd, atStart) << "a slice was freed while the window worked";
+    EXPECT_EQ(freed, 20 * kSlice);
+}
+
 // Blocks freed between blocks still held cannot merge with their
 // neighbours: they wait in the pool unsorted, and the next thread to ask for
 // a block of a size the pool has no free block of would sort them all

@@ -4,6 +4,8 @@
 
 #include "platform/ui/qthostservices.h"
 
+#include "platform/disposal.h"
+
 #include "tests/support/modal.h"
 
 #include <QApplication>
@@ -312,6 +314,66 @@ TEST(DesktopProgressBar, ABusyBarMovesWithTheWindowsTickNotEachStepOfItsAnimatio
     const int inASecond = atEnd - atStart;
     EXPECT_GE(inASecond, 5) << "the stripes stood still";
     EXPECT_LE(inASecond, 12);
+}
+
+// Repaints of a progress bar that take long (a busy machine's), marked
+// while they last.
+class SlowBarRepaints : public QObject {
+public:
+    SlowBarRepaints() { QApplication::instance()->installEventFilter(this); }
+    ~SlowBarRepaints() override { QApplication::instance()->removeEventFilter(this); }
+    // Read from the work's thread.
+    bool painting() const { return m_painting; }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QProgressBar*>(watched)) {
+            m_painting = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            m_painting = false;
+            ++m_count;
+        }
+        return false;
+    }
+
+private:
+    std::atomic<bool> m_painting{false};
+    std::atomic<int> m_count{0};
+};
+
+// A worker that frees a big structure a slice at a time starts no slice
+// while the progress window repaints at its tick: each of the window's
+// requests for memory would otherwise sort in the allocator pool what the
+// slices freed meanwhile. The work starts once the window has been shown
+// and painted, as a worker does behind it.
+TEST(DesktopProgressWindow, ItsRepaintsHoldAWorkersFreeingBack)
+{
+    SlowBarRepaints repaints;
+    platform::QtHostServices host;
+    int slices = 0;
+    int slicesInARepaint = 0;
+    int repainted = 0;
+    EXPECT_TRUE(host.runWithProgress(QStringLiteral("正在导出到Excel……"), true,
+                                     [&](const std::atomic<bool>&, const platform::WorkProgress&) {
+                                         EXPECT_TRUE(waitFor([&] { return repaints.count() > 0; }));
+                                         const auto end = std::chrono::steady_clock::now()
+                                             + std::chrono::milliseconds(1200);
+                                         const int before = repaints.count();
+                                         while (std::chrono::steady_clock::now() < end) {
+                                             const bool inARepaint = repaints.painting();
+                                             platform::giveWayToTheWindow();
+                                             ++slices;
+                                             if (inARepaint && repaints.painting())
+                                                 ++slicesInARepaint;
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                         }
+                                         repainted = repaints.count() - before;
+                                         return true;
+                                     }));
+    EXPECT_GE(repainted, 5) << "the bar was not repainted at the window's tick";
+    EXPECT_EQ(slicesInARepaint, 0) << "of " << slices << " slices, over " << repainted << " repaints";
 }
 
 TEST(DesktopProgressCancel, TheButtonStopsTheWorkAndTheAnswerSaysSo)
