@@ -29,6 +29,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <stdexcept>
 
 namespace {
@@ -142,15 +143,23 @@ bool SheetDocument::readContents(const QString& path, QString* error)
                 *error = read.error();
             return;
         }
-        digest = contentDigest(file.bytes());
+        // The digest of a large file takes a tenth of its parse: a thread
+        // of its own works it out meanwhile.
+        auto digested = std::async(std::launch::async,
+                                   [&bytes = file.bytes()] { return contentDigest(bytes); });
         platform::Archive ar(file.bytes());
         fresh->Serialize(ar);
         extra = ar.remaining();
+        // The bars the user is told of as the sheet opens, found here too,
+        // beside the clearing of the edit marks: that one looks up the bars'
+        // shapes and only reads the bars; this one writes only their
+        // variables' marks.
+        auto found = std::async(std::launch::async, [&fresh] { return unknownLengthRows(*fresh); });
         // Here rather than at the first edit, which would walk every bar
         // on the window's thread.
         fresh->clearEveryEditMark();
-        // The bars the user is told of as the sheet opens, found here too.
-        unknown = unknownLengthRows(*fresh);
+        unknown = found.get();
+        digest = digested.get();
     });
     if (!opened)
         return false;
