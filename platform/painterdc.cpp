@@ -57,6 +57,43 @@ QList<qreal> cosmeticPattern(int style)
     }
 }
 
+// What a thread keeps of what it made, up to `most` entries: a new one
+// beyond gives up the least recently used, one at a time. Given up all at
+// once, thousands of blocks freed together wait in the allocator pool for
+// the next request to sort them among what a long session left free.
+template <typename Key, typename Value, typename Hash>
+class MostRecentlyUsed {
+public:
+    explicit MostRecentlyUsed(std::size_t most) : m_most(most) {}
+
+    // The value kept for `key`, now the most recently used; null if none.
+    Value* find(const Key& key)
+    {
+        const auto known = m_kept.find(key);
+        if (known == m_kept.end())
+            return nullptr;
+        m_used.splice(m_used.begin(), m_used, known->second);
+        return &m_used.front().second;
+    }
+
+    Value& add(Key key, Value value)
+    {
+        if (m_used.size() >= m_most) {
+            m_kept.erase(m_used.back().first);
+            m_used.pop_back();
+        }
+        m_used.emplace_front(key, std::move(value));
+        m_kept.emplace(std::move(key), m_used.begin());
+        return m_used.front().second;
+    }
+
+private:
+    using Used = std::list<std::pair<Key, Value>>;
+    std::size_t m_most;
+    Used m_used; // most recently used first
+    std::unordered_map<Key, typename Used::iterator, Hash> m_kept;
+};
+
 // The em size of a family's characters for one pixel of cell height.
 double emPerCell(const QFont& font)
 {
@@ -141,17 +178,19 @@ bool drawsAsLaidOut(const QFont& font, const QString& text)
 
 // A text shaped in a font (`number` is its fontNumber) for a direction,
 // kept so that the next paint of the same page draws it without shaping it
-// again. Layouts are not shared between threads.
+// again. Layouts are not shared between threads. Beyond 2,048 the least
+// recently used goes: given up all together, late in a session on a
+// 200,000-row list, their 2 MB of freed blocks cost the window's next
+// requests 70-140 ms of sorting in one page turn.
 const QTextLayout& laidOutText(int number, const QFont& font, const QString& text, Qt::LayoutDirection direction)
 {
-    thread_local std::unordered_map<TextKey, std::unique_ptr<QTextLayout>, TextKeyHash> cache[2];
-    auto& forDirection = cache[direction == Qt::RightToLeft];
-    TextKey key{number, text};
-    if (const auto known = forDirection.find(key); known != forDirection.end())
-        return *known->second;
     constexpr std::size_t kMostTexts = 2048;
-    if (forDirection.size() >= kMostTexts)
-        forDirection.clear();
+    using Layouts = MostRecentlyUsed<TextKey, std::unique_ptr<QTextLayout>, TextKeyHash>;
+    thread_local Layouts cache[2] = {Layouts(kMostTexts), Layouts(kMostTexts)};
+    Layouts& forDirection = cache[direction == Qt::RightToLeft];
+    TextKey key{number, text};
+    if (const auto* known = forDirection.find(key))
+        return **known;
     auto layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
@@ -161,7 +200,7 @@ const QTextLayout& laidOutText(int number, const QFont& font, const QString& tex
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();
-    return *forDirection.emplace(std::move(key), std::move(layout)).first->second;
+    return *forDirection.add(std::move(key), std::move(layout));
 }
 
 } // namespace
@@ -779,26 +818,18 @@ PainterDc::MadeFont& PainterDc::madeFont(const LogFont& lf) const
     // made are kept for whatever this thread paints next, the least recently
     // used given up first. A font caches what it looks up without a lock:
     // none made here is handed to another thread.
-    using Used = std::list<std::pair<FontKey, MadeFont>>;
-    thread_local Used used; // most recently used first
-    thread_local std::unordered_map<FontKey, Used::iterator, FontKeyHash> kept;
-    FontKey key{lf, sx, sy};
-    if (const auto known = kept.find(key); known != kept.end()) {
-        used.splice(used.begin(), used, known->second);
-        made = used.front().second;
-        return made;
-    }
     constexpr std::size_t kMostKept = 256;
-    if (used.size() >= kMostKept) {
-        kept.erase(used.back().first);
-        used.pop_back();
+    thread_local MostRecentlyUsed<FontKey, MadeFont, FontKeyHash> kept(kMostKept);
+    FontKey key{lf, sx, sy};
+    if (const MadeFont* known = kept.find(key)) {
+        made = *known;
+        return made;
     }
     made = makeFont(lf);
     made.key = lf;
     made.scaleX = sx;
     made.scaleY = sy;
-    used.emplace_front(key, made);
-    kept.emplace(std::move(key), used.begin());
+    kept.add(std::move(key), made);
     return made;
 }
 

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+using namespace platform::gdi;
+
 namespace {
 
 // What the drawing code saw of the device it painted for, measuring as the
