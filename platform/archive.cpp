@@ -49,8 +49,25 @@ QString storable(const QString& text)
 Archive::Archive() : m_storing(true) {}
 
 Archive::Archive(QByteArray data)
-    : m_data(std::move(data)), m_size(m_data.size()), m_storing(false)
+    : m_data(std::move(data)), m_size(m_data.size()), m_arrived(m_size), m_storing(false)
 {
+}
+
+Archive::Archive(QByteArray data, std::function<qsizetype(qsizetype)> waitFor)
+    : m_data(std::move(data)), m_size(m_data.size()), m_waitFor(std::move(waitFor)),
+      m_storing(false)
+{
+    if (!m_waitFor)
+        m_arrived = m_size;
+}
+
+void Archive::waitForArrival(qsizetype n)
+{
+    if (n < 0 || n > remaining() || !m_waitFor)
+        refuseEnd();
+    m_arrived = std::min(m_waitFor(m_pos + n), m_size);
+    if (n > m_arrived - m_pos)
+        refuseEnd();
 }
 
 const QByteArray& Archive::data() const

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -109,6 +110,13 @@ public:
     Archive();
     // An archive that loads from the given bytes.
     explicit Archive(QByteArray data);
+    // An archive that loads from bytes still arriving (a file read on
+    // another thread as it is parsed): `data` has the whole stream's size,
+    // and a read of bytes beyond those known to have arrived first asks
+    // `waitFor` for the count of bytes from the start it needs. That
+    // answers how many have arrived; fewer than asked for when no more will
+    // come, and the stream then ends there.
+    Archive(QByteArray data, std::function<qsizetype(qsizetype)> waitFor);
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
@@ -204,11 +212,14 @@ public:
     }
 
 private:
-    void need(qsizetype n) const
+    void need(qsizetype n)
     {
-        if (n < 0 || n > remaining())
-            refuseEnd();
+        if (n < 0 || n > m_arrived - m_pos)
+            waitForArrival(n);
     }
+    // Waits for `n` bytes from the position to arrive; throws when they
+    // never will.
+    void waitForArrival(qsizetype n);
     [[noreturn]] static void refuseEnd();
     [[noreturn]] void refuseDirection() const;
     void requireStoring() const
@@ -254,6 +265,9 @@ private:
     mutable QByteArray m_data;
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
+    // While loading: the bytes from the start known to have arrived.
+    qsizetype m_arrived = 0;
+    std::function<qsizetype(qsizetype)> m_waitFor;
     bool m_storing;
     LengthUnit m_lengthUnit = LengthUnit::Millimetre;
     bool m_ownCopy = false;

@@ -10,14 +10,33 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace platform {
 
 class FileBytes {
 public:
+    FileBytes();
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
     // Fails, with a readable reason, when the file cannot be opened or
     // read, is no plain file (a folder, a pipe, a device: refused before
     // anything is read), or changed while it was read.
     FileResult open(const QString& path);
+
+    // The same read on a thread of its own, so that a reader parses the
+    // bytes as they arrive (waitFor): what cannot be opened or is no plain
+    // file fails here, how the read went is told by finish(). Until then
+    // bytes() has the file's size, of which the bytes arrived are read.
+    FileResult start(const QString& path);
+    // Waits until the first `count` bytes arrived or the read started
+    // ended; answers how many arrived.
+    qsizetype waitFor(qsizetype count);
+    // Waits for the read started to end; fails as open() does, and then
+    // holds no bytes.
+    FileResult finish();
 
     // The file's bytes as they were read.
     const QByteArray& bytes() const { return m_bytes; }
@@ -27,8 +46,11 @@ public:
     bool changedWhileRead() const { return m_changed; }
 
 private:
+    struct Reading;
+
     QByteArray m_bytes;
     bool m_changed = false;
+    std::unique_ptr<Reading> m_reading;
 };
 
 } // namespace platform

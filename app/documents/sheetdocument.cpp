@@ -134,21 +134,34 @@ bool SheetDocument::readContents(const QString& path, QString* error)
     std::vector<CVes_TableBaseLine*> unknown;
     readMaybeAway(path, [&] {
         platform::FileBytes file;
-        // A file another program changed while it was read is refused, and
-        // the user is told so.
-        const platform::FileResult read = file.open(path);
-        opened = read.ok();
-        if (!opened) {
-            if (error)
+        // The file is parsed as it is read, on a thread of its own. A file
+        // that cannot be read, or that another program changed while it was
+        // read, is refused, and the user is told so.
+        const auto refused = [&](const platform::FileResult& read) {
+            opened = read.ok();
+            if (!opened && error)
                 *error = read.error();
+            return !opened;
+        };
+        if (refused(file.start(path)))
             return;
-        }
         // The digest of a large file takes a tenth of its parse: a thread
-        // of its own works it out meanwhile.
-        auto digested = std::async(std::launch::async,
-                                   [&bytes = file.bytes()] { return contentDigest(bytes); });
-        platform::Archive ar(file.bytes());
-        fresh->Serialize(ar);
+        // of its own works it out meanwhile, once every byte is there.
+        auto digested = std::async(std::launch::async, [&file, bytes = file.bytes()] {
+            const bool whole = file.waitFor(bytes.size()) == bytes.size();
+            return whole ? contentDigest(bytes) : quint64(0);
+        });
+        platform::Archive ar(file.bytes(), [&file](qsizetype count) { return file.waitFor(count); });
+        try {
+            fresh->Serialize(ar);
+        } catch (...) {
+            // A stream that ended early because the read failed, or that
+            // was read from a file changing meanwhile, is told as such.
+            digested.wait();
+            if (refused(file.finish()))
+                return;
+            throw;
+        }
         extra = ar.remaining();
         // The bars the user is told of as the sheet opens, found here too,
         // beside the clearing of the edit marks: that one looks up the bars'
@@ -160,6 +173,7 @@ bool SheetDocument::readContents(const QString& path, QString* error)
         fresh->clearEveryEditMark();
         unknown = found.get();
         digest = digested.get();
+        refused(file.finish());
     });
     if (!opened)
         return false;

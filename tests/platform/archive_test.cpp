@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -196,6 +197,56 @@ TEST(ArchiveString, CutAnywhereGivesArchiveError)
         Archive ar(bytes.left(cut));
         QString a, b;
         EXPECT_THROW(ar >> a >> b, ArchiveError) << "cut at " << cut;
+    }
+}
+
+// Bytes still arriving are read as the same bytes whole: each read of
+// bytes not yet there asks for exactly what it needs, a count is held to
+// the whole stream's size, and a stream whose bytes stop arriving ends
+// where they stop, however it was cut.
+TEST(ArchiveArriving, ReadsAsTheWholeAndEndsWhereTheBytesStop)
+{
+    Archive full;
+    full << std::int32_t(2) << QString(300, u'a') << QStringLiteral("钢筋") << 0.25
+         << std::uint16_t(7);
+    const QByteArray bytes = full.data();
+    const auto readAll = [](Archive& ar) {
+        QString a, b;
+        double d = 0;
+        std::uint16_t w = 0;
+        EXPECT_EQ(ar.readIntCount(100), 2);
+        ar >> a >> b >> d >> w;
+        EXPECT_EQ(a, QString(300, u'a'));
+        EXPECT_EQ(b, QStringLiteral("钢筋"));
+        EXPECT_EQ(d, 0.25);
+        EXPECT_EQ(w, 7);
+        EXPECT_TRUE(ar.atEnd());
+    };
+    for (const qsizetype piece : {qsizetype(1), qsizetype(5), qsizetype(64), bytes.size()}) {
+        qsizetype arrived = 0;
+        int asked = 0;
+        Archive ar(bytes, [&](qsizetype count) {
+            EXPECT_GT(count, arrived);
+            EXPECT_LE(count, bytes.size());
+            ++asked;
+            arrived = std::min(bytes.size(), std::max(count, arrived + piece));
+            return arrived;
+        });
+        readAll(ar);
+        EXPECT_GT(asked, 0) << "piece " << piece;
+    }
+    for (qsizetype stop = 0; stop < bytes.size(); ++stop) {
+        Archive ar(bytes, [&](qsizetype) { return stop; });
+        QString a, b;
+        double d = 0;
+        std::uint16_t w = 0;
+        EXPECT_THROW(
+            {
+                ar.readIntCount(100);
+                ar >> a >> b >> d >> w;
+            },
+            ArchiveError)
+            << "stopped at " << stop;
     }
 }
 

@@ -47,6 +47,15 @@ TEST_P(FileBytesOfSize, GivesTheWholeFile)
     EXPECT_EQ(file.bytes(), written);
     EXPECT_FALSE(file.changedWhileRead());
 
+    // Read on a thread of its own: the same bytes, every one of them there
+    // once the read ended.
+    ASSERT_TRUE(file.start(path));
+    EXPECT_EQ(file.waitFor(written.size()), written.size());
+    EXPECT_EQ(file.waitFor(written.size() + 1), written.size());
+    ASSERT_TRUE(file.finish());
+    EXPECT_EQ(file.bytes(), written);
+    EXPECT_FALSE(file.changedWhileRead());
+
     // Opened again, the first file's bytes are let go and the second's taken.
     const QString other = dir.filePath(QStringLiteral("other.pld"));
     ASSERT_TRUE(platform::saveFile(other, QByteArray("other")));
@@ -90,6 +99,10 @@ TEST(FileBytes, RefusesWhatIsNoPlainFile)
         EXPECT_EQ(file.open(c.path).error(), c.why) << c.path.toStdString();
         EXPECT_TRUE(file.bytes().isEmpty());
         EXPECT_FALSE(file.changedWhileRead());
+        ASSERT_TRUE(file.open(dir.filePath(QStringLiteral("a.pld"))));
+        EXPECT_EQ(file.start(c.path).error(), c.why) << c.path.toStdString();
+        EXPECT_TRUE(file.bytes().isEmpty());
+        EXPECT_FALSE(file.changedWhileRead());
         QByteArray bytes("kept");
         EXPECT_EQ(platform::readFile(c.path, &bytes).error(), c.why) << c.path.toStdString();
         EXPECT_EQ(bytes, QByteArray("kept"));
@@ -120,8 +133,13 @@ TEST(FileBytes, AFileRewrittenWhileItIsReadIsWholeOrRefused)
     });
     int changed = 0;
     for (int i = 0; i < 60; ++i) {
+        // Read whole, or on a thread of its own.
         platform::FileBytes file;
-        const platform::FileResult opened = file.open(path);
+        const platform::FileResult opened = i % 2 ? file.open(path) : [&file, &path] {
+            if (const platform::FileResult started = file.start(path); !started)
+                return started;
+            return file.finish();
+        }();
         if (!opened) {
             EXPECT_TRUE(file.changedWhileRead()) << opened.error().toStdString();
             EXPECT_EQ(opened.error(), QStringLiteral("文件在读取时被其他程序改动。"));
