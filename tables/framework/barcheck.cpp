@@ -393,9 +393,24 @@ int checkBarRows(const std::vector<CheckedBar>& bars, const BarCheckRules& rules
 std::vector<CVes_TableBaseLine*> unknownLengthRows(const CVes_TableBase& sheet)
 {
     std::vector<CVes_TableBaseLine*> unknown;
+    // A bar without a shape of its own finds its shape by its kind and key,
+    // and a long list holds few keys: each is looked up once.
+    std::map<std::pair<unsigned int, CSteelRecordId>, bool> missingOfKey;
     for (CVes_TableBaseLine* line : sheet.lines()) {
         CVes_BarCore* bar = line->isNull() ? nullptr : line->getSteel();
-        if (bar && bar->isProcess() && bar->isLengthUnknown())
+        if (!bar || !bar->isProcess() || !bar->calcLength)
+            continue;
+        bool missing = false;
+        if (bar->hasPrivateRecord()) {
+            missing = bar->isShapeMissing();
+        } else {
+            const auto [known, added] =
+                missingOfKey.try_emplace({bar->getType(), bar->getRecordId()}, false);
+            if (added)
+                known->second = bar->isShapeMissing();
+            missing = known->second;
+        }
+        if (missing)
             unknown.push_back(line);
     }
     return unknown;
