@@ -49,6 +49,7 @@ public:
         m_busiestCpu = 0;
         m_busiestQueued = 0;
         m_busiestEnd = 0;
+        m_longestEnd = 0;
         m_last = nowMs(Clock::Wall);
         m_lastCpu = nowMs(Clock::ThisThread);
         m_lastQueued = queuedMs();
@@ -76,6 +77,8 @@ public:
     // When that stretch ended, on the steady clock (ms): a profile taken on
     // the same clock is cut to it.
     double busiestEnd() const { return m_busiestEnd; }
+    // When the longest stretch ended, on the steady clock (ms).
+    double longestEnd() const { return m_longestEnd; }
 
 private:
     void tick()
@@ -88,6 +91,7 @@ private:
             m_longest = now - m_last;
             m_longestCpu = cpu - m_lastCpu;
             m_longestQueued = stretchQueued;
+            m_longestEnd = now;
         }
         if (cpu - m_lastCpu > m_busiestCpu) {
             m_busiestCpu = cpu - m_lastCpu;
@@ -110,6 +114,7 @@ private:
     double m_busiestCpu = 0;
     double m_busiestQueued = 0;
     double m_busiestEnd = 0;
+    double m_longestEnd = 0;
 };
 
 } // namespace bench

@@ -217,8 +217,10 @@ Figure measure(const std::function<void()>& action, const std::function<bool()>&
     f.busiest = g_probe->busiest();
     f.busiestQueued = g_probe->busiestQueued();
     // Where a profile of the run (taken on the monotonic clock) finds it.
-    std::fprintf(stderr, "  stretch of most processor time: %.1f ms in %.1f, ended at %.3f s of the steady clock\n",
-                 f.busiestCpu, f.busiest, g_probe->busiestEnd() / 1000);
+    std::fprintf(stderr,
+                 "  stretch of most processor time: %.1f ms in %.1f, ended at %.3f s of the steady clock;"
+                 " the longest: %.1f ms, ended at %.3f s\n",
+                 f.busiestCpu, f.busiest, g_probe->busiestEnd() / 1000, f.longest, g_probe->longestEnd() / 1000);
     f.load = loadAverage();
     f.ran = true;
     return f;
