@@ -4,14 +4,17 @@
 
 #include "platform/xlsx/package.h"
 
+#include <QThread>
 #include <QtEndian>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <optional>
 #include <set>
+#include <system_error>
 
 namespace platform::xlsx {
 
@@ -53,6 +56,31 @@ QByteArray deflatedPiece(const char* data, qsizetype size, bool last)
     return whole ? out : QByteArray();
 }
 
+// Threads that compress pieces beside the threads whose parts they are,
+// for every part compressed at once: one fewer than the processors. One
+// thread for each piece of a 200,000-row sheet's part (about 160 at once on
+// two processors) left each to wait its turn behind all the others: one
+// stopped by the scheduler inside the allocator, holding its lock, kept
+// the window waiting for that lock 200 ms and more.
+std::atomic<int> g_compressing{0};
+
+// A place for one more such thread, taken while it works.
+class CompressingHelper {
+public:
+    static bool take()
+    {
+        const int most = std::max(QThread::idealThreadCount() - 1, 0);
+        int now = g_compressing.load();
+        while (now < most) {
+            if (g_compressing.compare_exchange_weak(now, now + 1))
+                return true;
+        }
+        return false;
+    }
+    // Gives back a place taken.
+    ~CompressingHelper() { g_compressing.fetch_sub(1); }
+};
+
 // Raw deflate data, as a zip member holds it. A big part is compressed in
 // pieces side by side; the pieces are cut at fixed places, so the bytes are
 // the same on every machine.
@@ -60,18 +88,33 @@ QByteArray deflated(const QByteArray& data)
 {
     static constexpr qsizetype kPiece = qsizetype(1) << 20;
     const qsizetype pieces = std::max<qsizetype>((data.size() + kPiece - 1) / kPiece, 1);
-    const auto piece = [&data, pieces](qsizetype i) {
-        const qsizetype from = i * kPiece;
-        return deflatedPiece(data.constData() + from, std::min(kPiece, data.size() - from),
-                             i + 1 == pieces);
+    std::vector<QByteArray> done(static_cast<std::size_t>(pieces));
+    std::atomic<qsizetype> next{0};
+    // Compresses the pieces no thread has taken yet, one after the other.
+    const auto work = [&data, &done, &next, pieces] {
+        for (qsizetype i = next++; i < pieces; i = next++) {
+            const qsizetype from = i * kPiece;
+            done[std::size_t(i)] = deflatedPiece(data.constData() + from,
+                                                 std::min(kPiece, data.size() - from), i + 1 == pieces);
+        }
     };
-    std::vector<std::future<QByteArray>> later;
-    for (qsizetype i = 1; i < pieces; ++i)
-        later.push_back(std::async(std::launch::async, piece, i));
-    std::vector<QByteArray> done;
-    done.push_back(piece(0));
-    for (auto& next : later)
-        done.push_back(next.get());
+    std::vector<std::future<void>> helpers;
+    for (qsizetype more = 1; more < pieces && CompressingHelper::take(); ++more) {
+        try {
+            helpers.push_back(std::async(std::launch::async, [&work] {
+                const CompressingHelper place;
+                work();
+            }));
+        } catch (const std::system_error&) {
+            // No thread to be had: the place goes back, and the threads
+            // there are do the rest.
+            g_compressing.fetch_sub(1);
+            break;
+        }
+    }
+    work();
+    for (auto& helper : helpers)
+        helper.get();
     // Joined in a block of their whole size, never grown (worksheetPart).
     qsizetype size = 0;
     for (const QByteArray& bytes : done) {

@@ -13,11 +13,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 using namespace platform::xlsx;
 
@@ -584,6 +590,50 @@ TEST_P(XlsxPackageDeflate, PiecesMakeOneStreamOfThePart)
         EXPECT_TRUE(inflated(member.data) == bytes) << (alike ? "rows" : "noise");
         EXPECT_EQ(PackageMember::compress("xl/p.xml", bytes).data, member.data);
     }
+}
+
+// However big the parts and however many are compressed at once, no more
+// threads compress their pieces beside them than the machine has
+// processors (a thread for each piece kept the window waiting for the
+// allocator's lock behind a hundred others); the data stays the same.
+TEST(XlsxPackageDeflateThreads, NoMoreHelpersThanProcessors)
+{
+    const auto threads = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Threads:"))
+                return line.mid(8).trimmed().toInt();
+        }
+        return -1;
+    };
+    const QByteArray bytes = part(24 * kMiB, false);
+    const QByteArray alone = PackageMember::compress("xl/p.xml", bytes).data;
+    std::atomic<bool> stop{false};
+    std::atomic<int> most{0};
+    std::thread watcher([&] {
+        while (!stop) {
+            most = std::max(most.load(), threads());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const int before = threads();
+    ASSERT_GT(before, 0);
+    constexpr int kParts = 3;
+    std::vector<QByteArray> data(kParts);
+    std::vector<std::thread> parts;
+    for (int i = 0; i < kParts; ++i)
+        parts.emplace_back([&, i] { data[std::size_t(i)] = PackageMember::compress("xl/p.xml", bytes).data; });
+    for (std::thread& thread : parts)
+        thread.join();
+    stop = true;
+    watcher.join();
+    for (const QByteArray& compressed : data)
+        EXPECT_TRUE(compressed == alone);
+    // The parts' own threads, the helpers, and one for a thread of the
+    // program's that may start meanwhile.
+    EXPECT_LE(most - before, kParts + std::max(QThread::idealThreadCount() - 1, 0) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, XlsxPackageDeflate,
