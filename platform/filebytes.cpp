@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -172,14 +173,27 @@ FileResult FileBytes::start(const QString& path)
         // after all is read whole, every byte of it arrived.
         return open(path);
     }
-    QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
-    char* const data = bytes.data();
-    m_bytes = std::move(bytes);
-    m_reading = std::make_unique<Reading>();
-    m_reading->thread = std::thread(
-        [reading = m_reading.get(), fd, data, size = m_bytes.size(), before] {
-            reading->run(fd, data, size, before);
-        });
+    try {
+        QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
+        char* const data = bytes.data();
+        m_bytes = std::move(bytes);
+        m_reading = std::make_unique<Reading>();
+        m_reading->thread = std::thread(
+            [reading = m_reading.get(), fd, data, size = m_bytes.size(), before] {
+                reading->run(fd, data, size, before);
+            });
+    } catch (const std::system_error&) {
+        // No thread to be had: the file is read whole here, every byte of
+        // it arrived, rather than a reading left that no thread ends.
+        ::close(fd);
+        m_reading.reset();
+        return open(path);
+    } catch (...) {
+        ::close(fd);
+        m_reading.reset();
+        m_bytes = QByteArray();
+        throw;
+    }
     return {};
 }
 
