@@ -169,8 +169,17 @@ qsizetype SeenRows::indexOf(const CVes_TableBaseLine* row) const
 void SeenRows::replace(qsizetype at, CVes_TableBaseLine* row)
 {
     m_lines[at] = row;
-    if (row->serial() >= m_madeFrom)
-        m_alsoSeen.insert(row->serial());
+    const std::uint64_t serial = row->serial();
+    if (serial < m_madeFrom)
+        return;
+    // Rows are mostly taken in the order they were made.
+    if (m_alsoSeen.empty() || serial > m_alsoSeen.back()) {
+        m_alsoSeen.push_back(serial);
+        return;
+    }
+    const auto place = std::lower_bound(m_alsoSeen.begin(), m_alsoSeen.end(), serial);
+    if (place == m_alsoSeen.end() || *place != serial)
+        m_alsoSeen.insert(place, serial);
 }
 
 bool SeenRows::sameAs(const TableLineList& now) const

@@ -11,8 +11,8 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 using TableLineList = QList<CVes_TableBaseLine*>;
@@ -39,7 +39,8 @@ public:
     bool seen(const CVes_TableBaseLine* row) const
     {
         return row->serial() < m_madeFrom
-            || (!m_alsoSeen.empty() && m_alsoSeen.contains(row->serial()));
+            || (!m_alsoSeen.empty()
+                && std::binary_search(m_alsoSeen.begin(), m_alsoSeen.end(), row->serial()));
     }
     // Whether `row`, a row that is, stood at `at`.
     bool holds(qsizetype at, const CVes_TableBaseLine* row) const
@@ -56,8 +57,9 @@ public:
 private:
     TableLineList m_lines;
     std::uint64_t m_madeFrom = 0;
-    // The serials of rows made since that were taken as seen (replace).
-    std::unordered_set<std::uint64_t> m_alsoSeen;
+    // The serials of rows made since that were taken as seen (replace), in
+    // order: one block, however many rows a replacement in every row put.
+    std::vector<std::uint64_t> m_alsoSeen;
 };
 
 // The rows before `first` are the same rows at the same places in both
