@@ -310,16 +310,27 @@ public:
         State& operator=(const State&) = delete;
         // The copies of rows that only this state holds go to SharedRow::letGo:
         // a state dropped from the history may hold thousands (the list as it
-        // was before a replace all, dropped by the next step).
+        // was before a replace all, dropped by the next step). They are taken
+        // out of the runs only this state holds, in one pass over each row:
+        // at 200,000 rows a copy of each and a second pass to let go of the
+        // runs took tens of milliseconds of the window's time.
         ~State()
         {
+            std::size_t held = 0;
+            for (const std::shared_ptr<const RowRun>& run : runs) {
+                if (run.use_count() == 1)
+                    held += run->rows.size();
+            }
             std::vector<std::shared_ptr<const SharedRow>> own;
+            own.reserve(held);
             for (const std::shared_ptr<const RowRun>& run : runs) {
                 if (run.use_count() != 1)
                     continue;
-                for (const std::shared_ptr<const SharedRow>& row : run->rows) {
+                // No one else holds the run (made as no const object): its
+                // rows are moved out of it rather than copied.
+                for (std::shared_ptr<const SharedRow>& row : const_cast<RowRun&>(*run).rows) {
                     if (row.use_count() == 1 && !row->sheetRow())
-                        own.push_back(row);
+                        own.push_back(std::move(row));
                 }
             }
             runs.clear();
