@@ -355,6 +355,7 @@ bool ReplaceAll::run(const TableLineList& rows)
     if (rows.size() <= kRowsPerPart) {
         while (!replaceSome()) {
         }
+        m_marked = !anyChanged() || m_table.keepEditMarkSome(std::chrono::nanoseconds(-1));
         while (!putSome()) {
         }
         while (!recordSome()) {
@@ -368,6 +369,10 @@ bool ReplaceAll::run(const TableLineList& rows)
         return !cancel;
     };
     job.give = [this] {
+        if (!m_marked) {
+            m_marked = !anyChanged() || m_table.keepEditMarkSome(kPartTime);
+            return false;
+        }
         if (!m_allPut) {
             m_allPut = putSome();
             return false;
@@ -484,6 +489,11 @@ void ReplaceAll::placeRefusals()
     });
 }
 
+bool ReplaceAll::anyChanged() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.changed; });
+}
+
 bool ReplaceAll::putSome()
 {
     const auto start = std::chrono::steady_clock::now();
@@ -509,14 +519,11 @@ bool ReplaceAll::recordSome()
 {
     if (m_replaced.isEmpty())
         return true;
-    // The marks are cleared and the undo step taken each in parts of their
-    // own: at 200,000 rows either holds the window for tens of
-    // milliseconds.
-    if (!m_marked) {
-        m_marked = true;
+    // The undo step is taken in parts of its own: at 200,000 rows it holds
+    // the window for tens of milliseconds.
+    if (!m_modified) {
+        m_modified = true;
         m_table.setModified(1);
-        m_table.keepEditMarkOnCurrentCell();
-        return false;
     }
     if (!m_table.takeUndoStepSome(kPartTime))
         return false;

@@ -130,11 +130,18 @@ private:
         bool changed = false;
         QString words; // why it was refused
     };
-    // The steps of the progress window: replacing in copies, then putting
-    // the copies that changed in and taking the undo step.
+    // The steps of the progress window: replacing in copies, then keeping
+    // the edit mark on the current cell (CVes_TableBase::keepEditMarkSome),
+    // putting the copies that changed in and taking the undo step. The mark
+    // is kept before the copies go in: made before, they are rows the sheet
+    // takes as seen then (putRowInPlace), and the next look at the marks and
+    // at the pages need not read every row of a long list to tell them
+    // from rows made since.
     bool replaceSome();
     bool putSome();
     bool recordSome();
+    // Whether a copy changed: else no row goes in, and no mark is kept.
+    bool anyChanged() const;
     // Finds the listed rows in the table for about kPartTime; true once
     // every one is looked for.
     bool findSomeRows(std::chrono::steady_clock::time_point start);
@@ -157,6 +164,7 @@ private:
     std::size_t m_nextPut = 0;
     bool m_allPut = false;
     bool m_marked = false;
+    bool m_modified = false;
     QHash<CVes_TableBaseLine*, CVes_TableBaseLine*> m_replaced;
     QList<RefusedRow> m_refused;
 };

@@ -762,9 +762,9 @@ private:
                 return false;
             }
             if (!marked) {
-                // The long pass over the rows given back; endStep's is short.
-                marked = true;
-                this->keepEditMarkOnCurrentCell();
+                // The long pass over the rows given back, a part at a time;
+                // endStep's is short.
+                marked = this->keepEditMarkSome(kPartTime);
                 return false;
             }
             endStep(std::move(restore.copied));

@@ -485,7 +485,7 @@ void CVes_TableBase::keepEditMarkOnCurrentCell()
         // The rows that came or moved.
         for (const RowChange& changed : rowChanges(marks.lines, m_lines)) {
             for (qsizetype i = changed.newFirst; i < changed.newEnd; ++i)
-                clear(m_lines[i]);
+                clear(m_lines.at(i));
         }
         // The rows of the page shown, where every edit goes.
         qsizetype pageFrom = 0;
@@ -494,7 +494,7 @@ void CVes_TableBase::keepEditMarkOnCurrentCell()
             pageFrom = firstLineOfPage(m_curPage);
             pageTo = firstLineOfPage(m_curPage + 1);
             for (qsizetype i = pageFrom; i < pageTo; ++i)
-                clear(m_lines[i]);
+                clear(m_lines.at(i));
         }
         // The rows left marked or noted, while they are rows of the sheet;
         // also the rows of a page shown that the sheet has not laid out
@@ -524,8 +524,68 @@ void CVes_TableBase::keepEditMarkOnCurrentCell()
         marks.rows.push_back(getLine(m_curRow));
     marks.lines = SeenRows(m_lines);
     marks.known = true;
+    // A pass in parts begun before has nothing left to do.
+    m_marksInParts = {};
     if (SharedRow::checking())
         checkEditMarks(current);
+}
+
+bool CVes_TableBase::keepEditMarkSome(std::chrono::nanoseconds budget)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto spent = [&] { return budget.count() >= 0 && Clock::now() - start >= budget; };
+    EditMarks& marks = m_editMarks;
+    MarksInParts& pass = m_marksInParts;
+    // A pass begun over rows the sheet no longer holds as they were begins
+    // anew: the stretches are places among those rows.
+    if (pass.begun
+        && (pass.lines.size() != m_lines.size()
+            || pass.lines.lines().constData() != m_lines.constData()))
+        pass = {};
+    if (!pass.begun) {
+        pass.begun = true;
+        pass.lines = SeenRows(m_lines);
+        if (marks.known)
+            pass.stretches = rowChanges(marks.lines, m_lines);
+        else
+            pass.stretches = {{0, 0, 0, m_lines.size()}};
+        pass.next = pass.stretches.empty() ? 0 : pass.stretches.front().newFirst;
+        if (spent())
+            return false;
+    }
+    CVes_BarCore* current = currentEditBar();
+    // The clock is read once in a while: a row takes a fraction of a
+    // microsecond.
+    constexpr qsizetype kRowsPerLook = 1024;
+    while (pass.stretch < pass.stretches.size()) {
+        const RowChange& stretch = pass.stretches[pass.stretch];
+        const qsizetype end = std::min(stretch.newEnd, pass.next + kRowsPerLook);
+        for (qsizetype i = pass.next; i < end; ++i) {
+            CVes_BarCore* bar = m_lines.at(i)->getSteel();
+            if (bar && bar != current)
+                bar->clearVarStatus();
+        }
+        pass.next = end;
+        if (end == stretch.newEnd && ++pass.stretch < pass.stretches.size())
+            pass.next = pass.stretches[pass.stretch].newFirst;
+        if (spent())
+            return false;
+    }
+    // The rows that came or moved up to the pass's beginning are looked at:
+    // what is left is what keepEditMarkOnCurrentCell looks at after a short
+    // change, the pages laid out again first in a part of their own.
+    marks.lines = pass.lines;
+    marks.known = true;
+    if (!pass.paged && m_curPage >= 1) {
+        pass.paged = true;
+        resetPages();
+        if (spent())
+            return false;
+    }
+    pass = {};
+    keepEditMarkOnCurrentCell();
+    return true;
 }
 
 void CVes_TableBase::clearEveryEditMark()

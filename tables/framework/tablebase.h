@@ -230,6 +230,14 @@ public:
     // copy of a marked bar, so only those rows, the rows of the page shown
     // and the rows that came or moved since the last time are looked at.
     void keepEditMarkOnCurrentCell();
+    // The same for about `budget` a call (a negative one: all that is left)
+    // until it answers that it is done: the rows that came or moved since
+    // the last time, thousands after a step that gives back or changes a
+    // long list, are looked at a part at a time, the rest as
+    // keepEditMarkOnCurrentCell looks at it. The sheet should stay as it is
+    // from the first call to the last (the window keeps the user from it);
+    // the rows that changed meanwhile are looked at too.
+    bool keepEditMarkSome(std::chrono::nanoseconds budget);
     // A dimension of the bar of `row` was marked, the row perhaps off the
     // page shown (a dimension found): the next keepEditMarkOnCurrentCell
     // looks at it too.
@@ -777,6 +785,18 @@ private:
         bool known = false;
     };
     EditMarks m_editMarks;
+    // How far keepEditMarkSome went: the rows as they were when it began,
+    // the stretches of them to look at, the stretch and row it looks at
+    // next, and whether the pages were laid out again since.
+    struct MarksInParts {
+        SeenRows lines;
+        std::vector<RowChange> stretches;
+        std::size_t stretch = 0;
+        qsizetype next = 0;
+        bool begun = false;
+        bool paged = false;
+    };
+    MarksInParts m_marksInParts;
     void checkEditMarks(const CVes_BarCore* current) const;
 };
 

@@ -16,11 +16,10 @@ void runPartsBehindProgress(const QString& text, const std::function<bool()>& pa
 
 bool UndoStepParts::operator()()
 {
-    // The marks are cleared in a part of their own: at 200,000 rows that
+    // The marks are cleared in parts of their own: at 200,000 rows that
     // alone takes tens of milliseconds.
     if (!m_marked) {
-        m_marked = true;
-        m_sheet.keepEditMarkOnCurrentCell();
+        m_marked = m_sheet.keepEditMarkSome(kPartTime);
         return false;
     }
     if (!m_sheet.takeUndoStepSome(kPartTime))

@@ -23,7 +23,7 @@ inline constexpr std::chrono::milliseconds kPartTime{15};
 void runPartsBehindProgress(const QString& text, const std::function<bool()>& part);
 
 // The parts of the undo step of a change made to `sheet`, for
-// runPartsBehindProgress: the edit marks cleared in a part of their own,
+// runPartsBehindProgress: the edit marks cleared in parts of their own,
 // then the step taken a part at a time and recorded; answers true once
 // the step is recorded.
 class UndoStepParts {

@@ -15,6 +15,7 @@
 
 #include <QList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -178,6 +179,27 @@ TEST_P(EditMarks, StayOnlyOnTheCurrentShapeCell)
     EXPECT_EQ(sheet.markedRows(), QList<qsizetype>{});
 }
 
+// Kept a part at a time (parts of no time: a step each), as after a step
+// that gave back or changed thousands of rows: the same marks.
+TEST_P(EditMarks, StayOnlyOnTheCurrentShapeCellKeptInParts)
+{
+    MarkSheet sheet(600);
+    sheet.editShapeOf(30, 2);
+    GetParam().bring(sheet);
+    sheet.editShapeOf(30, 2);
+    const auto keepInParts = [&] {
+        int parts = 1;
+        while (!sheet.keepEditMarkSome(std::chrono::nanoseconds(0)))
+            ++parts;
+        return parts;
+    };
+    EXPECT_GT(keepInParts(), 1);
+    EXPECT_EQ(sheet.markedRows(), QList<qsizetype>{sheet.indexOfCurrent()});
+    sheet.setCurCol(0);
+    keepInParts();
+    EXPECT_EQ(sheet.markedRows(), QList<qsizetype>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, EditMarks,
     testing::Values(
@@ -255,6 +277,55 @@ INSTANTIATE_TEST_SUITE_P(
                          s.insertLinesBefore(s.lines()[0], TableLineList{new MarkLine});
                      s.AddUndo();
                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Marked rows that came, more than a part looks at, and the sheet changed
+// between two parts of keeping the mark (rows put in before them, a marked
+// one among them; or rows taken out): no row but the current one stays
+// marked.
+struct BetweenParts {
+    const char* name;
+    std::function<void(MarkSheet&)> change;
+};
+
+void PrintTo(const BetweenParts& c, std::ostream* os) { *os << c.name; }
+
+class EditMarksInParts : public testing::TestWithParam<BetweenParts> {};
+
+TEST_P(EditMarksInParts, RowsThatChangeBetweenTwoPartsAreLookedAtToo)
+{
+    MarkSheet sheet(600);
+    sheet.editShapeOf(3, 2);
+    const CVes_TableBaseLine* current = sheet.pageLines()[1];
+    TableLineList came;
+    for (int i = 0; i < 5000; ++i) {
+        auto row = std::make_unique<MarkLine>();
+        row->mark();
+        came.append(row.release());
+    }
+    sheet.insertLinesBefore(sheet.lines()[500], came);
+    ASSERT_FALSE(sheet.keepEditMarkSome(std::chrono::nanoseconds(0)));
+    ASSERT_FALSE(sheet.keepEditMarkSome(std::chrono::nanoseconds(0)));
+    GetParam().change(sheet);
+    while (!sheet.keepEditMarkSome(std::chrono::nanoseconds(0))) {
+    }
+    EXPECT_EQ(sheet.markedRows(), QList<qsizetype>{sheet.lines().indexOf(current)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EditMarksInParts,
+    testing::Values(BetweenParts{"RowsPutInBefore",
+                                 [](MarkSheet& s) {
+                                     auto marked = std::make_unique<MarkLine>();
+                                     marked->mark();
+                                     s.insertLinesBefore(s.lines()[100],
+                                                         TableLineList{marked.release(),
+                                                                       new MarkLine, new MarkLine});
+                                 }},
+                    BetweenParts{"RowsTakenOut",
+                                 [](MarkSheet& s) {
+                                     s.removeUnlockedLines(s.lines().mid(100, 3));
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An edit on page 30 and its undo and redo, on a sheet of 600 rows and on
