@@ -186,9 +186,13 @@ public:
     void NumberSteel(int share, int all, int continuous);
     // Empties every bar's number; one undo step when one was set.
     void clearNumber();
-    // The tag number of each bar row that has a bar with tags: what tells
-    // which tags an insert moved.
-    QHash<const CVes_TableBaseLine*, int> tagNumbers() const;
+    // The tag number of each bar row that has a bar with tags, by the row's
+    // serial: what tells which tags an insert moved. Not by its address: a
+    // row made by the edit (a tag's rows numbered anew, a row an undo puts
+    // back) may take the address of one it ended, and its tag would be told
+    // as that row's moved.
+    using TagNumbers = QHash<std::uint64_t, int>;
+    TagNumbers tagNumbers() const;
     // How the tags numbered before an edit moved: how many of those bars
     // hold another tag number now (a tag never numbered, below 1, moved
     // from none), and by how much the first of them on the sheet moved.
@@ -197,7 +201,7 @@ public:
         int by = 0;
     };
     // Since `before`, from tagNumbers.
-    TagMoves tagMovesSince(const QHash<const CVes_TableBaseLine*, int>& before) const;
+    TagMoves tagMovesSince(const TagNumbers& before) const;
 
     // Undo by whole-sheet snapshots
     // A new step makes the undone steps unreachable, so the redo list is
@@ -283,7 +287,7 @@ private:
     // at a time as tagNumbers notes them.
     struct ImportTags {
         qsizetype next = 0;
-        QHash<const CVes_TableBaseLine*, int> numbers;
+        TagNumbers numbers;
     };
     // Notes tags on from where `tags` stands for about `time`; true once
     // every row is walked.

@@ -53,7 +53,7 @@ void CVes_ProcessTable::NumberSteel(int share, int all, int continuous)
     // The tags follow: after rows were deleted or moved they no longer run
     // in the sheet's order, and a tag would carry one number and its bar
     // another.
-    const QHash<const CVes_TableBaseLine*, int> tags = tagNumbers();
+    const TagNumbers tags = tagNumbers();
     regenData();
     finishNumbering(changed || tagNumbers() != tags);
 }
@@ -98,13 +98,13 @@ bool tagOf(CVes_TableBaseLine* row, int& number)
 }
 
 // A tag moved: one numbered before (1 on) holds another number now.
-void noteMove(const QHash<const CVes_TableBaseLine*, int>& before, CVes_TableBaseLine* row,
+void noteMove(const CVes_ProcessTable::TagNumbers& before, CVes_TableBaseLine* row,
               CVes_ProcessTable::TagMoves& moves)
 {
     int now = 0;
     if (!tagOf(row, now))
         return;
-    const auto then = before.constFind(row);
+    const auto then = before.constFind(row->serial());
     if (then == before.cend() || *then < 1 || *then == now)
         return;
     if (moves.moved++ == 0)
@@ -117,7 +117,7 @@ constexpr qsizetype kRowsBetweenLooks = 512;
 
 } // namespace
 
-QHash<const CVes_TableBaseLine*, int> CVes_ProcessTable::tagNumbers() const
+CVes_ProcessTable::TagNumbers CVes_ProcessTable::tagNumbers() const
 {
     ImportTags tags;
     noteTagsSome(tags, std::chrono::nanoseconds::max());
@@ -125,7 +125,7 @@ QHash<const CVes_TableBaseLine*, int> CVes_ProcessTable::tagNumbers() const
 }
 
 CVes_ProcessTable::TagMoves
-CVes_ProcessTable::tagMovesSince(const QHash<const CVes_TableBaseLine*, int>& before) const
+CVes_ProcessTable::tagMovesSince(const TagNumbers& before) const
 {
     TagMoves moves;
     // No tag was numbered before the edit: none moved (and a long sheet's
@@ -148,7 +148,7 @@ bool CVes_ProcessTable::noteTagsSome(ImportTags& tags, std::chrono::nanoseconds 
         CVes_TableBaseLine* row = m_lines[i++];
         int number = 0;
         if (tagOf(row, number))
-            tags.numbers.insert(row, number);
+            tags.numbers.insert(row->serial(), number);
         if (i % kRowsBetweenLooks == 0 && i < count
             && std::chrono::steady_clock::now() - start >= time)
             return false;

@@ -494,7 +494,7 @@ void CVes_ProcessTableEditView::importSteelFromProcess()
     if (!table
         || !openImport(other, QStringLiteral("钢筋加工明细单(*.jgd)"), QStringLiteral("*.jgd")))
         return;
-    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
+    const CVes_ProcessTable::TagNumbers tags = table->tagNumbers();
     table->clearNullLineOfEnd();
     table->append(&other);
     importTail();
@@ -521,7 +521,7 @@ void CVes_ProcessTableEditView::OnInsertRow(int flag)
     if (!table)
         return;
     endEdit();
-    const QHash<const CVes_TableBaseLine*, int> before = table->tagNumbers();
+    const CVes_ProcessTable::TagNumbers before = table->tagNumbers();
     const TableLineList rows = table->lines();
     table->InsertRow(flag);
     if (table->lines() == rows)
@@ -535,7 +535,7 @@ void CVes_ProcessTableEditView::insertClipBoard()
     CVes_ProcessTable* table = processTable();
     if (!table || !table->canPaste())
         return;
-    const QHash<const CVes_TableBaseLine*, int> tags = table->tagNumbers();
+    const CVes_ProcessTable::TagNumbers tags = table->tagNumbers();
     table->InsertClip();
     table->regenData();
     table->AddUndo();
@@ -563,7 +563,7 @@ void CVes_ProcessTableEditView::clearNumbers()
     hideNotice();
 }
 
-int CVes_ProcessTableEditView::tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before,
+int CVes_ProcessTableEditView::tellMovedTags(const CVes_ProcessTable::TagNumbers& before,
                                              const QString& edit)
 {
     CVes_ProcessTable* table = processTable();

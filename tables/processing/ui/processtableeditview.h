@@ -148,7 +148,7 @@ private:
     // that were there before it (`before`, from tagNumbers), how many moved
     // and by how much: tags printed already no longer match the sheet.
     // Answers how many moved.
-    int tellMovedTags(const QHash<const CVes_TableBaseLine*, int>& before, const QString& edit);
+    int tellMovedTags(const CVes_ProcessTable::TagNumbers& before, const QString& edit);
     // The same from the moves counted; answers how many moved.
     int tellMoves(const CVes_ProcessTable::TagMoves& moves, const QString& edit);
     // The same after an import: one that moved no tag says so where the

@@ -101,7 +101,7 @@ TEST_F(ProcessNumbering, AnInsertedBarShowsItsOwnTagAndMovesTheTagsAfterIt)
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(inserted->getProcessSteel()->tags.at(0).mark, 2) << "not the copied tag 1";
     EXPECT_EQ(tag(3), 3);
-    EXPECT_EQ(sheet.tagNumbers().value(sheet.lineAt(1)), 1) << "the tags before it stay";
+    EXPECT_EQ(sheet.tagNumbers().value(sheet.lineAt(1)->serial()), 1) << "the tags before it stay";
 }
 
 // A bar deleted, then every bar numbered and equal bars joined (全部钢筋行编号

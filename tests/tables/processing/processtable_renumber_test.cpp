@@ -217,7 +217,7 @@ TEST(ProcessCountOnAnImportedSheet, NumbersAsAPassOverEveryRow)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const QHash<const CVes_TableBaseLine*, int> before = sheet.tagNumbers();
+        const CVes_ProcessTable::TagNumbers before = sheet.tagNumbers();
         step.act(sheet);
         EXPECT_EQ(numbering(sheet), numberedWhole(sheet));
         const CVes_ProcessTable::TagMoves moves = sheet.tagMovesSince(before);

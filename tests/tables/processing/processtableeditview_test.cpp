@@ -1194,7 +1194,7 @@ TEST_F(ProcessEditViewImport, ALongImportNumbersItsBarsAsANumberingAtOnce)
             rows.push_back(row->getRows());
         return rows;
     };
-    const QHash<const CVes_TableBaseLine*, int> tags = sheet.tagNumbers();
+    const CVes_ProcessTable::TagNumbers tags = sheet.tagNumbers();
     const std::vector<int> rows = rowsOf();
     ASSERT_GT(tags.size(), 30000);
     sheet.regenData();
@@ -1214,12 +1214,12 @@ TEST_F(ProcessEditViewImport, ALongImportCountsTheTagsItMoved)
     sheet.resetUndo();
     sheet.clearSelect();
     sheet.AddSelect(2, 0); // KZ1's bar: the list goes before KZ1
-    const QHash<const CVes_TableBaseLine*, int> before = sheet.tagNumbers();
+    const CVes_ProcessTable::TagNumbers before = sheet.tagNumbers();
     view.importFile = barList();
     host->script({platform::Answer::Yes});
     view.importSteelFromSetUp();
     ASSERT_EQ(host->progressRuns().back().text, QStringLiteral("正在导入钢筋……"));
-    const QHash<const CVes_TableBaseLine*, int> after = sheet.tagNumbers();
+    const CVes_ProcessTable::TagNumbers after = sheet.tagNumbers();
     int moved = 0;
     std::set<int> by;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
