@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <malloc.h>
+#if defined(RODO_JEMALLOC)
+#include <jemalloc/jemalloc.h>
+#endif
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -146,7 +149,12 @@ inline double statusMb(const char* key)
 // The resident memory of the process, in MB, after freed memory went back.
 inline double residentMb()
 {
+#if defined(RODO_JEMALLOC)
+    // Every pool's freed pages (MALLCTL_ARENAS_ALL).
+    mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+#else
     malloc_trim(0);
+#endif
     return statusMb("VmRSS");
 }
 

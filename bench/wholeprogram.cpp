@@ -1392,20 +1392,24 @@ public:
         for (const QString& name : summaries)
             QFile::remove(m_folder + u'/' + name);
 
-        // Cancelled once the progress window has shown a while.
+        // Cancelled as soon as the progress window has shown.
         std::fprintf(stderr, "%d rows: folder summary cancelled\n", m_size.rows);
-        const double start = wallMs();
+        bool cancelled = false;
         ModalAnswer cancel([&](QWidget* modal) {
             auto* progress = qobject_cast<QProgressDialog*>(modal);
-            if (!progress || wallMs() - start < 300)
+            if (!progress)
                 return false;
             progress->cancel();
+            cancelled = true;
             return true;
         });
         tree->setCurrentTreeItem(tree->rootItem()->child(0));
         figures.emplace_back("folder summary cancelled",
                              measure([&] { tree->OnSummariseFolder(); }));
-        if (opened() || !summaryFiles().isEmpty())
+        if (!cancelled)
+            std::printf("%8d rows: the folder summary ended before its progress window was cancelled\n",
+                        m_size.rows);
+        else if (opened() || !summaryFiles().isEmpty())
             std::printf("%8d rows: the cancelled folder summary left a sheet behind\n",
                         m_size.rows);
         closeAll();

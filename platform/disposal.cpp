@@ -12,15 +12,36 @@
 #include <mutex>
 #include <thread>
 
-// Whether the blocks come from the C library's pool; not under a sanitizer,
-// whose allocator is its own.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Whether the blocks come from the C library's pool; not with jemalloc
+// linked in, nor under a sanitizer, whose allocator is its own.
+#if defined(__GLIBC__) && !defined(RODO_JEMALLOC) && !defined(__SANITIZE_ADDRESS__) \
+    && !defined(__SANITIZE_THREAD__)
 #define RODO_LIBC_POOL 1
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #undef RODO_LIBC_POOL
 #endif
 #endif
+#endif
+
+#if defined(RODO_JEMALLOC)
+// jemalloc reads its settings from this before the first block is given.
+// One pool (arena) for every thread, as with the C library's below: a
+// block one thread frees is reused by any other, so that a sheet built on
+// a worker from the window's copy of the list, or freed on the disposal
+// thread, does not leave its memory to a thread that never asks for it
+// again. Each size has its own lock within the pool and each thread keeps
+// a few small blocks of its own, so the window seldom waits for a worker's
+// frees, and a freed block is put back in place at once: no thread sorts
+// what another freed, so the sorting below is left out. Pages freed stay
+// with the pool for a few hundred milliseconds and are then given back to
+// the system by the pool's own thread, not by a thread the user waits
+// for; kept a second, the sheets of a 200,000-row list built one after
+// another held 1.9-2.0 GB at their peak, against 1.85 GB.
+extern "C" {
+__attribute__((visibility("default"))) const char* malloc_conf =
+    "narenas:1,background_thread:true,dirty_decay_ms:300,muzzy_decay_ms:0";
+}
 #endif
 
 namespace platform {
@@ -174,7 +195,7 @@ void waitForDisposals()
 
 void setUpAllocator()
 {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(RODO_JEMALLOC)
     // A derived sheet is built on a worker from a copy of the list taken on
     // the window's thread, its rows freed on the worker as they are
     // converted, and the sheets a document leaves are freed on the disposal

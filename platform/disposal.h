@@ -52,8 +52,10 @@ public:
 // (WindowAtWork), within the time that allows.
 void giveWayToTheWindow();
 
-// Sets the allocator up for a program whose workers free what another
-// thread took: called first thing in main, before any thread starts.
+// Sets the C library's allocator up for a program whose workers free what
+// another thread took: called first thing in main, before any thread
+// starts. With jemalloc linked in (RODO_JEMALLOC) its settings are read as
+// the program starts and this does nothing.
 void setUpAllocator();
 
 // Called by a thread that has just freed much (a worker's copy of a long

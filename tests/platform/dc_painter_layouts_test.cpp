@@ -10,10 +10,6 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cstddef>
 
@@ -77,9 +73,9 @@ TEST(PainterDcLayoutsInChild, ATextBeyondThoseKeptGivesUpOneLayoutNotAll)
     int at = -1;
     for (int i = 0; i < kTexts; ++i) {
         const QString text = QStringLiteral("钢筋 %1").arg(i);
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = test::bytesInUse();
         dc.TextOut(10, 40, text);
-        const std::size_t after = mallinfo2().uordblks;
+        const std::size_t after = test::bytesInUse();
         if (before > after && before - after > mostFreed) {
             mostFreed = before - after;
             at = i;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,7 @@ TEST(Disposal, TheWindowAtWorkWaitsForTheSliceUnderWayAndNoNextBegins)
 // first. The thread that freed them sorts them instead.
 TEST(Disposal, FreedBlocksAreSortedByTheThreadThatFreedThem)
 {
-#if !defined(__GLIBC__)
+#if !defined(RODO_TEST_LIBC_POOL)
     GTEST_SKIP() << "the C library's pool only";
 #else
     if (test::sanitizedAllocator())
@@ -131,7 +132,7 @@ TEST(Disposal, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
 
 TEST(DisposalInChild, AnotherThreadsFreedBlocksAreSortedWhileASortingLives)
 {
-#if !defined(__GLIBC__)
+#if !defined(RODO_TEST_LIBC_POOL)
     GTEST_SKIP() << "the C library's pool only";
 #else
     if (!test::inAChildWithTheProgramsAllocator())
@@ -168,7 +169,7 @@ TEST(Disposal, AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests)
 
 TEST(DisposalInChild, AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests)
 {
-#if !defined(__GLIBC__)
+#if !defined(RODO_TEST_LIBC_POOL)
     GTEST_SKIP() << "the C library's pool only";
 #else
     if (!test::inAChildWithTheProgramsAllocator())
@@ -241,6 +242,46 @@ TEST(DisposalInChild, AThreadWaitingForThePoolGetsItBetweenTheSortingsRequests)
     for (void* block : blocks)
         std::free(block);
 #endif
+}
+
+// The program's one pool: the blocks a worker frees (a sheet built from the
+// window's copy of the list, a closed document on the disposal thread) serve
+// the next thread that asks, not only the thread that took them, or every
+// sheet's build adds its own memory to what the program holds.
+TEST(ProgramAllocator, BlocksOneThreadFreedServeAnother)
+{
+    test::runInAChildWithTheProgramsAllocator("ProgramAllocatorInChild.BlocksOneThreadFreedServeAnother");
+}
+
+TEST(ProgramAllocatorInChild, BlocksOneThreadFreedServeAnother)
+{
+    if (!test::inAChildWithTheProgramsAllocator())
+        GTEST_SKIP() << "run by ProgramAllocator.BlocksOneThreadFreedServeAnother";
+    constexpr int kBlocks = 20000;
+    constexpr std::size_t kSize = 1000;
+    std::uintptr_t lowest = UINTPTR_MAX;
+    std::uintptr_t highest = 0;
+    std::thread worker([&] {
+        std::vector<void*> blocks(kBlocks);
+        for (void*& block : blocks) {
+            block = std::malloc(kSize);
+            lowest = std::min(lowest, reinterpret_cast<std::uintptr_t>(block));
+            highest = std::max(highest, reinterpret_cast<std::uintptr_t>(block) + kSize);
+        }
+        for (void* block : blocks)
+            std::free(block);
+    });
+    worker.join();
+    std::vector<void*> blocks(kBlocks);
+    int within = 0;
+    for (void*& block : blocks) {
+        block = std::malloc(kSize);
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        within += at >= lowest && at < highest;
+    }
+    for (void* block : blocks)
+        std::free(block);
+    EXPECT_GT(within, kBlocks / 2) << "of " << kBlocks << " blocks in the worker's memory";
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__GLIBC__)
+#if defined(RODO_JEMALLOC)
+#include <jemalloc/jemalloc.h>
+#elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -27,6 +30,24 @@ namespace test {
 bool sanitizedAllocator()
 {
     return __asan_init != nullptr || __tsan_init != nullptr;
+}
+
+std::size_t bytesInUse()
+{
+#if defined(RODO_JEMALLOC)
+    // What this thread was given and gave back, counted as it goes.
+    std::uint64_t allocated = 0;
+    std::uint64_t deallocated = 0;
+    std::size_t size = sizeof(std::uint64_t);
+    mallctl("thread.allocated", &allocated, &size, nullptr, 0);
+    mallctl("thread.deallocated", &deallocated, &size, nullptr, 0);
+    return std::size_t(allocated - deallocated);
+#elif defined(__GLIBC__)
+    // Every thread's: the tests read it while no other thread asks.
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
 }
 
 bool withTheProgramsAllocator()
@@ -75,7 +96,7 @@ bool inAChildWithTheProgramsAllocator()
 #endif
 }
 
-#if defined(__GLIBC__)
+#if defined(RODO_TEST_LIBC_POOL)
 UnsortedBlocks::UnsortedBlocks()
     : m_text(std::size_t(1) << 20), m_report(fmemopen(m_text.data(), m_text.size(), "w"))
 {

@@ -6,11 +6,23 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+// Whether the program's blocks come from the C library's pool, which the
+// cases that count its unsorted blocks read; with jemalloc linked in they
+// come from there.
+#if defined(__GLIBC__) && !defined(RODO_JEMALLOC)
+#define RODO_TEST_LIBC_POOL 1
+#endif
+
 namespace test {
+
+// The bytes of the blocks the calling thread holds as the allocator counts
+// them; across a step of this thread alone, how much it took or gave back.
+std::size_t bytesInUse();
 
 // Whether a sanitizer's allocator takes the C library's place.
 bool sanitizedAllocator();
@@ -31,7 +43,7 @@ void runInAChildWithTheProgramsAllocator(const char* name);
 // Whether the calling case runs in such a child (else it skips).
 bool inAChildWithTheProgramsAllocator();
 
-#if defined(__GLIBC__)
+#if defined(RODO_TEST_LIBC_POOL)
 // How many freed blocks the pool of the program's first thread holds
 // unsorted, as the C library reports it. Reading the report asks for no
 // memory: any request could sort the blocks it counts.

@@ -375,7 +375,7 @@ TEST(SheetBuildMemory, BlocksTheWorkerFreesAreSortedWhileItRuns)
 
 TEST(SheetBuildMemoryInChild, BlocksTheWorkerFreesAreSortedWhileItRuns)
 {
-#if !defined(__GLIBC__)
+#if !defined(RODO_TEST_LIBC_POOL)
     GTEST_SKIP() << "the C library's pool only";
 #else
     if (!test::inAChildWithTheProgramsAllocator())

@@ -698,7 +698,7 @@ TEST(XlsxShowMemory, TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime)
 
 TEST(XlsxShowMemoryInChild, TheFilledWorkbookGoesWithFewBlocksUnsortedAtAnyTime)
 {
-#if !defined(__GLIBC__)
+#if !defined(RODO_TEST_LIBC_POOL)
     GTEST_SKIP() << "the C library's pool only";
 #else
     if (!test::inAChildWithTheProgramsAllocator())

@@ -21,7 +21,7 @@
 
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(RODO_TEST_LIBC_POOL)
 // A row whose copy holds blocks between blocks the test keeps until it ends,
 // so that those it frees cannot merge with their neighbours; as the rows
 // go, every `kEvery`th reads how many freed blocks wait unsorted.
@@ -68,7 +68,7 @@ TEST(SharedRowLetGo, RowsFreedInBulkLeaveFewBlocksUnsorted)
 
 TEST(SharedRowLetGoInChild, RowsFreedInBulkLeaveFewBlocksUnsorted)
 {
-#if !defined(__GLIBC__)
+#if !defined(RODO_TEST_LIBC_POOL)
     GTEST_SKIP() << "the C library's pool only";
 #else
     if (!test::inAChildWithTheProgramsAllocator())

@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 
-#if defined(__GLIBC__)
+#if defined(RODO_TEST_LIBC_POOL)
 // A row whose working copy holds blocks between blocks the test keeps, so
 // that those it frees cannot merge with their neighbours; as the copies
 // go, every `kEvery`th reads how many freed blocks wait unsorted.
@@ -336,7 +336,7 @@ TEST(TableExportMemory, TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime)
 
 TEST(TableExportMemoryInChild, TheWorkersCopyGoesWithFewBlocksUnsortedAtAnyTime)
 {
-#if !defined(__GLIBC__)
+#if !defined(RODO_TEST_LIBC_POOL)
     GTEST_SKIP() << "the C library's pool only";
 #else
     if (!test::inAChildWithTheProgramsAllocator())
