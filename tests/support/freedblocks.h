@@ -37,8 +37,9 @@ QString failureWithTheProgramsAllocator(const QString& name);
 // A case that reads the pool as the program sets it up is two cases: one
 // that runs the other, `name`, in a child of this program whose allocator
 // is set up as the program's, and fails with the child's output when it
-// does not pass; and `name`, which runs only there. Both are skipped where
-// the C library's pool is not the allocator (a sanitizer's takes its place).
+// does not pass; and `name`, which runs only there. Both are skipped under
+// a sanitizer, whose allocator takes the program's place; a case that reads
+// what only the C library's pool tells skips with jemalloc too.
 void runInAChildWithTheProgramsAllocator(const char* name);
 // Whether the calling case runs in such a child (else it skips).
 bool inAChildWithTheProgramsAllocator();
